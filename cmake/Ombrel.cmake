@@ -1,0 +1,45 @@
+# Build helpers shared by every area of the tree.
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(OMBREL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Every include names its path from the top of the tree: "Source/Types/AsciiString.h".
+include_directories(${PROJECT_SOURCE_DIR})
+
+set_property(GLOBAL PROPERTY OMBREL_LIBRARIES "")
+
+# ombrel_library(name DIRS <dirs> [FILES <files>] [EXCLUDE <files>] [DEPS <targets>])
+# One static library built from every .cpp directly inside each listed folder
+# (paths relative to the calling CMakeLists), plus single files.
+function(ombrel_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp"
+                                      "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c")
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(f IN LISTS ARG_FILES)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+      list(APPEND sources "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+    endif()
+  endforeach()
+  foreach(f IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${f}")
+  endforeach()
+  if(NOT sources)
+    # An area whose code is all in headers so far.
+    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    file(WRITE "${stub}" "")
+    list(APPEND sources "${stub}")
+  endif()
+  add_library(${name} STATIC ${sources})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY OMBREL_LIBRARIES ${name})
+endfunction()
