@@ -14,6 +14,11 @@ typedef std::uint64_t u64;
 typedef std::int64_t s64;
 typedef float f32;
 typedef double f64;
+typedef const f32 kf32;
+// The engine's decimal number type: a float on every target.
+typedef float dec32;
+// A colour packed as the renderer's vertices carry it: 0xAABBGGRR, red in the lowest byte.
+typedef u32 platColour;
 
 static_assert(sizeof(u8) == 1 && sizeof(u16) == 2 && sizeof(u32) == 4 && sizeof(u64) == 8,
               "scalar sizes are part of every stored format");
