@@ -1,0 +1,486 @@
+#include "Source/Math/LZ.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+typedef std::vector<u8> Bytes;
+
+Bytes FromText(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+// Compresses into a buffer of exactly size + 4 bytes (the documented room) and returns
+// the whole buffer cut to the result rounded up to 4, or the bare header when 0.
+struct Compressed
+{
+    u32 result;
+    Bytes bytes;
+};
+
+Compressed Compress(const Bytes& input)
+{
+    Bytes out(input.size() + 4, 0xCD);
+    const u32 result = Math::CompressLZ(input.data(), (u32)input.size(), out.data());
+    out.resize(result ? (result + 3) & ~3u : 4);
+    return {result, out};
+}
+
+Bytes Decompress(const Bytes& block)
+{
+    Bytes out(Math::GetUncompressedSizeLZ8(block.data()));
+    EXPECT_TRUE(Math::UncompressLZ8(block.data(), (u32)block.size(), out.data(), (u32)out.size()));
+    return out;
+}
+
+// The items of a block: distance 0 for a literal.
+struct Item
+{
+    u32 length;
+    u32 distance;
+};
+
+std::vector<Item> Items(const Bytes& block)
+{
+    std::vector<Item> items;
+    const u32 size = Math::GetUncompressedSizeLZ8(block.data());
+    u32 produced = 0;
+    size_t pos = 4;
+    while (produced < size)
+    {
+        const u8 flags = block.at(pos++);
+        for (int bit = 7; bit >= 0 && produced < size; --bit)
+        {
+            if (flags & (1 << bit))
+            {
+                const u32 word = (block.at(pos) << 8) | block.at(pos + 1);
+                pos += 2;
+                items.push_back({(word >> 12) + 3, (word & 0xFFF) + 1});
+                produced += (word >> 12) + 3;
+            }
+            else
+            {
+                items.push_back({1, 0});
+                ++pos;
+                ++produced;
+            }
+        }
+    }
+    return items;
+}
+
+// The search as plainly written: every candidate from the farthest, strictly longer wins.
+u32 ReferenceCompress(const Bytes& in, Bytes& out)
+{
+    const u32 size = (u32)in.size();
+    out.assign(size + 4, 0);
+    out[0] = 0x10;
+    out[1] = (u8)size;
+    out[2] = (u8)(size >> 8);
+    out[3] = (u8)(size >> 16);
+    u32 count = 4, pos = 0;
+    while (pos < size)
+    {
+        const u32 flagIndex = count++;
+        u8 flags = 0;
+        for (int i = 0; i < 8; ++i)
+        {
+            flags = (u8)(flags << 1);
+            if (pos >= size)
+                continue;
+            const u32 remain = size - pos;
+            u32 best = 0, bestDist = 0;
+            if (remain > 2)
+            {
+                const u32 start = pos > 4096 ? pos - 4096 : 0;
+                for (u32 c = start; c + 2 <= pos && best < 18; ++c)
+                {
+                    u32 len = 0;
+                    while (len < remain && len < 18 && in[c + len] == in[pos + len])
+                        ++len;
+                    if (len >= 3 && len > best)
+                    {
+                        best = len;
+                        bestDist = pos - c;
+                    }
+                }
+            }
+            if (best >= 3)
+            {
+                if (count + 2 >= size)
+                    return 0;
+                flags |= 1;
+                out[count++] = (u8)(((best - 3) << 4) | ((bestDist - 1) >> 8));
+                out[count++] = (u8)((bestDist - 1) & 0xFF);
+                pos += best;
+            }
+            else
+            {
+                if (count + 1 >= size)
+                    return 0;
+                out[count++] = in[pos++];
+            }
+        }
+        out[flagIndex] = flags;
+    }
+    out.resize((count + 3) & ~3u);
+    return count;
+}
+
+Bytes RandomBytes(std::mt19937& rng, size_t size, int alphabet)
+{
+    Bytes b(size);
+    std::uniform_int_distribution<int> dist(0, alphabet - 1);
+    for (u8& c : b)
+        c = (u8)dist(rng);
+    return b;
+}
+
+// Text mixed with runs and binary noise: compresses, with matches at every distance.
+Bytes MixedBytes(std::mt19937& rng, size_t size)
+{
+    static const char* words[] = {"coin ", "zapper ", "missile ", "laser ", "scientist ", "\n"};
+    Bytes b;
+    std::uniform_int_distribution<int> pick(0, 9);
+    while (b.size() < size)
+    {
+        const int k = pick(rng);
+        if (k < 6)
+            b.insert(b.end(), words[k], words[k] + std::strlen(words[k]));
+        else if (k < 8)
+            b.insert(b.end(), (size_t)(rng() % 40), (u8)(rng() & 0xFF));
+        else
+            for (int i = 0; i < 8; ++i)
+                b.push_back((u8)rng());
+    }
+    b.resize(size);
+    return b;
+}
+
+struct Example
+{
+    const char* name;
+    std::string input;
+    u32 result;
+    Bytes block;  // with its fill bytes
+};
+
+void PrintTo(const Example& ex, std::ostream* os)
+{
+    *os << ex.name;
+}
+
+class LZExample : public ::testing::TestWithParam<Example>
+{
+};
+
+TEST_P(LZExample, CompressesToTheExactBytes)
+{
+    const Example& ex = GetParam();
+    const Compressed c = Compress(FromText(ex.input));
+    EXPECT_EQ(c.result, ex.result);
+    if (ex.result)
+    {
+        EXPECT_EQ(c.bytes, ex.block);
+        EXPECT_EQ(Decompress(c.bytes), FromText(ex.input));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worked, LZExample,
+    ::testing::Values(
+        // Three literals, length 18 at distance 3, then the farthest of the equal matches
+        // of length 3: distance 21.
+        Example{"abc8", "abcabcabcabcabcabcabcabc", 12,
+                {0x10, 0x18, 0x00, 0x00, 0x18, 0x61, 0x62, 0x63, 0xF0, 0x02, 0x00, 0x14}},
+        // Distance 1 is never tried: the first reference is at distance 2.
+        Example{"a40", std::string(40, 'a'), 13,
+                {0x10, 0x28, 0x00, 0x00, 0x30, 0x61, 0x61, 0xF0, 0x01, 0xF0, 0x13, 0x61, 0x61,
+                 0x00, 0x00, 0x00}},
+        Example{"abc4", "abcabcabcabc", 10,
+                {0x10, 0x0C, 0x00, 0x00, 0x10, 0x61, 0x62, 0x63, 0x60, 0x02, 0x00, 0x00}},
+        Example{"empty", "", 4, {0x10, 0x00, 0x00, 0x00}},
+        Example{"abc2", "abcabc", 0, {}},
+        Example{"one", "a", 0, {}},
+        Example{"two", "aa", 0, {}},
+        Example{"three", "aaa", 0, {}},
+        Example{"four", "aaaa", 0, {}}),
+    [](const ::testing::TestParamInfo<Example>& info) { return std::string(info.param.name); });
+
+TEST(LZ, HeaderIsWrittenEvenWhenTheBlockDoesNotShrink)
+{
+    const Bytes input = FromText("abcabc");
+    Bytes out(input.size() + 4, 0xCD);
+    EXPECT_EQ(Math::CompressLZ(input.data(), (u32)input.size(), out.data()), 0u);
+    EXPECT_EQ(out[0], 0x10);
+    EXPECT_EQ(out[1], 6);
+    EXPECT_EQ(Math::GetUncompressedSizeLZ8(out.data()), 6u);
+}
+
+TEST(LZ, ResultIsZeroUnlessStrictlySmaller)
+{
+    // Random bytes never shrink; a result, when given, is always below the input size.
+    std::mt19937 rng(7);
+    for (u32 size : {5u, 16u, 100u, 1000u, 5000u})
+    {
+        const Bytes input = RandomBytes(rng, size, 256);
+        EXPECT_EQ(Compress(input).result, 0u) << size;
+    }
+    for (u32 size = 0; size < 64; ++size)
+    {
+        const Bytes input = RandomBytes(rng, size, 3);
+        const Compressed c = Compress(input);
+        if (size > 0 && c.result)
+        {
+            EXPECT_LT(c.result, size);
+        }
+    }
+}
+
+TEST(LZ, BlocksTooLargeForTheSizeFieldAreNotCompressed)
+{
+    // The 24-bit size field cannot describe 16 MiB; the call gives up before reading input.
+    const u8 input[1] = {0};
+    u8 out[4];
+    EXPECT_EQ(Math::CompressLZ(input, 0x1000000, out), 0u);
+    EXPECT_EQ(out[0], 0x10);
+}
+
+TEST(LZ, GetUncompressedSizeIgnoresTheTypeByte)
+{
+    const u8 header[4] = {0x77, 0x56, 0x34, 0x12};
+    EXPECT_EQ(Math::GetUncompressedSizeLZ8(header), 0x123456u);
+}
+
+TEST(LZ, RoundTripsBlocksOfManySizes)
+{
+    std::mt19937 rng(20240601);
+    const u32 sizes[] = {0, 1, 2, 3, 5, 8, 9, 17, 18, 19, 64, 255, 256, 1000, 4095, 4096, 4097,
+                         4114, 8192, 20000, 70000};
+    for (u32 size : sizes)
+    {
+        const Bytes kinds[] = {RandomBytes(rng, size, 256), RandomBytes(rng, size, 4),
+                               Bytes(size, 0x5A), MixedBytes(rng, size)};
+        for (const Bytes& input : kinds)
+        {
+            const Compressed c = Compress(input);
+            if (!c.result)
+                continue;  // stored raw by the caller
+            ASSERT_EQ(Math::GetUncompressedSizeLZ8(c.bytes.data()), size);
+            ASSERT_EQ(Decompress(c.bytes), input) << size;
+            ASSERT_EQ(c.bytes.size() % 4, 0u);
+            // The trusting form agrees with the bounded one.
+            Bytes out(size);
+            ASSERT_TRUE(Math::UncompressLZ8(c.bytes.data(), out.data()));
+            ASSERT_EQ(out, input);
+        }
+    }
+}
+
+TEST(LZ, MatchesThePlainSearchByteForByte)
+{
+    std::mt19937 rng(99);
+    for (int round = 0; round < 24; ++round)
+    {
+        const size_t size = 1 + rng() % 12000;
+        const Bytes input = (round % 3 == 0)   ? RandomBytes(rng, size, 2 + round)
+                            : (round % 3 == 1) ? MixedBytes(rng, size)
+                                               : Bytes(size, (u8)round);
+        Bytes expected;
+        const u32 expectedResult = ReferenceCompress(input, expected);
+        const Compressed c = Compress(input);
+        ASSERT_EQ(c.result, expectedResult) << round;
+        if (expectedResult)
+        {
+            ASSERT_EQ(c.bytes, expected) << round;
+        }
+    }
+}
+
+TEST(LZ, WindowReachesExactly4096BytesBack)
+{
+    std::mt19937 rng(3);
+    const Bytes head = RandomBytes(rng, 18, 256);
+
+    // The first 18 bytes again 4096 bytes later: the farthest candidate, at distance
+    // 4096, is a full-length match.
+    Bytes input = head;
+    input.insert(input.end(), 4096 - 18, 'x');
+    input.insert(input.end(), head.begin(), head.end());
+    const Compressed c = Compress(input);
+    ASSERT_NE(c.result, 0u);
+    const std::vector<Item> items = Items(c.bytes);
+    EXPECT_EQ(items.back().length, 18u);
+    EXPECT_EQ(items.back().distance, 4096u);
+    EXPECT_EQ(Decompress(c.bytes), input);
+
+    // One byte farther and the repeat is out of reach: it comes out as literals.
+    Bytes far = head;
+    far.insert(far.end(), 4097 - 18, 'x');
+    far.insert(far.end(), head.begin(), head.end());
+    const Compressed cf = Compress(far);
+    ASSERT_NE(cf.result, 0u);
+    const std::vector<Item> farItems = Items(cf.bytes);
+    for (size_t i = farItems.size() - 18; i < farItems.size(); ++i)
+        EXPECT_EQ(farItems[i].distance, 0u) << i;
+    EXPECT_EQ(Decompress(cf.bytes), far);
+}
+
+TEST(LZ, LastOneOrTwoBytesAreLiterals)
+{
+    // Three literals and a reference of 18 leave two bytes, too few for a match.
+    const Bytes input = FromText(std::string("abcabcabcabcabcabcabcab"));
+    const std::vector<Item> items = Items(Compress(input).bytes);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 1].distance, 0u);
+    EXPECT_EQ(items[items.size() - 2].distance, 0u);
+}
+
+TEST(LZ, OverlappingReferenceRepeatsTheTail)
+{
+    // Literals a, b, then length 18 at distance 2.
+    const Bytes block = {0x10, 20, 0, 0, 0x20, 'a', 'b', 0xF0, 0x01};
+    Bytes out(20);
+    ASSERT_TRUE(Math::UncompressLZ8(block.data(), (u32)block.size(), out.data(), 20));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "abababababababababab");
+}
+
+struct Hostile
+{
+    const char* name;
+    Bytes block;
+    u32 destSize;
+};
+
+void PrintTo(const Hostile& h, std::ostream* os)
+{
+    *os << h.name;
+}
+
+class LZHostile : public ::testing::TestWithParam<Hostile>
+{
+};
+
+TEST_P(LZHostile, IsRejected)
+{
+    const Hostile& h = GetParam();
+    // Exact-size heap copies so that any stray access is caught by the sanitizer.
+    std::vector<u8> src(h.block);
+    std::vector<u8> dst(h.destSize);
+    EXPECT_FALSE(Math::UncompressLZ8(src.empty() ? nullptr : src.data(), (u32)src.size(),
+                                     dst.empty() ? nullptr : dst.data(), (u32)dst.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, LZHostile,
+    ::testing::Values(
+        Hostile{"NoHeader", {}, 0}, Hostile{"ShortHeader", {0x10, 0x01, 0x00}, 1},
+        Hostile{"WrongType", {0x20, 0x01, 0x00, 0x00, 0x00, 'a'}, 1},
+        Hostile{"SizeBeyondDestination", {0x10, 0x05, 0x00, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e'}, 4},
+        Hostile{"HugeSize", {0x10, 0xFF, 0xFF, 0xFF, 0x00}, 16},
+        Hostile{"NoFlagByte", {0x10, 0x01, 0x00, 0x00}, 1},
+        Hostile{"TruncatedLiteral", {0x10, 0x03, 0x00, 0x00, 0x00, 'a', 'b'}, 3},
+        Hostile{"TruncatedReference", {0x10, 0x05, 0x00, 0x00, 0x20, 'a', 'b', 0x00}, 5},
+        Hostile{"ReferenceBeforeStart", {0x10, 0x03, 0x00, 0x00, 0x80, 0x00, 0x00}, 3},
+        Hostile{"ReferenceTooFarBack", {0x10, 0x05, 0x00, 0x00, 0x20, 'a', 'b', 0x00, 0x02}, 5},
+        Hostile{"ReferencePastSize", {0x10, 0x05, 0x00, 0x00, 0x20, 'a', 'b', 0xF0, 0x01}, 5},
+        Hostile{"MissingSecondGroup",
+                {0x10, 0x09, 0x00, 0x00, 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, 9}),
+    [](const ::testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
+
+TEST(LZ, TrustingFormStillRejectsReferencesOutsideTheOutput)
+{
+    const Bytes before = {0x10, 0x03, 0x00, 0x00, 0x80, 0x00, 0x00};
+    const Bytes past = {0x10, 0x05, 0x00, 0x00, 0x20, 'a', 'b', 0xF0, 0x01};
+    Bytes out3(3), out5(5);
+    EXPECT_FALSE(Math::UncompressLZ8(before.data(), out3.data()));
+    EXPECT_FALSE(Math::UncompressLZ8(past.data(), out5.data()));
+}
+
+TEST(LZ, TrailingFlagBitsAndFillAreNotRead)
+{
+    // One literal; the spare flag bits are set and no item follows them.
+    const Bytes block = {0x10, 0x01, 0x00, 0x00, 0x7F, 'z'};
+    Bytes out(1);
+    ASSERT_TRUE(Math::UncompressLZ8(block.data(), (u32)block.size(), out.data(), 1));
+    EXPECT_EQ(out[0], 'z');
+    // An empty block decodes without reading past the header.
+    const Bytes empty = {0x10, 0x00, 0x00, 0x00};
+    EXPECT_TRUE(Math::UncompressLZ8(empty.data(), 4, nullptr, 0));
+}
+
+// Bounded random mutation of valid blocks and of noise: the decoder must answer without
+// touching memory outside the exact-size buffers, and a block it accepts must be whole.
+TEST(LZFuzz, MutatedBlocksNeverEscapeTheirBuffers)
+{
+    const unsigned seeds[] = {1, 2, 3, 0xC0FFEE};
+    for (unsigned seed : seeds)
+    {
+        std::mt19937 rng(seed);
+        std::vector<Bytes> corpus;
+        for (u32 size : {0u, 7u, 40u, 300u, 2000u, 9000u})
+        {
+            const Compressed c = Compress(MixedBytes(rng, size));
+            if (c.result)
+                corpus.push_back(c.bytes);
+        }
+        corpus.push_back({0x10, 0x18, 0x00, 0x00, 0x18, 0x61, 0x62, 0x63, 0xF0, 0x02, 0x00, 0x14});
+        for (int iter = 0; iter < 3000; ++iter)
+        {
+            Bytes block = corpus[rng() % corpus.size()];
+            const int edits = 1 + (int)(rng() % 6);
+            for (int e = 0; e < edits; ++e)
+            {
+                switch (rng() % 6)
+                {
+                case 0:  // flip a bit
+                    if (!block.empty())
+                        block[rng() % block.size()] ^= (u8)(1u << (rng() % 8));
+                    break;
+                case 1:  // random byte
+                    if (!block.empty())
+                        block[rng() % block.size()] = (u8)rng();
+                    break;
+                case 2:  // truncate
+                    block.resize(rng() % (block.size() + 1));
+                    break;
+                case 3:  // insert
+                    block.insert(block.begin() + (rng() % (block.size() + 1)), (u8)rng());
+                    break;
+                case 4:  // change the declared size
+                    if (block.size() >= 4)
+                        block[1 + rng() % 3] = (u8)rng();
+                    break;
+                default:  // noise block
+                    block = RandomBytes(rng, rng() % 64, 256);
+                    if (block.size() >= 4 && (rng() & 1))
+                        block[0] = 0x10, block[2] = 0, block[3] = 0;
+                    break;
+                }
+            }
+            u32 declared = block.size() >= 4 ? Math::GetUncompressedSizeLZ8(block.data()) : 0;
+            // Destination of the declared size when small, or deliberately short.
+            u32 destSize = declared <= 20000 ? declared : (u32)(rng() % 64);
+            if (rng() % 8 == 0 && destSize > 0)
+                destSize -= 1;
+            std::vector<u8> src(block);
+            std::vector<u8> dst(destSize);
+            const bool ok = Math::UncompressLZ8(src.empty() ? nullptr : src.data(), (u32)src.size(),
+                                                dst.empty() ? nullptr : dst.data(), destSize);
+            if (ok)
+            {
+                ASSERT_LE(declared, destSize);
+            }
+        }
+    }
+}
+
+} // namespace
