@@ -1,0 +1,152 @@
+#include "Source/File/IFile_Direct.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Source/File/PathFunctions.h"
+
+namespace Ombrel
+{
+
+s64 IFile_Direct::s_writeFaultBudget = -1;
+
+IFile_Direct::IFile_Direct(IFileSystem* system, FILE* p_file, u32 size)
+    : IFile(system), m_size(size), m_pos(0), m_file(p_file), access(0), m_writeFailed(false)
+{
+    m_filename[0] = 0;
+}
+
+IFile_Direct::~IFile_Direct()
+{
+    m_file = nullptr;
+}
+
+void IFile_Direct::SetWriteFaultForTesting(s64 bytesBeforeFailure)
+{
+    s_writeFaultBudget = bytesBeforeFailure;
+}
+
+bool IFile_Direct::Read(void* dst, u32 len)
+{
+    m_pos += len;
+    if (!m_file || len == 0)
+        return false;
+    return fread(dst, len, 1, m_file) == 1;
+}
+
+bool IFile_Direct::WriteBlock(const void* src, u32 len)
+{
+    if (!m_file || len == 0)
+        return false;
+    if (s_writeFaultBudget >= 0 && (s64)len > s_writeFaultBudget)
+    {
+        // Part of the block reaches the disk, as when the disk fills up.
+        if (s_writeFaultBudget > 0)
+            fwrite(src, (size_t)s_writeFaultBudget, 1, m_file);
+        s_writeFaultBudget = 0;
+        m_writeFailed = true;
+        return false;
+    }
+    if (fwrite(src, len, 1, m_file) != 1)
+    {
+        m_writeFailed = true;
+        return false;
+    }
+    if (s_writeFaultBudget >= 0)
+        s_writeFaultBudget -= len;
+    return true;
+}
+
+bool IFile_Direct::Write(const void* src, u32 len)
+{
+    m_pos += len;
+    return WriteBlock(src, len);
+}
+
+bool IFile_Direct::EncryptWrite(const void* src, u32 len)
+{
+    const u32 start = m_pos;
+    m_pos += len;
+    if (len == 0)
+        return false;
+    std::vector<u8> copy(static_cast<const u8*>(src), static_cast<const u8*>(src) + len);
+    for (u32 i = 0; i < len; ++i)
+        copy[i] ^= key[(u32)(((u64)start + i) % 255)];
+    return WriteBlock(copy.data(), len);
+}
+
+bool IFile_Direct::Seek(u32 origin, s32 offset, bool read_only)
+{
+    if (!m_file)
+        return false;
+    if (fseek(m_file, offset, (int)origin) != 0)
+        return false;
+    const long pos = ftell(m_file);
+    m_pos = pos < 0 ? 0 : (u32)pos;
+    return true;
+}
+
+// Makes a rename inside dir survive a power loss.
+static void SyncFolderOf(const char* path)
+{
+    AsciiString parent = PathGetParent(AsciiString(path));
+    if (path[0] == '/')
+        parent = AsciiString("/") + parent;
+    const char* dir = parent.IsEmpty() ? "." : parent.c_str();
+    const int fd = open(dir, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0)
+    {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+bool IFile_Direct::Close()
+{
+    if (!m_file)
+        return true;
+
+    const bool temporary = access != 0 && m_filename[0] != 0;
+    bool complete = !m_writeFailed;
+    if (temporary)
+    {
+        // The new bytes must be on disk before they replace the old file.
+        if (fflush(m_file) != 0 || fsync(fileno(m_file)) != 0)
+            complete = false;
+    }
+    if (fclose(m_file) != 0)
+        complete = false;
+    m_file = nullptr;
+    m_pos = 0;
+
+    if (!temporary)
+        return true;
+
+    if (!complete)
+    {
+        // An incomplete save never replaces the previous one.
+        remove(m_filename);
+        return false;
+    }
+
+    const size_t length = strlen(m_filename);
+    if (length <= 3)
+        return false;
+    char finalPath[FILENAME_SIZE];
+    memcpy(finalPath, m_filename, length - 3);
+    finalPath[length - 3] = 0;
+
+    // rename replaces the old file in one step; removing it first would lose the save
+    // if the process died between the two.
+    if (rename(m_filename, finalPath) != 0)
+    {
+        perror("Error renaming file");
+        return false;
+    }
+    SyncFolderOf(finalPath);
+    return true;
+}
+
+} // namespace Ombrel

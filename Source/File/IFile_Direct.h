@@ -1,0 +1,51 @@
+#pragma once
+// A stream of the direct file system over a C library FILE. Files opened for writing
+// live under a temporary name (the final name followed by "tmp") until Close puts them
+// in place, so the previous file stays intact until the new one is complete on disk.
+
+#include <cstdio>
+
+#include "Source/File/File.h"
+#include "Source/Types/Types.h"
+
+namespace Ombrel
+{
+
+class IFile_Direct : public IFile
+{
+public:
+    // Room for the longest platform path with its "tmp" suffix.
+    static const u32 FILENAME_SIZE = 280;
+
+    IFile_Direct(IFileSystem* system, FILE* p_file, u32 size);
+    // Forgets the stream without closing it; File::Close calls Close first.
+    virtual ~IFile_Direct();
+
+    virtual u32 Size() { return m_size; }
+    virtual bool Close();
+    virtual bool Read(void* dst, u32 len);
+    virtual bool EncryptWrite(const void* src, u32 len);
+    virtual bool Write(const void* src, u32 len);
+    virtual bool Seek(u32 origin, s32 offset, bool read_only);
+    virtual u32 Tell() { return m_pos; }
+
+    // For tests: after this many more bytes every write fails (a full disk half-way
+    // through a save); a negative value switches the fault off.
+    static void SetWriteFaultForTesting(s64 bytesBeforeFailure);
+
+    u32 m_size;
+    u32 m_pos;
+    FILE* m_file;
+    u32 access;
+    char m_filename[FILENAME_SIZE];
+
+private:
+    bool WriteBlock(const void* src, u32 len);
+
+    // Set by a failed write: the temporary file is then discarded at Close.
+    bool m_writeFailed;
+
+    static s64 s_writeFaultBudget;
+};
+
+} // namespace Ombrel
