@@ -1,9 +1,216 @@
-// Program entry. Until the platform shell and the game object exist, the
-// program only reports what the engine build contains and exits.
-#include <cstdio>
+// The desktop launcher. It reads its own options (the engine and the game read none),
+// prepares the app's working directory the way the tablet gives one to every app
+// ("app/native/assets/" read-only and "data"), sets up the platform stand-in, changes
+// into the directory and hands over to the engine's main function.
 
-int main(int, char**)
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "PlatformStandIn/StandIn.h"
+#include "Source/Startup/OmbrelGame.h"
+
+#ifndef SKARVEL_ASSET_PACK_DIR
+#define SKARVEL_ASSET_PACK_DIR ""
+#endif
+
+namespace
 {
-    std::printf("Skarvel: the engine foundation is built; the game itself does not run yet.\n");
-    return 0;
+    const int FALLBACK_FRAMES = 120;
+
+    void Usage(std::FILE* out)
+    {
+        std::fprintf(out,
+                     "usage: Skarvel [options]\n"
+                     "  --headless             run without a window (EGL surfaceless pbuffer)\n"
+                     "  --frames N             send the exit event after N frames\n"
+                     "  --script FILE          timed touch, window-state and network events\n"
+                     "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
+                     "  --dir DIR              the app's working directory\n"
+                     "                         (default $XDG_DATA_HOME/skarvel or ~/.local/share/skarvel)\n"
+                     "  --locale LANG[_COUNTRY] pin the device language\n"
+                     "  --locale-fails         make the device language query fail\n");
+    }
+
+    bool MakeFolders(const std::string& path)
+    {
+        std::string partial;
+        size_t pos = 0;
+        while (pos <= path.size())
+        {
+            size_t slash = path.find('/', pos);
+            if (slash == std::string::npos)
+                slash = path.size();
+            partial = path.substr(0, slash);
+            if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+                return false;
+            pos = slash + 1;
+        }
+        struct stat info;
+        return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
+    std::string Absolute(const std::string& path)
+    {
+        if (path.empty() || path[0] == '/')
+            return path;
+        char cwd[4096];
+        if (!getcwd(cwd, sizeof cwd))
+            return path;
+        return std::string(cwd) + "/" + path;
+    }
+
+    std::string DefaultDirectory()
+    {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        if (xdg && xdg[0])
+            return std::string(xdg) + "/skarvel";
+        const char* home = std::getenv("HOME");
+        return std::string(home && home[0] ? home : ".") + "/.local/share/skarvel";
+    }
+
+    // app/native/assets links to the build's asset pack; a real folder there is kept.
+    bool PrepareDirectory(const std::string& dir)
+    {
+        if (!MakeFolders(dir + "/app/native") || !MakeFolders(dir + "/data"))
+            return false;
+        std::string link = dir + "/app/native/assets";
+        std::string pack = SKARVEL_ASSET_PACK_DIR;
+        struct stat info;
+        if (lstat(link.c_str(), &info) == 0)
+        {
+            if (!S_ISLNK(info.st_mode))
+                return true;
+            char target[4096];
+            ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+            if (n >= 0 && std::string(target, static_cast<size_t>(n)) == pack)
+                return true;
+            unlink(link.c_str());
+        }
+        if (pack.empty() || symlink(pack.c_str(), link.c_str()) != 0)
+        {
+            std::fprintf(stderr, "skarvel: cannot link %s to the asset pack %s\n", link.c_str(), pack.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    bool ReadCount(const char* text, int& value)
+    {
+        char* end = nullptr;
+        long n = std::strtol(text, &end, 10);
+        if (!text[0] || *end != '\0' || n < 1 || n > 100000000)
+            return false;
+        value = static_cast<int>(n);
+        return true;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    bool headless = false;
+    int frames = 0;
+    std::string script, capture, dir, locale;
+    bool localeFails = false;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--headless" || arg == "headless")
+            headless = true;
+        else if (arg == "--frames" && hasValue)
+        {
+            if (!ReadCount(argv[++i], frames))
+            {
+                std::fprintf(stderr, "skarvel: --frames wants a number from 1\n");
+                return 2;
+            }
+        }
+        else if (arg == "--script" && hasValue)
+            script = argv[++i];
+        else if (arg == "--capture" && hasValue)
+            capture = argv[++i];
+        else if (arg == "--dir" && hasValue)
+            dir = argv[++i];
+        else if (arg == "--locale" && hasValue)
+            locale = argv[++i];
+        else if (arg == "--locale-fails")
+            localeFails = true;
+        else if (arg == "--help" || arg == "-h")
+        {
+            Usage(stdout);
+            return 0;
+        }
+        else
+        {
+            std::fprintf(stderr, "skarvel: unknown or incomplete option '%s'\n", arg.c_str());
+            Usage(stderr);
+            return 2;
+        }
+    }
+
+    dir = Absolute(dir.empty() ? DefaultDirectory() : dir);
+    if (!PrepareDirectory(dir))
+    {
+        std::fprintf(stderr, "skarvel: cannot prepare the working directory %s\n", dir.c_str());
+        return 1;
+    }
+
+    if (!headless)
+    {
+        std::string why;
+        if (!StandIn::DisplayAvailable(&why))
+        {
+            headless = true;
+            if (frames == 0)
+                frames = FALLBACK_FRAMES;
+            if (capture.empty())
+                capture = "last:" + dir + "/captures";
+            std::printf("skarvel: no display available (%s); running a short headless session of %d frames, "
+                        "its last frame goes to %s\n",
+                        why.c_str(), frames, capture.substr(capture.find(':') + 1).c_str());
+        }
+    }
+    StandIn::SetHeadless(headless);
+    StandIn::SetExitAfterFrames(frames);
+
+    if (!script.empty())
+    {
+        std::string error;
+        if (!StandIn::LoadScript(script, &error))
+        {
+            std::fprintf(stderr, "skarvel: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!capture.empty())
+    {
+        size_t colon = capture.find(':');
+        if (colon != std::string::npos)
+            capture = capture.substr(0, colon + 1) + Absolute(capture.substr(colon + 1));
+        if (!StandIn::ParseCapture(capture) || !MakeFolders(capture.substr(capture.find(':') + 1)))
+        {
+            std::fprintf(stderr, "skarvel: --capture wants FRAMES:DIR, e.g. 1,10-12,last:captures\n");
+            return 2;
+        }
+    }
+    if (!locale.empty())
+    {
+        size_t sep = locale.find_first_of("_-");
+        StandIn::PinLocale(locale.substr(0, sep), sep == std::string::npos ? "" : locale.substr(sep + 1));
+    }
+    StandIn::SetLocaleFails(localeFails);
+
+    if (chdir(dir.c_str()) != 0)
+    {
+        std::fprintf(stderr, "skarvel: cannot enter %s\n", dir.c_str());
+        return 1;
+    }
+    return OmbrelMain(argc, const_cast<const char**>(argv));
 }

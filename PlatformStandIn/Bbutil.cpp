@@ -1,0 +1,244 @@
+// The EGL helper: an OpenGL ES 1.1 context on an SDL window (X11) or, headless, on a
+// pbuffer of Mesa's surfaceless platform; buffer swap with frame capture.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES/gl.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "PlatformStandIn/PngFile.h"
+#include "PlatformStandIn/StandInState.h"
+#include "PlatformStandIn/bbutil/bbutil.h"
+
+#ifndef EGL_PLATFORM_SURFACELESS_MESA
+#define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
+#endif
+#ifndef EGL_PLATFORM_X11_KHR
+#define EGL_PLATFORM_X11_KHR 0x31D5
+#endif
+
+// Mesa's DRI driver keeps two small blocks past eglTerminate; they are none of ours. The
+// driver is pinned in memory (below) so the leak checker can name it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:_dri.so\n";
+}
+
+EGLDisplay egl_disp = EGL_NO_DISPLAY;
+EGLSurface egl_surf = EGL_NO_SURFACE;
+
+namespace
+{
+    EGLContext s_context = EGL_NO_CONTEXT;
+    SDL_Window* s_window = nullptr;
+
+    bool HasClientExtension(const char* name)
+    {
+        const char* list = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        if (!list)
+            return false;
+        size_t n = std::strlen(name);
+        for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name))
+            if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+                return true;
+        return false;
+    }
+
+    EGLDisplay PlatformDisplay(EGLenum platform, void* native)
+    {
+        typedef EGLDisplay (*GetPlatformDisplayExt)(EGLenum, void*, const EGLint*);
+        GetPlatformDisplayExt get =
+            reinterpret_cast<GetPlatformDisplayExt>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!get)
+            return EGL_NO_DISPLAY;
+        return get(platform, native, nullptr);
+    }
+
+    int PinDriver(struct dl_phdr_info* info, size_t, void*)
+    {
+        const char* name = info->dlpi_name;
+        if (name && std::strstr(name, "_dri.so"))
+            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+    }
+
+    bool OpenWindow(void** nativeDisplay, EGLNativeWindowType* nativeWindow)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            StandIn::Log("SDL video: %s", SDL_GetError());
+            return false;
+        }
+        StandIn::GetState().sdlVideo = true;
+        s_window = SDL_CreateWindow("Skarvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    SCREEN_DEVICE_WIDTH, SCREEN_DEVICE_HEIGHT, SDL_WINDOW_SHOWN);
+        if (!s_window)
+        {
+            StandIn::Log("SDL window: %s", SDL_GetError());
+            return false;
+        }
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(s_window, &info) || info.subsystem != SDL_SYSWM_X11)
+        {
+            StandIn::Log("the window is not an X11 window");
+            return false;
+        }
+        *nativeDisplay = info.info.x11.display;
+        *nativeWindow = static_cast<EGLNativeWindowType>(info.info.x11.window);
+        return true;
+    }
+
+    void CaptureFrame(int frame)
+    {
+        StandIn::State& s = StandIn::GetState();
+        bool wanted = s.captureFrames.count(frame) != 0 ||
+                      (s.captureLast && s.exitAfterFrames > 0 && frame == s.exitAfterFrames);
+        if (!wanted || s.captureFolder.empty())
+            return;
+        StandIn::RgbaImage image;
+        image.width = SCREEN_DEVICE_WIDTH;
+        image.height = SCREEN_DEVICE_HEIGHT;
+        std::vector<uint8_t> raw(static_cast<size_t>(image.width) * image.height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        // GL rows run bottom to top.
+        image.pixels.resize(raw.size());
+        size_t row = static_cast<size_t>(image.width) * 4;
+        for (int y = 0; y < image.height; ++y)
+            std::memcpy(&image.pixels[y * row], &raw[(image.height - 1 - y) * row], row);
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%05d.png", frame);
+        std::string path = s.captureFolder + name;
+        if (StandIn::WritePng(path, image))
+            StandIn::Log("captured frame %d to %s", frame, path.c_str());
+        else
+            StandIn::Log("could not write %s", path.c_str());
+    }
+}
+
+int bbutil_init_egl(screen_context_t context)
+{
+    StandIn::State& s = StandIn::GetState();
+    if (!context || egl_disp != EGL_NO_DISPLAY)
+        return -1;
+
+    void* nativeDisplay = nullptr;
+    EGLNativeWindowType nativeWindow = 0;
+    if (s.headless)
+    {
+        if (!HasClientExtension("EGL_MESA_platform_surfaceless"))
+        {
+            StandIn::Log("EGL has no surfaceless platform");
+            return -1;
+        }
+        egl_disp = PlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    }
+    else
+    {
+        if (!OpenWindow(&nativeDisplay, &nativeWindow))
+        {
+            bbutil_terminate();
+            return -1;
+        }
+        egl_disp = PlatformDisplay(EGL_PLATFORM_X11_KHR, nativeDisplay);
+    }
+    if (egl_disp == EGL_NO_DISPLAY || !eglInitialize(egl_disp, nullptr, nullptr))
+    {
+        StandIn::Log("eglInitialize failed (0x%x)", eglGetError());
+        egl_disp = EGL_NO_DISPLAY;
+        bbutil_terminate();
+        return -1;
+    }
+    dl_iterate_phdr(&PinDriver, nullptr);
+    eglBindAPI(EGL_OPENGL_ES_API);
+
+    const EGLint attributes[] = {EGL_SURFACE_TYPE, s.headless ? EGL_PBUFFER_BIT : EGL_WINDOW_BIT,
+                                 EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT,
+                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
+                                 EGL_DEPTH_SIZE, 16, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(egl_disp, attributes, &config, 1, &count) || count < 1)
+    {
+        StandIn::Log("no EGL configuration for OpenGL ES 1.1");
+        bbutil_terminate();
+        return -1;
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+    s_context = eglCreateContext(egl_disp, config, EGL_NO_CONTEXT, contextAttributes);
+    if (s_context == EGL_NO_CONTEXT)
+    {
+        StandIn::Log("eglCreateContext failed (0x%x)", eglGetError());
+        bbutil_terminate();
+        return -1;
+    }
+    if (s.headless)
+    {
+        const EGLint size[] = {EGL_WIDTH, SCREEN_DEVICE_WIDTH, EGL_HEIGHT, SCREEN_DEVICE_HEIGHT, EGL_NONE};
+        egl_surf = eglCreatePbufferSurface(egl_disp, config, size);
+    }
+    else
+        egl_surf = eglCreateWindowSurface(egl_disp, config, nativeWindow, nullptr);
+    if (egl_surf == EGL_NO_SURFACE || !eglMakeCurrent(egl_disp, egl_surf, egl_surf, s_context))
+    {
+        StandIn::Log("EGL surface failed (0x%x)", eglGetError());
+        bbutil_terminate();
+        return -1;
+    }
+    eglSwapInterval(egl_disp, 1);
+    glViewport(0, 0, SCREEN_DEVICE_WIDTH, SCREEN_DEVICE_HEIGHT);
+    return 0;
+}
+
+void bbutil_swap(void)
+{
+    if (egl_disp == EGL_NO_DISPLAY || egl_surf == EGL_NO_SURFACE)
+        return;
+    StandIn::State& s = StandIn::GetState();
+    int frame = s.framesPresented + 1;
+    CaptureFrame(frame);
+    eglSwapBuffers(egl_disp, egl_surf);
+    s.framesPresented = frame;
+    if (s.exitAfterFrames > 0 && frame >= s.exitAfterFrames && !s.exitQueued)
+    {
+        s.exitQueued = true;
+        StandIn::QueueEvent(StandIn::MakeExitEvent());
+    }
+}
+
+void bbutil_terminate(void)
+{
+    if (egl_disp != EGL_NO_DISPLAY)
+    {
+        eglMakeCurrent(egl_disp, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (egl_surf != EGL_NO_SURFACE)
+            eglDestroySurface(egl_disp, egl_surf);
+        if (s_context != EGL_NO_CONTEXT)
+            eglDestroyContext(egl_disp, s_context);
+        eglTerminate(egl_disp);
+        eglReleaseThread();
+    }
+    egl_disp = EGL_NO_DISPLAY;
+    egl_surf = EGL_NO_SURFACE;
+    s_context = EGL_NO_CONTEXT;
+    if (s_window)
+    {
+        SDL_DestroyWindow(s_window);
+        s_window = nullptr;
+    }
+    StandIn::State& s = StandIn::GetState();
+    if (s.sdlVideo)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s.sdlVideo = false;
+    }
+}

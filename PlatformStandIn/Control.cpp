@@ -1,0 +1,138 @@
+// The stand-in's controls for the launcher and the tests.
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "PlatformStandIn/StandIn.h"
+#include "PlatformStandIn/StandInState.h"
+
+namespace StandIn
+{
+    void SetHeadless(bool headless) { GetState().headless = headless; }
+    bool IsHeadless() { return GetState().headless; }
+
+    bool DisplayAvailable(std::string* reason)
+    {
+        // Our EGL window surface needs X11; prefer it unless the user chose a driver.
+        if (!std::getenv("SDL_VIDEODRIVER"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            if (reason)
+                *reason = SDL_GetError();
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool ok = driver && std::string(driver) == "x11";
+        if (!ok && reason)
+            *reason = std::string("video driver '") + (driver ? driver : "none") + "' cannot show an EGL window";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return ok;
+    }
+
+    void SetExitAfterFrames(int frames) { GetState().exitAfterFrames = frames > 0 ? frames : 0; }
+
+    void SetCapture(const std::vector<int>& frames, bool last, const std::string& folder)
+    {
+        State& s = GetState();
+        s.captureFrames = std::set<int>(frames.begin(), frames.end());
+        s.captureLast = last;
+        s.captureFolder = folder;
+    }
+
+    bool ParseCapture(const std::string& text)
+    {
+        size_t colon = text.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+            return false;
+        std::vector<int> frames;
+        bool last = false;
+        std::istringstream list(text.substr(0, colon));
+        std::string item;
+        while (std::getline(list, item, ','))
+        {
+            if (item == "last")
+            {
+                last = true;
+                continue;
+            }
+            size_t dash = item.find('-');
+            char* end = nullptr;
+            long from = std::strtol(item.c_str(), &end, 10);
+            long to = from;
+            if (dash != std::string::npos)
+            {
+                if (end != item.c_str() + dash)
+                    return false;
+                to = std::strtol(item.c_str() + dash + 1, &end, 10);
+            }
+            if (item.empty() || *end != '\0' || from < 1 || to < from || to - from > 100000)
+                return false;
+            for (long f = from; f <= to; ++f)
+                frames.push_back(static_cast<int>(f));
+        }
+        SetCapture(frames, last, text.substr(colon + 1));
+        return true;
+    }
+
+    void SetNetworkAvailable(bool available)
+    {
+        State& s = GetState();
+        if (s.networkAvailable == available)
+            return;
+        s.networkAvailable = available;
+        QueueEvent(MakeNetworkEvent(available));
+    }
+
+    bool IsNetworkAvailable() { return GetState().networkAvailable; }
+
+    void PinLocale(const std::string& language, const std::string& country)
+    {
+        State& s = GetState();
+        s.localePinned = true;
+        s.pinnedLanguage = language;
+        s.pinnedCountry = country;
+    }
+
+    void SetLocaleFails(bool fails) { GetState().localeFails = fails; }
+
+    void ClearLocale()
+    {
+        State& s = GetState();
+        s.localePinned = false;
+        s.localeFails = false;
+    }
+
+    void SetDeviceIdPath(const std::string& path) { GetState().deviceIdPath = path; }
+
+    void PushTouch(int screenEventType, int contactId, int x, int y)
+    {
+        QueueEvent(MakeTouchEvent(screenEventType, contactId, x, y));
+    }
+
+    void PushWindowState(int navigatorWindowState) { QueueEvent(MakeWindowStateEvent(navigatorWindowState)); }
+
+    void PushExit() { QueueEvent(MakeExitEvent()); }
+
+    int FramesPresented() { return GetState().framesPresented; }
+
+    void Reset()
+    {
+        State& s = GetState();
+        s.queue.clear();
+        s.script.clear();
+        s.scriptNext = 0;
+        s.framesPresented = 0;
+        s.exitAfterFrames = 0;
+        s.exitQueued = false;
+        s.captureFrames.clear();
+        s.captureLast = false;
+        s.captureFolder.clear();
+        s.networkAvailable = true;
+        s.localePinned = false;
+        s.localeFails = false;
+        s.lastWindowState = 0;
+    }
+}

@@ -1,0 +1,131 @@
+// Scripts of timed platform events for headless runs. One event per line:
+//   <pass> touch down|move|up <contact> <x> <y>    device pixels of the 1024 x 600 screen
+//   <pass> window fullscreen|thumbnail|invisible
+//   <pass> network on|off
+//   <pass> exit
+// <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
+// event. Blank lines and lines starting with '#' are skipped.
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "PlatformStandIn/StandIn.h"
+#include "PlatformStandIn/StandInState.h"
+#include "PlatformStandIn/bps/navigator.h"
+
+namespace StandIn
+{
+    namespace
+    {
+        bool Fail(std::string* error, int line, const std::string& why)
+        {
+            if (error)
+                *error = "script line " + std::to_string(line) + ": " + why;
+            return false;
+        }
+
+        // A whole decimal number within [low, high].
+        bool ReadNumber(std::istringstream& in, long low, long high, long& value)
+        {
+            std::string word;
+            if (!(in >> word) || word.size() > 9)
+                return false;
+            size_t i = (word[0] == '-') ? 1 : 0;
+            if (i == word.size())
+                return false;
+            for (size_t k = i; k < word.size(); ++k)
+                if (word[k] < '0' || word[k] > '9')
+                    return false;
+            value = std::stol(word);
+            return value >= low && value <= high;
+        }
+    }
+
+    bool LoadScriptText(const std::string& text, std::string* error)
+    {
+        std::vector<ScriptEvent> events;
+        std::istringstream lines(text);
+        std::string line;
+        int number = 0;
+        while (std::getline(lines, line))
+        {
+            ++number;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            size_t first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#')
+                continue;
+            std::istringstream in(line);
+            long frame = 0;
+            if (!ReadNumber(in, 1, 100000000, frame))
+                return Fail(error, number, "expected a pass number from 1");
+            std::string kind;
+            in >> kind;
+            ScriptEvent e;
+            e.frame = static_cast<int>(frame);
+            if (kind == "touch")
+            {
+                std::string what;
+                in >> what;
+                int type = what == "down" ? SCREEN_EVENT_MTOUCH_TOUCH
+                         : what == "move" ? SCREEN_EVENT_MTOUCH_MOVE
+                         : what == "up"   ? SCREEN_EVENT_MTOUCH_RELEASE : 0;
+                long contact = 0, x = 0, y = 0;
+                if (type == 0)
+                    return Fail(error, number, "expected down, move or up");
+                if (!ReadNumber(in, 0, 1000, contact) || !ReadNumber(in, -100000, 100000, x) ||
+                    !ReadNumber(in, -100000, 100000, y))
+                    return Fail(error, number, "expected a contact id and a position");
+                e.event = MakeTouchEvent(type, static_cast<int>(contact), static_cast<int>(x), static_cast<int>(y));
+            }
+            else if (kind == "window")
+            {
+                std::string what;
+                in >> what;
+                int state = what == "fullscreen" ? NAVIGATOR_WINDOW_FULLSCREEN
+                          : what == "thumbnail"  ? NAVIGATOR_WINDOW_THUMBNAIL
+                          : what == "invisible"  ? NAVIGATOR_WINDOW_INVISIBLE : -1;
+                if (state < 0)
+                    return Fail(error, number, "expected fullscreen, thumbnail or invisible");
+                e.event = MakeWindowStateEvent(state);
+            }
+            else if (kind == "network")
+            {
+                std::string what;
+                in >> what;
+                if (what != "on" && what != "off")
+                    return Fail(error, number, "expected on or off");
+                e.event = MakeNetworkEvent(what == "on");
+            }
+            else if (kind == "exit")
+                e.event = MakeExitEvent();
+            else
+                return Fail(error, number, "unknown event '" + kind + "'");
+            std::string rest;
+            if (in >> rest)
+                return Fail(error, number, "unexpected '" + rest + "'");
+            events.push_back(e);
+        }
+        std::stable_sort(events.begin(), events.end(),
+                         [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+        State& s = GetState();
+        s.script.swap(events);
+        s.scriptNext = 0;
+        return true;
+    }
+
+    bool LoadScript(const std::string& path, std::string* error)
+    {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+        {
+            if (error)
+                *error = "cannot read " + path;
+            return false;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        return LoadScriptText(text.str(), error);
+    }
+}

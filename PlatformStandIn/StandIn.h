@@ -1,0 +1,58 @@
+#pragma once
+// Controls of the desktop stand-in for the tablet platform. The launcher and the tests
+// use them; the engine and the game never do.
+
+#include <string>
+#include <vector>
+
+namespace StandIn
+{
+    // Headless (the default): no window, a pbuffer on Mesa's surfaceless EGL platform.
+    // Windowed: an SDL window on X11.
+    void SetHeadless(bool headless);
+    bool IsHeadless();
+
+    // Whether a window can be opened: SDL's video starts with a driver that can carry
+    // our EGL window surface (X11). Leaves the video subsystem down.
+    bool DisplayAvailable(std::string* reason);
+
+    // After this many presented frames the navigator's exit event is queued (0: never).
+    void SetExitAfterFrames(int frames);
+
+    // Frames (1-based swap numbers) to write as PNG into the folder, as frame_NNNNN.png.
+    // "Last" is the frame given to SetExitAfterFrames.
+    void SetCapture(const std::vector<int>& frames, bool last, const std::string& folder);
+    // Parses "1,5,10-12,last:DIR"; false on a malformed text.
+    bool ParseCapture(const std::string& text);
+
+    // A script of timed events (see Script.cpp for its lines); false with a message when
+    // the file cannot be read or a line is malformed.
+    bool LoadScript(const std::string& path, std::string* error);
+    bool LoadScriptText(const std::string& text, std::string* error);
+
+    // Network availability; a change is announced by a network-status event.
+    void SetNetworkAvailable(bool available);
+    bool IsNetworkAvailable();
+
+    // Locale: pinned texts, or the query made to fail; ClearLocale goes back to the
+    // desktop's preferred language.
+    void PinLocale(const std::string& language, const std::string& country);
+    void SetLocaleFails(bool fails);
+    void ClearLocale();
+
+    // Where the device identifier is kept, relative to the working directory by default.
+    void SetDeviceIdPath(const std::string& path);
+
+    // Events queued for the next bps_get_event calls, as if they came from the device.
+    // Touch positions are device pixels of the 1024 x 600 screen.
+    void PushTouch(int screenEventType, int contactId, int x, int y);
+    void PushWindowState(int navigatorWindowState);
+    void PushExit();
+
+    // Frames presented so far (calls of bbutil_swap while the surface was up).
+    int FramesPresented();
+
+    // Back to the first state: empty queue, no script, no capture, network on, locale
+    // unpinned, frame count 0. Tests call it between cases.
+    void Reset();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The stand-in's process-wide state, shared by its event queue, EGL helper, script and
+// controls. Internal to PlatformStandIn.
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PlatformStandIn/bps/bps.h"
+#include "PlatformStandIn/screen/screen.h"
+
+struct _screen_event
+{
+    int type;
+    mtouch_event_t touch;
+};
+
+struct bps_event_t
+{
+    int domain;
+    unsigned int code;
+    _screen_event screen;
+    int windowState;
+    bool available;
+};
+
+namespace StandIn
+{
+    enum Domain
+    {
+        DOMAIN_SCREEN = 1,
+        DOMAIN_NAVIGATOR = 2,
+        DOMAIN_NETSTATUS = 3,
+    };
+
+    // One line of a script: delivered by the event pump of loop pass `frame` (1-based:
+    // pass N runs before the N-th presented frame).
+    struct ScriptEvent
+    {
+        int frame;
+        bps_event_t event;
+    };
+
+    struct State
+    {
+        bool headless = true;
+        bool bpsInitialised = false;
+        bool sdlEvents = false;
+        bool sdlVideo = false;
+
+        bool screenRequested = false;
+        bool navigatorRequested = false;
+        bool netstatusRequested = false;
+
+        std::deque<bps_event_t> queue;
+        bps_event_t current = {};
+
+        std::vector<ScriptEvent> script;
+        size_t scriptNext = 0;
+
+        int framesPresented = 0;
+        int exitAfterFrames = 0;
+        bool exitQueued = false;
+
+        std::set<int> captureFrames;
+        bool captureLast = false;
+        std::string captureFolder;
+
+        bool networkAvailable = true;
+
+        bool localePinned = false;
+        bool localeFails = false;
+        std::string pinnedLanguage;
+        std::string pinnedCountry;
+
+        std::string deviceIdPath = "data/deviceidentifier.txt";
+
+        int lastWindowState = 0;
+        // SDL finger ids holding contacts 0 to 3; mouse button 1 is contact 0 too.
+        long long fingers[4] = {-1, -1, -1, -1};
+        bool mouseDown = false;
+    };
+
+    State& GetState();
+
+    // Queues an event of a domain the app asked for; others are dropped, as on the device.
+    void QueueEvent(const bps_event_t& event);
+    bps_event_t MakeTouchEvent(int type, int contactId, int x, int y);
+    bps_event_t MakeWindowStateEvent(int state);
+    bps_event_t MakeExitEvent();
+    bps_event_t MakeNetworkEvent(bool available);
+
+    // Moves script events whose pass has come into the queue.
+    void ReleaseScriptEvents();
+    // Turns waiting SDL events into platform events (windowed runs only).
+    void PumpSdlEvents();
+
+    void Log(const char* format, ...);
+}

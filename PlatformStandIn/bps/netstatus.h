@@ -1,0 +1,14 @@
+#pragma once
+// Desktop stand-in for the network-status service. The network counts as available
+// until the stand-in's controls switch it.
+
+#include "PlatformStandIn/bps/bps.h"
+
+enum
+{
+    NETSTATUS_INFO = 1,
+};
+
+int netstatus_request_events(int flags);
+int netstatus_get_domain(void);
+bool netstatus_event_get_availability(bps_event_t* event);

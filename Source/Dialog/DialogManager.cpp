@@ -1,0 +1,94 @@
+#include "Source/Dialog/DialogManager.h"
+
+namespace Ombrel
+{
+    DialogManager& DialogManager::GetInstance()
+    {
+        static DialogManager s_instance;
+        return s_instance;
+    }
+
+    Dialog* DialogManager::NewDialog()
+    {
+        return nullptr;
+    }
+
+    Dialog* DialogManager::NewDialogWithText(const char* title, const char* text, bool addToStack)
+    {
+        Dialog* dialog = NewDialog();
+        if (!dialog)
+            return nullptr;
+        dialog->SetTitleAndText(title, text);
+        if (addToStack)
+        {
+            AddDialog(dialog);
+            return nullptr;
+        }
+        return dialog;
+    }
+
+    Dialog* DialogManager::NewDialogWithText(const char* title, const char* text, const char* button,
+                                             Delegate1<void, int> callback, bool addToStack)
+    {
+        Dialog* dialog = NewDialogWithText(title, text, false);
+        if (!dialog)
+            return nullptr;
+        dialog->AddButton(button, callback);
+        if (addToStack)
+        {
+            AddDialog(dialog);
+            return nullptr;
+        }
+        return dialog;
+    }
+
+    Dialog* DialogManager::NewDialogWithText(const char* title, const char* text, const char* button1,
+                                             Delegate1<void, int> callback1, const char* button2,
+                                             Delegate1<void, int> callback2, bool addToStack)
+    {
+        Dialog* dialog = NewDialogWithText(title, text, button1, callback1, false);
+        if (!dialog)
+            return nullptr;
+        dialog->AddButton(button2, callback2);
+        if (addToStack)
+        {
+            AddDialog(dialog);
+            return nullptr;
+        }
+        return dialog;
+    }
+
+    Dialog* DialogManager::NewDialogWithText(const char* title, const char* text, const char* button1,
+                                             Delegate1<void, int> callback1, const char* button2,
+                                             Delegate1<void, int> callback2, const char* button3,
+                                             Delegate1<void, int> callback3, bool addToStack)
+    {
+        Dialog* dialog = NewDialogWithText(title, text, button1, callback1, button2, callback2, false);
+        if (!dialog)
+            return nullptr;
+        dialog->AddButton(button3, callback3);
+        if (addToStack)
+        {
+            AddDialog(dialog);
+            return nullptr;
+        }
+        return dialog;
+    }
+
+    void DialogManager::AddDialog(Dialog* dialog)
+    {
+        if (!dialog)
+            return;
+        if (m_dialogs.empty())
+            dialog->Show();
+        m_dialogs.push_back(dialog);
+    }
+
+    void DialogManager::RemoveDialog(Dialog* dialog)
+    {
+        size_t before = m_dialogs.size();
+        m_dialogs.remove(dialog);
+        if (m_dialogs.size() != before && !m_dialogs.empty())
+            m_dialogs.front()->Show();
+    }
+}

@@ -1,0 +1,64 @@
+#include "Source/Texture/TextureDataBuffer.h"
+
+namespace Ombrel
+{
+
+bool TextureDataBuffer::GenerateLayers()
+{
+    Clear();
+    const u32 layers = format.layers;
+    const u32 mipmaps = format.mipmaps;
+    const u64 entries = (u64)layers * mipmaps;
+    if (entries > MAX_BLOCK_COUNT)
+        return false;
+
+    const u32 bytesPerPixel = format.GetBitsPerPixel() / 8;
+    std::vector<u64> offsets((size_t)entries);
+    std::vector<u32> sizes(mipmaps);
+    u64 offset = 0;
+    for (u32 m = 0; m < mipmaps; ++m)
+    {
+        const u64 blockSize = (u64)bytesPerPixel * MipSide(format.width, m) * MipSide(format.height, m);
+        if (blockSize > MAX_BUFFER_BYTES)
+            return false;
+        sizes[m] = (u32)blockSize;
+        for (u32 l = 0; l < layers; ++l)
+        {
+            offset = (offset + 15) & ~15ull;
+            offsets[(size_t)l * mipmaps + m] = offset;
+            offset += blockSize;
+            if (offset > MAX_BUFFER_BYTES)
+                return false;
+        }
+    }
+
+    m_memory.resize((size_t)(offset > 0 ? offset : 1));
+    m_layers.resize((size_t)entries);
+    for (size_t i = 0; i < offsets.size(); ++i)
+        m_layers[i] = m_memory.data() + offsets[i];
+    m_mipSizes.swap(sizes);
+    return true;
+}
+
+u8* TextureDataBuffer::GetLayerWritable(u32 layer, u32 mip, u32& size)
+{
+    if (layer >= format.layers || mip >= format.mipmaps || mip >= m_mipSizes.size() ||
+        (size_t)layer * format.mipmaps + mip >= m_layers.size())
+        return nullptr;
+    size = m_mipSizes[mip];
+    return m_layers[(size_t)layer * format.mipmaps + mip];
+}
+
+const void* TextureDataBuffer::GetLayer(u32 layer, u32 mip, u32& size) const
+{
+    return const_cast<TextureDataBuffer*>(this)->GetLayerWritable(layer, mip, size);
+}
+
+void TextureDataBuffer::Clear()
+{
+    std::vector<u8*>().swap(m_layers);
+    std::vector<u32>().swap(m_mipSizes);
+    std::vector<u8>().swap(m_memory);
+}
+
+}  // namespace Ombrel

@@ -1,0 +1,383 @@
+#include "Source/Texture/Utils/TextureSourceScaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Source/Texture/Utils/TextureConverter.h"
+
+namespace Ombrel
+{
+
+u32 NEXT_POWER(u32 v)
+{
+    if (v == 0 || v > 0x80000000u)
+        return 0;
+    u32 p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+
+u32 PREV_POWER(u32 v)
+{
+    u32 p = 1;
+    while (p <= v / 2)
+        p <<= 1;
+    return p;
+}
+
+bool ResizeTarget(u32 method, u32 srcWidth, u32 srcHeight, u32 newWidth, u32 newHeight, u32& width, u32& height)
+{
+    if (method == TextureSourceScaler::RM_PREV_POW2)
+    {
+        width = PREV_POWER(srcWidth);
+        height = PREV_POWER(srcHeight);
+    }
+    else if (method == TextureSourceScaler::RM_SPECIFIED)
+    {
+        width = newWidth;
+        height = newHeight;
+    }
+    else
+    {
+        width = NEXT_POWER(srcWidth);
+        height = NEXT_POWER(srcHeight);
+    }
+    return width <= 0xFFFF && height <= 0xFFFF;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TextureLayerScaler::TextureLayerScaler()
+    : m_srcWidth(0), m_srcHeight(0), m_dstWidth(0), m_dstHeight(0), m_bytesPerPixel(0)
+{
+    std::memset(m_chnlManip, 0, sizeof(m_chnlManip));
+}
+
+bool TextureLayerScaler::Prepare(const TextureInfo::DataInfo& format, u32 srcWidth, u32 srcHeight, u32 dstWidth,
+                                 u32 dstHeight)
+{
+    m_fmt = format;
+    m_srcWidth = srcWidth;
+    m_srcHeight = srcHeight;
+    m_dstWidth = dstWidth;
+    m_dstHeight = dstHeight;
+    const u32 bits = format.GetBitsPerPixel();
+    m_bytesPerPixel = bits / 8;
+    if (format.IsCompressed() || bits == 0 || bits % 8 != 0)
+        return false;
+
+    u32 p = 0;
+    u8 tail = 0;
+    for (u32 c = 0; c < 4; ++c)
+    {
+        ChannelManipInfo& info = m_chnlManip[c];
+        const u32 end = p + format.channelInfo[c].Bits;
+        const u32 numBytes = (end + 7) / 8 - p / 8;
+        if (numBytes > 4)
+            return false;
+        info.numBytes = (u8)numBytes;
+        info.byteOffset = (u8)(p / 8);
+        std::memset(info.mask, 0, sizeof(info.mask));
+        if (numBytes > 0)
+        {
+            info.mask[0] = (u8)~tail;
+            for (u32 i = 1; i < numBytes; ++i)
+                info.mask[i] = 0xFF;
+        }
+        tail = (end % 8) == 0 ? 0 : (u8)(0xFF << (8 - end % 8));
+        if (tail != 0 && numBytes > 0)
+            info.mask[numBytes - 1] &= tail;
+        p = end;
+    }
+    AllocBuffers();
+    return true;
+}
+
+void TextureLayerScaler::AllocBuffers()
+{
+    const size_t rows = (size_t)TEMP_ROW_COUNT * m_dstWidth * 4;
+    if (m_tempRows.size() < rows)
+        m_tempRows.resize(rows);
+    const size_t rowBytes = (size_t)m_srcWidth * m_bytesPerPixel;
+    if (m_bigEndianTempBuff.size() < rowBytes)
+        m_bigEndianTempBuff.resize(rowBytes);
+}
+
+// The channel's bytes, masked, assembled most significant first and moved to the top
+// of a u32: other channels' bits are 0 and the value keeps its place in the window.
+u32 TextureLayerScaler::ExtractValue(const u8* pixel, u32 channel) const
+{
+    const ChannelManipInfo& info = m_chnlManip[channel];
+    if (info.numBytes == 0)
+        return 0;
+    u32 v = 0;
+    for (u32 i = 0; i < info.numBytes; ++i)
+        v = (v << 8) | (pixel[info.byteOffset + i] & info.mask[i]);
+    return info.numBytes == 4 ? v : v << (32 - 8 * info.numBytes);
+}
+
+void TextureLayerScaler::WriteValue(u32 value, u8* pixel, u32 channel) const
+{
+    const ChannelManipInfo& info = m_chnlManip[channel];
+    if (info.numBytes == 0)
+        return;
+    if (info.numBytes < 4)
+        value >>= 32 - 8 * info.numBytes;
+    for (u32 i = 0; i < info.numBytes; ++i)
+    {
+        const u8 b = (u8)(value >> (8 * (info.numBytes - 1 - i)));
+        u8& target = pixel[info.byteOffset + i];
+        target = (u8)((target & ~info.mask[i]) | (b & info.mask[i]));
+    }
+}
+
+const u8* TextureLayerScaler::SrcRowToBigEndian(const u8* row)
+{
+    if (m_fmt.numberFmt.GetNumGroups() <= 1)
+        return row;
+    SwapBetweenBigEndian(m_bigEndianTempBuff.data(), row, m_srcWidth * m_bytesPerPixel, m_fmt.numberFmt);
+    return m_bigEndianTempBuff.data();
+}
+
+void TextureLayerScaler::ScaleRow(const u8* srcRow, u32* out)
+{
+    const u32 bpp = m_bytesPerPixel;
+    if (m_srcWidth == m_dstWidth)
+    {
+        for (u32 x = 0; x < m_dstWidth; ++x)
+            for (u32 c = 0; c < 4; ++c)
+                out[x * 4 + c] = ExtractValue(srcRow + x * bpp, c);
+        return;
+    }
+    const u64 step = (u64)m_srcWidth * 65536 / m_dstWidth;
+    if (m_srcWidth < m_dstWidth)
+    {
+        for (u32 c = 0; c < 4; ++c)
+        {
+            u64 left = 0;
+            u64 right = ExtractValue(srcRow, c);
+            for (u32 x = 0; x < m_dstWidth; ++x)
+            {
+                const u64 pos = x * step;
+                const u64 f = pos & 0xFFFF;
+                if (f < step)
+                {
+                    left = right;
+                    u64 next = (pos >> 16) + 1;
+                    if (next >= m_srcWidth)
+                        next = m_srcWidth - 1;
+                    right = ExtractValue(srcRow + next * bpp, c);
+                }
+                out[x * 4 + c] = (u32)((left * (65536 - f) + right * f + 0x8000) >> 16);
+            }
+        }
+        return;
+    }
+    for (u32 c = 0; c < 4; ++c)
+    {
+        for (u32 x = 0; x < m_dstWidth; ++x)
+        {
+            const u64 start = x * step;
+            const u64 end = start + step;
+            u64 sum = 0;
+            u64 first = start >> 16;
+            if ((start & 0xFFFF) != 0)
+            {
+                sum += ((u64)ExtractValue(srcRow + first * bpp, c) * (65536 - (start & 0xFFFF))) >> 16;
+                ++first;
+            }
+            const u64 last = end >> 16;
+            for (u64 i = first; i < last && i < m_srcWidth; ++i)
+                sum += ExtractValue(srcRow + i * bpp, c);
+            if ((end & 0xFFFF) != 0 && last < m_srcWidth)
+                sum += ((u64)ExtractValue(srcRow + last * bpp, c) * (end & 0xFFFF)) >> 16;
+            out[x * 4 + c] = (u32)(((sum << 16) + 0x8000) / step);
+        }
+    }
+}
+
+void TextureLayerScaler::WriteRow(const u32* row, u8* dst) const
+{
+    for (u32 x = 0; x < m_dstWidth; ++x)
+        for (u32 c = 0; c < 4; ++c)
+            WriteValue(row[x * 4 + c], dst + x * m_bytesPerPixel, c);
+}
+
+void TextureLayerScaler::Rescale(const u8* src, u8* dst)
+{
+    const size_t srcStride = (size_t)m_srcWidth * m_bytesPerPixel;
+    const size_t dstStride = (size_t)m_dstWidth * m_bytesPerPixel;
+    u32* previous = m_tempRows.data();
+    u32* current = m_tempRows.data() + (size_t)m_dstWidth * 4;
+    const u32 values = m_dstWidth * 4;
+    std::memset(dst, 0, dstStride * m_dstHeight);
+
+    if (m_srcHeight == m_dstHeight)
+    {
+        for (u32 y = 0; y < m_dstHeight; ++y)
+        {
+            ScaleRow(SrcRowToBigEndian(src + y * srcStride), current);
+            WriteRow(current, dst + y * dstStride);
+        }
+    }
+    else if (m_srcHeight < m_dstHeight)
+    {
+        const u64 step = (u64)m_srcHeight * 65536 / m_dstHeight;
+        ScaleRow(SrcRowToBigEndian(src), current);
+        for (u32 y = 0; y < m_dstHeight; ++y)
+        {
+            const u64 pos = y * step;
+            const u64 f = pos & 0xFFFF;
+            if (f < step)
+            {
+                u32* t = previous;
+                previous = current;
+                current = t;
+                const u64 next = (pos >> 16) + 1;
+                if (next < m_srcHeight)
+                    ScaleRow(SrcRowToBigEndian(src + next * srcStride), current);
+                else
+                    std::memcpy(current, previous, values * sizeof(u32));
+            }
+            u8* out = dst + y * dstStride;
+            for (u32 x = 0; x < m_dstWidth; ++x)
+                for (u32 c = 0; c < 4; ++c)
+                {
+                    const u64 a = previous[x * 4 + c], b = current[x * 4 + c];
+                    WriteValue((u32)((a * (65536 - f) + b * f + 0x8000) >> 16), out + x * m_bytesPerPixel, c);
+                }
+        }
+    }
+    else
+    {
+        // Box filter over rows, weighted like the horizontal reduction.
+        const u64 step = (u64)m_srcHeight * 65536 / m_dstHeight;
+        m_rowSums.assign(values, 0);
+        for (u32 y = 0; y < m_dstHeight; ++y)
+        {
+            const u64 start = y * step;
+            const u64 end = start + step;
+            std::fill(m_rowSums.begin(), m_rowSums.end(), 0);
+            for (u64 row = start >> 16; row < m_srcHeight && (row << 16) < end; ++row)
+            {
+                const u64 from = start > (row << 16) ? start : (row << 16);
+                const u64 to = end < ((row + 1) << 16) ? end : ((row + 1) << 16);
+                const u64 weight = to - from;
+                ScaleRow(SrcRowToBigEndian(src + row * srcStride), current);
+                for (u32 i = 0; i < values; ++i)
+                    m_rowSums[i] += weight == 65536 ? (u64)current[i] : ((u64)current[i] * weight) >> 16;
+            }
+            u8* out = dst + y * dstStride;
+            for (u32 x = 0; x < m_dstWidth; ++x)
+                for (u32 c = 0; c < 4; ++c)
+                    WriteValue((u32)(((m_rowSums[x * 4 + c] << 16) + 0x8000) / step), out + x * m_bytesPerPixel, c);
+        }
+    }
+    SwapBetweenBigEndian(dst, (u32)(dstStride * m_dstHeight), m_fmt.numberFmt);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TextureSourceScaler::TextureSourceScaler(const TextureSourcePtr& src, u32 newWidth, u32 newHeight)
+    : m_src(src), m_method(RM_SPECIFIED), m_newWidth(newWidth), m_newHeight(newHeight), m_isSrcData(false)
+{
+}
+
+TextureSourceScaler::TextureSourceScaler(const TextureSourcePtr& src, ResizeMethod method)
+    : m_src(src), m_method(method), m_newWidth(0), m_newHeight(0), m_isSrcData(false)
+{
+}
+
+u32 TextureSourceScaler::GetHash()
+{
+    return m_src ? m_src->GetHash() : 0;
+}
+
+AsciiString TextureSourceScaler::Debug_ToString()
+{
+    return AsciiString("Base TextureSource class (not overriden!)");
+}
+
+const TextureSource::Data* TextureSourceScaler::GenerateData()
+{
+    if (!m_src)
+        return nullptr;
+    const Data* src = m_src->LockLayers();
+    if (src == nullptr)
+        return nullptr;
+    const TextureInfo::DataInfo& info = src->format;
+    u32 width = 0, height = 0;
+    const bool fits = ResizeTarget(m_method, info.width, info.height, m_newWidth, m_newHeight, width, height);
+    if (fits && info.width == width && info.height == height)
+    {
+        m_isSrcData = true;
+        return src;
+    }
+    m_isSrcData = false;
+    TextureDataBuffer* buffer = nullptr;
+    // Compressed blocks are not resampled: such a source that needs resizing gives no data.
+    if (fits && width != 0 && height != 0 && !info.IsCompressed())
+    {
+        buffer = new TextureDataBuffer();
+        buffer->format = info;
+        buffer->format.width = (u16)width;
+        buffer->format.height = (u16)height;
+        bool ok = buffer->GenerateLayers();
+        TextureLayerScaler scaler;
+        const u32 bpp = info.GetBitsPerPixel() / 8;
+        for (u32 m = 0; ok && m < info.mipmaps; ++m)
+        {
+            const u32 dw = MipSide(width, m), dh = MipSide(height, m);
+            const u32 sw = MipSide(info.width, m), sh = MipSide(info.height, m);
+            const bool same = dw == sw && dh == sh;
+            if (!same && !scaler.Prepare(info, sw, sh, dw, dh))
+                ok = false;
+            for (u32 l = 0; ok && l < info.layers; ++l)
+            {
+                u32 srcSize = 0, dstSize = 0;
+                const u8* from = static_cast<const u8*>(src->GetLayer(l, m, srcSize));
+                u8* to = buffer->GetLayerWritable(l, m, dstSize);
+                if (from == nullptr || to == nullptr)
+                {
+                    ok = false;
+                    break;
+                }
+                if (same)
+                {
+                    std::memcpy(to, from, srcSize < dstSize ? srcSize : dstSize);
+                    continue;
+                }
+                // A block shorter than its description is not read past its end.
+                if ((u64)sw * sh * bpp > srcSize)
+                {
+                    ok = false;
+                    break;
+                }
+                scaler.Rescale(from, to);
+            }
+        }
+        if (!ok)
+        {
+            delete buffer;
+            buffer = nullptr;
+        }
+    }
+    m_src->UnlockLayers(src);
+    return buffer;
+}
+
+void TextureSourceScaler::DestroyData(const Data* data)
+{
+    if (m_isSrcData)
+    {
+        m_isSrcData = false;
+        m_src->UnlockLayers(data);
+    }
+    else
+    {
+        delete data;
+    }
+}
+
+}  // namespace Ombrel

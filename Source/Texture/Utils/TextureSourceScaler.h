@@ -1,0 +1,94 @@
+#pragma once
+// A texture source that presents another source resized, by default to the next powers
+// of two; and the resampler of one block of pixels it is built on.
+
+#include <vector>
+
+#include "Source/Texture/TextureDataBuffer.h"
+#include "Source/Texture/TextureSourceLockTracking.h"
+
+namespace Ombrel
+{
+
+// Smallest power of two at or above v (0 gives 0, and so does a v above 2^31).
+u32 NEXT_POWER(u32 v);
+// Largest power of two at or below v (0 gives 1).
+u32 PREV_POWER(u32 v);
+
+// Resamples blocks of one format in 16.16 fixed point, channel by channel: linear
+// interpolation when enlarging, a box filter with fractional edge weights when reducing.
+class TextureLayerScaler
+{
+public:
+    struct ChannelManipInfo
+    {
+        u8 numBytes;
+        u8 byteOffset;
+        u8 mask[4];
+    };
+
+    enum
+    {
+        TEMP_ROW_COUNT = 2
+    };
+
+    TextureLayerScaler();
+
+    // False when the format cannot be resampled: compressed, not whole bytes per pixel,
+    // or a channel touching more than four bytes.
+    bool Prepare(const TextureInfo::DataInfo& format, u32 srcWidth, u32 srcHeight, u32 dstWidth, u32 dstHeight);
+    // Rows are packed: stride = bytes per pixel x width.
+    void Rescale(const u8* src, u8* dst);
+
+    u32 GetBytesPerPixel() const { return m_bytesPerPixel; }
+
+private:
+    u32 ExtractValue(const u8* pixel, u32 channel) const;
+    void WriteValue(u32 value, u8* pixel, u32 channel) const;
+    const u8* SrcRowToBigEndian(const u8* row);
+    void ScaleRow(const u8* srcRow, u32* out);
+    void WriteRow(const u32* row, u8* dst) const;
+    void AllocBuffers();
+
+    TextureInfo::DataInfo m_fmt;
+    u32 m_srcWidth, m_srcHeight, m_dstWidth, m_dstHeight;
+    ChannelManipInfo m_chnlManip[4];
+    u32 m_bytesPerPixel;
+    std::vector<u32> m_tempRows;
+    std::vector<u8> m_bigEndianTempBuff;
+    std::vector<u64> m_rowSums;
+};
+
+class TextureSourceScaler : public TextureSourceLockTracking
+{
+public:
+    enum ResizeMethod
+    {
+        RM_NEXT_POW2 = 0,
+        RM_PREV_POW2 = 1,
+        RM_SPECIFIED = 2
+    };
+
+    TextureSourceScaler(const TextureSourcePtr& src, u32 newWidth, u32 newHeight);
+    TextureSourceScaler(const TextureSourcePtr& src, ResizeMethod method);
+
+    // The wrapped source's hash, so that textures of different files stay apart.
+    u32 GetHash() override;
+    AsciiString Debug_ToString() override;
+
+protected:
+    const Data* GenerateData() override;
+    void DestroyData(const Data* data) override;
+
+private:
+    TextureSourcePtr m_src;
+    ResizeMethod m_method;
+    u32 m_newWidth;
+    u32 m_newHeight;
+    bool m_isSrcData;
+};
+
+// Target size for a resize method; false when it does not fit the 16-bit sizes.
+bool ResizeTarget(u32 method, u32 srcWidth, u32 srcHeight, u32 newWidth, u32 newHeight, u32& width, u32& height);
+
+}  // namespace Ombrel

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Source/File/FileManager.h"
+#include "Source/File/FileSystem_Direct.h"
+#include "Source/File/StringHash.h"
+#include "Source/Input/InputManager.h"
+#include "Source/UserInterface/UserInterfaceManager.h"
+
+using namespace Ombrel;
+
+namespace
+{
+    class NullDevice : public InputDevice
+    {
+    public:
+        void Init() override {}
+        void Update(float) override {}
+        InputDeviceTypes GetDeviceType() override { return INPUTDEVICE_UNKNOWN; }
+    };
+
+    class InputMapping : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_device = new NullDevice();
+            InputManager::GetInstance().AddDevice(m_device);
+        }
+        void TearDown() override { InputManager::GetInstance().Destroy(); }
+
+        const std::vector<InputActionMapper*>& Parse(const std::string& text)
+        {
+            InputManager::GetInstance().ParseConfig(text.data(), static_cast<u32>(text.size()), 77);
+            return m_device->GetActions();
+        }
+
+        NullDevice* m_device = nullptr;
+    };
+
+    struct LineCase
+    {
+        const char* text;
+        size_t mappers;
+        u32 eventType;
+        u32 key;
+    };
+
+    class MappingLines : public InputMapping, public ::testing::WithParamInterface<LineCase>
+    {
+    };
+}
+
+TEST_P(MappingLines, BuildPatterns)
+{
+    const LineCase& c = GetParam();
+    const auto& actions = Parse(c.text);
+    ASSERT_EQ(actions.size(), c.mappers);
+    for (InputActionMapper* m : actions)
+    {
+        EXPECT_EQ(m->GetPattern().eventType, c.eventType);
+        if (c.eventType & INPUT_EVENT_BUTTON)
+            EXPECT_EQ(m->GetPattern().button.key, c.key);
+        else
+            EXPECT_EQ(m->GetPattern().axis.axis, c.key);
+        EXPECT_EQ(m->GetParentHash(), 77u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputManager, MappingLines,
+    ::testing::Values(LineCase{"Jump: Touch1; pressed\n", 1, 0x10001, 137},
+                      LineCase{"Drag: Touch1; down, move\n", 1, 0x20022, 137},
+                      // ';' assigns: only the key written last counts.
+                      LineCase{"Fire: Touch1, Touch2; pressed\n", 1, 0x10001, 138},
+                      // An empty line repeats the line before it.
+                      LineCase{"Jump: Touch1; pressed\n\n", 2, 0x10001, 137},
+                      LineCase{"\nJump: Touch1; pressed\n", 1, 0x10001, 137},
+                      LineCase{"Jump: Touch1; pressed\r\n", 1, 0x10001, 137},
+                      LineCase{"Jump: Tou ch\t1; PRESSED\n", 1, 0x10001, 137},
+                      LineCase{"Jump: Touch99; pressed\n", 0, 0, 0},
+                      LineCase{"Jump: Touch1; pressed, hopping\n", 1, 0x10001, 137},
+                      LineCase{"Jump: Touch1; pressed", 1, 0x10001, 137},
+                      LineCase{"Jump: Touch1; press\xF0\xB5\xFF" "ed\n", 1, 0x10001, 137},
+                      LineCase{"Jump: Touch1; pr\xA9" "essed\n", 0, 0, 0}));
+
+TEST_F(InputMapping, TokenLongerThanTheBufferIsCut)
+{
+    std::string line = "Jump: Touch1; " + std::string(5000, 'p') + "\n";
+    EXPECT_TRUE(Parse(line).empty());
+    std::string name(1000, 'n');
+    EXPECT_EQ(Parse(name + ": Touch1; pressed\n").size(), 1u);
+    EXPECT_EQ(m_device->GetActions()[0]->GetHash(), StringHash(name.c_str(), 254));
+}
+
+TEST_F(InputMapping, MatchingAndCallbacksByName)
+{
+    Parse("Tap: Touch1; pressed\nMouseMove: MouseAxisX; move\nSlide: TouchAxisX1; move\n");
+    int taps = 0, moves = 0, slides = 0;
+    struct Counter
+    {
+        int* count;
+        bool Hit(InputEvent*)
+        {
+            ++*count;
+            return true;
+        }
+    } tap{&taps}, move{&moves}, slide{&slides};
+    InputManager& input = InputManager::GetInstance();
+    input.RegisterInputCallback(StringHash("tap"), InputCallback(&tap, &Counter::Hit));
+    input.RegisterInputCallback(StringHash("MouseMove"), InputCallback(&move, &Counter::Hit));
+    input.RegisterInputCallback(StringHash("Slide"), InputCallback(&slide, &Counter::Hit));
+    input.RegisterInputCallback(StringHash("NoSuchAction"), InputCallback(&tap, &Counter::Hit));
+
+    m_device->ButtonPressed(TK_Touch1, INPUT_EVENT_PRESSED, 1.0f, 0, 0);
+    m_device->ButtonPressed(TK_Touch1, INPUT_EVENT_DOWN, 1.0f, 0, 0);
+    m_device->ButtonPressed(TK_Touch1 + 1, INPUT_EVENT_PRESSED, 1.0f, 0, 0);
+    EXPECT_EQ(taps, 1);
+    // A mouse-axis pattern matches on any shared bit: MouseAxisY too.
+    m_device->AxisEvent(MK_AxisY, INPUT_EVENT_MOVED, 5.0f, 0.0f, 0, 0);
+    EXPECT_EQ(moves, 1);
+    // A touch-axis pattern matches only its own axis.
+    m_device->AxisEvent(TK_yAxis1, INPUT_EVENT_MOVED, 5.0f, 0.0f, 0, 0);
+    EXPECT_EQ(slides, 0);
+    m_device->AxisEvent(TK_xAxis1, INPUT_EVENT_MOVED, 5.0f, 0.0f, 0, 0);
+    EXPECT_EQ(slides, 1);
+
+    // The UI is asked first; when it takes the event no mapper sees it.
+    struct Ui
+    {
+        bool Take(InputEvent*) { return true; }
+    } ui;
+    UserInterfaceManager::GetInstance()->SetTouchRouting(InputCallback(&ui, &Ui::Take));
+    m_device->ButtonPressed(TK_Touch1, INPUT_EVENT_PRESSED, 1.0f, 0, 0);
+    EXPECT_EQ(taps, 1);
+    UserInterfaceManager::GetInstance()->SetTouchRouting(InputCallback());
+}
+
+TEST_F(InputMapping, ClearActionsRemovesOneFilesMappers)
+{
+    InputManager& input = InputManager::GetInstance();
+    input.ParseConfig("A: Touch1; pressed\n", 19, 1);
+    input.ParseConfig("B: Touch2; pressed\n", 19, 2);
+    ASSERT_EQ(m_device->GetActions().size(), 2u);
+    input.ClearActions(1);
+    ASSERT_EQ(m_device->GetActions().size(), 1u);
+    EXPECT_EQ(m_device->GetActions()[0]->GetParentHash(), 2u);
+}
+
+TEST(InputEventText, FlagsAreNamed)
+{
+    EXPECT_STREQ(EventType_ToString(0x10001).c_str(), "{ value=65537, PRESSED, BUTTON }");
+    EXPECT_STREQ(EventType_ToString(0x20022).c_str(), "{ value=131106, DOWN, MOVED, AXIS }");
+    InputEvent e;
+    e.eventType = 0x10001;
+    e.timeStamp = 7;
+    EXPECT_STREQ(e.ToString().c_str(), "InputEvent\n{\n  eventType = { value=65537, PRESSED, BUTTON };\n  timeStamp = 7d;\n}");
+}
+
+TEST_F(InputMapping, TheGamesMappingFileDefinesEveryAction)
+{
+    // Roots are relative to the working directory, as on the device.
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(OMBREL_SOURCE_DIR), 0);
+    FileManager::GetInstance().ClearSystems();
+    FileSystem_Direct* base = new FileSystem_Direct();
+    base->Initialise("assets", true);
+    FileManager::GetInstance().AddSystem(base, StringHash("base"), 3);
+    InputManager& input = InputManager::GetInstance();
+    EXPECT_FALSE(input.LoadConfigFile("xml/NoSuchFile.txt"));
+    EXPECT_TRUE(m_device->GetActions().empty());
+    ASSERT_TRUE(input.LoadConfigFile("xml/Input.txt"));
+    std::vector<std::string> names = {"OneTouchPressed", "OneTouchMove", "RegressMenu"};
+    for (int i = 0; i < 4; ++i)
+    {
+        names.push_back("TouchDown_" + std::to_string(i));
+        names.push_back("TouchMove_X" + std::to_string(i));
+        names.push_back("TouchMove_Y" + std::to_string(i));
+    }
+    for (const std::string& name : names)
+    {
+        int found = 0;
+        for (InputActionMapper* m : m_device->GetActions())
+            if (m->GetHash() == StringHash(name.c_str()))
+                ++found;
+        EXPECT_EQ(found, 1) << name;
+    }
+    EXPECT_EQ(m_device->GetActions().size(), names.size());
+    FileManager::GetInstance().ClearSystems();
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST_F(InputMapping, FuzzedMappingFilesNeverBreakTheParser)
+{
+    const std::string seed = "OneTouchPressed: MouseButton1; pressed, down\nTouchMove_X0: TouchAxisX1; move\n"
+                             "K: Touch1, Touch2, AccelAxisZ\nRegressMenu: Touch16; released";
+    const char specials[] = {':', ';', ',', '\n', '\r', ' ', '\t', '\0', '\xFF', 'a'};
+    for (u32 run = 0; run < 300; ++run)
+    {
+        std::mt19937 random(run);
+        std::string text = seed;
+        int edits = 1 + static_cast<int>(random() % 20);
+        for (int e = 0; e < edits; ++e)
+        {
+            size_t at = random() % (text.size() + 1);
+            switch (random() % 4)
+            {
+            case 0: text.insert(at, 1, specials[random() % sizeof specials]); break;
+            case 1: if (at < text.size()) text.erase(at, 1); break;
+            case 2: if (at < text.size()) text[at] = static_cast<char>(random()); break;
+            default: text.insert(at, std::string(random() % 600, 'x')); break;
+            }
+        }
+        Parse(text);
+        for (InputActionMapper* m : m_device->GetActions())
+            EXPECT_NE(m->GetHash(), 0u);
+        InputManager::GetInstance().ClearActions(0);
+    }
+}

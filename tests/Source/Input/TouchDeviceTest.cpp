@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Source/Input/Blackberry/InputDeviceBlackberryTouch.h"
+#include "Source/Input/Touch.h"
+#include "Source/UserInterface/UserInterfaceManager.h"
+
+using namespace Ombrel;
+
+namespace
+{
+    struct Seen
+    {
+        u32 type;
+        u32 key;
+        float absolute;
+    };
+
+    // Watches every event through the UI's routing hook and lets it through.
+    struct Recorder
+    {
+        std::vector<Seen> events;
+        bool Record(InputEvent* e)
+        {
+            bool button = (e->eventType & INPUT_EVENT_BUTTON) != 0;
+            events.push_back({e->eventType, button ? e->button.key : e->axis.axis, button ? 0.0f : e->axis.absolutePos});
+            return false;
+        }
+    };
+
+    class TouchDevice : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            UserInterfaceManager::GetInstance()->SetTouchRouting(InputCallback(&m_recorder, &Recorder::Record));
+        }
+        void TearDown() override { UserInterfaceManager::GetInstance()->SetTouchRouting(InputCallback()); }
+
+        std::vector<Seen> Frame()
+        {
+            m_recorder.events.clear();
+            m_device.Update(0.016f);
+            return m_recorder.events;
+        }
+
+        Recorder m_recorder;
+        InputDeviceBlackberryTouch m_device;
+    };
+
+    void ExpectEvent(const Seen& s, u32 type, u32 key, float absolute = 0.0f)
+    {
+        EXPECT_EQ(s.type, type);
+        EXPECT_EQ(s.key, key);
+        EXPECT_EQ(s.absolute, absolute);
+    }
+}
+
+TEST_F(TouchDevice, PressHoldAndReleaseGiveTheMouseAndSlotEvents)
+{
+    Touch& touch = Touch::GetInstance();
+    touch.__UpdateInternal(1, true, 100.7f, 50.2f, 0.0f);
+    std::vector<Seen> press = Frame();
+    ASSERT_EQ(press.size(), 7u);
+    ExpectEvent(press[0], 0x20020, MK_AxisX, 100.0f);
+    ExpectEvent(press[1], 0x20020, MK_AxisY, 50.0f);
+    ExpectEvent(press[2], 0x10001, MK_Button1);
+    ExpectEvent(press[3], 0x20020, TK_xAxis1, 100.0f);
+    ExpectEvent(press[4], 0x20020, TK_yAxis1, 50.0f);
+    ExpectEvent(press[5], 0x10001, TK_Touch1);
+    ExpectEvent(press[6], 0x10002, TK_Touch1);
+
+    // Held without new platform events: DOWN, not PRESSED again.
+    std::vector<Seen> held = Frame();
+    ASSERT_EQ(held.size(), 6u);
+    ExpectEvent(held[2], 0x10002, MK_Button1);
+    ExpectEvent(held[5], 0x10002, TK_Touch1);
+
+    touch.__UpdateInternal(1, true, 120.0f, 50.0f, 0.0f);
+    std::vector<Seen> moved = Frame();
+    ASSERT_EQ(moved.size(), 6u);
+    ExpectEvent(moved[0], 0x20020, MK_AxisX, 120.0f);
+
+    touch.__UpdateInternal(1, false, 120.0f, 50.0f, 0.0f);
+    std::vector<Seen> released = Frame();
+    ASSERT_EQ(released.size(), 4u);
+    ExpectEvent(released[0], 0x10004, MK_Button1);
+    ExpectEvent(released[1], 0x10008, MK_Button1);
+    ExpectEvent(released[2], 0x10004, TK_Touch1);
+    ExpectEvent(released[3], 0x10008, TK_Touch1);
+
+    std::vector<Seen> idle = Frame();
+    ASSERT_EQ(idle.size(), 2u);
+    ExpectEvent(idle[0], 0x10008, MK_Button1);
+    ExpectEvent(idle[1], 0x10008, TK_Touch1);
+    EXPECT_EQ(m_device.GetDeviceType(), INPUTDEVICE_BLACKBERRY);
+}
+
+TEST(Touch, OneSlotIdsCountFromOneAndDeltas)
+{
+    Touch touch;
+    touch.__UpdateInternal(7, true, 10.0f, 20.0f, 0.0f);
+    u32 first = touch.GetAnyTouch();
+    EXPECT_EQ(first, 1u);
+    float dx = 5.0f, dy = 5.0f;
+    EXPECT_TRUE(touch.GetTouchDelta(first, dx, dy));
+    EXPECT_EQ(dx, 0.0f);
+    EXPECT_EQ(dy, 0.0f);
+    // A second finger is ignored while the first is down.
+    touch.__UpdateInternal(8, true, 300.0f, 300.0f, 0.0f);
+    float x = 0.0f, y = 0.0f;
+    EXPECT_TRUE(touch.GetTouchPos(first, x, y));
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(touch.GetTouchInReigion(0.0f, 0.0f, 10.0f, 20.0f), first);
+    EXPECT_EQ(touch.GetTouchInReigion(11.0f, 0.0f, 10.0f, 20.0f), 0u);
+    touch.__UpdateInternal(7, true, 14.0f, 23.0f, 0.0f);
+    EXPECT_TRUE(touch.GetTouchDelta(first, dx, dy));
+    EXPECT_EQ(dx, 4.0f);
+    EXPECT_EQ(dy, 3.0f);
+    touch.__UpdateInternal(7, false, 14.0f, 23.0f, 0.0f);
+    EXPECT_FALSE(touch.GetTouchPos(first, x, y));
+    touch.Update(0.0f);
+    touch.__UpdateInternal(8, true, 1.0f, 1.0f, 0.0f);
+    EXPECT_EQ(touch.GetMostRecentTouch(), 2u);
+}
+
+TEST(Touch, FullQueueKeepsTheEvent)
+{
+    Touch touch;
+    for (int i = 0; i < 40; ++i)
+        touch.__UpdateInternal(1, true, static_cast<float>(i), 0.0f, 0.0f);
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(touch.GetTouchPos(touch.GetAnyTouch(), x, y));
+    EXPECT_EQ(x, 39.0f);
+}

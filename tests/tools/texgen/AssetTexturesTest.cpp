@@ -1,0 +1,80 @@
+// Every texture of the asset pack reads back through the texture file readers with the
+// size, format and mip count its manifest line gives.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "Source/Texture/FileFormats/DDSFormat.h"
+#include "Source/Texture/FileFormats/Tex1Format.h"
+#include "Source/Texture/FileFormats/Tex2Format.h"
+#include "Source/Texture/FileFormats/Tex3Format.h"
+#include "Source/Texture/Utils/TextureConverter.h"
+#include "tools/texgen/TexGenFormats.h"
+#include "tools/texgen/TextureManifest.h"
+
+using namespace Ombrel;
+using namespace Ombrel::TextureFileFormat;
+typedef TextureInfo::PixelFormat PixelFormat;
+typedef TextureInfo::ChannelDescription CD;
+
+namespace
+{
+
+// The loader's probe order: Tex3, DDS, Tex2, Tex1.
+const TextureSource::Data* Probe(const void* data, u32 size)
+{
+    typedef const TextureSource::Data* (*Reader)(const void*, u32);
+    const Reader readers[] = {&Tex3Format::Read, &DDSFormat::Read, &Tex2Format::Read, &Tex1Format::Read};
+    for (Reader r : readers)
+        if (const TextureSource::Data* d = r(data, size))
+            return d;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(AssetTexturesTest, EveryManifestTextureReadsBackAsDescribed)
+{
+    std::vector<texgen::ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(texgen::ReadManifest(std::string(OMBREL_SOURCE_DIR) + "/assets/textures.manifest", entries, error))
+        << error;
+    ASSERT_FALSE(entries.empty());
+    const std::string pack = std::string(OMBREL_BINARY_DIR) + "/assetpack/app/native/assets/";
+    const PixelFormat rgba(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
+    for (const texgen::ManifestEntry& e : entries)
+    {
+        std::ifstream file(pack + e.path, std::ios::binary);
+        ASSERT_TRUE(file.good()) << "missing from the pack (build the asset_textures target): " << e.path;
+        const std::vector<u8> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::unique_ptr<const TextureSource::Data> d(Probe(bytes.data(), (u32)bytes.size()));
+        ASSERT_NE(nullptr, d) << e.path;
+        PixelFormat expected;
+        ASSERT_TRUE(texgen::StoredFormat(e, expected)) << e.path;
+        EXPECT_EQ(0, PixelFormat::Compare(expected, d->format)) << e.path;
+        EXPECT_EQ(0, TextureInfo::NumberFormat::Compare(expected.numberFmt, d->format.numberFmt)) << e.path;
+        EXPECT_EQ(e.width, d->format.width) << e.path;
+        EXPECT_EQ(e.height, d->format.height) << e.path;
+        EXPECT_EQ(e.mips, d->format.mipmaps) << e.path;
+        EXPECT_EQ(1, d->format.layers) << e.path;
+        EXPECT_EQ(TextureInfo::TT_2D, d->format.type) << e.path;
+
+        // The pixels decode, and sprites have both clear and opaque texels.
+        const TextureSource::Data* pixels = TextureConverter::TryConvert(d.get(), rgba);
+        const TextureSource::Data* top = pixels ? pixels : d.get();
+        u32 size = 0;
+        const u8* p = static_cast<const u8*>(top->GetLayer(0, 0, size));
+        ASSERT_NE(nullptr, p) << e.path;
+        ASSERT_EQ(e.width * e.height * 4, size) << e.path;
+        if (e.sprite)
+        {
+            EXPECT_EQ(0, p[3]) << e.path << ": corner of a sprite";
+            const u32 centre = ((e.height / e.rows / 2) * e.width + e.width / e.columns / 2) * 4;
+            EXPECT_EQ(255, p[centre + 3]) << e.path << ": centre of the first cell";
+        }
+        TextureConverter::TryConvertCleanup(pixels);
+    }
+}

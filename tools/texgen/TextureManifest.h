@@ -1,0 +1,135 @@
+#pragma once
+// Reads assets/textures.manifest: one texture per line (format in the file's header).
+// Shared by the generator and the test that checks the pack against it.
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace texgen
+{
+
+struct ManifestEntry
+{
+    std::string path;    // under app/native/assets/, lower case
+    unsigned width = 0;
+    unsigned height = 0;
+    std::string format;  // rgba8888, rgb888, rgb565, rgba4444, rgba5551, l8, la88, dxt1, dxt3, dxt5
+    unsigned columns = 1;
+    unsigned rows = 1;
+    unsigned mips = 1;
+    bool sprite = false;  // transparent outside each cell's shape
+    int line = 0;
+
+    bool IsDDS() const { return path.size() > 4 && path.compare(path.size() - 4, 4, ".dds") == 0; }
+    bool IsDXT() const { return format == "dxt1" || format == "dxt3" || format == "dxt5"; }
+};
+
+inline bool ParseSize(const std::string& text, unsigned& a, unsigned& b)
+{
+    char x = 0;
+    std::istringstream in(text);
+    return (in >> a >> x >> b) && x == 'x' && in.peek() == EOF && a > 0 && b > 0;
+}
+
+inline bool IsKnownFormat(const std::string& f)
+{
+    static const char* known[] = {"rgba8888", "rgb888", "rgb565", "rgba4444", "rgba5551", "l8", "la88",
+                                  "dxt1",     "dxt3",   "dxt5"};
+    for (const char* k : known)
+        if (f == k)
+            return true;
+    return false;
+}
+
+// Parses the manifest; on a bad line sets error and returns false.
+inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>& entries, std::string& error)
+{
+    std::ifstream file(fileName);
+    if (!file)
+    {
+        error = "cannot open " + fileName;
+        return false;
+    }
+    std::string text;
+    int lineNumber = 0;
+    while (std::getline(file, text))
+    {
+        ++lineNumber;
+        const size_t hash = text.find('#');
+        if (hash != std::string::npos)
+            text.erase(hash);
+        std::istringstream in(text);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        if (words.empty())
+            continue;
+        const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
+        if (words.size() < 4)
+        {
+            error = where + "expected <path> <w>x<h> <format> <cols>x<rows> [mips=N] [sprite]";
+            return false;
+        }
+        ManifestEntry e;
+        e.line = lineNumber;
+        e.path = words[0];
+        e.format = words[2];
+        for (char c : e.path)
+            if (std::isupper((unsigned char)c))
+            {
+                error = where + "file names are lower case: " + e.path;
+                return false;
+            }
+        const bool tex = e.path.size() > 4 && e.path.compare(e.path.size() - 4, 4, ".tex") == 0;
+        if (!tex && !e.IsDDS())
+        {
+            error = where + "the path must end in .tex or .dds";
+            return false;
+        }
+        if (!ParseSize(words[1], e.width, e.height) || e.width > 4096 || e.height > 4096)
+        {
+            error = where + "bad size " + words[1];
+            return false;
+        }
+        if (!IsKnownFormat(e.format) || (e.IsDXT() && !e.IsDDS()))
+        {
+            error = where + "bad format " + e.format + " (DXT formats go into .dds files)";
+            return false;
+        }
+        if (!ParseSize(words[3], e.columns, e.rows) || e.columns > e.width || e.rows > e.height)
+        {
+            error = where + "bad grid " + words[3];
+            return false;
+        }
+        for (size_t i = 4; i < words.size(); ++i)
+        {
+            if (words[i] == "sprite")
+                e.sprite = true;
+            else if (words[i].compare(0, 5, "mips=") == 0)
+            {
+                e.mips = (unsigned)std::atoi(words[i].c_str() + 5);
+                unsigned most = 1;
+                for (unsigned side = e.width > e.height ? e.width : e.height; side > 1; side /= 2)
+                    ++most;
+                if (e.mips < 1 || e.mips > most)
+                {
+                    error = where + "bad mip count " + words[i];
+                    return false;
+                }
+            }
+            else
+            {
+                error = where + "unknown option " + words[i];
+                return false;
+            }
+        }
+        entries.push_back(e);
+    }
+    return true;
+}
+
+}  // namespace texgen

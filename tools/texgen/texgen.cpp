@@ -1,0 +1,368 @@
+// Draws the textures listed in a manifest into the asset pack: a flat colour chosen from
+// each path, cell outlines, a label (the cell index, or the base name for a single cell)
+// and, for sprites, alpha outside each cell's shape. Tex3 files go through the engine's
+// own writer, DDS files are written here (DXT blocks from a range-fit encoder).
+//
+//   texgen <manifest> <asset folder>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Source/File/File.h"
+#include "Source/File/FileManager.h"
+#include "Source/File/FileSystem_Direct.h"
+#include "Source/File/StringHash.h"
+#include "Source/Texture/TextureDataBuffer.h"
+#include "Source/Texture/Utils/TextureConverter.h"
+#include "Source/Texture/Writer/TextureWriter.h"
+#include "tools/texgen/BitmapFont.h"
+#include "tools/texgen/DXTEncoder.h"
+#include "tools/texgen/TexGenFormats.h"
+#include "tools/texgen/TextureManifest.h"
+
+using namespace Ombrel;
+using namespace texgen;
+typedef TextureInfo::PixelFormat PixelFormat;
+typedef TextureInfo::ChannelDescription CD;
+
+namespace
+{
+
+const char* FILE_SYSTEM = "texgen";
+
+struct Image
+{
+    unsigned width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+
+    unsigned char* At(unsigned x, unsigned y) { return &rgba[(y * width + x) * 4]; }
+    void Set(int x, int y, const unsigned char (&c)[4], unsigned char alpha)
+    {
+        if (x < 0 || y < 0 || x >= (int)width || y >= (int)height)
+            return;
+        unsigned char* p = At((unsigned)x, (unsigned)y);
+        p[0] = c[0];
+        p[1] = c[1];
+        p[2] = c[2];
+        p[3] = alpha;
+    }
+};
+
+// A hue from the path, fairly saturated and light enough for dark outlines.
+void ColourFromName(const std::string& path, unsigned char (&out)[4])
+{
+    const unsigned hash = StringHash(path.c_str());
+    const double h = (hash % 360) / 60.0, s = 0.55 + (hash >> 9) % 20 / 100.0, v = 0.85;
+    const double c = v * s, x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1)), m = v - c;
+    double r = 0, g = 0, b = 0;
+    switch ((int)h)
+    {
+    case 0: r = c; g = x; break;
+    case 1: r = x; g = c; break;
+    case 2: g = c; b = x; break;
+    case 3: g = x; b = c; break;
+    case 4: r = x; b = c; break;
+    default: r = c; b = x; break;
+    }
+    out[0] = (unsigned char)std::lround((r + m) * 255);
+    out[1] = (unsigned char)std::lround((g + m) * 255);
+    out[2] = (unsigned char)std::lround((b + m) * 255);
+    out[3] = 255;
+}
+
+void Scale(const unsigned char (&in)[4], double f, unsigned char (&out)[4])
+{
+    for (int i = 0; i < 3; ++i)
+        out[i] = (unsigned char)std::min(255.0, in[i] * f);
+    out[3] = in[3];
+}
+
+void DrawText(Image& img, const std::string& text, int cx, int cy, int cellW, int cellH, const unsigned char (&c)[4])
+{
+    std::string shown = text;
+    // Shrink the label to what fits the cell at scale 1.
+    while (!shown.empty() && (int)shown.size() * (GLYPH_WIDTH + 1) - 1 > cellW - 6)
+        shown.pop_back();
+    if (shown.empty())
+        return;
+    const int textW = (int)shown.size() * (GLYPH_WIDTH + 1) - 1;
+    int scale = std::min((cellW - 6) / textW, (cellH - 6) / GLYPH_HEIGHT);
+    scale = std::max(1, std::min(scale, 4));
+    const int x0 = cx - textW * scale / 2, y0 = cy - GLYPH_HEIGHT * scale / 2;
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        const unsigned char* glyph = Glyph(shown[i]);
+        if (glyph == nullptr)
+            continue;
+        for (int row = 0; row < GLYPH_HEIGHT; ++row)
+            for (int col = 0; col < GLYPH_WIDTH; ++col)
+                if (glyph[row] & (0x10 >> col))
+                    for (int sy = 0; sy < scale; ++sy)
+                        for (int sx = 0; sx < scale; ++sx)
+                            img.Set(x0 + ((int)i * (GLYPH_WIDTH + 1) + col) * scale + sx, y0 + row * scale + sy, c,
+                                    255);
+    }
+}
+
+Image Draw(const ManifestEntry& e)
+{
+    Image img;
+    img.width = e.width;
+    img.height = e.height;
+    img.rgba.assign((size_t)e.width * e.height * 4, 0);
+    unsigned char base[4], light[4], dark[4], ink[4];
+    ColourFromName(e.path, base);
+    Scale(base, 1.12, light);
+    Scale(base, 0.35, dark);
+    const int luma = (base[0] * 299 + base[1] * 587 + base[2] * 114) / 1000;
+    const unsigned char black[4] = {16, 16, 16, 255}, white[4] = {250, 250, 250, 255};
+    std::memcpy(ink, luma > 140 ? black : white, 4);
+
+    const std::string name = std::filesystem::path(e.path).stem().string();
+    for (unsigned row = 0; row < e.rows; ++row)
+        for (unsigned col = 0; col < e.columns; ++col)
+        {
+            const int x0 = (int)(col * e.width / e.columns), x1 = (int)((col + 1) * e.width / e.columns);
+            const int y0 = (int)(row * e.height / e.rows), y1 = (int)((row + 1) * e.height / e.rows);
+            const int w = x1 - x0, h = y1 - y0;
+            const int border = std::min(w, h) >= 32 ? 2 : 1;
+            // Alternate cells are a little lighter so a grid reads at a glance.
+            const unsigned char(&fill)[4] = ((row + col) % 2) ? light : base;
+            const double rx = w / 2.0 - 1, ry = h / 2.0 - 1, cx = x0 + w / 2.0, cy = y0 + h / 2.0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                {
+                    if (e.sprite)
+                    {
+                        // A superellipse: a rounded square with transparent corners.
+                        const double dx = std::fabs(x + 0.5 - cx) / rx, dy = std::fabs(y + 0.5 - cy) / ry;
+                        const double d = std::pow(dx, 4) + std::pow(dy, 4);
+                        const double edge = 1.0 - 4.0 * border / std::min(w, h);
+                        if (d <= 1.0)
+                            img.Set(x, y, d >= std::pow(edge, 4) ? dark : fill, 255);
+                    }
+                    else
+                    {
+                        const bool onBorder = x < x0 + border || x >= x1 - border || y < y0 + border || y >= y1 - border;
+                        img.Set(x, y, onBorder ? dark : fill, 255);
+                    }
+                }
+            const std::string label =
+                (e.columns * e.rows > 1) ? std::to_string(row * e.columns + col) : name;
+            DrawText(img, label, x0 + w / 2, y0 + h / 2, w, h, ink);
+        }
+    return img;
+}
+
+// Each level a box-filtered half of the one before.
+std::vector<Image> MipChain(const Image& top, unsigned levels)
+{
+    std::vector<Image> chain(1, top);
+    for (unsigned m = 1; m < levels; ++m)
+    {
+        Image& prev = chain.back();
+        Image next;
+        next.width = std::max(1u, prev.width / 2);
+        next.height = std::max(1u, prev.height / 2);
+        next.rgba.resize((size_t)next.width * next.height * 4);
+        for (unsigned y = 0; y < next.height; ++y)
+            for (unsigned x = 0; x < next.width; ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    unsigned sum = 0, count = 0;
+                    for (unsigned sy = y * 2; sy < std::min(prev.height, y * 2 + 2); ++sy)
+                        for (unsigned sx = x * 2; sx < std::min(prev.width, x * 2 + 2); ++sx, ++count)
+                            sum += prev.At(sx, sy)[c];
+                    next.At(x, y)[c] = (unsigned char)((sum + count / 2) / count);
+                }
+        chain.push_back(next);
+    }
+    return chain;
+}
+
+// Hands the generated buffer to the writer.
+class BufferSource : public TextureSource
+{
+public:
+    explicit BufferSource(const Data* data) : m_data(data) {}
+    const Data* LockLayers() override { return m_data; }
+    void UnlockLayers(const Data*) override {}
+    u32 GetHash() override { return 0; }
+
+private:
+    const Data* m_data;
+};
+
+const PixelFormat RGBA8888(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
+
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    File file(path.c_str(), File::WRITE | File::CREATE | File::TRUNCATE, StringHash(FILE_SYSTEM));
+    if (!file.Open(nullptr))
+        return false;
+    const bool ok = file.Write(bytes.data(), (u32)bytes.size());
+    file.Close();
+    return ok;
+}
+
+bool WriteTex3(const ManifestEntry& e, const std::vector<Image>& chain, const PixelFormat& format)
+{
+    TextureDataBuffer buffer;
+    buffer.format = TextureInfo::DataInfo(TextureInfo::TT_2D, format, (u16)e.width, (u16)e.height, 1, (u16)e.mips);
+    if (!buffer.GenerateLayers())
+        return false;
+    for (unsigned m = 0; m < e.mips; ++m)
+    {
+        u32 size = 0;
+        u8* target = buffer.GetLayerWritable(0, m, size);
+        std::vector<u8> canonical(size);
+        const Image& img = chain[m];
+        RepackChannels(canonical.data(), size, format.channelInfo, img.rgba.data(), RGBA8888.channelInfo,
+                       img.width * img.height);
+        SwapBetweenBigEndian(target, canonical.data(), size, format.numberFmt);
+    }
+    File file(e.path.c_str(), File::WRITE | File::CREATE | File::TRUNCATE, StringHash(FILE_SYSTEM));
+    if (!file.Open(nullptr))
+        return false;
+    const bool ok = TextureWriter::WriteTex3Format(file, TextureSourcePtr(new BufferSource(&buffer)));
+    file.Close();
+    return ok;
+}
+
+void Put32(std::vector<unsigned char>& out, u32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back((unsigned char)(v >> (8 * i)));
+}
+
+bool WriteDDS(const ManifestEntry& e, const std::vector<Image>& chain)
+{
+    const bool dxt = e.IsDXT();
+    const int variant = dxt ? e.format[3] - '0' : 0;
+    u32 bits = 0, r = 0, g = 0, b = 0, a = 0;
+    if (e.format == "rgba8888")
+    {
+        bits = 32;
+        r = 0xFF;
+        g = 0xFF00;
+        b = 0xFF0000;
+        a = 0xFF000000u;
+    }
+    else if (e.format == "rgb565")
+    {
+        bits = 16;
+        r = 0xF800;
+        g = 0x07E0;
+        b = 0x001F;
+    }
+    else if (!dxt)
+        return false;
+
+    std::vector<unsigned char> out;
+    // Caps, height, width, pixel format, and the mip count when there is more than one
+    // level; no pitch or linear size, so the level sizes follow from the format.
+    const u32 flags = 0x1 | 0x2 | 0x4 | 0x1000 | (e.mips > 1 ? 0x20000 : 0);
+    Put32(out, 0x20534444);
+    Put32(out, 124);
+    Put32(out, flags);
+    Put32(out, e.height);
+    Put32(out, e.width);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, e.mips);
+    for (int i = 0; i < 11; ++i)
+        Put32(out, 0);
+    Put32(out, 32);
+    Put32(out, dxt ? 0x4 : (a ? 0x41 : 0x40));
+    Put32(out, dxt ? (u32)('D' | ('X' << 8) | ('T' << 16) | ((u32)e.format[3] << 24)) : 0);
+    Put32(out, bits);
+    Put32(out, r);
+    Put32(out, g);
+    Put32(out, b);
+    Put32(out, a);
+    Put32(out, 0x1000 | (e.mips > 1 ? 0x400008 : 0));
+    for (int i = 0; i < 4; ++i)
+        Put32(out, 0);
+
+    for (const Image& img : chain)
+    {
+        if (dxt)
+        {
+            const std::vector<unsigned char> blocks = EncodeDXT(img.rgba.data(), img.width, img.height, variant);
+            out.insert(out.end(), blocks.begin(), blocks.end());
+        }
+        else
+        {
+            for (size_t i = 0; i < img.rgba.size(); i += 4)
+            {
+                const unsigned char* p = &img.rgba[i];
+                if (bits == 32)
+                    out.insert(out.end(), p, p + 4);
+                else
+                {
+                    const unsigned v = ((unsigned)(p[0] >> 3) << 11) | ((unsigned)(p[1] >> 2) << 5) | (p[2] >> 3);
+                    out.push_back((unsigned char)v);
+                    out.push_back((unsigned char)(v >> 8));
+                }
+            }
+        }
+    }
+    return WriteFile(e.path, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: texgen <manifest> <asset folder>\n");
+        return 2;
+    }
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    if (!ReadManifest(argv[1], entries, error))
+    {
+        std::fprintf(stderr, "texgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(argv[2], ec);
+    // The file layer's roots are relative to the working folder.
+    if (ec || chdir(argv[2]) != 0)
+    {
+        std::fprintf(stderr, "texgen: cannot use the folder %s\n", argv[2]);
+        return 1;
+    }
+    FileSystem_Direct* fs = new FileSystem_Direct();
+    fs->Initialise(nullptr, false);
+    FileManager::GetInstance().AddSystem(fs, StringHash(FILE_SYSTEM), 0);
+
+    int failures = 0;
+    for (const ManifestEntry& e : entries)
+    {
+        PixelFormat format;
+        if (!StoredFormat(e, format))
+        {
+            std::fprintf(stderr, "texgen: line %d: %s cannot be stored as %s\n", e.line, e.path.c_str(),
+                         e.format.c_str());
+            ++failures;
+            continue;
+        }
+        std::filesystem::create_directories(std::filesystem::path(e.path).parent_path(), ec);
+        const std::vector<Image> chain = MipChain(Draw(e), e.mips);
+        const bool ok = e.IsDDS() ? WriteDDS(e, chain) : WriteTex3(e, chain, format);
+        if (!ok)
+        {
+            std::fprintf(stderr, "texgen: could not write %s\n", e.path.c_str());
+            ++failures;
+        }
+    }
+    FileManager::GetInstance().RemoveSystem(StringHash(FILE_SYSTEM));
+    return failures == 0 ? 0 : 1;
+}
