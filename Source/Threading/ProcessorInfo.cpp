@@ -1,0 +1,8 @@
+#include "Source/Threading/ProcessorInfo.h"
+
+namespace Ombrel
+{
+
+ProcessorInfo ProcessorInfo::instance;
+
+} // namespace Ombrel
