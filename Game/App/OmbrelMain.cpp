@@ -1,6 +1,7 @@
 // The engine's main function: start-up, the frame loop and shutdown.
 
 #include "Source/Display/DisplayManager.h"
+#include "Source/Sound/SoundManager.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 
@@ -12,7 +13,7 @@ int OmbrelMain(int argc, const char** argv)
     game->CreateFileSystems("app/native/assets/", "data", nullptr);
     game->Init(argc, argv);
     Ombrel::DisplayManager& display = Ombrel::DisplayManager::GetInstance();
-    // The music volume is set to 0 here once the sound manager lands.
+    Ombrel::SoundManager::GetInstance()->SetMusicVolume(0.0f);
 
     float dt = 0.0f;
     while (SystemManager::GetInstance().Update(&dt))

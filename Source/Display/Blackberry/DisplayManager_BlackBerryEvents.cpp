@@ -11,6 +11,7 @@
 #include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
 #include "Source/Input/Touch.h"
+#include "Source/Sound/SoundManager.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 
@@ -111,15 +112,16 @@ namespace Ombrel
             bbutil_terminate();
             DestroyScreenContext();
         }
-        // The music's pause and resume join these calls once the sound manager lands.
         switch (navigator_event_get_window_state(event))
         {
         case NAVIGATOR_WINDOW_FULLSCREEN:
+            SoundManager::GetInstance()->SongResume();
             ReturnsAnInstanceOfThisOmbrelGame()->pauseOnSleep();
             break;
         case NAVIGATOR_WINDOW_THUMBNAIL:
         case NAVIGATOR_WINDOW_INVISIBLE:
             ReturnsAnInstanceOfThisOmbrelGame()->pauseOnSleep();
+            SoundManager::GetInstance()->SongPause();
             break;
         default:
             break;
