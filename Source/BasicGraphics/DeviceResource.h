@@ -1,7 +1,7 @@
 #pragma once
-// The least the textures need of the device-resource list until rendering lands here.
-// Every object that owns graphics-device state derives from DeviceResource and is told,
-// newest first, when the device is lost and when it is reset.
+// The list of live GPU resources. Every object that owns graphics-device state (textures,
+// vertex and index streams) derives from DeviceResource and is told, newest first, when
+// the device is lost and when it is reset.
 
 #include "Source/Containers/AutoInstanceList.h"
 
