@@ -3,10 +3,16 @@
 #include <GLES/gl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/GlClientStates.h"
+#include "Source/Display/MatrixManager.h"
+#include "Source/Display/Simple2DSystem.h"
+#include "Source/Font/BakedStringBox.h"
+#include "Source/Font/FontInterface.h"
+#include "Source/Texture/TextureManager.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
@@ -17,6 +23,15 @@
 #include <string>
 
 static Game* theGame = nullptr;
+
+// The asset-pack textures of the 2D test scene, loaded at Init and dropped at End.
+static Ombrel::Texture2DPtr s_gridTexture;
+static Ombrel::Texture2DPtr s_ringTexture;
+// The game font and a text box in the scene's bottom-left corner, made at Init.
+static Ombrel::FontCacheObjectTTF* s_font = nullptr;
+static Ombrel::BakedStringBox* s_textBox = nullptr;
+static void InitTextBox();
+static void EndTextBox();
 
 Ombrel::OmbrelGame* ReturnsAnInstanceOfThisOmbrelGame()
 {
@@ -192,6 +207,15 @@ void Game::Init(int, const char**)
         m_slots[i].Init(i);
     Ombrel::InputManager::GetInstance().RegisterInputCallback(StringHash("OneTouchPressed"),
                                                               InputCallback(this, &Game::_OneTouchPressed));
+
+    int drawCaches[2] = {1000, 1000};
+    Ombrel::Simple2DSystem::Init(2, drawCaches);
+    // Every sprite of the game is a plain quad.
+    Ombrel::Simple2DSystem::debug_DisableTextureMesh = true;
+    s_gridTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/grid_2x2.tex");
+    s_ringTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/texel_ring.tex");
+    std::printf("game: textures %s\n", s_gridTexture && s_ringTexture ? "loaded" : "missing");
+    InitTextBox();
     std::fflush(stdout);
 }
 
@@ -227,9 +251,82 @@ void Game::Update(float dt)
     std::fflush(stdout);
 }
 
+// The fonts start as the game's load stage starts them: glyph pixels per layout unit
+// from the window's size against the logical screen, clamped to 1..2.
+static void InitTextBox()
+{
+    using namespace Ombrel;
+    const OmbrelRectangleT<long> window = DisplayManager::GetInstance().GetWindowSize();
+    float scalar = std::max((float)(window.right - window.left) / 480.0f, (float)(window.bottom - window.top) / 320.0f);
+    scalar = std::min(2.0f, std::max(1.0f, scalar));
+    FontInterface* fonts = FontInterface::GetInstance();
+    fonts->Initialize(scalar, 1.0f, ATLAS_TEXTURE_MODE_A8, false);
+    fonts->SetDefaultHorizontalLineSpacing(-1);
+    fonts->m_centreByPointSize = true;
+    s_font = new FontCacheObjectTTF("fonts/rurezorirovev.ttf", fonts, 256, 256);
+    s_font->m_upperCaseOnly = true;
+    // Box space: the top-left corner at (10, 40), 230 wide and 32 high, +y up.
+    s_textBox = new BakedStringBox(s_font, 12, 230, 32, ALIGN_CENTRE, 2, 0);
+    s_textBox->SetTranslation(_Vector3<float>(10.0f, 40.0f, 0.0f), false);
+    s_textBox->SetUseLocalClipping(true);
+    s_textBox->SetStroke(2, Colour(0, 0, 0, 255));
+    s_textBox->SetGradient(Colour(255, 255, 255, 255), Colour(255, 200, 60, 255), false);
+    s_textBox->SetText("Best 1,234\xEE\x80\x85");
+    std::printf("game: font %s\n", s_font->IsLoaded() ? "loaded" : "missing");
+}
+
+static void EndTextBox()
+{
+    delete s_textBox;
+    s_textBox = nullptr;
+    delete s_font;
+    s_font = nullptr;
+    Ombrel::FontInterface::GetInstance()->Shutdown();
+}
+
+// A fixed 2D scene over the 480 x 320 screen, +y up: opaque sprites covering each other by
+// recording order, translucent ones blended over and hidden under later opaque ones, UV
+// sub-rectangles (one mirrored), a texel-exact UV window, a rotated bar and a triangle list.
+static void DrawScene()
+{
+    using namespace Ombrel;
+    typedef Simple2DSystem S2D;
+    static const QUADCUSTOMVERTEX triangle[3] = {
+        {330, 40, 0, 0, 0, 1, 0xFF00FFFFu, 0, 0},
+        {450, 40, 0, 0, 0, 1, 0xFF00FFFFu, 0, 0},
+        {390, 130, 0, 0, 0, 1, 0xFF00FFFFu, 0, 0},
+    };
+    Texture2DPtr none;
+
+    DisplayManager::GetInstance().SetDepthBuffer(true);
+    S2D::StartFrame();
+    Matrix44f ortho;
+    Matrix44f::OrthoW(320.0f, 0.0f, 0.0f, 480.0f, -1.0f, 1000.0f, 1.0f, ortho);
+    S2D::SetGlobalTransform(0, ortho);
+    S2D::SetCurrGlobalTransform(0);
+    MatrixManager::GetInstance().Reset(MatrixManager::MATRIXSTACK_WORLD);
+
+    S2D::DrawSprite(none, Vector2(60, 250), Vector2(60, 40), Colour(255, 0, 0, 255));
+    S2D::DrawSprite(none, Vector2(90, 250), Vector2(60, 40), Colour(0, 255, 0, 255));
+    S2D::DrawSprite(none, Vector2(110, 250), Vector2(40, 40), Colour(0, 0, 255, 128));
+    S2D::DrawSprite(none, Vector2(200, 250), Vector2(40, 40), Colour(255, 255, 0, 128));
+    S2D::DrawSprite(none, Vector2(220, 250), Vector2(40, 40), Colour(255, 255, 255, 255));
+    S2D::DrawSprite(s_gridTexture, Vector2(340, 250), Vector2(96, 96), 0.0f, 0.0f, 0.75f, 0.0f, 0.75f);
+    S2D::DrawSprite(s_gridTexture, Vector2(440, 250), Vector2(64, 64), 0.0f, 1.0f, 0.5f, 0.0f, 0.5f);
+    S2D::DrawSprite(s_ringTexture, Vector2(60, 100), Vector2(80, 80), 0.0f, 0.25f, 0.75f, 0.25f, 0.75f);
+    S2D::DrawSprite(none, Vector2(220, 90), Vector2(100, 8), 45.0f, 0.0f, 1.0f, 0.0f, 1.0f, Colour::White);
+    S2D::DrawTris(none, triangle, 3, IIndexBufferDefinition::PT_TriList, S2D::ALPHA_TYPE_NORMAL);
+    if (s_textBox)
+        s_textBox->Draw(1.0f, 0.0f, false);
+    S2D::EndFrame(true);
+    DisplayManager::GetInstance().SetDepthBuffer(false);
+}
+
 void Game::Draw(float)
 {
     using namespace Ombrel;
+    DrawScene();
+    glClientState<GL_TEXTURE_COORD_ARRAY, false>();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrthof(0.0f, 480.0f, 320.0f, 0.0f, -1.0f, 1.0f);
@@ -243,11 +340,12 @@ void Game::Draw(float)
     // A bar across the top that grows with the frames shows the loop is running.
     float bar = static_cast<float>(m_updates % 60) * 8.0f;
     GLfloat barQuad[] = {0, 0, bar, 0, 0, 4, bar, 4};
-    glColor4f(0.2f, 0.8f, 0.3f, 1.0f);
+    // Through the display, so that its cached draw colour stays true for the 2D frame.
+    DisplayManager::GetInstance().SetDrawColour(Colour(51, 204, 77, 255));
     glVertexPointer(2, GL_FLOAT, 0, barQuad);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    DisplayManager::GetInstance().SetDrawColour(Colour::White);
     for (const TouchSlot& slot : m_slots)
     {
         if (!slot.IsDown())
@@ -264,6 +362,10 @@ void Game::End()
 {
     std::printf("game: end after %d updates\n", m_updates);
     std::fflush(stdout);
+    EndTextBox();
+    Ombrel::Simple2DSystem::Destroy();
+    s_gridTexture = Ombrel::Texture2DPtr();
+    s_ringTexture = Ombrel::Texture2DPtr();
     GameDestroy();
 }
 

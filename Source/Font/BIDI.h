@@ -1,25 +1,7 @@
 #pragma once
-// The least of the right-to-left reordering that the string tables need until the fonts
-// land: the text is left in logical order, and the count returned is that of the
-// characters before the first paragraph separator.
+// Right-to-left reordering of one paragraph from logical to display order.
 
-inline int BIDI_Process(wchar_t* pszInput, int cch)
-{
-    for (int i = 0; i < cch; ++i)
-    {
-        switch ((unsigned long)pszInput[i])
-        {
-        case 0x000A:
-        case 0x000D:
-        case 0x001C:
-        case 0x001D:
-        case 0x001E:
-        case 0x0085:
-        case 0x2029:
-            return i;
-        default:
-            break;
-        }
-    }
-    return cch;
-}
+// Reorders text in place and returns how many characters stay valid: the length of the
+// first paragraph, its separator included. The classes come from the lowest 7 bits of
+// each character (the bidirectional algorithm's ASCII test mapping).
+int BIDI_Process(wchar_t* text, int count);

@@ -278,8 +278,9 @@ TEST_F(StringTableTest, ReorderingCopiesEachTextUpToItsFirstParagraph)
     EXPECT_EQ(hello->NumChars, 5u);
     EXPECT_EQ(hello->LengthInBytes, 6u);
     const StringEntry* two = table.GetString(2u);
-    EXPECT_STREQ(two->Utf8, "one");
-    EXPECT_EQ(two->NumChars, 3u);
+    // The paragraph keeps its separator: the reordering counts it in the first paragraph.
+    EXPECT_STREQ(two->Utf8, "one\n");
+    EXPECT_EQ(two->NumChars, 4u);
     EXPECT_EQ(two->LengthInBytes, 7u);
     EXPECT_STREQ(table.GetString(0u)->Utf8, "");
 

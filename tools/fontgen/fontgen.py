@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Builds the game's TrueType fonts from DejaVu and adds the icon glyphs the game
+draws at private-use code points.
+
+Usage: fontgen.py <DejaVu folder> <output folder>
+Needs fontforge's Python module (the system python3 has it)."""
+
+import math
+import os
+import sys
+
+import fontforge
+
+# Output name -> DejaVu face it is made from.
+FONTS = {
+    "rurezorirovev.ttf": "DejaVuSans-Bold.ttf",
+    "sansation_bold.ttf": "DejaVuSans-Bold.ttf",
+    "sansation_regular.ttf": "DejaVuSans.ttf",
+    "verdana.ttf": "DejaVuSans.ttf",
+}
+
+# Icons sit on the baseline and reach about cap height (DejaVu: 2048 units to the em).
+CAP = 1493
+
+
+def circle(cx, cy, r, steps=32, clockwise=True):
+    points = []
+    for i in range(steps):
+        a = 2 * math.pi * i / steps
+        if clockwise:
+            a = -a
+        points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return points
+
+
+def arc_band(cx, cy, r_in, r_out, a0, a1, steps=12):
+    """A ring segment between two radii, angles in degrees."""
+    outer = []
+    inner = []
+    for i in range(steps + 1):
+        a = math.radians(a0 + (a1 - a0) * i / steps)
+        outer.append((cx + r_out * math.cos(a), cy + r_out * math.sin(a)))
+        inner.append((cx + r_in * math.cos(a), cy + r_in * math.sin(a)))
+    return outer + list(reversed(inner))
+
+
+def distance_mark():
+    # A narrow capital M: the distance unit after every distance figure.
+    h = CAP * 0.78
+    w = 1000
+    t = 190
+    return [[(0, 0), (0, h), (t, h), (w / 2, h * 0.38), (w - t, h), (w, h), (w, 0),
+             (w - t, 0), (w - t, h * 0.62), (w / 2, h * 0.12), (t, h * 0.62), (t, 0)]], w + 160
+
+
+def music_note():
+    # An eighth note: head, stem and flag.
+    head = circle(330, 260, 240)
+    stem = [(500, 260), (500, CAP), (620, CAP), (620, 260)]
+    flag = [(620, CAP), (1000, CAP - 300), (1000, CAP - 520), (620, CAP - 260)]
+    return [head, stem, flag], 1150
+
+
+def speaker():
+    # A loudspeaker with two sound waves.
+    body = [(80, 480), (80, 1010), (330, 1010), (660, 1320), (660, 170), (330, 480)]
+    wave1 = arc_band(660, 745, 250, 360, -50, 50)
+    wave2 = arc_band(660, 745, 480, 590, -55, 55)
+    return [body, wave1, wave2], 1400
+
+
+def marker():
+    # A map pin: a round head with a hole, narrowing to a point on the baseline.
+    cx, cy, r = 520, 1030, 440
+    outline = []
+    for i in range(25):
+        a = math.radians(-35 - 290 * i / 24)
+        outline.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    outline.append((cx, 0))
+    hole = circle(cx, cy, 180, clockwise=False)
+    return [outline, hole], 1040 + 100
+
+
+def home():
+    # A house with a door.
+    walls = [(150, 0), (150, 760), (40, 760), (600, CAP), (1160, 760), (1050, 760), (1050, 0)]
+    door = [(480, 0), (480, 450), (720, 450), (720, 0)]
+    return [walls, list(reversed(door))], 1200
+
+
+def multiplier():
+    # A multiplication cross.
+    w = 900
+    t = 130
+    c = w / 2
+    return [[(0, t), (c - t, c), (0, w - t), (t, w), (c, c + t), (w - t, w), (w, w - t),
+             (c + t, c), (w, t), (w - t, 0), (c, c - t), (t, 0)]], w + 160
+
+
+ICONS = {
+    0xE001: home,
+    0xE005: distance_mark,
+    0xE006: music_note,
+    0xE007: speaker,
+    0xE00B: multiplier,
+    0xE00C: marker,
+}
+
+
+def add_icon(font, code, make):
+    contours, advance = make()
+    glyph = font.createChar(code, "uni%04X" % code)
+    glyph.clear()
+    pen = glyph.glyphPen()
+    for contour in contours:
+        pen.moveTo(tuple(int(round(v)) for v in contour[0]))
+        for point in contour[1:]:
+            pen.lineTo(tuple(int(round(v)) for v in point))
+        pen.closePath()
+    pen = None
+    glyph.width = int(advance)
+    glyph.removeOverlap()
+    glyph.correctDirection()
+
+
+def build(source, target):
+    font = fontforge.open(source)
+    for code, make in sorted(ICONS.items()):
+        add_icon(font, code, make)
+    font.generate(target)
+    font.close()
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.stderr.write("usage: fontgen.py <DejaVu folder> <output folder>\n")
+        return 2
+    source_dir, out_dir = sys.argv[1], sys.argv[2]
+    os.makedirs(out_dir, exist_ok=True)
+    for name, face in sorted(FONTS.items()):
+        build(os.path.join(source_dir, face), os.path.join(out_dir, name))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
