@@ -18,6 +18,7 @@
 #include "Source/File/StringHash.h"
 #include "Source/Input/InputManager.h"
 #include "Source/Startup/OpenUDIDWrapper.h"
+#include "Source/Sound/SoundManager.h"
 #include "Source/Startup/SystemManager.h"
 
 #include <string>
@@ -182,6 +183,8 @@ void GameInitialise(void*)
     display.SetAspectRatio(480, 320);
     display.Init(nullptr, "Skarvel", false);
     display.SetClearColour(Colour::Black);
+    Ombrel::SoundManager::GetInstance()->Initialise("Sound/Win32Project/Win/Vashtorn", 0x80000,
+                                                    StringHash("cache"));
     Ombrel::InputManager::GetInstance().Init(Ombrel::INPUT_INIT_ALL);
     bool mapped = Ombrel::InputManager::GetInstance().LoadConfigFile("xml/Input.txt");
     std::printf("game: input mapping %s\n", mapped ? "loaded" : "missing");
@@ -189,6 +192,7 @@ void GameInitialise(void*)
 
 void GameDestroy()
 {
+    Ombrel::SoundManager::GetInstance()->Destroy();
     Ombrel::DisplayManager::GetInstance().Destroy();
     Ombrel::InputManager::GetInstance().Destroy();
     SystemManager::GetInstance().Destroy();
@@ -216,6 +220,7 @@ void Game::Init(int, const char**)
     s_ringTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/texel_ring.tex");
     std::printf("game: textures %s\n", s_gridTexture && s_ringTexture ? "loaded" : "missing");
     InitTextBox();
+    Ombrel::SoundManager::GetInstance()->SongPlay("Music_Menu");
     std::fflush(stdout);
 }
 
@@ -230,6 +235,7 @@ void Game::Update(float dt)
 {
     ++m_updates;
     Ombrel::InputManager::GetInstance().Update(dt);
+    Ombrel::SoundManager::GetInstance()->Update(dt);
     for (int i = 0; i < 4; ++i)
     {
         TouchSlot& slot = m_slots[i];
