@@ -9,6 +9,7 @@
 #include "PlatformStandIn/bbutil/bbutil.h"
 #include "PlatformStandIn/bps/navigator.h"
 #include "PlatformStandIn/bps/netstatus.h"
+#include "Source/BasicGraphics/DeviceResource.h"
 #include "Source/Display/GlClientStates.h"
 
 namespace Ombrel
@@ -206,8 +207,14 @@ namespace Ombrel
         return m_textureWrapT == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     }
 
-    // These tell every device resource that the device was lost or reset once the
-    // device-resource list exists; nothing on this platform calls them.
-    void DisplayManager_BlackBerry::UnloadAllResources() {}
-    void DisplayManager_BlackBerry::ReloadAllResources() {}
+    // Nothing on this platform calls these: its GL context is never lost.
+    void DisplayManager_BlackBerry::UnloadAllResources()
+    {
+        DeviceResource<DisplayManager>::TriggerDeviceLost(this);
+    }
+
+    void DisplayManager_BlackBerry::ReloadAllResources()
+    {
+        DeviceResource<DisplayManager>::TriggerDeviceReset(this);
+    }
 }

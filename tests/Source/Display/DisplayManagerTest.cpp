@@ -4,12 +4,14 @@
 #include <pthread.h>
 
 #include <cstring>
+#include <string>
 
 #include "Game/App/Game.h"
 #include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/bbutil/bbutil.h"
 #include "PlatformStandIn/bps/navigator.h"
 #include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
+#include "Source/BasicGraphics/DeviceResource.h"
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
 #include "Source/Input/Touch.h"
 #include "Source/Startup/SystemManager.h"
@@ -173,4 +175,32 @@ TEST(EventPump, NetworkWindowStateAndExit)
     // The exit tore the display down; tearing it down again is harmless.
     display.Destroy();
     display.Destroy();
+}
+
+namespace
+{
+    // Records the order in which the device-resource list reaches its members.
+    struct CountingResource : DeviceResource<DisplayManager>
+    {
+        explicit CountingResource(std::string* log, char name) : m_log(log), m_name(name) {}
+        void DeviceLost(DisplayManager*) override { *m_log += '-'; *m_log += m_name; }
+        void DeviceReset(DisplayManager*) override { *m_log += '+'; *m_log += m_name; }
+        std::string* m_log;
+        char m_name;
+    };
+}
+
+TEST(DisplayManager, UnloadAndReloadReachEveryDeviceResourceNewestFirst)
+{
+    std::string log;
+    DisplayManager_BlackBerry& display = static_cast<DisplayManager_BlackBerry&>(DisplayManager::GetInstance());
+    {
+        CountingResource a(&log, 'a');
+        CountingResource b(&log, 'b');
+        display.UnloadAllResources();
+        display.ReloadAllResources();
+    }
+    // Destroyed resources leave the list.
+    display.UnloadAllResources();
+    EXPECT_EQ(log, "-b-a+b+a");
 }
