@@ -1,45 +1,25 @@
 #pragma once
-// The least of the game application that the platform shell drives, until the real game
-// object lands: it registers the file roots, brings the engine services up, follows the
-// four touch slots through the input mapping's callbacks and reports them on standard
-// output, and draws the touches over a cleared screen.
+// The game object: the one instance of the game's class that the engine's main loop drives
+// through the game base class. Every part of the game reaches it through GetInstance() or
+// the game-state record (game_work.pGame).
 
-#include "Source/Input/InputEvent.h"
+#include <string>
+
 #include "Source/Startup/OmbrelGame.h"
+#include "Source/Texture/Texture.h"
+#include "Source/Types/Types.h"
 
-// One touch slot fed by the input callbacks; the state is derived once per frame.
-class TouchSlot
+namespace Ombrel
 {
-public:
-    TouchSlot();
+    class BakedStringBox;
+    class FancyBakedString;
+}
 
-    // Registers the slot's callbacks; -1 registers the single-touch names.
-    void Init(long slot);
-    // Derives pressed, down and released from the frames with contact.
-    void Update();
+class ShopPerkDisplay;
+class GameButton;
 
-    bool IsDown() const { return m_down; }
-    bool IsPressed() const { return m_pressed; }
-    bool IsReleased() const { return m_released; }
-    float X() const { return m_x; }
-    float Y() const { return m_y; }
-
-    bool _Pressed(InputEvent* e);
-    bool _Down(InputEvent* e);
-    bool _Moved(InputEvent* e);
-    bool _RegressMenu(InputEvent* e);
-
-private:
-    long m_slot;
-    bool m_initialised;
-    u8 m_xAxis;
-    u8 m_yAxis;
-    // Bit 0: contact this frame; bit 1: contact the frame before.
-    u8 m_history;
-    float m_pendingX, m_pendingY;
-    float m_x, m_y;
-    bool m_down, m_pressed, m_released;
-};
+// The coin currency of the inventory, the same text everywhere coins are named.
+extern const char* const COIN_CURRENCY_ID;
 
 class Game : public Ombrel::OmbrelGame
 {
@@ -49,28 +29,100 @@ public:
 
     static Game* GetInstance();
 
-    void CreateFileSystems(const char* assetRoot, const char* saveRoot, const char* unused) override;
-    void Init(int argc, const char** argv) override;
+    // The answers to the engine's device questions, in the base class's slot order.
+    bool IsFastHardware() override { return true; }
+    // Clears the record's half-frame-rate flag.
+    bool RenderAtHalfFrames(const char* hardware, const char* system) override;
+    float GetHighResolutionScale() override { return 2.0f; }
+    bool UsePresentFrameBufferOptimisation() override;
+    // 40 for "iPhone 3G", else 60; the hardware text must be valid.
+    double GetHurtzRate(const char* system, const char* hardware) override;
+    void CreateFileSystems(const char* assetRoot, const char* saveRoot, const char* cacheRoot) override;
     void Update(float dt) override;
     void Draw(float dt) override;
+    void Init(int argc, const char** argv) override;
     void End() override;
     void pauseOnSleep() override;
+    void Paused() override;
+    void UnPaused() override;
+    // 1.3.5 becomes the total version 13050 (a one-digit minor or patch counts tenfold).
     const char* SelfVersion() override { return "1.3.5"; }
 
-    bool _OneTouchPressed(InputEvent* e);
+    bool IsGameInitialised() const { return m_gameInitialised != 0; }
+    s32 GetPreviousVersionTotal() const { return m_previousVersionTotal; }
+    void SetPreviousVersionTotal(long total) { m_previousVersionTotal = static_cast<s32>(total); }
+    bool IsDualCore() const { return true; }
+    // 2 on a logical screen at least 480 wide, else 0.
+    int GetDevicePerformanceLevel() const;
+    // Rebuilds the two best-distance boxes when the best distance has grown.
+    void UpdateBestString();
+    bool ModifyCurrency(int amount);
+    bool SetCurrency(int amount);
+    bool IsUsingDJHeadphones();
+    Ombrel::Texture2DPtr& GetWhiteTexture() { return m_textures[TEXTURE_WHITE]; }
+    // The pause screen draws the two boxes; null until the first UpdateBestString.
+    Ombrel::BakedStringBox* GetBestLabelBox() const { return m_bestLabel; }
+    Ombrel::BakedStringBox* GetBestValueBox() const { return m_bestValue; }
+
+    using Ombrel::OmbrelGame::AllowOrientationChange;
+    using Ombrel::OmbrelGame::OrientationDidChange;
+    // Landscape only, and never while in the background.
+    void AllowOrientationChange(Ombrel::Orientation orientation, bool& allow);
+    void OrientationDidChange(Ombrel::Orientation orientation, Ombrel::Orientation previous);
+    void AppLaunchedFromUrl(const char* url, const char* source);
+
+    void AddProfileLog(unsigned long long, const std::string&) {}
+    void ClearProfileLog() {}
+    void LogProfileLog() {}
 
     int UpdateCount() const { return m_updates; }
     int PauseCalls() const { return m_pauseCalls; }
 
+    // The pause screen's pending action.
+    static s32 pause_exit;
+
+    enum
+    {
+        TEXTURE_BLACK = 0,
+        TEXTURE_WHITE,
+        TEXTURE_BUTTON_BACKING,
+        TEXTURE_DEV_MENU_BUTTON,
+        TEXTURE_MUSIC_BUTTON,
+        TEXTURE_SOUND_BUTTON,
+        TEXTURE_PAUSE_TITLE_BAR,
+        TEXTURE_GADGET_TITLE_BAR,
+        TEXTURE_QUIT_GLOW,
+        TEXTURE_RETRY_GLOW,
+        TEXTURE_RESUME_GLOW,
+        TEXTURE_TOGGLE_LIGHT,
+        TEXTURE_SOUND_GLOW,
+        TEXTURE_MUSIC_GLOW,
+        TEXTURE_MARKER_GLOW,
+        TEXTURE_PAUSE_TITLE_GLOW,
+        TEXTURE_COUNT
+    };
+
 private:
-    TouchSlot m_slots[4];
+    Ombrel::Texture2DPtr m_textures[TEXTURE_COUNT];
+    Ombrel::BakedStringBox* m_bestLabel;
+    Ombrel::BakedStringBox* m_bestValue;
+    ShopPerkDisplay* m_perkDisplays[2];
+    // Resume, retry, quit, sound, music, marker; the button manager owns them.
+    GameButton* m_pauseButtons[6];
+    s32 m_previousVersionTotal;
+    Ombrel::FancyBakedString* m_pauseTitle;
+    u8 m_gameInitialised;
+    s32 m_loadStageCount;
     int m_updates;
     int m_pauseCalls;
-    bool m_backRequested;
-
-    friend class TouchSlot;
 };
 
 // Engine start-up and shutdown in the game's order.
 void GameInitialise(void*);
 void GameDestroy();
+
+// The game's application-event handlers, subscribed by its constructor.
+void EnteringBackground();
+void BecameActive();
+void PreUpdate(float dt);
+void PostUpdate(float dt);

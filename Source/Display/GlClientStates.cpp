@@ -39,24 +39,24 @@ namespace Ombrel
 
     void GlClientStates::Reset()
     {
+        m_client_GL_TEXTURE_COORD_ARRAY = false;
         ::glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        m_client_GL_COLOR_ARRAY = false;
         ::glDisableClientState(GL_COLOR_ARRAY);
+        m_client_GL_VERTEX_ARRAY = false;
         ::glDisableClientState(GL_VERTEX_ARRAY);
+        m_client_GL_NORMAL_ARRAY = false;
         ::glDisableClientState(GL_NORMAL_ARRAY);
+        m_state_GL_BLEND = false;
         ::glDisable(GL_BLEND);
+        m_state_GL_CULL_FACE = false;
         ::glDisable(GL_CULL_FACE);
+        m_state_GL_TEXTURE_2D = false;
         ::glDisable(GL_TEXTURE_2D);
+        m_bind_GL_ARRAY_BUFFER = 0;
         ::glBindBuffer(GL_ARRAY_BUFFER, 0);
+        m_bind_GL_ELEMENT_ARRAY_BUFFER = 0;
         ::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         ::glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        m_client_GL_TEXTURE_COORD_ARRAY = false;
-        m_client_GL_COLOR_ARRAY = false;
-        m_client_GL_VERTEX_ARRAY = false;
-        m_client_GL_NORMAL_ARRAY = false;
-        m_state_GL_BLEND = false;
-        m_state_GL_CULL_FACE = false;
-        m_state_GL_TEXTURE_2D = false;
-        m_bind_GL_ARRAY_BUFFER = 0;
-        m_bind_GL_ELEMENT_ARRAY_BUFFER = 0;
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The cache of GL client arrays, capabilities and buffer bindings: a call that would not
-// change the cached value makes no GL call. The least the display needs until the
-// renderer's full state cache lands.
+// The cache of the GL client arrays, capabilities and buffer bindings that the renderer,
+// meshes, geometry, textures and streams switch: a state function makes a GL call only
+// when the cached value differs. The record matches GL only while every change of these
+// nine states goes through the functions below; the display resets it at initialisation
+// and at the start of every frame.
 
 #include <GLES/gl.h>
 
@@ -12,8 +14,9 @@ namespace Ombrel
     class GlClientStates
     {
     public:
-        // Disables every cached array and capability, binds buffer 0 to both targets and
-        // sets the blend function to source alpha, one minus source alpha.
+        // Disables the four arrays and the three capabilities unconditionally, binds buffer
+        // 0 to both targets and sets the blend function to source alpha, one minus source
+        // alpha.
         void Reset();
 
         bool m_client_GL_TEXTURE_COORD_ARRAY = false;
@@ -26,6 +29,8 @@ namespace Ombrel
         GLuint m_bind_GL_ARRAY_BUFFER = 0;
         GLuint m_bind_GL_ELEMENT_ARRAY_BUFFER = 0;
 
+        // The cached flag or binding of a state, null for a state the cache does not keep
+        // (which then always reaches GL).
         bool* ClientFlag(GLenum array);
         bool* StateFlag(GLenum capability);
         GLuint* BindingOf(GLenum target);
@@ -47,6 +52,14 @@ namespace Ombrel
             ::glDisableClientState(array);
     }
 
+    // Disables at once, leaving the cache as it is; only the disabling form exists.
+    template <bool enable>
+    inline void glClientState(GLenum array)
+    {
+        static_assert(!enable, "only the unconditional disable exists");
+        ::glDisableClientState(array);
+    }
+
     template <GLenum capability, bool enable>
     inline void glState()
     {
@@ -59,6 +72,14 @@ namespace Ombrel
             ::glEnable(capability);
         else
             ::glDisable(capability);
+    }
+
+    // Disables at once, leaving the cache as it is; only the disabling form exists.
+    template <bool enable>
+    inline void glState(GLenum capability)
+    {
+        static_assert(!enable, "only the unconditional disable exists");
+        ::glDisable(capability);
     }
 
     template <GLenum target>

@@ -21,7 +21,15 @@ namespace Ombrel
 
         void SetTouchRouting(const InputCallback& routing) { m_touchRouting = routing; }
 
+        // The least the game's frame needs until the UI framework lands: with no screens
+        // loaded the update advances nothing and no layer exists to draw.
+        void Update(float step) { ++m_updates; }
+        void Draw(int layer) {}
+
+        unsigned UpdateCount() const { return m_updates; }
+
     private:
         InputCallback m_touchRouting;
+        unsigned m_updates = 0;
     };
 }

@@ -1,0 +1,159 @@
+#include "Game/App/DemoScene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Game/App/Game.h"
+#include "Game/App/GameRect.h"
+#include "Game/App/GameWork.h"
+#include "Source/Display/DisplayManager.h"
+#include "Source/Display/MatrixManager.h"
+#include "Source/Display/Simple2DSystem.h"
+#include "Source/Font/BakedStringBox.h"
+#include "Source/Font/FontInterface.h"
+
+namespace
+{
+    // The asset-pack textures of the 2D test scene.
+    Ombrel::Texture2DPtr s_gridTexture;
+    Ombrel::Texture2DPtr s_ringTexture;
+    // The game font and a text box in the scene's bottom-left corner.
+    Ombrel::FontCacheObjectTTF* s_font = nullptr;
+    Ombrel::BakedStringBox* s_textBox = nullptr;
+    // The last reported positions, to report moves.
+    _Vector2<float> s_lastPosition[4];
+    // The fade corner, in the touch slots' logical coordinates (origin top left, y down).
+    const GameRect FADE_CORNER(0, 440, 40, 480);
+    bool s_fadeTouch = false;
+
+    // The scene is laid out over the 480 x 320 screen with the origin at its bottom left.
+    _Vector2<float> At(float x, float y)
+    {
+        return _Vector2<float>(x - 240.0f, y - 160.0f);
+    }
+}
+
+void DemoScene::Load()
+{
+    s_gridTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/grid_2x2.tex");
+    s_ringTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/texel_ring.tex");
+    std::printf("game: textures %s\n", s_gridTexture && s_ringTexture ? "loaded" : "missing");
+
+    // The fonts start as the game's load stage starts them: glyph pixels per layout unit
+    // from the window's size against the logical screen, clamped to 1..2.
+    const Ombrel::OmbrelRectangleT<long> window = Ombrel::DisplayManager::GetInstance().GetWindowSize();
+    float scalar = std::max(static_cast<float>(window.right - window.left) / 480.0f,
+                            static_cast<float>(window.bottom - window.top) / 320.0f);
+    scalar = std::min(2.0f, std::max(1.0f, scalar));
+    Ombrel::FontInterface* fonts = Ombrel::FontInterface::GetInstance();
+    fonts->Initialize(scalar, 1.0f, Ombrel::ATLAS_TEXTURE_MODE_A8, false);
+    fonts->SetDefaultHorizontalLineSpacing(-1);
+    fonts->m_centreByPointSize = true;
+    s_font = new Ombrel::FontCacheObjectTTF("fonts/rurezorirovev.ttf", fonts, 256, 256);
+    s_font->m_upperCaseOnly = true;
+    // Box space: the top-left corner at (10, 40) of the scene, 230 wide and 32 high, +y up.
+    s_textBox = new Ombrel::BakedStringBox(s_font, 12, 230, 32, Ombrel::ALIGN_CENTRE, 2, 0);
+    _Vector2<float> corner = At(10.0f, 40.0f);
+    s_textBox->SetTranslation(_Vector3<float>(corner.x, corner.y, 0.0f), false);
+    s_textBox->SetUseLocalClipping(true);
+    s_textBox->SetStroke(2, Colour(0, 0, 0, 255));
+    s_textBox->SetGradient(Colour(255, 255, 255, 255), Colour(255, 200, 60, 255), false);
+    s_textBox->SetText("Best 1,234\xEE\x80\x85");
+    std::printf("game: font %s\n", s_font->IsLoaded() ? "loaded" : "missing");
+}
+
+void DemoScene::Unload()
+{
+    delete s_textBox;
+    s_textBox = nullptr;
+    delete s_font;
+    s_font = nullptr;
+    Ombrel::FontInterface::GetInstance()->Shutdown();
+    s_gridTexture = Ombrel::Texture2DPtr();
+    s_ringTexture = Ombrel::Texture2DPtr();
+}
+
+void DemoScene::LogTouches(int update)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const Touch& slot = game_work.touch[i];
+        _Vector2<float> p = slot.GetPosition();
+        if (slot.IsPressed())
+            std::printf("touch %d pressed %g %g (update %d)\n", i, p.x, p.y, update);
+        else if (slot.IsDown() && (p.x != s_lastPosition[i].x || p.y != s_lastPosition[i].y))
+            std::printf("touch %d moved %g %g (update %d)\n", i, p.x, p.y, update);
+        if (slot.IsReleased())
+            std::printf("touch %d released %g %g (update %d)\n", i, p.x, p.y, update);
+        if (slot.IsDown())
+            s_lastPosition[i] = p;
+    }
+    std::fflush(stdout);
+}
+
+void DemoScene::Update(Game&)
+{
+    for (const Touch& slot : game_work.touch)
+    {
+        _Vector2<float> p = slot.GetPosition();
+        if (slot.IsPressed() && FADE_CORNER.PointInside(static_cast<long>(p.x), static_cast<long>(p.y)))
+        {
+            s_fadeTouch = true;
+            game_work.fades.FadeToBlack(84.0f);
+            std::printf("fade to black\n");
+        }
+    }
+    bool anyDown = false;
+    for (const Touch& slot : game_work.touch)
+        anyDown = anyDown || slot.IsDown();
+    if (s_fadeTouch && !anyDown)
+    {
+        s_fadeTouch = false;
+        game_work.fades.FadeToNormal(84.0f);
+        std::printf("fade to normal\n");
+    }
+    std::fflush(stdout);
+}
+
+void DemoScene::Draw(Game& game)
+{
+    typedef Ombrel::Simple2DSystem S2D;
+    static const Ombrel::QUADCUSTOMVERTEX triangle[3] = {
+        {330, 40, 0, 0, 0, 1, 0xFF00FFFFu, 0, 0},
+        {450, 40, 0, 0, 0, 1, 0xFF00FFFFu, 0, 0},
+        {390, 130, 0, 0, 0, 1, 0xFF00FFFFu, 0, 0},
+    };
+    Ombrel::Texture2DPtr none;
+
+    // Opaque sprites covering each other by recording order, translucent ones blended over
+    // and hidden under later opaque ones, UV sub-rectangles (one mirrored), a texel-exact
+    // UV window, a rotated bar and a triangle list.
+    S2D::DrawSprite(none, At(60, 250), _Vector2<float>(60, 40), Colour(255, 0, 0, 255));
+    S2D::DrawSprite(none, At(90, 250), _Vector2<float>(60, 40), Colour(0, 255, 0, 255));
+    S2D::DrawSprite(none, At(110, 250), _Vector2<float>(40, 40), Colour(0, 0, 255, 128));
+    S2D::DrawSprite(none, At(200, 250), _Vector2<float>(40, 40), Colour(255, 255, 0, 128));
+    S2D::DrawSprite(none, At(220, 250), _Vector2<float>(40, 40), Colour(255, 255, 255, 255));
+    S2D::DrawSprite(s_gridTexture, At(340, 250), _Vector2<float>(96, 96), 0.0f, 0.0f, 0.75f, 0.0f, 0.75f);
+    S2D::DrawSprite(s_gridTexture, At(440, 250), _Vector2<float>(64, 64), 0.0f, 1.0f, 0.5f, 0.0f, 0.5f);
+    S2D::DrawSprite(s_ringTexture, At(60, 100), _Vector2<float>(80, 80), 0.0f, 0.25f, 0.75f, 0.25f, 0.75f);
+    S2D::DrawSprite(none, At(220, 90), _Vector2<float>(100, 8), 45.0f, 0.0f, 1.0f, 0.0f, 1.0f, Colour::White);
+    MatrixManager& mm = MatrixManager::GetInstance();
+    mm.Reset(MatrixManager::MATRIXSTACK_WORLD);
+    mm.Translate(Vector3(-240.0f, -160.0f, 0.0f), MatrixManager::MATRIXSTACK_WORLD);
+    S2D::DrawTris(none, triangle, 3, Ombrel::IIndexBufferDefinition::PT_TriList, S2D::ALPHA_TYPE_NORMAL);
+    mm.Reset(MatrixManager::MATRIXSTACK_WORLD);
+    if (s_textBox)
+        s_textBox->Draw(1.0f, 0.0f, false);
+
+    // A bar across the top that grows with the frames shows the loop is running.
+    float bar = static_cast<float>(game.UpdateCount() % 60) * 8.0f;
+    if (bar > 0.0f)
+        S2D::DrawSprite(none, At(bar / 2.0f, 318.0f), _Vector2<float>(bar, 4.0f), Colour(51, 204, 77, 255));
+    for (const Touch& slot : game_work.touch)
+    {
+        if (!slot.IsDown())
+            continue;
+        _Vector2<float> p = slot.GetPosition();
+        S2D::DrawSprite(none, At(p.x, 320.0f - p.y), _Vector2<float>(20, 20), Colour::White);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The platform shell's demonstration scene, kept on screen by the title task's stand-in
+// until the real title lands: the fixed 2D test scene (sprites, a triangle list and a text
+// box in the game font), a bar that grows with the frames, a white square at every down
+// touch, the touch slots' pressed, moved and released reported on standard output, and a
+// fade corner: a touch pressed in the top-right corner fades the screen to black (84 ms),
+// its release fades it back.
+
+class Game;
+
+class DemoScene
+{
+public:
+    static void Load();
+    static void Unload();
+    // Reports the four touch slots after their update of this frame.
+    static void LogTouches(int update);
+    static void Update(Game& game);
+    // Inside the game's 2D frame (origin at the screen's centre, y up).
+    static void Draw(Game& game);
+};

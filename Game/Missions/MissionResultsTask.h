@@ -1,0 +1,19 @@
+#pragma once
+// The least of task 4, the mission results board that the task machine needs until the missions land:
+// a task whose operations do nothing. Its constructor runs during static initialisation,
+// before the game-state record exists, and must not read it.
+
+#include "Game/App/Singleton.h"
+#include "Game/App/Task.h"
+
+class MissionResultsTask : public Task, public Singleton<MissionResultsTask>
+{
+public:
+    MissionResultsTask() {}
+    ~MissionResultsTask() override {}
+
+    void Enter(Game&) override {}
+    void Update(Game&) override {}
+    void Draw(Game&) override {}
+    void Exit(Game&) override {}
+};

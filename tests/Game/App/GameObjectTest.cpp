@@ -1,0 +1,161 @@
+#include "Game/App/Game.h"
+
+#include <gtest/gtest.h>
+
+#include "Game/App/GameWork.h"
+#include "Game/App/Settings.h"
+#include "Game/Progress/GameSaveSystem.h"
+#include "Game/Progress/ItoaCommas.h"
+#include "Game/Screens/FriendsList.h"
+#include "Source/AppEvents/AppEvents.h"
+#include "Source/InventoryManager/InventoryManager.h"
+
+TEST(GameObject, OneObjectResetsTheRecordAndAnswersTheDevice)
+{
+    game_work.bestDistance = 77;
+    game_work.paused = true;
+    game_work.SetCoinCount(12);
+    Settings::MUSIC_ENABLED = false;
+    Ombrel::OmbrelGame* first = ReturnsAnInstanceOfThisOmbrelGame();
+    EXPECT_EQ(ReturnsAnInstanceOfThisOmbrelGame(), first);
+    Game* game = Game::GetInstance();
+    EXPECT_EQ(static_cast<Ombrel::OmbrelGame*>(game), first);
+
+    EXPECT_EQ(game_work.bestDistance, 0u);
+    EXPECT_FALSE(game_work.paused);
+    EXPECT_EQ(game_work.GetCoinCount(), 0u);
+    EXPECT_TRUE(Settings::MUSIC_ENABLED);
+    EXPECT_EQ(game->GetTotalVersion(), 13050);
+    EXPECT_STREQ(game->GetFormattedVerisonString(), "0001.30.50");
+    EXPECT_FALSE(game->IsGameInitialised());
+    EXPECT_EQ(game->GetPreviousVersionTotal(), 0);
+
+    EXPECT_TRUE(game->IsFastHardware());
+    EXPECT_TRUE(game->IsDualCore());
+    EXPECT_EQ(game->GetHighResolutionScale(), 2.0f);
+    EXPECT_EQ(game->GetHurtzRate("", "iPhone 3G"), 40.0);
+    EXPECT_EQ(game->GetHurtzRate("", "iPhone 4"), 60.0);
+    EXPECT_EQ(game->GetHurtzRate("", nullptr), 60.0);
+    game_work.halfFrameRate = true;
+    EXPECT_FALSE(game->RenderAtHalfFrames("", ""));
+    EXPECT_FALSE(game_work.halfFrameRate);
+
+    game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
+    EXPECT_EQ(game->GetDevicePerformanceLevel(), 2);
+    game_work.screenSize = _Vector2<float>(320.0f, 480.0f);
+    EXPECT_EQ(game->GetDevicePerformanceLevel(), 0);
+    game_work.screenSize = _Vector2<float>(0.0f, 0.0f);
+}
+
+TEST(GameObject, OrientationIsLandscapeOnlyAndNeverInTheBackground)
+{
+    Game* game = Game::GetInstance();
+    struct Case
+    {
+        Ombrel::Orientation orientation;
+        bool background;
+        bool allowBefore;
+        bool allowed;
+    } cases[] = {
+        {Ombrel::OrientationPortrait, false, true, false},
+        {Ombrel::OrientationPortraitUpsideDown, false, true, false},
+        {Ombrel::OrientationLandscapeLeft, false, true, true},
+        {Ombrel::OrientationLandscapeRight, false, true, true},
+        {Ombrel::OrientationLandscapeRight, false, false, false},
+        {Ombrel::OrientationLandscapeLeft, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        game_work.inBackground = c.background;
+        bool allow = c.allowBefore;
+        // Through the hub, as the platform would raise it.
+        Ombrel::AppEvents::GetInstance().AllowOrientationChange(c.orientation, allow);
+        EXPECT_EQ(allow, c.allowed) << c.orientation << " " << c.background;
+    }
+    game_work.inBackground = false;
+
+    game->OrientationDidChange(Ombrel::OrientationLandscapeRight, Ombrel::OrientationPortrait);
+    EXPECT_EQ(game_work.orientation, Ombrel::OrientationLandscapeRight);
+    game_work.orientation = Ombrel::OrientationPortrait;
+}
+
+TEST(GameObject, BackgroundSavesAndComingBackSchedulesTheFriends)
+{
+    Game::GetInstance();
+    FriendsList friends;
+    game_work.pFriends = &friends;
+    int saves = GameSaveSystem::GetInstance()->GetSaveRequests();
+    game_work.frameBufferCountdown = 12;
+    Ombrel::AppEvents::GetInstance().EnteringBackground();
+    EXPECT_TRUE(game_work.inBackground);
+    EXPECT_EQ(GameSaveSystem::GetInstance()->GetSaveRequests(), saves + 1);
+    EXPECT_EQ(game_work.openFeintUploadTimer, 1.0f);
+    EXPECT_EQ(game_work.gameCenterUploadTimer, 1.0f);
+    EXPECT_EQ(game_work.frameBufferCountdown, 0);
+
+    Ombrel::AppEvents::GetInstance().BecameActive();
+    EXPECT_FALSE(game_work.inBackground);
+    EXPECT_TRUE(friends.IsDownloadScheduled());
+
+    // Active without having been in the background: no download.
+    FriendsList other;
+    game_work.pFriends = &other;
+    BecameActive();
+    EXPECT_FALSE(other.IsDownloadScheduled());
+    game_work.pFriends = nullptr;
+}
+
+TEST(GameObject, CoinsAndHeadphonesGoThroughTheInventory)
+{
+    Game* game = Game::GetInstance();
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    EXPECT_TRUE(game->SetCurrency(100));
+    EXPECT_TRUE(game->ModifyCurrency(-30));
+    EXPECT_EQ(inventory->GetCurrency(COIN_CURRENCY_ID), 70);
+    std::string id = COIN_CURRENCY_ID;
+    EXPECT_EQ(id.substr(id.size() - 6), ".coins");
+
+    EXPECT_FALSE(game->IsUsingDJHeadphones());
+    inventory->SetItem("CLOTHING_HEAD", "DJ_HEAD");
+    EXPECT_TRUE(game->IsUsingDJHeadphones());
+    inventory->SetItem("CLOTHING_HEAD", "DJ_HEADBAND");
+    EXPECT_FALSE(game->IsUsingDJHeadphones());
+    inventory->SetItem("CLOTHING_HEAD", "");
+}
+
+TEST(GameObject, BestStringIsRebuiltOnlyWhenTheBestGrows)
+{
+    Game* game = Game::GetInstance();
+    // No font loaded here: the boxes are built and hold no glyphs. A best of 0 is above
+    // the -1 shown so far, so the first call builds them.
+    game_work.bestDistance = 0;
+    game->UpdateBestString();
+    const Ombrel::BakedStringBox* label = game->GetBestLabelBox();
+    const Ombrel::BakedStringBox* value = game->GetBestValueBox();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(value, nullptr);
+    game->UpdateBestString();
+    EXPECT_EQ(game->GetBestValueBox(), value);
+    game_work.bestDistance = 1234567;
+    game->UpdateBestString();
+    EXPECT_NE(game->GetBestValueBox(), nullptr);
+    game_work.bestDistance = 0;
+}
+
+TEST(GameObject, ThousandsSeparators)
+{
+    struct Case
+    {
+        unsigned long value;
+        const char* text;
+    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {4294967295ul, "4,294,967,295"}};
+    for (const Case& c : cases)
+    {
+        char buffer[64];
+        itoa_commas(c.value, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.text);
+    }
+    char small[4];
+    itoa_commas(1234567, small, sizeof small);
+    EXPECT_STREQ(small, "1,2");
+}

@@ -1,0 +1,196 @@
+#include "Game/App/Touch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/App/GameWork.h"
+#include "Game/App/Input.h"
+#include "Game/Hud/Button.h"
+#include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
+
+namespace
+{
+    struct WindowAccess : Ombrel::DisplayManager_BlackBerry
+    {
+        static Ombrel::OmbrelRectangleT<long>& Rect(Ombrel::DisplayManager& d) { return d.*(&WindowAccess::m_windowRect); }
+    };
+
+    InputEvent AxisEvent(u16 axis, float position)
+    {
+        InputEvent e;
+        e.axis.axis = axis;
+        e.axis.absolutePos = position;
+        return e;
+    }
+
+    // One frame of a slot: contact (through the down callback) or none, then the update.
+    std::string Frame(Touch& t, bool contact)
+    {
+        if (contact)
+            t._Down(nullptr);
+        t.Update();
+        std::string s;
+        s += t.IsPressed() ? 'P' : '-';
+        s += t.IsDown() ? 'D' : '-';
+        s += t.IsReleased() ? 'R' : '-';
+        return s;
+    }
+
+    class TouchSlots : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
+            m_window = WindowAccess::Rect(Ombrel::DisplayManager::GetInstance());
+        }
+        void TearDown() override
+        {
+            WindowAccess::Rect(Ombrel::DisplayManager::GetInstance()) = m_window;
+            for (Touch& t : game_work.touch)
+            {
+                t.Update();
+                t.Update();
+                t.Update();
+            }
+            game_work.pPauseButton = nullptr;
+        }
+        Ombrel::OmbrelRectangleT<long> m_window;
+    };
+}
+
+TEST_F(TouchSlots, FlagsFollowTheContactHistory)
+{
+    struct Case
+    {
+        const char* contact;  // one character per frame: x = contact
+        const char* expected; // P pressed, D down, R released per frame
+    } cases[] = {
+        // One frame of contact: down one frame longer, released the frame after that.
+        {"x...", "PD- -D- --R ---"},
+        // Held: pressed once, down throughout and one frame after, released once.
+        {"xxxx...", "PD- -D- -D- -D- -D- --R ---"},
+        // Lifted for one frame: still down, no release, pressed again when contact resumes.
+        {"xx.xx...", "PD- -D- -D- PD- -D- -D- --R ---"},
+        {"....", "--- --- --- ---"},
+    };
+    for (const Case& c : cases)
+    {
+        Touch t;
+        std::string got;
+        for (const char* p = c.contact; *p; ++p)
+        {
+            if (!got.empty())
+                got += ' ';
+            got += Frame(t, *p == 'x');
+        }
+        EXPECT_EQ(got, c.expected) << c.contact;
+    }
+}
+
+TEST_F(TouchSlots, ClearKeepsTheHistory)
+{
+    Touch t;
+    InputEvent none = AxisEvent(0, 5.0f);
+    t._Moved(&none);
+    Frame(t, true);
+    Frame(t, true);
+    t.Clear();
+    EXPECT_FALSE(t.IsDown());
+    EXPECT_EQ(t.GetPosition().x, -1.0f);
+    EXPECT_EQ(t.GetPosition().y, -1.0f);
+    // Still touching: down again, not pressed, at the pending position.
+    EXPECT_EQ(Frame(t, true), "-D-");
+    EXPECT_EQ(t.GetPosition().x, t.GetPendingPosition().x);
+}
+
+TEST_F(TouchSlots, MovesAreScaledFromTheWindowToTheLogicalScreen)
+{
+    WindowAccess::Rect(Ombrel::DisplayManager::GetInstance()).Set(0, 0, 960, 640);
+    Touch slot0, slot1;
+    slot0.Init(0);
+    slot1.Init(1);
+    EXPECT_EQ(slot0.GetXAxis(), 153);
+    EXPECT_EQ(slot0.GetYAxis(), 169);
+
+    InputEvent x = AxisEvent(153, 512.0f);
+    InputEvent y = AxisEvent(169, 320.0f);
+    slot0._Moved(&x);
+    slot0._Moved(&y);
+    slot1._Moved(&x);
+    EXPECT_FLOAT_EQ(slot0.GetPendingPosition().x, 256.0f);
+    EXPECT_FLOAT_EQ(slot0.GetPendingPosition().y, 160.0f);
+    // Another slot's axis leaves a slot unchanged.
+    EXPECT_EQ(slot1.GetPendingPosition().x, -1.0f);
+    EXPECT_EQ(slot1.GetPendingPosition().y, -1.0f);
+
+    Frame(slot0, true);
+    EXPECT_FLOAT_EQ(slot0.GetPosition().x, 256.0f);
+    EXPECT_FLOAT_EQ(slot0.GetPosition().y, 160.0f);
+
+    // A window without area would divide by zero: the move is not taken.
+    WindowAccess::Rect(Ombrel::DisplayManager::GetInstance()).Set(0, 0, 0, 0);
+    InputEvent far = AxisEvent(153, 900.0f);
+    slot0._Moved(&far);
+    EXPECT_FLOAT_EQ(slot0.GetPendingPosition().x, 256.0f);
+}
+
+TEST_F(TouchSlots, InitRegistersOnceWithTheSlotsAxes)
+{
+    Touch single(-1);
+    EXPECT_TRUE(single.IsInitialised());
+    EXPECT_EQ(single.GetXAxis(), 116);
+    EXPECT_EQ(single.GetYAxis(), 117);
+
+    Touch t;
+    EXPECT_FALSE(t.IsInitialised());
+    t.Init(2);
+    EXPECT_EQ(t.GetXAxis(), 155);
+    EXPECT_EQ(t.GetYAxis(), 171);
+    t.Init(0);
+    EXPECT_EQ(t.GetXAxis(), 155);
+
+    game_work.backRequested = false;
+    t._RegressMenu(nullptr);
+    EXPECT_TRUE(game_work.backRequested);
+    game_work.backRequested = false;
+}
+
+TEST_F(TouchSlots, FireIgnoresThePauseButton)
+{
+    Input input;
+    Game& game = *reinterpret_cast<Game*>(&input);
+    Touch& t = game_work.touch[0];
+    InputEvent x = AxisEvent(t.GetXAxis(), 100.0f);
+    InputEvent y = AxisEvent(t.GetYAxis(), 100.0f);
+    t.Init(0);
+    x.axis.axis = t.GetXAxis();
+    y.axis.axis = t.GetYAxis();
+    t._Moved(&x);
+    t._Moved(&y);
+    t._Down(nullptr);
+    t.Update();
+    EXPECT_TRUE(input.IsFirePressed(game));
+    EXPECT_TRUE(input.IsFireHeld(game));
+    EXPECT_FALSE(input.IsFireReleased(game));
+    EXPECT_FALSE(input.PausedPressed());
+
+    // A touch that starts on the pause button does not fire, but still counts as held.
+    Button pause;
+    pause.SetRect(GameRect(90, 90, 110, 110));
+    game_work.pPauseButton = &pause;
+    EXPECT_FALSE(input.IsPauseDown());
+    EXPECT_FALSE(input.IsFirePressed(game));
+    EXPECT_TRUE(input.IsFireHeld(game));
+
+    // While the button is selected nothing fires.
+    pause.SetSelected(true);
+    EXPECT_TRUE(input.IsPauseDown());
+    EXPECT_FALSE(input.IsFireHeld(game));
+    game_work.pPauseButton = nullptr;
+
+    t.Update();
+    t.Update();
+    EXPECT_TRUE(input.IsFireReleased(game));
+}
