@@ -72,13 +72,13 @@ void LegacyPSPVertexDecl::GenerateElementListing(VertexElementListing& listing) 
 
 bool LegacyPSPVertexDecl::IsFullyDescribed() const
 {
-    if (Weight != None)
-        return false;
-    const u32 parts[] = {TextureCoord, Colour, Normal, Position, Tangent, Binormal};
-    for (u32 format : parts)
-        if (format != None && FormatDataType(format) == VertexElement::InvalidType)
-            return false;
-    return true;
+    // A float colour is listed as four floats but strided as four bytes; weights and
+    // unlisted formats are strided but not listed. Only equal totals keep every listed
+    // element inside its vertex.
+    u32 listed = 0;
+    for (const VertexElement& element : GenerateElementListing())
+        listed += element.ElementSize();
+    return listed == Stride();
 }
 
 } // namespace Ombrel

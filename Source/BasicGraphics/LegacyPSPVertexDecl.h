@@ -48,8 +48,9 @@ public:
         GenerateElementListing(listing);
         return listing;
     }
-    // True when the listing covers every byte of Stride(): no weights and no part in a
-    // format the listing leaves out, so the listed offsets are the true ones.
+    // True when the listing covers exactly the bytes of Stride(): no weights, no part in
+    // a format the listing leaves out or sizes otherwise, so every listed element lies
+    // inside its vertex.
     bool IsFullyDescribed() const;
 
     u32 TextureCoord;

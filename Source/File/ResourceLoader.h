@@ -136,7 +136,8 @@ public:
             Read(values[i]);
     }
     // u32 count, then the elements appended; a count the payload cannot hold (at least
-    // one byte per element) sets the read error and reads nothing more.
+    // one byte per element) sets the read error and reads nothing more. Nothing is
+    // reserved up front: the vector grows only with elements actually read.
     template <class T>
     void Read(std::vector<T>& values)
     {
@@ -147,7 +148,6 @@ public:
             m_readPos = (u32)m_data.size();
             return;
         }
-        values.reserve(values.size() + count);
         for (u32 i = 0; i < count && !m_readError; ++i)
         {
             T value;

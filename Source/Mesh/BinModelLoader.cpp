@@ -201,7 +201,8 @@ ModelPtr MeshManager::LoadBinModelData(const AsciiString& name, const void* data
     MeshPtr currentMesh;
     BinModelMaterial material;
     BinModelMaterial* currentMaterial = nullptr;
-    Skeleton::Bone* currentBone = nullptr;
+    // An index, not a pointer: a later "MeshCount" may move the list.
+    size_t currentBone = (size_t)-1;
     GeometryBindingPtr pendingBinding;
     // The vertex count the pending faces may refer to: one past their largest index.
     u32 pendingIndexLimit = 0;
@@ -231,9 +232,6 @@ ModelPtr MeshManager::LoadBinModelData(const AsciiString& name, const void* data
             // file cannot hold is not allocated.
             if (count > cursor.Remaining() / 14 + model->NodeCount() + (currentMesh ? 1 : 0))
                 return ModelPtr();
-            // The current bone may live in the list: it must not move.
-            if (currentBone)
-                return ModelPtr();
             bones.resize(count);
             break;
         }
@@ -248,13 +246,14 @@ ModelPtr MeshManager::LoadBinModelData(const AsciiString& name, const void* data
                 return ModelPtr();
             currentMesh = new Mesh(SharedEffectPropertiesPtr(), meshName);
             currentMaterial = nullptr;
-            currentBone = &bones[nodeIndex];
-            currentBone->Name = meshName;
-            currentBone->InverseWorld = Matrix44f::Identity;
-            currentBone->ParentIdx = -1;
-            currentBone->Orientation = _Quaternion<float>();
-            _Matrix33<float>::Identity33(currentBone->ScaleShear);
-            currentBone->Position = Vector3::Zero;
+            currentBone = nodeIndex;
+            Skeleton::Bone& bone = bones[nodeIndex];
+            bone.Name = meshName;
+            bone.InverseWorld = Matrix44f::Identity;
+            bone.ParentIdx = -1;
+            bone.Orientation = _Quaternion<float>();
+            _Matrix33<float>::Identity33(bone.ScaleShear);
+            bone.Position = Vector3::Zero;
             Mesh::BoneBinding binding;
             binding.Name = meshName;
             binding.OBB = Bounds3D(Vector3::Zero, Vector3::Zero);
@@ -399,11 +398,11 @@ ModelPtr MeshManager::LoadBinModelData(const AsciiString& name, const void* data
             float raw[12];
             for (float& f : raw)
                 f = cursor.ReadFloat();
-            if (!cursor.Ok() || !currentBone)
+            if (!cursor.Ok() || currentBone >= bones.size())
                 return ModelPtr();
             for (int i = 0; i < 9; ++i)
-                currentBone->ScaleShear.a[i] = raw[i];
-            currentBone->Position = Vector3(raw[9], raw[10], raw[11]);
+                bones[currentBone].ScaleShear.a[i] = raw[i];
+            bones[currentBone].Position = Vector3(raw[9], raw[10], raw[11]);
             break;
         }
         default:

@@ -57,10 +57,11 @@ const Mesh::SharedPropsInfo* Mesh::GetPropertiesGroup(const AsciiString& name) c
     return it == m_sharedProps.end() ? nullptr : &it->second;
 }
 
-const Mesh::SharedPropsInfo& Mesh::GetPropertiesGroup(const AsciiString& name, const EffectPropertyDefinition* first,
-                                                      const EffectPropertyDefinition* last)
+Mesh::SharedPropsInfo& Mesh::GetPropertiesGroup(const AsciiString& name, const EffectPropertyDefinition* first,
+                                                const EffectPropertyDefinition* last)
 {
-    const SharedPropsInfo* existing = GetPropertiesGroup(name);
+    std::map<AsciiString, SharedPropsInfo>::iterator found = m_sharedProps.find(name);
+    SharedPropsInfo* existing = found == m_sharedProps.end() ? nullptr : &found->second;
     SharedEffectPropertiesPtr parent = m_baseSharedProps;
     if (existing)
     {

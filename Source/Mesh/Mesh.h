@@ -25,7 +25,7 @@ class Mesh : public IModelNode
 public:
     struct BoneBinding
     {
-        BoneBinding() : boneIdx(-1) {}
+        BoneBinding() : OBB(Vector3::Zero, Vector3::Zero), boneIdx(-1) {}
 
         AsciiString Name;
         // In the bone's space.
@@ -68,10 +68,10 @@ public:
     const SharedPropsInfo* GetPropertiesGroup(const AsciiString& name) const;
     // The group of that name, extended (or created over the base group) to hold
     // [first, last); definitions it already has are not made again.
-    const SharedPropsInfo& GetPropertiesGroup(const AsciiString& name, const EffectPropertyDefinition* first,
-                                              const EffectPropertyDefinition* last);
+    SharedPropsInfo& GetPropertiesGroup(const AsciiString& name, const EffectPropertyDefinition* first,
+                                        const EffectPropertyDefinition* last);
     template <size_t N>
-    const SharedPropsInfo& GetPropertiesGroup(const AsciiString& name, const EffectPropertyDefinition (&defs)[N])
+    SharedPropsInfo& GetPropertiesGroup(const AsciiString& name, const EffectPropertyDefinition (&defs)[N])
     {
         return GetPropertiesGroup(name, defs, defs + N);
     }

@@ -119,6 +119,10 @@ void Model::SetEffectGroup(const EffectGroupPtr& group)
         {
             GeometryPtr geometry = node->GetGeometry(g);
             geometry->EffectGroupSet(group);
+            // The geometry takes its group from its binding here; without this the model
+            // would keep drawing with the old group.
+            if (geometry->Binding())
+                geometry->Binding()->EffectGroupSet(group);
             geometry->SetActiveEffect(0);
         }
         node->RebuildEffectBindings();
