@@ -2,6 +2,18 @@
 
 namespace Ombrel
 {
+    namespace
+    {
+        // A stacked dialog belongs to the manager: the caller gets null instead.
+        Dialog* StackOrHandBack(DialogManager& manager, Dialog* dialog, bool addToStack)
+        {
+            if (!addToStack)
+                return dialog;
+            manager.AddDialog(dialog);
+            return nullptr;
+        }
+    }
+
     DialogManager& DialogManager::GetInstance()
     {
         static DialogManager s_instance;
@@ -19,12 +31,7 @@ namespace Ombrel
         if (!dialog)
             return nullptr;
         dialog->SetTitleAndText(title, text);
-        if (addToStack)
-        {
-            AddDialog(dialog);
-            return nullptr;
-        }
-        return dialog;
+        return StackOrHandBack(*this, dialog, addToStack);
     }
 
     Dialog* DialogManager::NewDialogWithText(const char* title, const char* text, const char* button,
@@ -34,12 +41,7 @@ namespace Ombrel
         if (!dialog)
             return nullptr;
         dialog->AddButton(button, callback);
-        if (addToStack)
-        {
-            AddDialog(dialog);
-            return nullptr;
-        }
-        return dialog;
+        return StackOrHandBack(*this, dialog, addToStack);
     }
 
     Dialog* DialogManager::NewDialogWithText(const char* title, const char* text, const char* button1,
@@ -50,12 +52,7 @@ namespace Ombrel
         if (!dialog)
             return nullptr;
         dialog->AddButton(button2, callback2);
-        if (addToStack)
-        {
-            AddDialog(dialog);
-            return nullptr;
-        }
-        return dialog;
+        return StackOrHandBack(*this, dialog, addToStack);
     }
 
     Dialog* DialogManager::NewDialogWithText(const char* title, const char* text, const char* button1,
@@ -67,12 +64,7 @@ namespace Ombrel
         if (!dialog)
             return nullptr;
         dialog->AddButton(button3, callback3);
-        if (addToStack)
-        {
-            AddDialog(dialog);
-            return nullptr;
-        }
-        return dialog;
+        return StackOrHandBack(*this, dialog, addToStack);
     }
 
     void DialogManager::AddDialog(Dialog* dialog)

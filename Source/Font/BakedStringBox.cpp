@@ -34,6 +34,21 @@ bool SameColour(const Colour& a, const Colour& b)
     return a == b;
 }
 
+// New colours go onto the built lines at once when fast; otherwise the meshes are rebuilt.
+template <class Apply>
+void RecolourLines(const std::vector<FancyBakedString*>& lines, bool fast, bool& meshesDirty, Apply apply)
+{
+    if (fast)
+    {
+        for (FancyBakedString* line : lines)
+            apply(line);
+    }
+    else
+    {
+        meshesDirty = true;
+    }
+}
+
 } // namespace
 
 BakedStringBox::BakedStringBox(FontCacheObjectTTF* font, float fontSize, int width, int height,
@@ -308,15 +323,7 @@ void BakedStringBox::SetColour(Colour A, bool fast)
     m_colours[0] = A;
     m_colourCount = 1;
     m_metallic = 0;
-    if (fast)
-    {
-        for (FancyBakedString* line : m_lines)
-            line->ApplyGradient(A);
-    }
-    else
-    {
-        m_meshesDirty = true;
-    }
+    RecolourLines(m_lines, fast, m_meshesDirty, [&](FancyBakedString* line) { line->ApplyGradient(A); });
 }
 
 void BakedStringBox::SetGradient(Colour A, Colour B, bool fast)
@@ -327,15 +334,7 @@ void BakedStringBox::SetGradient(Colour A, Colour B, bool fast)
     m_colours[1] = B;
     m_colourCount = 2;
     m_metallic = 0;
-    if (fast)
-    {
-        for (FancyBakedString* line : m_lines)
-            line->ApplyGradient(A, B);
-    }
-    else
-    {
-        m_meshesDirty = true;
-    }
+    RecolourLines(m_lines, fast, m_meshesDirty, [&](FancyBakedString* line) { line->ApplyGradient(A, B); });
 }
 
 void BakedStringBox::SetGradient(Colour A, Colour B, Colour C, bool fast)
@@ -348,15 +347,7 @@ void BakedStringBox::SetGradient(Colour A, Colour B, Colour C, bool fast)
     m_colours[2] = C;
     m_colourCount = 3;
     m_metallic = 0;
-    if (fast)
-    {
-        for (FancyBakedString* line : m_lines)
-            line->ApplyGradient(A, B, C);
-    }
-    else
-    {
-        m_meshesDirty = true;
-    }
+    RecolourLines(m_lines, fast, m_meshesDirty, [&](FancyBakedString* line) { line->ApplyGradient(A, B, C); });
 }
 
 void BakedStringBox::SetMetallicGradient(Colour A, Colour B, Colour C, Colour D, bool fast)
@@ -370,15 +361,8 @@ void BakedStringBox::SetMetallicGradient(Colour A, Colour B, Colour C, Colour D,
     m_colours[3] = D;
     m_colourCount = 4;
     m_metallic = 1;
-    if (fast)
-    {
-        for (FancyBakedString* line : m_lines)
-            line->ApplyMetallicGradient(A, B, C, D);
-    }
-    else
-    {
-        m_meshesDirty = true;
-    }
+    RecolourLines(m_lines, fast, m_meshesDirty,
+                  [&](FancyBakedString* line) { line->ApplyMetallicGradient(A, B, C, D); });
 }
 
 void BakedStringBox::SetAlpha(unsigned char alpha)

@@ -3,6 +3,19 @@
 namespace Ombrel
 {
 
+namespace
+{
+// A layer's gradient top to bottom, with the middle colour at half height.
+void ApplyThreeColourGradient(BakedStringTTF* layer, Colour top, Colour middle, Colour bottom)
+{
+    if (layer)
+    {
+        layer->ApplyGradient_TopBottom(top, bottom);
+        layer->ApplyGradientSplit(middle, 0.5f);
+    }
+}
+}  // namespace
+
 unsigned char MultiplyColorComponent(unsigned char a, unsigned char b)
 {
     return (unsigned char)(int)(((float)a / 255.0f) * ((float)b / 255.0f) * 255.0f);
@@ -176,11 +189,7 @@ void FancyBakedString::ApplyGradient(Colour A, Colour B)
 
 void FancyBakedString::ApplyGradient(Colour A, Colour B, Colour C)
 {
-    if (m_mainLayer)
-    {
-        m_mainLayer->ApplyGradient_TopBottom(A, C);
-        m_mainLayer->ApplyGradientSplit(B, 0.5f);
-    }
+    ApplyThreeColourGradient(m_mainLayer, A, B, C);
 }
 
 void FancyBakedString::ApplyMetallicGradient(Colour A, Colour B, Colour C, Colour D)
@@ -213,11 +222,7 @@ void FancyBakedString::ApplyStrokeGradient(Colour A, Colour B)
 
 void FancyBakedString::ApplyStrokeGradient(Colour A, Colour B, Colour C)
 {
-    if (m_strokeLayer)
-    {
-        m_strokeLayer->ApplyGradient_TopBottom(A, C);
-        m_strokeLayer->ApplyGradientSplit(B, 0.5f);
-    }
+    ApplyThreeColourGradient(m_strokeLayer, A, B, C);
 }
 
 void FancyBakedString::ApplyAlpha(unsigned char alpha)

@@ -215,6 +215,56 @@ int ClampBlurSize(int blurSize)
     return std::min(std::max(blurSize, 0), MAX_BLUR_SIZE);
 }
 
+// Blurs down the columns, then along the rows, with the kernel's taps that fall inside
+// the buffer. Pack makes a pixel of a pass's weighted alpha and luminance sums.
+template <class Pack>
+void SeparableBlur(unsigned short* buffer, int width, int height, int blurSize, Pack pack)
+{
+    if (buffer == nullptr || width <= 0 || height <= 0)
+        return;
+    const int b = ClampBlurSize(blurSize);
+    const std::vector<float> w = BlurKernel(b);
+    const size_t count = (size_t)width * (size_t)height;
+    std::vector<unsigned short> source(buffer, buffer + count);
+    std::vector<unsigned short> temp(count, 0);
+    std::memset(buffer, 0, count * sizeof(unsigned short));
+
+    for (int y = 0; y < height; ++y)
+    {
+        const int j0 = std::max(0, b - y);
+        const int j1 = std::min(2 * b, b + height - 1 - y);
+        for (int x = 0; x < width; ++x)
+        {
+            float a = 0.0f;
+            float l = 0.0f;
+            for (int j = j0; j <= j1; ++j)
+            {
+                const unsigned short v = source[(size_t)(y - b + j) * width + x];
+                a += w[j] * (float)(v >> 8);
+                l += w[j] * (float)(v & 0xFF);
+            }
+            temp[(size_t)y * width + x] = pack(a, l);
+        }
+    }
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const int j0 = std::max(0, b - x);
+            const int j1 = std::min(2 * b, b + width - 1 - x);
+            float a = 0.0f;
+            float l = 0.0f;
+            for (int j = j0; j <= j1; ++j)
+            {
+                const unsigned short v = temp[(size_t)y * width + (x - b + j)];
+                a += w[j] * (float)(v >> 8);
+                l += w[j] * (float)(v & 0xFF);
+            }
+            buffer[(size_t)y * width + x] = pack(a, l);
+        }
+    }
+}
+
 struct EdgeInfo
 {
     float distance;
@@ -344,86 +394,15 @@ void FontCacheObjectTTF::BuildStrokes(unsigned short* buffer, unsigned long widt
 
 void FontCacheObjectTTF::BuildBlur(unsigned short* buffer, int width, int height, int blurSize)
 {
-    if (buffer == nullptr || width <= 0 || height <= 0)
-        return;
-    const int b = ClampBlurSize(blurSize);
-    const std::vector<float> w = BlurKernel(b);
-    const size_t count = (size_t)width * (size_t)height;
-    std::vector<unsigned short> source(buffer, buffer + count);
-    std::vector<unsigned short> temp(count, 0);
-    std::memset(buffer, 0, count * sizeof(unsigned short));
-
-    for (int y = 0; y < height; ++y)
-    {
-        const int j0 = std::max(0, b - y);
-        const int j1 = std::min(2 * b, b + height - 1 - y);
-        for (int x = 0; x < width; ++x)
-        {
-            float a = 0.0f;
-            for (int j = j0; j <= j1; ++j)
-                a += w[j] * (float)GetAlphaValue(source[(size_t)(y - b + j) * width + x]);
-            temp[(size_t)y * width + x] = (unsigned short)(((unsigned int)a << 8) + 255);
-        }
-    }
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const int j0 = std::max(0, b - x);
-            const int j1 = std::min(2 * b, b + width - 1 - x);
-            float a = 0.0f;
-            for (int j = j0; j <= j1; ++j)
-                a += w[j] * (float)GetAlphaValue(temp[(size_t)y * width + (x - b + j)]);
-            buffer[(size_t)y * width + x] = (unsigned short)(((unsigned int)a << 8) + 255);
-        }
-    }
+    // Alpha only: the luminance comes out full.
+    SeparableBlur(buffer, width, height, blurSize,
+                  [](float a, float) { return (unsigned short)(((unsigned int)a << 8) + 255); });
 }
 
 void FontCacheObjectTTF::BuildBlurLA(unsigned short* buffer, int width, int height, int blurSize)
 {
-    if (buffer == nullptr || width <= 0 || height <= 0)
-        return;
-    const int b = ClampBlurSize(blurSize);
-    const std::vector<float> w = BlurKernel(b);
-    const size_t count = (size_t)width * (size_t)height;
-    std::vector<unsigned short> source(buffer, buffer + count);
-    std::vector<unsigned short> temp(count, 0);
-    std::memset(buffer, 0, count * sizeof(unsigned short));
-
-    for (int y = 0; y < height; ++y)
-    {
-        const int j0 = std::max(0, b - y);
-        const int j1 = std::min(2 * b, b + height - 1 - y);
-        for (int x = 0; x < width; ++x)
-        {
-            float a = 0.0f;
-            float l = 0.0f;
-            for (int j = j0; j <= j1; ++j)
-            {
-                const unsigned short v = source[(size_t)(y - b + j) * width + x];
-                a += w[j] * (float)(v >> 8);
-                l += w[j] * (float)(v & 0xFF);
-            }
-            temp[(size_t)y * width + x] = (unsigned short)(((unsigned int)a << 8) + (unsigned int)l);
-        }
-    }
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const int j0 = std::max(0, b - x);
-            const int j1 = std::min(2 * b, b + width - 1 - x);
-            float a = 0.0f;
-            float l = 0.0f;
-            for (int j = j0; j <= j1; ++j)
-            {
-                const unsigned short v = temp[(size_t)y * width + (x - b + j)];
-                a += w[j] * (float)(v >> 8);
-                l += w[j] * (float)(v & 0xFF);
-            }
-            buffer[(size_t)y * width + x] = (unsigned short)(((unsigned int)a << 8) + (unsigned int)l);
-        }
-    }
+    SeparableBlur(buffer, width, height, blurSize,
+                  [](float a, float l) { return (unsigned short)(((unsigned int)a << 8) + (unsigned int)l); });
 }
 
 void FontCacheObjectTTF::InvertAlpha(unsigned short* destBuffer, int width, int height)

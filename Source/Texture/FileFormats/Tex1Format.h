@@ -4,30 +4,15 @@
 //   4 u16 apparent width; 6 u16 apparent height; 8 s32 hardware id.
 // Except for the PVRTC types, the length must match the header exactly.
 
-#include "Source/Texture/TextureSource.h"
+#include "Source/Texture/FileFormats/SingleBlockData.h"
 
 namespace Ombrel
 {
 namespace TextureFileFormat
 {
 
-class Tex1Data : public TextureSource::Data
+class Tex1Data : public SingleBlockData
 {
-public:
-    Tex1Data() : m_data(nullptr), m_dataLen(0) {}
-    const void* GetLayer(u32 layer, u32 mip, u32& size) const override
-    {
-        size = m_dataLen;
-        return m_data;
-    }
-    void SetPixelData(const void* start, u32 length)
-    {
-        m_data = start;
-        m_dataLen = length;
-    }
-
-    const void* m_data;
-    u32 m_dataLen;
 };
 
 class Tex1Format

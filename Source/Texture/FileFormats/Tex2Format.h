@@ -5,31 +5,15 @@
 //   11 u8 mip levels; 12 u16 apparent width; 14 u16 apparent height.
 // The length must match the header exactly.
 
-#include "Source/Texture/TextureSource.h"
+#include "Source/Texture/FileFormats/SingleBlockData.h"
 
 namespace Ombrel
 {
 namespace TextureFileFormat
 {
 
-// One block inside the buffer it was read from, handed out for any layer and level.
-class Tex2Data : public TextureSource::Data
+class Tex2Data : public SingleBlockData
 {
-public:
-    Tex2Data() : m_data(nullptr), m_dataLen(0) {}
-    const void* GetLayer(u32 layer, u32 mip, u32& size) const override
-    {
-        size = m_dataLen;
-        return m_data;
-    }
-    void SetPixelData(const void* start, u32 length)
-    {
-        m_data = start;
-        m_dataLen = length;
-    }
-
-    const void* m_data;
-    u32 m_dataLen;
 };
 
 class Tex2Format

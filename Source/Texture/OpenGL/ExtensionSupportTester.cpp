@@ -14,37 +14,14 @@ namespace
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 }
 
-ExtensionSupportTester*& ExtensionSupportTester::Instance()
-{
-    static ExtensionSupportTester* s_instance = nullptr;
-    return s_instance;
-}
-
 ExtensionSupportTester& ExtensionSupportTester::GetInstance()
 {
-    ExtensionSupportTester*& instance = Instance();
-    if (instance == nullptr)
-    {
-        instance = new ExtensionSupportTester();
-        // Lives until exit, like a function-local static.
-        static struct Owner
-        {
-            ~Owner()
-            {
-                delete Instance();
-                Instance() = nullptr;
-            }
-        } s_owner;
-    }
-    return *instance;
+    return RebuildableSingleton<ExtensionSupportTester>::Get();
 }
 
 void ExtensionSupportTester::Rebuild()
 {
-    ExtensionSupportTester*& instance = Instance();
-    delete instance;
-    instance = nullptr;
-    GetInstance();
+    RebuildableSingleton<ExtensionSupportTester>::Rebuild();
 }
 
 bool ExtensionSupportTester::IsSupported(const AsciiString& extension)

@@ -1,6 +1,7 @@
 #pragma once
 // Answers whether the current GL's extension string names an extension.
 
+#include "Source/Texture/OpenGL/RebuildableSingleton.h"
 #include "Source/Types/AsciiString.h"
 #include "Source/Types/Types.h"
 
@@ -28,7 +29,7 @@ private:
     ExtensionSupportTester(const ExtensionSupportTester&);
     ExtensionSupportTester& operator=(const ExtensionSupportTester&);
 
-    static ExtensionSupportTester*& Instance();
+    friend class RebuildableSingleton<ExtensionSupportTester>;
 
     u32 m_numExtensions;
     // Sorted with AsciiString's order (length, hash, bytes).

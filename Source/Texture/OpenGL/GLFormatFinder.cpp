@@ -86,36 +86,14 @@ bool LessByFormat(const Mapping& a, const Mapping& b)
 }
 }  // namespace
 
-GLFormatFinder*& GLFormatFinder::Instance()
-{
-    static GLFormatFinder* s_instance = nullptr;
-    return s_instance;
-}
-
 GLFormatFinder& GLFormatFinder::GetInstance()
 {
-    GLFormatFinder*& instance = Instance();
-    if (instance == nullptr)
-    {
-        instance = new GLFormatFinder();
-        static struct Owner
-        {
-            ~Owner()
-            {
-                delete Instance();
-                Instance() = nullptr;
-            }
-        } s_owner;
-    }
-    return *instance;
+    return OpenGL::RebuildableSingleton<GLFormatFinder>::Get();
 }
 
 void GLFormatFinder::Rebuild()
 {
-    GLFormatFinder*& instance = Instance();
-    delete instance;
-    instance = nullptr;
-    GetInstance();
+    OpenGL::RebuildableSingleton<GLFormatFinder>::Rebuild();
 }
 
 GLFormatFinder::GLFormatFinder() : m_mappingCount(0), m_mappings(nullptr)

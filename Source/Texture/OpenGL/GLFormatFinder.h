@@ -2,6 +2,7 @@
 // Maps the engine's pixel formats to GL format/type pairs: seven uncompressed entries
 // always, and the compressed formats the running GL offers.
 
+#include "Source/Texture/OpenGL/RebuildableSingleton.h"
 #include "Source/Texture/TextureInfo.h"
 #include "Source/Types/Types.h"
 
@@ -49,7 +50,7 @@ private:
     GLFormatFinder(const GLFormatFinder&);
     GLFormatFinder& operator=(const GLFormatFinder&);
 
-    static GLFormatFinder*& Instance();
+    friend class OpenGL::RebuildableSingleton<GLFormatFinder>;
 
     u32 m_mappingCount;
     // Sorted ascending by ombrelFormat.

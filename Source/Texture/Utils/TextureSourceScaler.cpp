@@ -280,104 +280,62 @@ void TextureLayerScaler::Rescale(const u8* src, u8* dst)
 // ---------------------------------------------------------------------------------------
 
 TextureSourceScaler::TextureSourceScaler(const TextureSourcePtr& src, u32 newWidth, u32 newHeight)
-    : m_src(src), m_method(RM_SPECIFIED), m_newWidth(newWidth), m_newHeight(newHeight), m_isSrcData(false)
+    : ResizingTextureSource(src, newWidth, newHeight)
 {
 }
 
 TextureSourceScaler::TextureSourceScaler(const TextureSourcePtr& src, ResizeMethod method)
-    : m_src(src), m_method(method), m_newWidth(0), m_newHeight(0), m_isSrcData(false)
+    : ResizingTextureSource(src, method)
 {
 }
 
-u32 TextureSourceScaler::GetHash()
+TextureDataBuffer* TextureSourceScaler::BuildResized(const Data* src, u32 width, u32 height)
 {
-    return m_src ? m_src->GetHash() : 0;
-}
-
-AsciiString TextureSourceScaler::Debug_ToString()
-{
-    return AsciiString("Base TextureSource class (not overriden!)");
-}
-
-const TextureSource::Data* TextureSourceScaler::GenerateData()
-{
-    if (!m_src)
-        return nullptr;
-    const Data* src = m_src->LockLayers();
-    if (src == nullptr)
-        return nullptr;
     const TextureInfo::DataInfo& info = src->format;
-    u32 width = 0, height = 0;
-    const bool fits = ResizeTarget(m_method, info.width, info.height, m_newWidth, m_newHeight, width, height);
-    if (fits && info.width == width && info.height == height)
+    TextureDataBuffer* buffer = new TextureDataBuffer();
+    buffer->format = info;
+    buffer->format.width = (u16)width;
+    buffer->format.height = (u16)height;
+    bool ok = buffer->GenerateLayers();
+    TextureLayerScaler scaler;
+    const u32 bpp = info.GetBitsPerPixel() / 8;
+    for (u32 m = 0; ok && m < info.mipmaps; ++m)
     {
-        m_isSrcData = true;
-        return src;
-    }
-    m_isSrcData = false;
-    TextureDataBuffer* buffer = nullptr;
-    // Compressed blocks are not resampled: such a source that needs resizing gives no data.
-    if (fits && width != 0 && height != 0 && !info.IsCompressed())
-    {
-        buffer = new TextureDataBuffer();
-        buffer->format = info;
-        buffer->format.width = (u16)width;
-        buffer->format.height = (u16)height;
-        bool ok = buffer->GenerateLayers();
-        TextureLayerScaler scaler;
-        const u32 bpp = info.GetBitsPerPixel() / 8;
-        for (u32 m = 0; ok && m < info.mipmaps; ++m)
+        const u32 dw = MipSide(width, m), dh = MipSide(height, m);
+        const u32 sw = MipSide(info.width, m), sh = MipSide(info.height, m);
+        const bool same = dw == sw && dh == sh;
+        if (!same && !scaler.Prepare(info, sw, sh, dw, dh))
+            ok = false;
+        for (u32 l = 0; ok && l < info.layers; ++l)
         {
-            const u32 dw = MipSide(width, m), dh = MipSide(height, m);
-            const u32 sw = MipSide(info.width, m), sh = MipSide(info.height, m);
-            const bool same = dw == sw && dh == sh;
-            if (!same && !scaler.Prepare(info, sw, sh, dw, dh))
-                ok = false;
-            for (u32 l = 0; ok && l < info.layers; ++l)
+            u32 srcSize = 0, dstSize = 0;
+            const u8* from = static_cast<const u8*>(src->GetLayer(l, m, srcSize));
+            u8* to = buffer->GetLayerWritable(l, m, dstSize);
+            if (from == nullptr || to == nullptr)
             {
-                u32 srcSize = 0, dstSize = 0;
-                const u8* from = static_cast<const u8*>(src->GetLayer(l, m, srcSize));
-                u8* to = buffer->GetLayerWritable(l, m, dstSize);
-                if (from == nullptr || to == nullptr)
-                {
-                    ok = false;
-                    break;
-                }
-                if (same)
-                {
-                    std::memcpy(to, from, srcSize < dstSize ? srcSize : dstSize);
-                    continue;
-                }
-                // A block shorter than its description is not read past its end.
-                if ((u64)sw * sh * bpp > srcSize)
-                {
-                    ok = false;
-                    break;
-                }
-                scaler.Rescale(from, to);
+                ok = false;
+                break;
             }
-        }
-        if (!ok)
-        {
-            delete buffer;
-            buffer = nullptr;
+            if (same)
+            {
+                std::memcpy(to, from, srcSize < dstSize ? srcSize : dstSize);
+                continue;
+            }
+            // A block shorter than its description is not read past its end.
+            if ((u64)sw * sh * bpp > srcSize)
+            {
+                ok = false;
+                break;
+            }
+            scaler.Rescale(from, to);
         }
     }
-    m_src->UnlockLayers(src);
+    if (!ok)
+    {
+        delete buffer;
+        return nullptr;
+    }
     return buffer;
-}
-
-void TextureSourceScaler::DestroyData(const Data* data)
-{
-    if (m_isSrcData)
-    {
-        m_isSrcData = false;
-        m_src->UnlockLayers(data);
-    }
-    else
-    {
-        delete data;
-    }
 }
 
 }  // namespace Ombrel

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Source/Texture/TextureDataBuffer.h"
-#include "Source/Texture/TextureSourceLockTracking.h"
+#include "Source/Texture/Utils/ResizingTextureSource.h"
 
 namespace Ombrel
 {
@@ -59,33 +59,14 @@ private:
     std::vector<u64> m_rowSums;
 };
 
-class TextureSourceScaler : public TextureSourceLockTracking
+class TextureSourceScaler : public ResizingTextureSource
 {
 public:
-    enum ResizeMethod
-    {
-        RM_NEXT_POW2 = 0,
-        RM_PREV_POW2 = 1,
-        RM_SPECIFIED = 2
-    };
-
     TextureSourceScaler(const TextureSourcePtr& src, u32 newWidth, u32 newHeight);
     TextureSourceScaler(const TextureSourcePtr& src, ResizeMethod method);
 
-    // The wrapped source's hash, so that textures of different files stay apart.
-    u32 GetHash() override;
-    AsciiString Debug_ToString() override;
-
 protected:
-    const Data* GenerateData() override;
-    void DestroyData(const Data* data) override;
-
-private:
-    TextureSourcePtr m_src;
-    ResizeMethod m_method;
-    u32 m_newWidth;
-    u32 m_newHeight;
-    bool m_isSrcData;
+    TextureDataBuffer* BuildResized(const Data* src, u32 width, u32 height) override;
 };
 
 // Target size for a resize method; false when it does not fit the 16-bit sizes.
