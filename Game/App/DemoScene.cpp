@@ -20,6 +20,7 @@ namespace
     // The game font and a text box in the scene's bottom-left corner.
     Ombrel::FontCacheObjectTTF* s_font = nullptr;
     Ombrel::BakedStringBox* s_textBox = nullptr;
+    bool s_ownsFont = false;
     // The last reported positions, to report moves.
     _Vector2<float> s_lastPosition[4];
     // The fade corner, in the touch slots' logical coordinates (origin top left, y down).
@@ -39,18 +40,24 @@ void DemoScene::Load()
     s_ringTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/texel_ring.tex");
     std::printf("game: textures %s\n", s_gridTexture && s_ringTexture ? "loaded" : "missing");
 
-    // The fonts start as the game's load stage starts them: glyph pixels per layout unit
-    // from the window's size against the logical screen, clamped to 1..2.
-    const Ombrel::OmbrelRectangleT<long> window = Ombrel::DisplayManager::GetInstance().GetWindowSize();
-    float scalar = std::max(static_cast<float>(window.right - window.left) / 480.0f,
-                            static_cast<float>(window.bottom - window.top) / 320.0f);
-    scalar = std::min(2.0f, std::max(1.0f, scalar));
-    Ombrel::FontInterface* fonts = Ombrel::FontInterface::GetInstance();
-    fonts->Initialize(scalar, 1.0f, Ombrel::ATLAS_TEXTURE_MODE_A8, false);
-    fonts->SetDefaultHorizontalLineSpacing(-1);
-    fonts->m_centreByPointSize = true;
-    s_font = new Ombrel::FontCacheObjectTTF("fonts/rurezorirovev.ttf", fonts, 256, 256);
-    s_font->m_upperCaseOnly = true;
+    // The game font once the load stages made it; otherwise the scene starts the fonts the
+    // way the game's load stage does and owns its own copy.
+    s_ownsFont = game_work.pFont == nullptr;
+    if (s_ownsFont)
+    {
+        const Ombrel::OmbrelRectangleT<long> window = Ombrel::DisplayManager::GetInstance().GetWindowSize();
+        float scalar = std::max(static_cast<float>(window.right - window.left) / 480.0f,
+                                static_cast<float>(window.bottom - window.top) / 320.0f);
+        scalar = std::min(2.0f, std::max(1.0f, scalar));
+        Ombrel::FontInterface* fonts = Ombrel::FontInterface::GetInstance();
+        fonts->Initialize(scalar, 1.0f, Ombrel::ATLAS_TEXTURE_MODE_A8, false);
+        fonts->SetDefaultHorizontalLineSpacing(-1);
+        fonts->m_centreByPointSize = true;
+        s_font = new Ombrel::FontCacheObjectTTF("fonts/rurezorirovev.ttf", fonts, 256, 256);
+        s_font->m_upperCaseOnly = true;
+    }
+    else
+        s_font = game_work.pFont;
     // Box space: the top-left corner at (10, 40) of the scene, 230 wide and 32 high, +y up.
     s_textBox = new Ombrel::BakedStringBox(s_font, 12, 230, 32, Ombrel::ALIGN_CENTRE, 2, 0);
     _Vector2<float> corner = At(10.0f, 40.0f);
@@ -66,9 +73,13 @@ void DemoScene::Unload()
 {
     delete s_textBox;
     s_textBox = nullptr;
-    delete s_font;
+    if (s_ownsFont)
+    {
+        delete s_font;
+        Ombrel::FontInterface::GetInstance()->Shutdown();
+    }
     s_font = nullptr;
-    Ombrel::FontInterface::GetInstance()->Shutdown();
+    s_ownsFont = false;
     s_gridTexture = Ombrel::Texture2DPtr();
     s_ringTexture = Ombrel::Texture2DPtr();
 }

@@ -38,9 +38,12 @@ void EnteringBackground()
     GameSaveSystem::GetInstance()->SaveGame();
     game_work.openFeintUploadTimer = 1.0f;
     game_work.gameCenterUploadTimer = 1.0f;
-    // The frame-buffer setting is written by the start-up code once it lands.
     if (game_work.frameBufferCountdown > 0)
+    {
         game_work.frameBufferCountdown = 0;
+        if (game_work.pGame)
+            game_work.pGame->SetFrameBufferSetting();
+    }
 }
 
 void BecameActive()

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Texture/Texture.h"
 #include "Source/Types/Types.h"
@@ -16,6 +17,7 @@ namespace Ombrel
 }
 
 class ShopPerkDisplay;
+class TiXmlNode;
 class GameButton;
 
 // The coin currency of the inventory, the same text everywhere coins are named.
@@ -47,6 +49,53 @@ public:
     void UnPaused() override;
     // 1.3.5 becomes the total version 13050 (a one-digit minor or patch counts tenfold).
     const char* SelfVersion() override { return "1.3.5"; }
+    const char* GetOpenFeintProductKey() override;
+    const char* GetOpenFeintSecret() override;
+    const char* GetOpenDisplayName() override;
+    const char* GetPlayhavenToken() override;
+    const char* GetAdToken();
+
+    // Runs load stage index (0 .. 57) and answers false; any other index runs nothing and
+    // answers true: loading is complete.
+    bool LoadGameContent(int index);
+    s32 GetLoadStagesCount() const { return m_loadStageCount; }
+    void PreBuildGlyphs();
+    // Writes "FrameBufferData.dat": one byte, the present-frame-buffer optimisation flag.
+    void SetFrameBufferSetting();
+    // Adds the seconds played since the last stamp to the time-played statistic.
+    void UpdateTotalTime();
+
+    // The pause screen.
+    void PauseInit();
+    void PauseDeinit();
+    void PausedUpdate();
+    void PausedDraw();
+    void UnpauseGame();
+    void DrawTitleBarWithoutGadgets();
+    void DrawTitleBarWithGadgets();
+    void DrawGadgets();
+    static bool ResumeGame();
+    static bool RetryGame();
+    static bool QuitGame();
+    static bool Music();
+    static bool Sound();
+    static bool MarkerToggle();
+    static bool DevMenu();
+
+    // The first run's set-up (load stage 45) and the run's teardown at the end.
+    void LoadGame();
+    void UnloadGame();
+
+    // Network set-up and sign-in.
+    void GameCenterConnect(bool dontConnect);
+    static void GCInitializationCompleteHandler(bool first, bool complete);
+    static void AskUserToChoosePreferredNetwork();
+    static void UserChoseOpenFeint(int);
+    static void UserChoseGameCenter(int);
+    static void ChangePreferredNetworkProvider(long provider);
+    void SignInStatus(Ombrel::SocialNetworkErrorType error, Ombrel::SocialNetworkProviderType providerType,
+                      Ombrel::ISocialNetworkUser* user);
+    static void GameSynchronizedCallback(Ombrel::SocialNetworkErrorType error, int value);
 
     bool IsGameInitialised() const { return m_gameInitialised != 0; }
     s32 GetPreviousVersionTotal() const { return m_previousVersionTotal; }
@@ -69,7 +118,12 @@ public:
     // Landscape only, and never while in the background.
     void AllowOrientationChange(Ombrel::Orientation orientation, bool& allow);
     void OrientationDidChange(Ombrel::Orientation orientation, Ombrel::Orientation previous);
-    void AppLaunchedFromUrl(const char* url, const char* source);
+    // data is unused; url is the whole launch address, scheme included.
+    void AppLaunchedFromUrl(const char* data, const char* url);
+
+    // Tuning values (LoadConfigs binds them): reads "xml/settings.xml" into the bound values.
+    void LoadSettings();
+    void ParseSettingsData(TiXmlNode* node);
 
     void AddProfileLog(unsigned long long, const std::string&) {}
     void ClearProfileLog() {}
@@ -101,6 +155,71 @@ public:
         TEXTURE_PAUSE_TITLE_GLOW,
         TEXTURE_COUNT
     };
+
+    // The load stages, in the order of their table.
+    void LoadStringTable();
+    void LoadFonts();
+    void LoadFrameBufferSetting();
+    void LoadParticles();
+    void LoadTaskManager();
+    void LoadGameRTT();
+    void LoadScreenShot();
+    void LoadStatistics();
+    void PreBuildFonts();
+    void StartUserinterface();
+    void LoadButtonManager();
+    void LoadBatch();
+    void LoadHUD();
+    void LoadTitleMenu();
+    void LoadResults();
+    void LoadSlotMachine();
+    void AllocateHeaps();
+    void LoadWeaponClothes();
+    void LoadSetupNetwork();
+    void LoadAchievements();
+    void LoadShop();
+    void LoadConfigs();
+    void LoadTaskManagerStateLoad();
+    void LoadContent1();
+    void LoadContent2();
+    void LoadContent3();
+    void LoadContent4();
+    void LoadContent5();
+    void LoadContent6();
+    void LoadContent7();
+    void LoadContent8();
+    void LoadContent9();
+    void LoadContent10();
+    void LoadContent11();
+    void LoadContent12();
+    void LoadContent13();
+    void LoadContent14();
+    void LoadContent15();
+    void LoadContent16();
+    void LoadContent17();
+    void LoadContent18();
+    void LoadContent185();
+    void LoadContent19();
+    void LoadContent20();
+    void LoadContent21();
+    void LoadContent22();
+    void LoadContent23();
+    void LoadContent24();
+    void LoadContent25();
+    void LoadContent26();
+    void LoadContent27();
+    void LoadContent28();
+    void PreCacheTextures();
+    void PreLoadSFX();
+    void LoadSave();
+    void SetupNetwork();
+    void LoadPrepareInventoryBackup();
+    void LoadFinished();
+
+    Ombrel::Texture2DPtr& GetTexture(int index) { return m_textures[index]; }
+    Ombrel::FancyBakedString* GetPauseTitle() const { return m_pauseTitle; }
+    GameButton* GetPauseButton(int index) const { return index >= 0 && index < 6 ? m_pauseButtons[index] : nullptr; }
+    ShopPerkDisplay* GetPerkDisplay(int index) const { return index >= 0 && index < 2 ? m_perkDisplays[index] : nullptr; }
 
 private:
     Ombrel::Texture2DPtr m_textures[TEXTURE_COUNT];

@@ -1,60 +1,159 @@
-// The least of the game's frame that the game object needs until the frame update and
-// draw land: the frame-time rule, input, the camera, the touch slots and fades around the
-// task machine, whose task change takes effect at the end of the draw.
+// The game's frame: the update and the draw that the engine's main loop calls once per
+// frame, in their fixed order. The measured frame time becomes the game's frame time by
+// the frame-time rule; a task change requested during the frame takes effect at the end
+// of its draw.
 
-#include "Game/App/Game.h"
-
-#include "Game/App/DemoScene.h"
+#include "Game/Actors/CoinGroupManager.h"
+#include "Game/App/Batch.h"
 #include "Game/App/FrameTime.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameHelpers.h"
+#include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/DemoScene.h"
 #include "Game/App/Input.h"
+#include "Game/App/SplashScreens.h"
 #include "Game/App/TaskManager.h"
+#include "Game/Missions/MissionManager.h"
+#include "Game/Progress/AchievementManager.h"
+#include "Game/Screens/FriendsList.h"
+#include "Game/Screens/ResultsScreen.h"
+#include "Game/Sprites/PSPParticleManager.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/MatrixManager.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/Input/InputManager.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
+#include "Source/UserInterface/UserInterfaceManager.h"
+
+namespace
+{
+// The task numbers during which the pause button works: play and vehicle pickup.
+const long TASK_PLAY = 2;
+const long TASK_VEHICLE_PICKUP = 6;
+
+// The upload timers run on the previous frame's time and only while their service is on.
+void UpdateUploadTimer(bool online, float& timer)
+{
+    if (!online || timer <= 0.0f)
+        return;
+    timer -= game_work.frameTime;
+    if (timer <= 0.0f)
+        AchievementManager::GetInstance()->Upload();
+}
+}
 
 void Game::Update(float dt)
 {
     ++m_updates;
+    Ombrel::SocialNetworkManager::GetInstance()->Update();
+    UpdateUploadTimer(IsGameCenterOnline(), game_work.gameCenterUploadTimer);
+    UpdateUploadTimer(IsOpenFeintOnline(), game_work.openFeintUploadTimer);
+
     game_work.frameTime = dt;
     game_work.totalTime += dt;
+
+    if (game_work.pLoadingScreen)
+    {
+        if (!game_work.pLoadingScreen->Update(*this))
+            return;
+        delete game_work.pLoadingScreen;
+        game_work.pLoadingScreen = nullptr;
+    }
+
     game_work.fps.Update();
+    if (game_work.frameBufferCountdown > 0)
+    {
+        --game_work.frameBufferCountdown;
+        if (game_work.frameBufferCountdown <= 0)
+            SetFrameBufferSetting();
+    }
     game_work.frameTime = ApplyFrameTimeRule(dt, game_work.frameTime, game_work.halfFrameRate != 0);
-    game_work.framePhase = game_work.framePhase >= 1 ? 0 : 1;
+    ++game_work.framePhase;
+    if (game_work.framePhase > 1)
+        game_work.framePhase = 0;
     if (game_work.socialCooldown > 0.0f)
         game_work.socialCooldown -= game_work.frameTime;
+
     Ombrel::InputManager::GetInstance().Update(dt);
+    Ombrel::UserInterfaceManager::GetInstance()->Update(UI_FRAME_STEP);
     ++game_work.randomSeedCounter;
+    // The load stages create the input, the sound player and the task manager; a frame
+    // without them skips their steps.
     if (game_work.pInput)
         game_work.pInput->Update(*this);
     Ombrel::SoundManager::GetInstance()->Update(dt);
+    if (game_work.pSound)
+        game_work.pSound->Update();
+    UpdateUpsideDown();
+    if (game_work.pFriends)
+        game_work.pFriends->Update();
     game_work.camera.UpdateCamera(game_work.frameTime);
-    for (Touch& t : game_work.touch)
-        t.Update();
+    for (Touch& touch : game_work.touch)
+        touch.Update();
     DemoScene::LogTouches(m_updates);
     game_work.fades.Update(game_work.frameTime * 1000.0f);
-    if (game_work.pTaskManager)
+
+    const bool pausePressed = (game_work.pInput && game_work.pInput->PausedPressed()) || game_work.pauseRequested;
+    const long task = game_work.pTaskManager ? game_work.pTaskManager->GetTask() : -1;
+    if (pausePressed && (task == TASK_PLAY || task == TASK_VEHICLE_PICKUP) && !game_work.fades.IsFading())
+    {
+        game_work.pauseRequested = false;
+        game_work.paused = !game_work.paused;
+        if (game_work.paused)
+            PauseInit();
+        else
+            PauseDeinit();
+        if (game_work.pInput)
+            game_work.pInput->Clear();
+        for (Touch& touch : game_work.touch)
+            touch.Clear();
+    }
+
+    if (game_work.paused)
+        PausedUpdate();
+    else if (game_work.pTaskManager)
         game_work.pTaskManager->Update(*this);
+
+    MissionManager::GetInstance()->Update();
+    AchievementManager::GetInstance()->Update(*this);
+    CoinGroupManager::GetInstance()->ClearCompleted();
     game_work.backRequested = false;
 }
 
 void Game::Draw(float)
 {
+    if (game_work.pLoadingScreen)
+    {
+        game_work.pLoadingScreen->Draw(*this);
+        return;
+    }
+    if (game_work.pBatch)
+        game_work.pBatch->Begin();
     Ombrel::DisplayManager& display = Ombrel::DisplayManager::GetInstance();
     display.SetDepthBuffer(true);
     game_work.camera.SetupOrtho();
     Ombrel::Simple2DSystem::StartFrame();
-    MatrixManager& mm = MatrixManager::GetInstance();
-    Ombrel::Simple2DSystem::SetGlobalTransform(
-        0, mm.GetMatrix(MatrixManager::MATRIXSTACK_VIEW) * mm.GetMatrix(MatrixManager::MATRIXSTACK_PROJECTION));
+    // Row vectors: a point goes through the view first, then the projection.
+    MatrixManager& matrices = MatrixManager::GetInstance();
+    Ombrel::Simple2DSystem::SetGlobalTransform(0, matrices.GetMatrix(MatrixManager::MATRIXSTACK_VIEW) *
+                                                      matrices.GetMatrix(MatrixManager::MATRIXSTACK_PROJECTION));
     Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
     if (game_work.pTaskManager)
         game_work.pTaskManager->Draw(*this);
+    if (game_work.paused)
+        PausedDraw();
     game_work.fades.Draw(*this);
+    MissionManager::GetInstance()->Draw();
+    AchievementManager::GetInstance()->Draw(*this);
     Ombrel::Simple2DSystem::EndFrame(true);
+    PSPParticleManager::GetInstance()->End();
+    if (game_work.pResults)
+        game_work.pResults->ProcessScreenShot();
     if (game_work.pTaskManager)
         game_work.pTaskManager->SwitchUpdate(*this);
     display.SetDepthBuffer(false);
+    Ombrel::UserInterfaceManager::GetInstance()->Draw(0);
+    Ombrel::UserInterfaceManager::GetInstance()->Draw(1337);
 }

@@ -1,5 +1,6 @@
 #include "Game/App/GameHelpers.h"
 
+#include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/File/StringFunctions.h"
@@ -17,8 +18,6 @@ const char* const LANGUAGE_PARTS[] = {"english_us", "english_uk", "french",   "s
 
 // The device's acceleration; this platform has no sensor, so it stays zero.
 const _Vector3<float> s_acceleration(0.0f, 0.0f, 0.0f);
-
-bool s_gameInitialised = false;
 }
 
 _Vector2<float> GetBestFitResolution()
@@ -115,14 +114,11 @@ bool IsDeviceUpsideDown()
     return game_work.upsideDownTimer > 0.0f;
 }
 
-void SetGameInitialisedForHelpers(bool initialised)
-{
-    s_gameInitialised = initialised;
-}
-
 void PreClipTexture(const Ombrel::SmartPtr<Ombrel::Texture2D>& texture, float x0, float x1, float y0, float y1)
 {
-    if (!texture || texture->GetAlphaMeshIndices().empty() || s_gameInitialised)
+    if (!texture || texture->GetAlphaMeshIndices().empty())
+        return;
+    if (game_work.pGame && game_work.pGame->IsGameInitialised())
         return;
     const float minX = x0 < x1 ? x0 : x1, maxX = x0 < x1 ? x1 : x0;
     const float minY = y0 < y1 ? y0 : y1, maxY = y0 < y1 ? y1 : y0;

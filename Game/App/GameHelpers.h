@@ -32,7 +32,5 @@ bool DeviceUpsideDown();
 bool UpdateUpsideDown();
 bool IsDeviceUpsideDown();
 
-// Only while loading: clips and caches the part of the alpha mesh inside the rectangle.
+// Only until the game is initialised: clips and caches the part of the alpha mesh inside the rectangle.
 void PreClipTexture(const Ombrel::SmartPtr<Ombrel::Texture2D>& texture, float x0, float x1, float y0, float y1);
-// Set by the game once its last load stage is done; PreClipTexture does nothing afterwards.
-void SetGameInitialisedForHelpers(bool initialised);

@@ -1,31 +1,91 @@
-// The least of the game's start-up and shutdown that the game object needs until the
-// start-up with its load stages, the engine services' start-up and the game end land:
-// the file roots, the engine services, the four touch slots, the generator's seed, the
-// task manager brought straight to the title, and their shutdown.
+// The game's start-up before its first frame: the file roots, the engine services in the
+// game's order, the defaults of the game-state record, the generator's date seed and the
+// loading screen; the frame-buffer setting, the removal of older caches, play-time
+// accounting and the constant answers to the engine's questions.
 
 #include "Game/App/Game.h"
 
+#include <ftw.h>
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <string>
 
-#include "Game/App/DemoScene.h"
+#include "Game/Actors/ActorManager.h"
+#include "Game/App/Batch.h"
+#include "Game/App/GameHelpers.h"
+#include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
-#include "Game/App/Input.h"
 #include "Game/App/MathHelper.h"
+#include "Game/App/Settings.h"
+#include "Game/App/SplashScreens.h"
 #include "Game/App/TaskManager.h"
+#include "Game/Missions/MissionManager.h"
+#include "Game/Progress/GameSaveSystem.h"
+#include "Game/Progress/StatisticsManager.h"
+#include "Game/Screens/FriendsList.h"
+#include "SocialNetworks/Corvixnet/SNP_CorvixNet.h"
+#include "SocialNetworks/Scoreloop/RegisterScoreloop.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/MatrixManager.h"
 #include "Source/Display/Simple2DSystem.h"
+#include "Source/File/File.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
+#include "Source/InAppStore/InAppStoreManager.h"
 #include "Source/Input/InputManager.h"
+#include "Source/Mesh/MeshManager.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/Startup/OpenUDIDWrapper.h"
 #include "Source/Startup/SystemManager.h"
+#include "Source/Texture/TextureManager.h"
+#include "Source/Threading/WorkGroup.h"
+
+namespace
+{
+    // Cache folders that older versions left under the save root and the cache root.
+    const s32 oldVersions[] = {10000, 11000};
+    const s32 oldVersionsNew[] = {11050, 12000, 12050, 12060, 13000};
+
+    OmbrelDate openedDateStamp;
+
+    int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+    {
+        return std::remove(path) == 0 ? 0 : -1;
+    }
+
+    // Empties and removes a cache folder under a writable root. A folder that is not there
+    // is left alone quietly, so a start without old caches prints nothing.
+    void RemoveOldCache(Ombrel::IFileSystem* root, long version)
+    {
+        if (!root)
+            return;
+        char name[1024];
+        std::snprintf(name, sizeof name, "cache%ld/", version);
+        Ombrel::FileSystem_Direct* direct = dynamic_cast<Ombrel::FileSystem_Direct*>(root);
+        if (direct)
+        {
+            if (direct->IsReadOnly())
+                return;
+            char path[1024];
+            if (!direct->TranslateFileName(name, path, sizeof path))
+                return;
+            size_t length = std::strlen(path);
+            while (length > 1 && path[length - 1] == '/')
+                path[--length] = '\0';
+            struct stat info;
+            if (lstat(path, &info) != 0 || !S_ISDIR(info.st_mode))
+                return;
+            // Depth first and without following links: only the folder's own entries go.
+            nftw(path, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+            if (lstat(path, &info) != 0)
+                return;
+        }
+        root->RemoveDirectory(name);
+    }
+}
 
 void Game::CreateFileSystems(const char* rootDataDir, const char* rootDocDir, const char* rootCacheDir)
 {
@@ -71,111 +131,218 @@ void Game::CreateFileSystems(const char* rootDataDir, const char* rootDocDir, co
     files.AddSystem(save, StringHash("save"), 1);
 }
 
-void GameInitialise(void*)
+void GameInitialise(void* platformData)
 {
+    Ombrel::RegisterCorvixNet();
+    Ombrel::RegisterScoreloop();
     SystemManager::GetInstance().Init();
     MatrixManager::GetInstance().Init();
+    Ombrel::MeshManager::GetInstance().Initialise(2048);
     Ombrel::DisplayManager& display = Ombrel::DisplayManager::GetInstance();
-    display.SetWindowSize(0, 320, 0, 480);
-    display.SetAspectRatio(480, 320);
-    display.Init(nullptr, "Skarvel", false);
+    display.SetWindowSize(0, static_cast<s32>(game_work.windowSize.y), 0, static_cast<s32>(game_work.windowSize.x));
+    Ombrel::OmbrelRectangleT<long> window = display.GetWindowSize();
+    display.SetAspectRatio(static_cast<u32>(window.Width()), static_cast<u32>(window.Height()));
+    display.Init(platformData, "Skarvel", false);
     display.SetClearColour(Colour::Black);
     int drawCaches[2] = {1000, 1000};
     Ombrel::Simple2DSystem::Init(2, drawCaches);
-    Ombrel::SoundManager::GetInstance()->Initialise("Sound/Win32Project/Win/Vashtorn", 0x80000,
-                                                    StringHash("cache"));
-    Ombrel::InputManager::GetInstance().Init(Ombrel::INPUT_INIT_ALL);
+    Ombrel::TextureManager::GetInstance().Initialise(0x19000);
+    Ombrel::SoundManager::GetInstance()->Initialise("Sound/Win32Project/Win/Vashtorn", 524288, StringHash("cache"));
+    ActorManager::Instance()->Init();
+    Ombrel::InputManager::GetInstance().Init(15);
     bool mapped = Ombrel::InputManager::GetInstance().LoadConfigFile("xml/Input.txt");
     std::printf("game: input mapping %s\n", mapped ? "loaded" : "missing");
+    Ombrel::WorkGroup::GetInstance().AllocateThread(0);
 }
 
 void GameDestroy()
 {
+    MissionManager::GetInstance()->Destroy();
+    Ombrel::InAppStoreManager::GetInstance()->Destroy();
+    Ombrel::DisplayManager::GetInstance().Destroy();
+    Ombrel::TextureManager::GetInstance().Destroy();
     Ombrel::SoundManager::GetInstance()->Destroy();
     Ombrel::Simple2DSystem::Destroy();
-    Ombrel::DisplayManager::GetInstance().Destroy();
+    ActorManager::Instance()->Deinit();
     Ombrel::InputManager::GetInstance().Destroy();
     SystemManager::GetInstance().Destroy();
+}
+
+// The language index of a two-letter device language, compared as whole texts.
+static u8 LanguageIndex(const char* language)
+{
+    if (!language)
+        return 0;
+    static const struct
+    {
+        const char* code;
+        u8 index;
+    } table[] = {{"fr", 2}, {"de", 4}, {"es", 3}, {"it", 5}, {"zh", 13}};
+    for (const auto& entry : table)
+        if (std::strcmp(language, entry.code) == 0)
+            return entry.index;
+    return 0;
+}
+
+// The seed weighs the second by 86400 and the minute by 1440: it is not a time stamp.
+static u32 DateSeed(const OmbrelDate& date)
+{
+    return static_cast<u32>(date.day_y) + 24u * static_cast<u32>(date.hour) + 365u * static_cast<u32>(date.year) +
+           86400u * static_cast<u32>(date.second) + 1440u * static_cast<u32>(date.minute);
 }
 
 void Game::Init(int, const char**)
 {
     std::printf("game: version %s total %d language %s\n", GetFormattedVerisonString(),
                 static_cast<int>(GetTotalVersion()), GetDeviceLanguage());
-    game_work.pGame = this;
-    game_work.fastHardware = IsFastHardware();
-    game_work.dualCore = IsDualCore();
-    game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
-    game_work.startAtTitle = true;
-    game_work.showFriendMarkers = true;
+    game_work.pConsumableHud = nullptr;
+    game_work.pBombHud = nullptr;
+    game_work.pReviveHud = nullptr;
+    for (GameButton*& button : m_pauseButtons)
+        button = nullptr;
+    Settings::MAGNET_RADIUS = 128.0f;
+
+    game_work.frameBufferCountdown = 30;
     game_work.presentFrameBufferOptimisation = true;
-    game_work.posterIndex = 5;
-    game_work.statsMenuPage = 255;
-    game_work.lastFreeRideType = -1;
-    game_work.shotCaptureRequest = 1;
+    game_work.showFriendMarkers = true;
     game_work.openFeintUploadTimer = 1.0f;
     game_work.gameCenterUploadTimer = 1.0f;
+    game_work.mainSaveSpare = 0;
+    game_work.slotTokens = 0;
+    game_work.framePhase = 0;
+    game_work.statsMenuPage = 255;
+    game_work.lastFreeRideType = -1;
+    game_work.posterIndex = 5;
+    game_work.forceDudMissile = false;
     game_work.totalTime = 0.0f;
+    game_work.socialCooldown = 0.0f;
+    game_work.startAtTitle = true;
+    game_work.pGame = this;
+
+    game_work.camera.SetUp(_Vector3<float>(0.0f, 0.0f, 1.0f));
+    game_work.camera.SetLookAt(_Vector3<float>(0.0f, 0.0f, 1.0f));
+    game_work.pFriends = new FriendsList();
+    Settings::VEHICLE_MISSION_CURRENT_COUNT = 0.0f;
+    Ombrel::Simple2DSystem::debug_DisableTextureMesh = true;
+    game_work.dualCore = IsDualCore();
+    game_work.language = LanguageIndex(GetDeviceLanguage());
+    game_work.fastHardware = IsFastHardware();
+    game_work.screenSize = GetBestFitResolution();
 
     GameInitialise(nullptr);
     std::string udid;
     std::printf("game: device identifier %s\n", OpenUDIDWrapper::TryGetUDID(udid) ? "ready" : "unavailable");
-    // Nothing draws a background yet.
+    // The loading screen's picture may be missing; a cleared frame stays black behind it.
     Ombrel::DisplayManager::GetInstance().SetClearOnNewFrame(true);
-    // Every sprite of the game is a plain quad.
-    Ombrel::Simple2DSystem::debug_DisableTextureMesh = true;
     for (long i = 0; i < 4; ++i)
         game_work.touch[i].Init(i);
+    m_perkDisplays[0] = nullptr;
+    m_perkDisplays[1] = nullptr;
 
-    std::time_t now = std::time(nullptr);
-    game_work.randomSeedCounter = static_cast<u32>(now);
-    MathHelper::RandomSeed(game_work.randomSeedCounter);
+    OmbrelDate date = OmbrelDate::CurrentDate(true);
+    u32 seed = DateSeed(date);
+    game_work.randomSeedCounter = seed;
+    MathHelper::RandomSeed(seed);
+    openedDateStamp = date;
 
-    game_work.pInput = new Input();
-    game_work.fades.Init(*this);
-    DemoScene::Load();
+    Ombrel::SmartPtr<Ombrel::Texture2D> texture = GetStartupTexture().Cast<Ombrel::Texture2D>();
+    game_work.pLoadingScreen = new SplashScreens(texture);
+    SetStartupTexture(Ombrel::SmartPtr<Ombrel::Texture>());
+    std::fflush(stdout);
+}
 
-    game_work.pTaskManager = new TaskManager();
-    game_work.pTaskManager->SetTask(0);
-    game_work.pTaskManager->StateLoad(*this, false);
-    game_work.pTaskManager->SetTask(1);
-    game_work.pTaskManager->StateLoad(*this, false);
-    Ombrel::SoundManager::GetInstance()->SongPlay("Music_Menu");
+void Game::LoadFrameBufferSetting()
+{
+    m_textures[TEXTURE_WHITE] = Ombrel::Simple2DSystem::LoadImage("textures/blank.tex");
+    game_work.presentFrameBufferOptimisation = false;
+    game_work.frameBufferCountdown = 0;
+}
+
+void Game::SetFrameBufferSetting()
+{
+    Ombrel::File* file = new Ombrel::File("FrameBufferData.dat", Ombrel::File::WRITE | Ombrel::File::CREATE, 0);
+    if (file->Open(nullptr))
+    {
+        file->Write(&game_work.presentFrameBufferOptimisation, 1);
+        file->Close();
+    }
+    delete file;
+}
+
+void Game::LoadFinished()
+{
+    FileManager& files = FileManager::GetInstance();
+    Ombrel::IFileSystem* save = files.FindSystem(StringHash("save"));
+    Ombrel::IFileSystem* rootCache = files.FindSystem(StringHash("rootCache"));
+    for (s32 v : oldVersions)
+        RemoveOldCache(save, v);
+    for (s32 v : oldVersionsNew)
+        RemoveOldCache(rootCache, v);
+    if (rootCache)
+    {
+        long previous = static_cast<long>(GetPreviousVersionTotal()) >> 8;
+        long current = GetVersionNumber(*this) >> 8;
+        if (previous != current)
+            RemoveOldCache(rootCache, previous);
+    }
     m_gameInitialised = true;
-    std::fflush(stdout);
 }
 
-void Game::End()
+void Game::UpdateTotalTime()
 {
-    std::printf("game: end after %d updates\n", m_updates);
-    std::fflush(stdout);
+    OmbrelDate now = OmbrelDate::CurrentDate(true);
+    s64 hours = static_cast<s64>(now.hour - openedDateStamp.hour) + 24 * static_cast<s64>(now.day_y - openedDateStamp.day_y);
+    s64 minutes = static_cast<s64>(now.minute - openedDateStamp.minute) + 60 * hours;
+    s64 seconds = static_cast<s64>(now.second - openedDateStamp.second) + 60 * minutes;
+    if (seconds < 0)
+        seconds = 0;
+    if (!game_work.loadingSave)
+        StatisticsManager::GetInstance()->IncrementValue(STATISTICS_TYPE_TOTAL_TIME_SPENT_IN_GAME,
+                                                         static_cast<u32>(seconds));
+    openedDateStamp = now;
+}
+
+void Game::Paused()
+{
+    if (game_work.pSound)
+        game_work.pSound->Pause();
     if (game_work.pTaskManager)
-        game_work.pTaskManager->CallExit(*this);
-    delete game_work.pTaskManager;
-    game_work.pTaskManager = nullptr;
-    delete game_work.pInput;
-    game_work.pInput = nullptr;
-    delete m_bestLabel;
-    m_bestLabel = nullptr;
-    delete m_bestValue;
-    m_bestValue = nullptr;
-    game_work.fades.Deinit();
-    DemoScene::Unload();
-    GameDestroy();
+    {
+        long task = game_work.pTaskManager->GetTask();
+        if ((task == 2 || task == 6) && !game_work.paused)
+            game_work.pauseRequested = true;
+    }
+    UpdateTotalTime();
 }
 
-void Game::pauseOnSleep()
+void Game::UnPaused()
 {
-    ++m_pauseCalls;
-    std::printf("pauseOnSleep %d (update %d)\n", m_pauseCalls, m_updates);
-    std::fflush(stdout);
+    if (game_work.pSound && !game_work.pauseRequested && !game_work.paused)
+        game_work.pSound->Unpause();
+    openedDateStamp = OmbrelDate::CurrentDate(true);
 }
 
-void Game::Paused() {}
-
-void Game::UnPaused() {}
-
-void Game::AppLaunchedFromUrl(const char*, const char*)
+const char* Game::GetOpenFeintProductKey()
 {
-    game_work.launchedFromUrl = true;
+    return "Q7vK2mXr9LpT4bN8sWd";
+}
+
+const char* Game::GetOpenFeintSecret()
+{
+    return "h3Jt8Rk2Vw9Nq5Lz7Xc4Mb6Fy1Gp0Ds3Ae8Ku2Wn";
+}
+
+const char* Game::GetOpenDisplayName()
+{
+    return "Skarvel";
+}
+
+const char* Game::GetPlayhavenToken()
+{
+    return "c8f-2Lq9Xv-4Tz7Mk1Rb3a";
+}
+
+const char* Game::GetAdToken()
+{
+    return "3F9A2C71-8B4E-4D2A-9C6F-1E7B5A0D8C34";
 }

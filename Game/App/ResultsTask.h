@@ -1,7 +1,7 @@
 #pragma once
-// The least of task 5, the results screen that the task machine needs until the idle, title, slot machine, results, vehicle pickup and shop tasks land:
-// a task whose operations do nothing. Its constructor runs during static initialisation,
-// before the game-state record exists, and must not read it.
+// Task 5, the results screen over a picture of the level; its music depends on the task it
+// was entered from. Its constructor runs during static initialisation, before the
+// game-state record exists, and must not read it.
 
 #include "Game/App/Singleton.h"
 #include "Game/App/Task.h"
@@ -12,8 +12,8 @@ public:
     ResultsTask() {}
     ~ResultsTask() override {}
 
-    void Enter(Game&) override {}
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    void Exit(Game&) override {}
+    void Enter(Game& game) override;
+    void Update(Game& game) override;
+    void Draw(Game& game) override;
+    void Exit(Game& game) override;
 };

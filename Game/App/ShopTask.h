@@ -1,19 +1,25 @@
 #pragma once
-// The least of task 7, the shop that the task machine needs until the idle, title, slot machine, results, vehicle pickup and shop tasks land:
-// a task whose operations do nothing. Its constructor runs during static initialisation,
-// before the game-state record exists, and must not read it.
+// Task 7, the shop; it returns to the task it was entered from when the shop closes. Its
+// constructor runs during static initialisation, before the game-state record exists, and
+// must not read it.
 
 #include "Game/App/Singleton.h"
 #include "Game/App/Task.h"
+#include "Source/Types/Types.h"
 
 class ShopTask : public Task, public Singleton<ShopTask>
 {
 public:
-    ShopTask() {}
+    ShopTask() : m_returnTask(1) {}
     ~ShopTask() override {}
 
-    void Enter(Game&) override {}
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    void Exit(Game&) override {}
+    void Enter(Game& game) override;
+    void Update(Game& game) override;
+    void Draw(Game& game) override;
+    void Exit(Game& game) override;
+
+    s32 GetReturnTask() const { return m_returnTask; }
+
+private:
+    s32 m_returnTask;
 };

@@ -1,9 +1,9 @@
 #pragma once
-// The least of task 1, the title, that the task machine needs until the title task lands:
-// it keeps the platform shell's demonstration scene on screen. Its constructor runs during
-// static initialisation, before the game-state record exists, and must not read it.
+// Task 1, the title: the title menu over the level. A return from the shop rebuilds the
+// player and the level. The platform shell's demonstration scene stays drawn over the title
+// until the title screens land. Its constructor runs during static initialisation, before
+// the game-state record exists, and must not read it.
 
-#include "Game/App/DemoScene.h"
 #include "Game/App/Singleton.h"
 #include "Game/App/Task.h"
 
@@ -13,8 +13,8 @@ public:
     TitleGame() {}
     ~TitleGame() override {}
 
-    void Enter(Game&) override {}
-    void Update(Game& game) override { DemoScene::Update(game); }
-    void Draw(Game& game) override { DemoScene::Draw(game); }
-    void Exit(Game&) override {}
+    void Enter(Game& game) override;
+    void Update(Game& game) override;
+    void Draw(Game& game) override;
+    void Exit(Game& game) override;
 };

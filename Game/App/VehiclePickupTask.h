@@ -1,7 +1,7 @@
 #pragma once
-// The least of task 6, the vehicle pickup that the task machine needs until the idle, title, slot machine, results, vehicle pickup and shop tasks land:
-// a task whose operations do nothing. Its constructor runs during static initialisation,
-// before the game-state record exists, and must not read it.
+// Task 6, the vehicle assembly sequence; back to the run when it ends or does not exist.
+// Its constructor runs during static initialisation, before the game-state record exists,
+// and must not read it.
 
 #include "Game/App/Singleton.h"
 #include "Game/App/Task.h"
@@ -12,8 +12,8 @@ public:
     VehiclePickupTask() {}
     ~VehiclePickupTask() override {}
 
-    void Enter(Game&) override {}
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    void Exit(Game&) override {}
+    void Enter(Game& game) override;
+    void Update(Game& game) override;
+    void Draw(Game& game) override;
+    void Exit(Game& game) override;
 };

@@ -3,6 +3,16 @@
 // the singleton with its per-frame update and draw, the level-restart notice and the
 // teardown, all with no objectives to act on.
 
+class MissionObjective
+{
+public:
+    void SetNew(bool isNew) { m_new = isNew; }
+    bool IsNew() const { return m_new; }
+
+private:
+    bool m_new = false;
+};
+
 class MissionManager
 {
 public:
@@ -16,6 +26,8 @@ public:
     void Draw() { ++m_draws; }
     void LevelRestarted() {}
     void Destroy() {}
+    // No objectives yet: every slot is empty.
+    MissionObjective* GetObjective(int) { return nullptr; }
 
     unsigned Updates() const { return m_updates; }
     unsigned Draws() const { return m_draws; }

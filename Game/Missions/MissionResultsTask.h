@@ -1,6 +1,7 @@
 #pragma once
 // The least of task 4, the mission results board that the task machine needs until the missions land:
-// a task whose operations do nothing. Its constructor runs during static initialisation,
+// a task whose operations do nothing, its shared content and the pause screen's list of
+// missions, of which there are none yet. Its constructor runs during static initialisation,
 // before the game-state record exists, and must not read it.
 
 #include "Game/App/Singleton.h"
@@ -16,4 +17,8 @@ public:
     void Update(Game&) override {}
     void Draw(Game&) override {}
     void Exit(Game&) override {}
+
+    static void LoadContent() {}
+    static void UnloadContent() {}
+    static void PauseDrawObjectives(Game&) {}
 };

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "Source/Types/Delegates.h"
+
 namespace Ombrel
 {
     class InventoryManager
@@ -42,9 +44,22 @@ namespace Ombrel
             item = it == m_equipped.end() ? std::string() : it->second;
         }
         void SetItem(const char* category, const char* item) { m_equipped[category ? category : ""] = item ? item : ""; }
+        void SetSyncCallback(const Delegate0<void>& callback) { m_sync = callback; }
+        // True when no currency has a positive amount and no item is equipped.
+        bool IsEmpty() const
+        {
+            for (const auto& c : m_currencies)
+                if (c.second > 0)
+                    return false;
+            for (const auto& e : m_equipped)
+                if (!e.second.empty())
+                    return false;
+            return true;
+        }
 
     private:
         std::map<std::string, int> m_currencies;
         std::map<std::string, std::string> m_equipped;
+        Delegate0<void> m_sync;
     };
 }

@@ -22,6 +22,8 @@ struct ManifestEntry
     unsigned rows = 1;
     unsigned mips = 1;
     bool sprite = false;  // transparent outside each cell's shape
+    bool flat = false;    // fill=RRGGBBAA: one plain colour, no outline or label
+    unsigned char fill[4] = {0, 0, 0, 0};
     int line = 0;
 
     bool IsDDS() const { return path.size() > 4 && path.compare(path.size() - 4, 4, ".dds") == 0; }
@@ -109,6 +111,13 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
         {
             if (words[i] == "sprite")
                 e.sprite = true;
+            else if (words[i].compare(0, 5, "fill=") == 0 && words[i].size() == 13 &&
+                     words[i].find_first_not_of("0123456789abcdefABCDEF", 5) == std::string::npos)
+            {
+                e.flat = true;
+                for (int k = 0; k < 4; ++k)
+                    e.fill[k] = (unsigned char)std::stoul(words[i].substr(5 + 2 * k, 2), nullptr, 16);
+            }
             else if (words[i].compare(0, 5, "mips=") == 0)
             {
                 e.mips = (unsigned)std::atoi(words[i].c_str() + 5);

@@ -115,6 +115,12 @@ Image Draw(const ManifestEntry& e)
     img.width = e.width;
     img.height = e.height;
     img.rgba.assign((size_t)e.width * e.height * 4, 0);
+    if (e.flat)
+    {
+        for (size_t i = 0; i < img.rgba.size(); i += 4)
+            std::memcpy(&img.rgba[i], e.fill, 4);
+        return img;
+    }
     unsigned char base[4], light[4], dark[4], ink[4];
     ColourFromName(e.path, base);
     Scale(base, 1.12, light);

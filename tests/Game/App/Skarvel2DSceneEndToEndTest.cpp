@@ -2,21 +2,14 @@
 // expected picture: regions of known colour, compared pixel by pixel with a small
 // tolerance for llvmpipe's rounding, a few device pixels in from every edge.
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "PlatformStandIn/PngFile.h"
 #include "Source/File/StringHash.h"
+#include "tests/Support/SkarvelRun.h"
 
 namespace
 {
@@ -61,30 +54,20 @@ struct Region
     int inset;
 };
 
-std::string ReadAll(const std::string& path)
+class Skarvel2DScene : public SkarvelRun::Fixture
 {
-    std::ifstream f(path);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+protected:
+    Skarvel2DScene() : Fixture("skarvel-2d") {}
+};
 } // namespace
 
-TEST(Skarvel2DScene, CapturedFrameMatchesTheExpectedPicture)
+TEST_F(Skarvel2DScene, CapturedFrameMatchesTheExpectedPicture)
 {
-    char pattern[] = "/tmp/skarvel-2d-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
-    const std::string command = "'" OMBREL_BINARY_DIR "/Game/Skarvel' --headless --frames 3 --capture 'last:" + dir +
-                                "/cap' --dir '" + dir + "/run' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
-    const int status = std::system(command.c_str());
-    const std::string out = ReadAll(dir + "/out.txt"), err = ReadAll(dir + "/err.txt");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
-    EXPECT_NE(out.find("game: textures loaded"), std::string::npos) << out;
+    ASSERT_EQ(Run("--headless --frames 21 --capture 'last:" + m_dir + "/cap'"), 0) << m_err;
+    EXPECT_NE(m_out.find("game: textures loaded"), std::string::npos) << m_out;
 
     StandIn::RgbaImage frame;
-    ASSERT_TRUE(StandIn::ReadPng(dir + "/cap/frame_00003.png", frame)) << err;
-    std::system(("rm -rf '" + dir + "'").c_str());
+    ASSERT_TRUE(Frame(21, frame)) << m_err;
     ASSERT_EQ(frame.width, 1024);
     ASSERT_EQ(frame.height, 600);
 

@@ -2,29 +2,19 @@
 // is inked inside the box (top-left (10, 40), 230 x 32 on the 480 x 320 screen, +y up)
 // and nowhere in the empty band around it.
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <string>
 
-#include "PlatformStandIn/PngFile.h"
+#include "tests/Support/SkarvelRun.h"
 
 namespace
 {
 
-std::string ReadAll(const std::string& path)
+class SkarvelTextBox : public SkarvelRun::Fixture
 {
-    std::ifstream f(path);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+protected:
+    SkarvelTextBox() : Fixture("skarvel-text") {}
+};
 
 bool Inked(const uint8_t* p)
 {
@@ -33,21 +23,13 @@ bool Inked(const uint8_t* p)
 
 } // namespace
 
-TEST(SkarvelTextBox, TextIsDrawnInsideItsBoxOnly)
+TEST_F(SkarvelTextBox, TextIsDrawnInsideItsBoxOnly)
 {
-    char pattern[] = "/tmp/skarvel-text-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
-    const std::string command = "'" OMBREL_BINARY_DIR "/Game/Skarvel' --headless --frames 3 --capture 'last:" + dir +
-                                "/cap' --dir '" + dir + "/run' > '" + dir + "/out.txt' 2> '" + dir + "/err.txt'";
-    const int status = std::system(command.c_str());
-    const std::string out = ReadAll(dir + "/out.txt"), err = ReadAll(dir + "/err.txt");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
-    EXPECT_NE(out.find("game: font loaded"), std::string::npos) << out;
+    ASSERT_EQ(Run("--headless --frames 21 --capture 'last:" + m_dir + "/cap'"), 0) << m_err;
+    EXPECT_NE(m_out.find("game: font loaded"), std::string::npos) << m_out;
 
     StandIn::RgbaImage frame;
-    ASSERT_TRUE(StandIn::ReadPng(dir + "/cap/frame_00003.png", frame)) << err;
-    std::system(("rm -rf '" + dir + "'").c_str());
+    ASSERT_TRUE(Frame(21, frame)) << m_err;
     ASSERT_EQ(frame.width, 1024);
     ASSERT_EQ(frame.height, 600);
 

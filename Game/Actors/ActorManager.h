@@ -1,0 +1,98 @@
+#pragma once
+// The least of the actor manager that the game application needs until the actors land: an
+// owning list of live actors, of which only the player (type 1) and the robot dog (type 35)
+// can be created yet, and the shared content of the actor classes, with nothing to load.
+
+#include <vector>
+
+#include "Game/Actors/Actor.h"
+#include "Game/PlayerCharacter/Player.h"
+#include "Game/Scientists/RobotDog.h"
+
+class ActorManager
+{
+public:
+    static ActorManager* Instance()
+    {
+        static ActorManager s_instance;
+        return &s_instance;
+    }
+
+    void Init() { m_initialised = true; }
+    void Deinit()
+    {
+        Clear();
+        m_initialised = false;
+    }
+    void Clear()
+    {
+        for (Actor* a : m_actors)
+            delete a;
+        m_actors.clear();
+    }
+    // Null for a type code without an actor class.
+    Actor* Create(long type)
+    {
+        Actor* actor = nullptr;
+        if (type == 1)
+            actor = new Player();
+        else if (type == 35)
+            actor = new RobotDog();
+        if (actor)
+            m_actors.push_back(actor);
+        return actor;
+    }
+    Actor* GetActor(long type, long n, void*)
+    {
+        for (Actor* a : m_actors)
+            if (a->GetType() == type && n-- == 0)
+                return a;
+        return nullptr;
+    }
+    void KillLoopingSFX()
+    {
+        for (Actor* a : m_actors)
+            a->KillLoopingSFX();
+    }
+    void ClearEntityType(long type)
+    {
+        for (size_t i = 0; i < m_actors.size();)
+        {
+            if (m_actors[i]->GetType() == type)
+            {
+                delete m_actors[i];
+                m_actors.erase(m_actors.begin() + static_cast<long>(i));
+            }
+            else
+                ++i;
+        }
+    }
+    size_t Count() const { return m_actors.size(); }
+    bool IsInitialised() const { return m_initialised; }
+
+private:
+    bool m_initialised = false;
+    std::vector<Actor*> m_actors;
+};
+
+#define SKARVEL_CONTENT_CLASS(name)          \
+    class name                               \
+    {                                        \
+    public:                                  \
+        static void LoadContent() {}         \
+        static void UnloadContent() {}       \
+    };
+
+SKARVEL_CONTENT_CLASS(Obstacle)
+SKARVEL_CONTENT_CLASS(Lazer)
+SKARVEL_CONTENT_CLASS(Missile)
+SKARVEL_CONTENT_CLASS(Coin)
+SKARVEL_CONTENT_CLASS(VehiclePickup)
+SKARVEL_CONTENT_CLASS(VehicleFrags)
+SKARVEL_CONTENT_CLASS(SlotToken)
+SKARVEL_CONTENT_CLASS(WallFrags)
+SKARVEL_CONTENT_CLASS(FriendMarker)
+SKARVEL_CONTENT_CLASS(BoostRingGenerator)
+SKARVEL_CONTENT_CLASS(BoostRing)
+SKARVEL_CONTENT_CLASS(BoostRingPolyTrail)
+SKARVEL_CONTENT_CLASS(FlyingPig)

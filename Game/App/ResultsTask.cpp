@@ -1,0 +1,69 @@
+#include "Game/App/ResultsTask.h"
+
+#include "Game/App/Batch.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/TaskManager.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/Screens/ResultsScreen.h"
+#include "Game/Sprites/PSPParticleManager.h"
+#include "Source/File/StringHash.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/Sound/SoundManager.h"
+
+void ResultsTask::Enter(Game& game)
+{
+    long previous = game_work.pTaskManager ? game_work.pTaskManager->GetLastTask() : -1;
+    if (game_work.pResults)
+    {
+        if (previous == 7)
+            game_work.pResults->Reset();
+        else
+            game_work.pResults->Enter(game);
+    }
+    const char* song = game.IsUsingDJHeadphones() ? "Music_Dubstep_Menu" : "Music_Menu";
+    Ombrel::SoundManager* sounds = Ombrel::SoundManager::GetInstance();
+    bool differs = sounds->GetCurrentSong() != StringHash(song);
+    if (previous == 7)
+    {
+        if (differs)
+            sounds->SongPlay(song);
+    }
+    else if (previous != 4 && differs)
+        sounds->SongSwitchCrossFade(song, 0.3f);
+}
+
+void ResultsTask::Update(Game& game)
+{
+    Ombrel::SocialNetworkManager::GetInstance()->SetAllEnabled(true);
+    if (game_work.pResults)
+        game_work.pResults->Update(game);
+}
+
+void ResultsTask::Draw(Game& game)
+{
+    Batch* batch = game_work.pBatch;
+    RenderTargetPtr& snapshot = game_work.backgroundSnapshot;
+    if (batch)
+        batch->Begin();
+    if (snapshot && !snapshot->IsDirty() && batch)
+    {
+        Ombrel::Texture2DPtr texture = snapshot.Cast<Ombrel::Texture2D>();
+        batch->Add(3, texture, _Vector2<float>(0.0f, 0.0f), Colour::White, game_work.screenSize.x,
+                   game_work.screenSize.y, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f);
+        PSPParticleManager::GetInstance()->Draw(game_work.paused != 0);
+    }
+    else if (game_work.pLevel)
+        game_work.pLevel->Draw(game);
+    if (batch)
+    {
+        batch->Draw();
+        batch->End();
+    }
+    if (game_work.pLevel)
+        game_work.pLevel->PostDraw(game);
+    if (game_work.pResults)
+        game_work.pResults->Draw(game);
+}
+
+void ResultsTask::Exit(Game&) {}

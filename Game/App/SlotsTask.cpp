@@ -1,0 +1,89 @@
+#include "Game/App/SlotsTask.h"
+
+#include "Game/App/Batch.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/TaskManager.h"
+#include "Game/Hud/HUD.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/Slots/SlotMachine.h"
+#include "Game/Sprites/PSPParticleManager.h"
+#include "Source/Display/DisplayManager.h"
+#include "Source/Display/MatrixManager.h"
+#include "Source/Display/Simple2DSystem.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+
+void SlotsTask::Enter(Game&)
+{
+    if (game_work.pSlotMachine)
+        game_work.pSlotMachine->Start();
+}
+
+void SlotsTask::Update(Game& game)
+{
+    Ombrel::SocialNetworkManager::GetInstance()->SetAllEnabled(true);
+    if (game_work.pHud)
+        game_work.pHud->Update(game);
+    if (game_work.pSlotMachine)
+        game_work.pSlotMachine->Update();
+    TaskManager* tasks = game_work.pTaskManager;
+    // A revive prize of the machine asks for task 2 in the same update; that request stands.
+    if ((!game_work.pSlotMachine || !game_work.pSlotMachine->IsActive()) && tasks &&
+        tasks->GetNextTask() == tasks->GetTask())
+        tasks->SetTask(4);
+}
+
+void SlotsTask::Draw(Game& game)
+{
+    RenderTargetPtr& snapshot = game_work.backgroundSnapshot;
+    Batch* batch = game_work.pBatch;
+    if ((game_work.snapshotRefresh || (snapshot && snapshot->IsDirty())) && snapshot && snapshot->BeginRender())
+    {
+        Ombrel::DisplayManager::GetInstance().SetDepthBuffer(true);
+        if (batch)
+            batch->Begin();
+        if (game_work.pLevel)
+            game_work.pLevel->Draw(game);
+        if (batch)
+        {
+            batch->Draw();
+            batch->End();
+        }
+        Ombrel::Simple2DSystem::EndFrame(false);
+        snapshot->EndRender();
+        game_work.camera.SetupOrtho();
+        Ombrel::Simple2DSystem::StartFrame();
+        MatrixManager& mm = MatrixManager::GetInstance();
+        Ombrel::Simple2DSystem::SetGlobalTransform(
+            0, mm.GetMatrix(MatrixManager::MATRIXSTACK_VIEW) * mm.GetMatrix(MatrixManager::MATRIXSTACK_PROJECTION));
+        Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
+        game_work.snapshotRefresh = false;
+        Ombrel::DisplayManager::GetInstance().SetDepthBuffer(true);
+    }
+    if (batch)
+        batch->Begin();
+    if (snapshot && batch)
+    {
+        Ombrel::Texture2DPtr texture = snapshot.Cast<Ombrel::Texture2D>();
+        batch->Add(3, texture, _Vector2<float>(0.0f, 0.0f), Colour::White, game_work.screenSize.x,
+                   game_work.screenSize.y, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f);
+        PSPParticleManager::GetInstance()->Draw(game_work.paused != 0);
+    }
+    else if (game_work.pLevel)
+        game_work.pLevel->Draw(game);
+    if (batch)
+    {
+        batch->Draw();
+        batch->End();
+    }
+    if (game_work.pLevel)
+        game_work.pLevel->PostDraw(game);
+    if (game_work.pSlotMachine)
+        game_work.pSlotMachine->Draw();
+}
+
+void SlotsTask::Exit(Game& game)
+{
+    if (game_work.pLevel)
+        game_work.pLevel->SetExit(game);
+}

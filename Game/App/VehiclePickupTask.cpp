@@ -1,0 +1,51 @@
+#include "Game/App/VehiclePickupTask.h"
+
+#include "Game/App/Batch.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/TaskManager.h"
+#include "Game/Hud/HUD.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/Vehicles/VehiclePickupSequence.h"
+
+void VehiclePickupTask::Enter(Game&) {}
+
+void VehiclePickupTask::Update(Game& game)
+{
+    VehiclePickupSequence* sequence = game_work.pVehiclePickup;
+    if (sequence && sequence->IsActive())
+    {
+        if (game_work.pHud)
+            game_work.pHud->Update(game);
+        sequence->Update();
+        if (!sequence->IsActive() && game_work.pTaskManager)
+            game_work.pTaskManager->SetTask(2);
+    }
+    else if (game_work.pTaskManager)
+        game_work.pTaskManager->SetTask(2);
+}
+
+void VehiclePickupTask::Draw(Game& game)
+{
+    if (game_work.pBatch)
+        game_work.pBatch->Begin();
+    if (game_work.pLevel)
+        game_work.pLevel->Draw(game);
+    if (game_work.pBatch)
+    {
+        game_work.pBatch->Draw();
+        game_work.pBatch->End();
+    }
+    if (game_work.pLevel)
+        game_work.pLevel->PostDraw(game);
+    if (!game_work.paused && game_work.pHud)
+        game_work.pHud->Draw(game);
+    if (game_work.pVehiclePickup)
+        game_work.pVehiclePickup->Draw();
+}
+
+void VehiclePickupTask::Exit(Game&)
+{
+    delete game_work.pVehiclePickup;
+    game_work.pVehiclePickup = nullptr;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The least of the player that the game application needs until the player lands: the
+// player actor (type 1) with the questions the tasks ask, its intro that starts a run, and
+// the shared content of the player's classes, which have nothing to load yet.
+
+#include "Game/Actors/Actor.h"
+
+class Player : public Actor
+{
+public:
+    Player() : Actor(1), m_dead(false), m_usingVehicle(false), m_vehicleStartDistance(0), m_introStarted(false) {}
+
+    void Init(ActorTemplate*) override
+    {
+        m_dead = false;
+        m_usingVehicle = false;
+        m_introStarted = false;
+        m_position = _Vector2<float>(-160.0f, -100.0f);
+    }
+    bool IsDead() const { return m_dead; }
+    void SetDead(bool dead) { m_dead = dead; }
+    bool IsUsingVehicle() const { return m_usingVehicle; }
+    s32 GetVehicleStartDistance() const { return m_vehicleStartDistance; }
+    void SetupClothingAndWeapons() {}
+    // Requests task 2.
+    void StartIntroSequence();
+    bool IntroStarted() const { return m_introStarted; }
+
+    static void LoadContent() {}
+    static void UnloadContent() {}
+
+private:
+    bool m_dead;
+    bool m_usingVehicle;
+    s32 m_vehicleStartDistance;
+    bool m_introStarted;
+};
+
+class Weapon
+{
+public:
+    static void LoadContent() {}
+    static void UnloadContent() {}
+};
+
+class Clothing
+{
+public:
+    static void LoadContent() {}
+    static void UnloadContent() {}
+};
+
+class Projectile
+{
+public:
+    static void LoadContent() {}
+    static void UnloadContent() {}
+};
+
+class Tinsel
+{
+public:
+    static void LoadContent() {}
+    static void UnloadContent() {}
+};
+
+class ClothingFrag
+{
+public:
+    static void LoadContent() {}
+    static void UnloadContent() {}
+};
+
+#include "Game/App/GameWork.h"
+#include "Game/App/TaskManager.h"
+
+inline void Player::StartIntroSequence()
+{
+    m_introStarted = true;
+    if (game_work.pTaskManager)
+        game_work.pTaskManager->SetTask(2);
+}

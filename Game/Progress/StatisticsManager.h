@@ -1,0 +1,31 @@
+#pragma once
+// The least of the statistics that the game application needs until progress lands: the
+// settings file's name and the statistic of the time played, kept in memory.
+
+#include <map>
+
+enum
+{
+    STATISTICS_TYPE_TOTAL_TIME_SPENT_IN_GAME = 0
+};
+
+class StatisticsManager
+{
+public:
+    static StatisticsManager* GetInstance()
+    {
+        static StatisticsManager s_instance;
+        return &s_instance;
+    }
+    bool LoadStatSettings(const char*) { return true; }
+    void IncrementValue(unsigned long statistic, unsigned long amount) { m_values[statistic] += amount; }
+    unsigned long GetValue(unsigned long statistic) const
+    {
+        auto it = m_values.find(statistic);
+        return it == m_values.end() ? 0 : it->second;
+    }
+    void Reset() { m_values.clear(); }
+
+private:
+    std::map<unsigned long, unsigned long> m_values;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The least of the results screen that the game application needs until the title and
+// results screens land: entry, re-entry from the shop, and the screenshot hook.
+
+class Game;
+
+class ResultsScreen
+{
+public:
+    ResultsScreen() : m_entries(0), m_resets(0) {}
+    ~ResultsScreen() {}
+
+    void Enter(Game&) { ++m_entries; }
+    void Reset() { ++m_resets; }
+    void Update(Game&) {}
+    void Draw(Game&) {}
+    void ProcessScreenShot() {}
+    int Entries() const { return m_entries; }
+    int Resets() const { return m_resets; }
+
+private:
+    int m_entries;
+    int m_resets;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The least of the title menu that the game application needs until the title screens land:
+// its entry and retry (both request task 1), the active flag, and a title scene on which a
+// tap (released outside the fade corner of the top right) starts the player's intro; a
+// retry starts it at the first update.
+
+#include "Game/App/GameRect.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/TaskManager.h"
+#include "Game/PlayerCharacter/Player.h"
+
+class TitleMenu
+{
+public:
+    TitleMenu() : m_active(false), m_retry(false), m_titleTexture(false) {}
+    ~TitleMenu() {}
+
+    void Enter(Game&)
+    {
+        m_active = true;
+        m_retry = false;
+        if (game_work.pTaskManager)
+            game_work.pTaskManager->SetTask(1);
+    }
+    void Retry(Game& game)
+    {
+        Enter(game);
+        m_retry = true;
+    }
+    bool IsActive() const { return m_active; }
+    void Close() { m_active = false; }
+    void LoadTitleTexture() { m_titleTexture = true; }
+    void UnloadTitleTexture() { m_titleTexture = false; }
+    bool HasTitleTexture() const { return m_titleTexture; }
+
+    void Update(Game&)
+    {
+        if (!m_active || !game_work.pTaskManager || game_work.pTaskManager->GetTask() != 1)
+            return;
+        bool start = m_retry;
+        const GameRect corner(0, 440, 40, 480);
+        for (const Touch& t : game_work.touch)
+        {
+            _Vector2<float> p = t.GetPosition();
+            if (t.IsReleased() && !corner.PointInside(static_cast<long>(p.x), static_cast<long>(p.y)))
+                start = true;
+        }
+        if (!start)
+            return;
+        m_retry = false;
+        m_active = false;
+        if (game_work.pPlayer)
+            game_work.pPlayer->StartIntroSequence();
+        else
+            game_work.pTaskManager->SetTask(2);
+    }
+
+private:
+    bool m_active;
+    bool m_retry;
+    bool m_titleTexture;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The least of the shop that the game application needs until the shop lands: a shop that
+// closes at its first update, the equipped-gadget displays (with no gadget to show), the
+// shop items that a launch address can give (none yet) and the two store callbacks.
+
+#include "Source/Types/Vector2.h"
+
+class ShopTab;
+class Game;
+
+class ShopItem
+{
+public:
+    virtual ~ShopItem() {}
+    virtual void UpdateInformation(ShopTab*, int) {}
+    virtual void EquipItem() {}
+    ShopTab* GetMyTabPtr() const { return nullptr; }
+    int GetCategoryIdx() const { return 0; }
+};
+
+class ShopPerkDisplay
+{
+public:
+    explicit ShopPerkDisplay(int slot) : position(0.0f, 0.0f), m_slot(slot), m_interactive(true) {}
+    _Vector2<float> position;
+
+    void SetInteractive(bool interactive) { m_interactive = interactive; }
+    void Update(ShopTab*) {}
+    void Draw(ShopTab*) {}
+    int GetSlot() const { return m_slot; }
+
+private:
+    int m_slot;
+    bool m_interactive;
+};
+
+class Shop
+{
+public:
+    Shop() : m_active(false), m_corrections(0) {}
+    ~Shop() {}
+
+    void Enter() { m_active = true; }
+    void Update(Game&) { m_active = false; }
+    void Draw(Game&) {}
+    bool IsActive() const { return m_active; }
+    void AutoCorrectInventory() { ++m_corrections; }
+    // No catalogue yet: no identifier names an item.
+    ShopItem* GiveItem(unsigned long) { return nullptr; }
+    int Corrections() const { return m_corrections; }
+
+    static void SyncedCallback() {}
+    static void CatalogUpdateCallback() {}
+
+private:
+    bool m_active;
+    int m_corrections;
+};

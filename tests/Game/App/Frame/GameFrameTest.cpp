@@ -1,0 +1,118 @@
+// The game's frame update: the frame-time rule on the game's own counter, the UI's fixed
+// step, the sound player's frame, and the pause toggle with its conditions (task 2 or 6,
+// no fade running), a request staying pending until they hold.
+
+#include <gtest/gtest.h>
+
+#include "Game/Actors/CoinGroupManager.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameSound.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/FrameTime.h"
+#include "Game/App/TaskManager.h"
+#include "Game/Missions/MissionManager.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/UserInterface/UserInterfaceManager.h"
+
+namespace
+{
+struct Frame : public ::testing::Test
+{
+    void SetUp() override
+    {
+        game = Game::GetInstance();
+        game_work.pTaskManager = new TaskManager();
+        game_work.paused = false;
+        game_work.pauseRequested = false;
+        game_work.halfFrameRate = 0;
+        game_work.fades.SetNormal();
+        game_work.fades.Update(1000.0f);
+    }
+    void TearDown() override
+    {
+        delete game_work.pTaskManager;
+        game_work.pTaskManager = nullptr;
+        delete game_work.pSound;
+        game_work.pSound = nullptr;
+        game_work.paused = false;
+        game_work.pauseRequested = false;
+    }
+    void EnterTask(long task)
+    {
+        game_work.pTaskManager->SetTask(task);
+        game_work.pTaskManager->StateLoad(*game, false);
+    }
+    Game* game;
+};
+} // namespace
+
+TEST_F(Frame, FrameTimeRuleAndFixedStepsOfEveryUpdate)
+{
+    struct Case
+    {
+        float dt;
+        bool fixed;
+    } cases[] = {{0.001f, true}, {1.0f / 60.0f, true}, {1.0f / 45.0f, false}, {0.1f, false}};
+    for (const Case& c : cases)
+    {
+        const float total = game_work.totalTime;
+        const unsigned ui = Ombrel::UserInterfaceManager::GetInstance()->UpdateCount();
+        const unsigned social = Ombrel::SocialNetworkManager::GetInstance()->UpdateCount();
+        const unsigned missions = MissionManager::GetInstance()->Updates();
+        const unsigned coinGroups = CoinGroupManager::GetInstance()->ClearCalls();
+        const u32 seed = game_work.randomSeedCounter;
+        game->Update(c.dt);
+        const float expected = c.fixed ? 1.0f / 60.0f : 1.0f / static_cast<float>(game_work.fps.GetAverage());
+        EXPECT_FLOAT_EQ(game_work.frameTime, expected) << c.dt;
+        EXPECT_FLOAT_EQ(game_work.totalTime, total + c.dt);
+        EXPECT_EQ(Ombrel::UserInterfaceManager::GetInstance()->UpdateCount(), ui + 1);
+        EXPECT_EQ(Ombrel::SocialNetworkManager::GetInstance()->UpdateCount(), social + 1);
+        EXPECT_EQ(MissionManager::GetInstance()->Updates(), missions + 1);
+        EXPECT_EQ(CoinGroupManager::GetInstance()->ClearCalls(), coinGroups + 1);
+        EXPECT_EQ(game_work.randomSeedCounter, seed + 1);
+        EXPECT_FALSE(game_work.backRequested);
+    }
+}
+
+TEST_F(Frame, TheSoundPlayerRunsItsFrame)
+{
+    game_work.pSound = new GameSound("xml/no_table.xml");
+    const u32 before = game_work.pSound->FrameCounter();
+    game->Update(0.01f);
+    game->Update(0.01f);
+    EXPECT_EQ(game_work.pSound->FrameCounter(), before + 2);
+}
+
+TEST_F(Frame, PauseToggleNeedsPlayOrPickupAndNoFade)
+{
+    struct Case
+    {
+        long task;
+        bool fading;
+        bool paused;
+    } cases[] = {{2, false, true}, {6, false, true}, {1, false, false}, {5, false, false}, {2, true, false}};
+    for (const Case& c : cases)
+    {
+        EnterTask(c.task);
+        game_work.paused = false;
+        game_work.fades.SetNormal();
+        if (c.fading)
+            game_work.fades.FadeToBlack(10000.0f);
+        game_work.pauseRequested = true;
+        game->Update(0.01f);
+        EXPECT_EQ(game_work.paused != 0, c.paused) << "task " << c.task << " fading " << c.fading;
+        EXPECT_EQ(game_work.pauseRequested != 0, !c.paused) << "a refused request stays pending";
+    }
+    // The pending request acts once the fade has ended.
+    EnterTask(2);
+    game_work.fades.SetNormal();
+    game_work.fades.Update(20000.0f);
+    ASSERT_FALSE(game_work.fades.IsFading());
+    game->Update(0.01f);
+    EXPECT_TRUE(game_work.paused);
+    EXPECT_FALSE(game_work.pauseRequested);
+    // And a second request resumes.
+    game_work.pauseRequested = true;
+    game->Update(0.01f);
+    EXPECT_FALSE(game_work.paused);
+}

@@ -1,0 +1,168 @@
+// Runs the real executable headless from start-up to the end: the 58 load stages behind the
+// loading screen over 19 frames, the title, a tap that starts a run, the pause button and
+// the resume button, and the end, which saves; a window closed during the first loading
+// frames ends cleanly; old cache folders are removed with their contents.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "PlatformStandIn/PngFile.h"
+
+namespace
+{
+    std::string ReadAll(const std::string& path)
+    {
+        std::ifstream f(path);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    class GameStartUpEndToEnd : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            char pattern[] = "/tmp/skarvel-start-XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            m_dir = pattern;
+        }
+
+        void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+        int Run(const std::string& script, const std::string& options)
+        {
+            std::ofstream(m_dir + "/script.txt") << script;
+            std::string command = "'" OMBREL_BINARY_DIR "/Game/Skarvel' --headless --script '" + m_dir +
+                                  "/script.txt' " + options + " --dir '" + m_dir + "/run' > '" + m_dir +
+                                  "/out.txt' 2> '" + m_dir + "/err.txt'";
+            int status = std::system(command.c_str());
+            m_out = ReadAll(m_dir + "/out.txt");
+            m_err = ReadAll(m_dir + "/err.txt");
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+
+        bool Frame(int n, StandIn::RgbaImage& image)
+        {
+            char name[64];
+            std::snprintf(name, sizeof name, "/cap/frame_%05d.png", n);
+            return StandIn::ReadPng(m_dir + name, image);
+        }
+
+        bool Has(const std::string& line) const { return m_out.find(line) != std::string::npos; }
+
+        std::string m_dir, m_out, m_err;
+    };
+
+    // The update in which a stage runs: stage 0 alone, four a frame to stage 54, then one.
+    int FrameOfStage(int stage)
+    {
+        if (stage == 0)
+            return 1;
+        if (stage <= 52)
+            return 2 + (stage - 1) / 4;
+        if (stage <= 54)
+            return 15;
+        return 16 + (stage - 55);
+    }
+
+    // A device pixel of the 1024 x 600 frame from the logical screen (480 x 320, y up).
+    const uint8_t* At(const StandIn::RgbaImage& image, float x, float y)
+    {
+        return image.Pixel(static_cast<int>(x * 1024.0f / 480.0f), static_cast<int>((320.0f - y) * 600.0f / 320.0f));
+    }
+}
+
+TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves)
+{
+    // Contact at the centre in pass 22 (released in update 24); the pause button in the top
+    // left in pass 27 (pressed in update 27, the pause screen opens in the next); the resume
+    // button (logical 363, 295) in pass 32, released in update 34, closes it in update 35.
+    int status = Run("22 touch down 0 512 300\n"
+                     "23 touch up 0 512 300\n"
+                     "27 touch down 0 20 20\n"
+                     "28 touch up 0 20 20\n"
+                     "32 touch down 0 774 553\n"
+                     "33 touch up 0 774 553\n",
+                     "--frames 40 --capture 10,18,30,38:'" + m_dir + "/cap'");
+    ASSERT_EQ(status, 0) << m_err;
+
+    for (int stage = 0; stage < 58; ++stage)
+    {
+        std::string line = "load stage " + std::to_string(stage) + " (update " + std::to_string(FrameOfStage(stage)) + ")";
+        EXPECT_TRUE(Has(line)) << line << "\n" << m_out;
+    }
+    EXPECT_FALSE(Has("load stage 58")) << m_out;
+    // Stages run in table order.
+    EXPECT_LT(m_out.find("load stage 9 "), m_out.find("load stage 10 "));
+    EXPECT_LT(m_out.find("load stage 56 "), m_out.find("load stage 57 "));
+    // Stage 46 enters the title while the loading screen is still up.
+    EXPECT_TRUE(Has("task 1 (title) entered (update 13)")) << m_out;
+    // The touch slots only run once loading has ended in update 19.
+    EXPECT_TRUE(Has("touch 0 pressed 240 160 (update 22)")) << m_out;
+    EXPECT_TRUE(Has("task 2 (play) entered (update 24)")) << m_out;
+    EXPECT_TRUE(Has("pause screen open (update 28)")) << m_out;
+    EXPECT_TRUE(Has("pause screen resume (update 35)")) << m_out;
+    EXPECT_TRUE(Has("game: end after 41 updates (exit), progress saved")) << m_out;
+    EXPECT_EQ(m_err.find("Error deleting file"), std::string::npos) << m_err;
+
+    // The play task's 24 bytes were the current task's state when the game ended.
+    std::string saved = m_dir + "/run/data/savedir/taskmanagersavedata.dat";
+    ASSERT_TRUE(std::filesystem::exists(saved)) << m_out;
+    EXPECT_EQ(std::filesystem::file_size(saved), 24u);
+
+    // Frame 10 is the loading screen: the bar's filled part on the left, empty on the right.
+    StandIn::RgbaImage loading, loaded, paused, resumed;
+    ASSERT_TRUE(Frame(10, loading));
+    const uint8_t* filled = At(loading, 240 - 60, 160 - 160 + 44 + 0.5f);
+    const uint8_t* empty = At(loading, 240 + 60, 160 - 160 + 44 + 0.5f);
+    EXPECT_NEAR(filled[0], 122, 6);
+    EXPECT_NEAR(empty[0], 14, 6);
+    // Frame 18 is the last loading frame, drawn with the bar full; update 19 ends loading.
+    ASSERT_TRUE(Frame(18, loaded));
+    EXPECT_NEAR(At(loaded, 240 + 60, 44.5f)[0], 122, 6);
+    // The run's floor (60, 70, 90): dimmed to a quarter while paused, plain again resumed.
+    ASSERT_TRUE(Frame(30, paused));
+    ASSERT_TRUE(Frame(38, resumed));
+    EXPECT_NEAR(At(paused, 470, 20)[2], 90 / 4, 4);
+    EXPECT_NEAR(At(resumed, 470, 20)[2], 90, 4);
+}
+
+TEST_F(GameStartUpEndToEnd, WindowClosedWhileLoadingEndsCleanlyWithoutSaving)
+{
+    for (int frames : {1, 2, 5})
+    {
+        int status = Run("", "--frames " + std::to_string(frames));
+        EXPECT_EQ(status, 0) << frames << "\n" << m_err;
+        EXPECT_TRUE(Has("(exit), progress not saved")) << frames << "\n" << m_out;
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/run/data/savedir/taskmanagersavedata.dat"));
+    }
+}
+
+TEST_F(GameStartUpEndToEnd, OldCachesAreRemovedWithTheirContents)
+{
+    // cache10000/ and cache11000/ under the save root, with files and a sub-folder.
+    std::string data = m_dir + "/run/data";
+    std::filesystem::create_directories(data + "/cache10000/sub");
+    std::filesystem::create_directories(data + "/cache11000");
+    std::ofstream(data + "/cache10000/a.bin") << "old";
+    std::ofstream(data + "/cache10000/sub/b.bin") << "older";
+    std::ofstream(data + "/cache11000/c.bin") << "old";
+    std::filesystem::create_directories(data + "/keep");
+    std::ofstream(data + "/keep/d.bin") << "mine";
+
+    ASSERT_EQ(Run("", "--frames 20"), 0) << m_err;
+    EXPECT_FALSE(std::filesystem::exists(data + "/cache10000")) << m_err;
+    EXPECT_FALSE(std::filesystem::exists(data + "/cache11000")) << m_err;
+    EXPECT_TRUE(std::filesystem::exists(data + "/keep/d.bin"));
+    EXPECT_EQ(m_err.find("Error deleting file"), std::string::npos) << m_err;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Runs the built Skarvel executable from a test: a scratch folder per test (removed after
+// it) that holds the game's data folder, its script, its stdout and stderr, and the frames
+// it captures.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PlatformStandIn/PngFile.h"
+
+namespace SkarvelRun
+{
+    inline std::string ReadAll(const std::string& path)
+    {
+        std::ifstream f(path);
+        std::ostringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    // Base of the end-to-end fixtures; the prefix names the scratch folder under /tmp.
+    class Fixture : public ::testing::Test
+    {
+    protected:
+        explicit Fixture(const char* prefix) : m_prefix(prefix) {}
+
+        void SetUp() override
+        {
+            std::string pattern = "/tmp/" + m_prefix + "-XXXXXX";
+            std::vector<char> name(pattern.begin(), pattern.end());
+            name.push_back('\0');
+            ASSERT_NE(mkdtemp(name.data()), nullptr);
+            m_dir = name.data();
+        }
+
+        void TearDown() override
+        {
+            if (!m_dir.empty())
+                std::system(("rm -rf '" + m_dir + "'").c_str());
+        }
+
+        // Runs the game with the given options and its data folder in the scratch folder;
+        // returns its exit status, -1 when it did not exit normally.
+        int Run(const std::string& options)
+        {
+            std::string command = "'" OMBREL_BINARY_DIR "/Game/Skarvel' " + options + " --dir '" + m_dir +
+                                  "/run' > '" + m_dir + "/out.txt' 2> '" + m_dir + "/err.txt'";
+            int status = std::system(command.c_str());
+            m_out = ReadAll(m_dir + "/out.txt");
+            m_err = ReadAll(m_dir + "/err.txt");
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+
+        // Writes the touch script that "--script '<m_dir>/script.txt'" reads.
+        void WriteScript(const std::string& text) { std::ofstream(m_dir + "/script.txt") << text; }
+
+        // Reads frame n from a capture into "<m_dir>/cap".
+        bool Frame(int n, StandIn::RgbaImage& image) const
+        {
+            char name[64];
+            std::snprintf(name, sizeof name, "/cap/frame_%05d.png", n);
+            return StandIn::ReadPng(m_dir + name, image);
+        }
+
+        std::string m_dir, m_out, m_err;
+
+    private:
+        std::string m_prefix;
+    };
+}
