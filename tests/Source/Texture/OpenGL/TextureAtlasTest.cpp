@@ -22,7 +22,9 @@ namespace
 // A writable "base" file system over a scratch folder that becomes the working folder.
 void UseScratchFiles()
 {
-    const std::string folder = std::string(OMBREL_BINARY_DIR) + "/scratch_texture_atlas";
+    // One folder per process: ctest runs the tests of this file side by side.
+    const std::string folder =
+        std::string(OMBREL_BINARY_DIR) + "/scratch_texture_atlas_" + std::to_string(getpid());
     mkdir(folder.c_str(), 0755);
     mkdir((folder + "/base").c_str(), 0755);
     ASSERT_EQ(chdir(folder.c_str()), 0);

@@ -22,7 +22,9 @@ const TextureInfo::PixelFormat kA8(TextureInfo::Compression::Raw, 0, CD(8, CD::A
 
 void UseScratchFiles()
 {
-    const std::string folder = std::string(OMBREL_BINARY_DIR) + "/scratch_texture_loader";
+    // One folder per process: ctest runs the tests of this file side by side.
+    const std::string folder =
+        std::string(OMBREL_BINARY_DIR) + "/scratch_texture_loader_" + std::to_string(getpid());
     mkdir(folder.c_str(), 0755);
     mkdir((folder + "/base").c_str(), 0755);
     mkdir((folder + "/base/textures").c_str(), 0755);
