@@ -11,6 +11,8 @@
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Font/FontInterface.h"
+#include "Source/Mesh/MeshManager.h"
+#include "Source/Mesh/Model.h"
 
 namespace
 {
@@ -20,6 +22,8 @@ namespace
     // The game font and a text box in the scene's bottom-left corner.
     Ombrel::FontCacheObjectTTF* s_font = nullptr;
     Ombrel::BakedStringBox* s_textBox = nullptr;
+    // The pack's model, drawn in the scene's empty middle until the UI's model component shows it.
+    Ombrel::ModelPtr s_model;
     bool s_ownsFont = false;
     // The last reported positions, to report moves.
     _Vector2<float> s_lastPosition[4];
@@ -67,10 +71,13 @@ void DemoScene::Load()
     s_textBox->SetGradient(Colour(255, 255, 255, 255), Colour(255, 200, 60, 255), false);
     s_textBox->SetText("Best 1,234\xEE\x80\x85");
     std::printf("game: font %s\n", s_font->IsLoaded() ? "loaded" : "missing");
+    s_model = Ombrel::MeshManager::GetInstance().Load(Ombrel::AsciiString("models/skiff.binmodel"));
+    std::printf("game: model %s\n", s_model ? "loaded" : "missing");
 }
 
 void DemoScene::Unload()
 {
+    s_model = Ombrel::ModelPtr();
     delete s_textBox;
     s_textBox = nullptr;
     if (s_ownsFont)
@@ -153,6 +160,17 @@ void DemoScene::Draw(Game& game)
     mm.Translate(Vector3(-240.0f, -160.0f, 0.0f), MatrixManager::MATRIXSTACK_WORLD);
     S2D::DrawTris(none, triangle, 3, Ombrel::IIndexBufferDefinition::PT_TriList, S2D::ALPHA_TYPE_NORMAL);
     mm.Reset(MatrixManager::MATRIXSTACK_WORLD);
+    if (s_model)
+    {
+        // 30 scene units to the model unit, centred at (285, 175) of the scene.
+        Matrix44f world;
+        Matrix44f::Identity44(world);
+        world._00 = world._11 = world._22 = 30.0f;
+        _Vector2<float> centre = At(285.0f, 175.0f);
+        world._30 = centre.x;
+        world._31 = centre.y;
+        s_model->Draw(world);
+    }
     if (s_textBox)
         s_textBox->Draw(1.0f, 0.0f, false);
 

@@ -65,6 +65,7 @@ TEST_F(Skarvel2DScene, CapturedFrameMatchesTheExpectedPicture)
 {
     ASSERT_EQ(Run("--headless --frames 21 --capture 'last:" + m_dir + "/cap'"), 0) << m_err;
     EXPECT_NE(m_out.find("game: textures loaded"), std::string::npos) << m_out;
+    EXPECT_NE(m_out.find("game: model loaded"), std::string::npos) << m_out;
 
     StandIn::RgbaImage frame;
     ASSERT_TRUE(Frame(21, frame)) << m_err;
@@ -103,6 +104,10 @@ TEST_F(Skarvel2DScene, CapturedFrameMatchesTheExpectedPicture)
         {"not down-right", 243.5f, 246.5f, 63.5f, 66.5f, black, 0},
         {"triangle list", 380, 400, 60, 80, {255, 255, 0}, 0},
         {"background", 260, 300, 20, 50, black, 0},
+        // The pack's model, 30 units to its unit at (285, 175): the nearer fin, listed
+        // first in the file, drawn over the hull.
+        {"model hull", 272, 278, 168, 182, {220, 40, 40}, 1},
+        {"model fin over the hull", 283, 287, 173, 178, {250, 220, 0}, 1},
     };
 
     const int tolerance = 4;
