@@ -9,6 +9,7 @@
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
+#include "Game/App/TaskDrawing.h"
 #include "Game/App/TaskManager.h"
 #include "Game/Hud/HUD.h"
 #include "Game/LevelGeneration/Level.h"
@@ -185,18 +186,7 @@ void PlayGame::Draw(Game& game)
         // A failed BeginRender keeps the request: the capture is tried again next frame.
         if (slot.renderTarget && slot.renderTarget->BeginRender())
         {
-            Ombrel::DisplayManager::GetInstance().SetDepthBuffer(true);
-            if (batch)
-                batch->Begin();
-            if (game_work.pLevel)
-                game_work.pLevel->Draw(game);
-            if (batch)
-            {
-                batch->Draw();
-                batch->End();
-            }
-            Ombrel::Simple2DSystem::EndFrame(false);
-            slot.renderTarget->EndRender();
+            DrawLevelIntoTarget(game, batch, slot.renderTarget);
             slot.score = m_shotScore;
             slot.taken = true;
             if (game_work.pPlayer)
@@ -214,19 +204,11 @@ void PlayGame::Draw(Game& game)
         batch->Begin();
     if (captured != NO_CAPTURE && batch)
     {
-        Ombrel::Texture2DPtr texture = game_work.actionShots[captured].renderTarget.Cast<Ombrel::Texture2D>();
-        batch->Add(3, texture, _Vector2<float>(0.0f, 0.0f), Colour::White, game_work.screenSize.x,
-                   game_work.screenSize.y, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f);
+        QueueFullScreen(batch, game_work.actionShots[captured].renderTarget.Cast<Ombrel::Texture2D>());
     }
     else if (game_work.pLevel)
         game_work.pLevel->Draw(game);
-    if (batch)
-    {
-        batch->Draw();
-        batch->End();
-    }
-    if (game_work.pLevel)
-        game_work.pLevel->PostDraw(game);
+    FlushQueueAndPostDraw(game, batch);
     if (!game_work.paused && game_work.pHud)
         game_work.pHud->Draw(game);
 }

@@ -3,6 +3,7 @@
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/TaskDrawing.h"
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Screens/ResultsScreen.h"
@@ -48,20 +49,12 @@ void ResultsTask::Draw(Game& game)
         batch->Begin();
     if (snapshot && !snapshot->IsDirty() && batch)
     {
-        Ombrel::Texture2DPtr texture = snapshot.Cast<Ombrel::Texture2D>();
-        batch->Add(3, texture, _Vector2<float>(0.0f, 0.0f), Colour::White, game_work.screenSize.x,
-                   game_work.screenSize.y, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f);
+        QueueFullScreen(batch, snapshot.Cast<Ombrel::Texture2D>());
         PSPParticleManager::GetInstance()->Draw(game_work.paused != 0);
     }
     else if (game_work.pLevel)
         game_work.pLevel->Draw(game);
-    if (batch)
-    {
-        batch->Draw();
-        batch->End();
-    }
-    if (game_work.pLevel)
-        game_work.pLevel->PostDraw(game);
+    FlushQueueAndPostDraw(game, batch);
     if (game_work.pResults)
         game_work.pResults->Draw(game);
 }

@@ -3,6 +3,7 @@
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/TaskDrawing.h"
 #include "Game/App/TaskManager.h"
 #include "Game/Hud/HUD.h"
 #include "Game/LevelGeneration/Level.h"
@@ -39,18 +40,7 @@ void SlotsTask::Draw(Game& game)
     Batch* batch = game_work.pBatch;
     if ((game_work.snapshotRefresh || (snapshot && snapshot->IsDirty())) && snapshot && snapshot->BeginRender())
     {
-        Ombrel::DisplayManager::GetInstance().SetDepthBuffer(true);
-        if (batch)
-            batch->Begin();
-        if (game_work.pLevel)
-            game_work.pLevel->Draw(game);
-        if (batch)
-        {
-            batch->Draw();
-            batch->End();
-        }
-        Ombrel::Simple2DSystem::EndFrame(false);
-        snapshot->EndRender();
+        DrawLevelIntoTarget(game, batch, snapshot);
         game_work.camera.SetupOrtho();
         Ombrel::Simple2DSystem::StartFrame();
         MatrixManager& mm = MatrixManager::GetInstance();
@@ -64,20 +54,12 @@ void SlotsTask::Draw(Game& game)
         batch->Begin();
     if (snapshot && batch)
     {
-        Ombrel::Texture2DPtr texture = snapshot.Cast<Ombrel::Texture2D>();
-        batch->Add(3, texture, _Vector2<float>(0.0f, 0.0f), Colour::White, game_work.screenSize.x,
-                   game_work.screenSize.y, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f);
+        QueueFullScreen(batch, snapshot.Cast<Ombrel::Texture2D>());
         PSPParticleManager::GetInstance()->Draw(game_work.paused != 0);
     }
     else if (game_work.pLevel)
         game_work.pLevel->Draw(game);
-    if (batch)
-    {
-        batch->Draw();
-        batch->End();
-    }
-    if (game_work.pLevel)
-        game_work.pLevel->PostDraw(game);
+    FlushQueueAndPostDraw(game, batch);
     if (game_work.pSlotMachine)
         game_work.pSlotMachine->Draw();
 }

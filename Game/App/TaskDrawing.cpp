@@ -1,0 +1,40 @@
+#include "Game/App/TaskDrawing.h"
+
+#include "Game/App/Batch.h"
+#include "Game/App/Game.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Source/Display/DisplayManager.h"
+#include "Source/Display/Simple2DSystem.h"
+
+void DrawLevelIntoTarget(Game& game, Batch* batch, const RenderTargetPtr& target)
+{
+    Ombrel::DisplayManager::GetInstance().SetDepthBuffer(true);
+    if (batch)
+        batch->Begin();
+    if (game_work.pLevel)
+        game_work.pLevel->Draw(game);
+    if (batch)
+    {
+        batch->Draw();
+        batch->End();
+    }
+    Ombrel::Simple2DSystem::EndFrame(false);
+    target->EndRender();
+}
+
+void QueueFullScreen(Batch* batch, Ombrel::Texture2DPtr texture)
+{
+    batch->Add(3, texture, _Vector2<float>(0.0f, 0.0f), Colour::White, game_work.screenSize.x, game_work.screenSize.y,
+               0.0f, 1.0f, 0.0f, 1.0f, 0.0f);
+}
+
+void FlushQueueAndPostDraw(Game& game, Batch* batch)
+{
+    if (batch)
+    {
+        batch->Draw();
+        batch->End();
+    }
+    if (game_work.pLevel)
+        game_work.pLevel->PostDraw(game);
+}
