@@ -18,6 +18,7 @@
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
+#include "Game/App/ServiceKeys.h"
 #include "Game/App/Settings.h"
 #include "Game/App/SplashScreens.h"
 #include "Game/App/TaskManager.h"
@@ -324,12 +325,12 @@ void Game::UnPaused()
 
 const char* Game::GetOpenFeintProductKey()
 {
-    return "Q7vK2mXr9LpT4bN8sWd";
+    return ServiceKey("OpenFeintProductKey");
 }
 
 const char* Game::GetOpenFeintSecret()
 {
-    return "h3Jt8Rk2Vw9Nq5Lz7Xc4Mb6Fy1Gp0Ds3Ae8Ku2Wn";
+    return ServiceKey("OpenFeintSecret");
 }
 
 const char* Game::GetOpenDisplayName()
@@ -339,10 +340,10 @@ const char* Game::GetOpenDisplayName()
 
 const char* Game::GetPlayhavenToken()
 {
-    return "c8f-2Lq9Xv-4Tz7Mk1Rb3a";
+    return ServiceKey("PlayhavenToken");
 }
 
 const char* Game::GetAdToken()
 {
-    return "3F9A2C71-8B4E-4D2A-9C6F-1E7B5A0D8C34";
+    return ServiceKey("AdToken");
 }

@@ -1,4 +1,4 @@
-// Runs the executable headless and compares its 2D scene (Game.cpp, DrawScene) with the
+// Runs the executable headless and compares its 2D scene (DemoScene.cpp, drawn by the title task) with the
 // expected picture: regions of known colour, compared pixel by pixel with a small
 // tolerance for llvmpipe's rounding, a few device pixels in from every edge.
 
