@@ -737,7 +737,7 @@ struct PathCase
 TEST(PathTest, CombineJoinsComponents)
 {
     const PathCase cases[] = {
-        {"/root//dir\\", "\\sub/file.txt", "root/dir/sub/file.txt"},
+        {"/base//dir\\", "\\sub/file.txt", "base/dir/sub/file.txt"},
         {"", "x", "x"},
         {"x", "", "x"},
         {"", "", ""},
