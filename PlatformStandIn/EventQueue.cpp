@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/StandInState.h"
 #include "PlatformStandIn/bps/navigator.h"
 #include "PlatformStandIn/bps/netstatus.h"
@@ -235,6 +236,7 @@ int bps_initialize(void)
     if (!s.bpsInitialised)
     {
         s.bpsInitialised = true;
+        QuietAudioBackends();
         if (!s.headless && SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
         {
             // Touches arrive as finger events; SDL must not copy them as mouse events.

@@ -10,6 +10,9 @@ namespace StandIn
     // Headless (the default): no window, a pbuffer on Mesa's surfaceless EGL platform.
     // Windowed: an SDL window on X11.
     void SetHeadless(bool headless);
+
+    // Silences the remarks of the sound backends OpenAL Soft tries (ALSA without a card).
+    void QuietAudioBackends();
     bool IsHeadless();
 
     // Whether a window can be opened: SDL's video starts with a driver that can carry

@@ -5,6 +5,16 @@ if(OMBREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizer build is the test build: light optimisation and line tables keep its
+  # compile and link time down, and reports still name files and lines.
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  # lld links the many test programs several times faster than the default linker.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" OMBREL_HAVE_LLD)
+  if(OMBREL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # Every include names its path from the top of the tree: "Source/Types/AsciiString.h".

@@ -12,8 +12,8 @@
 namespace
 {
 
-const int kCanaryBytes = 16;
-const char kCanary = 0x5A;
+const int kFormatCanaryBytes = 16;
+const char kFormatCanary = 0x5A;
 
 // Formats through the bounded entry point into a buffer of bufferSize bytes followed by
 // canary bytes, and checks that nothing was written past bufferSize.
@@ -25,13 +25,13 @@ struct Formatted
 
 Formatted Format(int bufferSize, const char* fmt, ...)
 {
-    std::vector<char> buffer(bufferSize + kCanaryBytes, kCanary);
+    std::vector<char> buffer(bufferSize + kFormatCanaryBytes, kFormatCanary);
     va_list args;
     va_start(args, fmt);
     int result = _OS_vsnprintf(buffer.data(), bufferSize, fmt, args);
     va_end(args);
-    for (int k = bufferSize; k < bufferSize + kCanaryBytes; ++k)
-        EXPECT_EQ(buffer[k], kCanary) << "write past the buffer at " << k << " for \"" << fmt << "\"";
+    for (int k = bufferSize; k < bufferSize + kFormatCanaryBytes; ++k)
+        EXPECT_EQ(buffer[k], kFormatCanary) << "write past the buffer at " << k << " for \"" << fmt << "\"";
     EXPECT_GE(result, 0);
     EXPECT_LT(result, bufferSize);
     if (result < 0 || result >= bufferSize)
@@ -279,11 +279,11 @@ TEST(QWFormatTest, MalformedFormatsEndQuietly)
 
 TEST(QWFormatTest, BufferSizeBelowOneWritesNothing)
 {
-    char buffer[4] = {kCanary, kCanary, kCanary, kCanary};
+    char buffer[4] = {kFormatCanary, kFormatCanary, kFormatCanary, kFormatCanary};
     EXPECT_EQ(_OS_snprintf(buffer, 0, "abc"), 0);
     EXPECT_EQ(_OS_snprintf(buffer, -5, "abc"), 0);
     for (char c : buffer)
-        EXPECT_EQ(c, kCanary);
+        EXPECT_EQ(c, kFormatCanary);
 }
 
 int FormatTwice(char* first, char* second, const char* fmt, ...)
@@ -596,12 +596,12 @@ TEST(QWParseTest, IntegerToText)
 
 TEST(OSWrapperTest, SPrintfUsesTheCLibraryAndIsBounded)
 {
-    char buffer[8 + kCanaryBytes];
-    std::memset(buffer, kCanary, sizeof(buffer));
+    char buffer[8 + kFormatCanaryBytes];
+    std::memset(buffer, kFormatCanary, sizeof(buffer));
     EXPECT_EQ(OS_SPrintf(buffer, 8, "Sound/%s.pcm", "abc"), 13);
     EXPECT_STREQ(buffer, "Sound/a");
-    for (int k = 8; k < 8 + kCanaryBytes; ++k)
-        EXPECT_EQ(buffer[k], kCanary);
+    for (int k = 8; k < 8 + kFormatCanaryBytes; ++k)
+        EXPECT_EQ(buffer[k], kFormatCanary);
 
     char wide[64];
     EXPECT_EQ(OS_SPrintf(wide, sizeof(wide), "%.2f,%.2f", 1.0, 2.5), 9);
@@ -611,9 +611,9 @@ TEST(OSWrapperTest, SPrintfUsesTheCLibraryAndIsBounded)
     OS_SPrintf(wide, sizeof(wide), "%u", 3u);
     EXPECT_STREQ(wide, "3");
 
-    char none[1] = {kCanary};
+    char none[1] = {kFormatCanary};
     EXPECT_EQ(OS_SPrintf(none, 0, "%d", 12345), 5);
-    EXPECT_EQ(none[0], kCanary);
+    EXPECT_EQ(none[0], kFormatCanary);
 }
 
 TEST(OSWrapperTest, CompareAsSignedBytes)
@@ -779,16 +779,16 @@ TEST(PathTest, BoundedCombineCutsToFit)
     };
     for (const Case& c : cases)
     {
-        std::vector<char> buffer(c.size + kCanaryBytes, kCanary);
+        std::vector<char> buffer(c.size + kFormatCanaryBytes, kFormatCanary);
         bool fits = CombineFilePaths("abc/def", "ghi", buffer.data(), c.size, false);
         EXPECT_EQ(fits, c.size >= 12) << c.size;
         EXPECT_STREQ(buffer.data(), c.expected) << c.size;
-        for (int k = c.size; k < c.size + kCanaryBytes; ++k)
-            EXPECT_EQ(buffer[k], kCanary) << c.size;
+        for (int k = c.size; k < c.size + kFormatCanaryBytes; ++k)
+            EXPECT_EQ(buffer[k], kFormatCanary) << c.size;
     }
-    char untouched = kCanary;
+    char untouched = kFormatCanary;
     EXPECT_FALSE(CombineFilePaths("a", "b", &untouched, 0, false));
-    EXPECT_EQ(untouched, kCanary);
+    EXPECT_EQ(untouched, kFormatCanary);
 }
 
 TEST(PathTest, CompatiblePathIsLowered)
@@ -801,11 +801,11 @@ TEST(PathTest, CompatiblePathIsLowered)
     CreateBBCompatiblePath(nullptr, dest);
     EXPECT_STREQ(dest, "keep");
 
-    std::vector<char> small(6 + kCanaryBytes, kCanary);
+    std::vector<char> small(6 + kFormatCanaryBytes, kFormatCanary);
     EXPECT_FALSE(CreateBBCompatiblePath("Data/IMG.PNG", small.data(), 6));
     EXPECT_STREQ(small.data(), "data/");
-    for (int k = 6; k < 6 + kCanaryBytes; ++k)
-        EXPECT_EQ(small[k], kCanary);
+    for (int k = 6; k < 6 + kFormatCanaryBytes; ++k)
+        EXPECT_EQ(small[k], kFormatCanary);
     EXPECT_TRUE(CreateBBCompatiblePath("AB", dest, 3));
     EXPECT_STREQ(dest, "ab");
 }

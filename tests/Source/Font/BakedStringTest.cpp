@@ -18,8 +18,8 @@ namespace
 
 typedef FontCacheObjectTTF::EffectSettings Effect;
 
-const Colour kRed(255, 0, 0, 255);
-const Colour kBlue(0, 0, 255, 255);
+const Colour kBakedRed(255, 0, 0, 255);
+const Colour kBakedBlue(0, 0, 255, 255);
 const Colour kGreen(0, 255, 0, 255);
 
 std::vector<u32> Colours(const BakedStringTTF& s)
@@ -204,10 +204,10 @@ TEST(BakedStringSurfaceTest, GradientsAndSplits)
     BakedStringTTF_Surface surface;
     MakeQuad(surface);
     OmbrelRectangleT<long> rect(0, 10, 10, 0);
-    surface.Transform_LinearGradient_TopBottom(kRed, kBlue, rect);
+    surface.Transform_LinearGradient_TopBottom(kBakedRed, kBakedBlue, rect);
     // Red at the top edge, blue at the bottom.
-    EXPECT_EQ(kRed.PlatformColour(), surface.m_verts[1].color);
-    EXPECT_EQ(kBlue.PlatformColour(), surface.m_verts[0].color);
+    EXPECT_EQ(kBakedRed.PlatformColour(), surface.m_verts[1].color);
+    EXPECT_EQ(kBakedBlue.PlatformColour(), surface.m_verts[0].color);
 
     // frac 0.5 of a rectangle with top 20 and bottom -5 cuts at 7.5.
     OmbrelRectangleT<long> tall(0, 20, 10, -5);
@@ -228,7 +228,7 @@ TEST(BakedStringSurfaceTest, GradientsAndSplits)
 TEST(BakedStringTest, EmptyTextDrawsNothing)
 {
     FakeFont font;
-    BakedStringTTF s(&font, "", 10, kRed, 0, Effect());
+    BakedStringTTF s(&font, "", 10, kBakedRed, 0, Effect());
     EXPECT_TRUE(s.m_surfaces.empty());
     EXPECT_EQ(999999, s.m_bounds.left);
     EXPECT_EQ(-999999, s.m_bounds.top);
@@ -241,7 +241,7 @@ TEST(BakedStringTest, LayoutAndSurfacesPerPage)
 {
     FakeFont font;
     // a (page 0), space, U+0100 (page 1), b (page 0); each steps by 10 + spacing 2 + 1.
-    BakedStringTTF s(&font, "a \xC4\x80" "b", 10, kRed, 2, Effect());
+    BakedStringTTF s(&font, "a \xC4\x80" "b", 10, kBakedRed, 2, Effect());
     ASSERT_EQ(4u, s.m_glyphs.size());
     auto it = s.m_glyphs.begin();
     EXPECT_FLOAT_EQ(0, (*it++)->m_position.x);
@@ -262,9 +262,9 @@ TEST(BakedStringTest, MissingGlyphsAreSkipped)
 {
     FakeFont font;
     font.missing.insert('x');
-    BakedStringTTF s(&font, "axb", 10, kRed, 0, Effect());
+    BakedStringTTF s(&font, "axb", 10, kBakedRed, 0, Effect());
     EXPECT_EQ(2u, s.m_glyphs.size());
-    BakedStringTTF none(nullptr, "ab", 10, kRed, 0, Effect());
+    BakedStringTTF none(nullptr, "ab", 10, kBakedRed, 0, Effect());
     EXPECT_TRUE(none.m_glyphs.empty());
 }
 
@@ -274,7 +274,7 @@ TEST(BakedStringTest, EffectSizeScaledOnce)
     FontInterface* fi = FontInterface::GetInstance();
     const float saved = fi->m_globalScalar;
     fi->m_globalScalar = 2.0f;
-    BakedStringTTF s(&font, "a", 10, kRed, 0, Effect::Stroke(1.2f));
+    BakedStringTTF s(&font, "a", 10, kBakedRed, 0, Effect::Stroke(1.2f));
     EXPECT_FLOAT_EQ(3.0f, s.m_effect.m_settings.stroke.size);
     EXPECT_FLOAT_EQ(3.0f, font.lastEffect.stroke.size);
     s.Release();
@@ -286,8 +286,8 @@ TEST(BakedStringTest, EffectSizeScaledOnce)
 TEST(BakedStringTest, RecordedEffectsSurviveRelease)
 {
     FakeFont font;
-    BakedStringTTF s(&font, "ab", 10, kRed, 0, Effect());
-    s.ApplyGradient_TopBottom(kRed, kBlue);
+    BakedStringTTF s(&font, "ab", 10, kBakedRed, 0, Effect());
+    s.ApplyGradient_TopBottom(kBakedRed, kBakedBlue);
     s.ApplyGradientSplit(kGreen, 0.5f);
     s.ApplyAlpha(128);
     const std::vector<u32> before = Colours(s);
@@ -306,21 +306,21 @@ TEST(BakedStringTest, RecordedEffectsSurviveRelease)
 TEST(BakedStringTest, TopBottomGradientDiscardsTheBaseColour)
 {
     FakeFont font;
-    BakedStringTTF s(&font, "a", 10, kRed, 0, Effect());
-    s.ApplyGradient_TopBottom(kGreen, kBlue);
+    BakedStringTTF s(&font, "a", 10, kBakedRed, 0, Effect());
+    s.ApplyGradient_TopBottom(kGreen, kBakedBlue);
     ASSERT_EQ(2u, s.m_effect.m_colours.size());
     EXPECT_EQ(kGreen, s.m_effect.m_colours.front().m_colour);
 
     // A split on a string with only its base colour makes a second stop, which a
     // rebuild reads as the bottom of a gradient.
-    BakedStringTTF t(&font, "a", 10, kRed, 0, Effect());
-    t.ApplyGradientSplit(kBlue, 0.5f);
+    BakedStringTTF t(&font, "a", 10, kBakedRed, 0, Effect());
+    t.ApplyGradientSplit(kBakedBlue, 0.5f);
     EXPECT_EQ(2u, t.m_effect.m_colours.size());
     t.Release();
     t.FullInternalRebuild();
     bool sawBlue = false;
     for (u32 c : Colours(t))
-        sawBlue = sawBlue || c == kBlue.PlatformColour();
+        sawBlue = sawBlue || c == kBakedBlue.PlatformColour();
     EXPECT_TRUE(sawBlue);
 }
 
@@ -330,7 +330,7 @@ TEST(BakedStringTest, FontRefreshReleasesLiveStrings)
     FontInterface* fi = FontInterface::GetInstance();
     const size_t before = fi->GetStrings().size();
     {
-        BakedStringTTF s(&font, "ab", 10, kRed, 0, Effect());
+        BakedStringTTF s(&font, "ab", 10, kBakedRed, 0, Effect());
         EXPECT_EQ(before + 1, fi->GetStrings().size());
         fi->Refresh();
         EXPECT_FALSE(s.AreSurfacesValid());
@@ -342,7 +342,7 @@ TEST(BakedStringTest, FontRefreshReleasesLiveStrings)
 TEST(BakedStringTest, AlignmentOffsets)
 {
     FakeFont font;
-    BakedStringTTF s(&font, "a", 10, kRed, 0, Effect());
+    BakedStringTTF s(&font, "a", 10, kBakedRed, 0, Effect());
     struct Case
     {
         ALIGNMENT_TYPE alignment;
@@ -371,7 +371,7 @@ TEST(BakedStringTest, AlignmentOffsets)
 TEST(BakedStringTest, CircleStandsEveryGlyphOnTheCircle)
 {
     FakeFont font;
-    BakedStringTTF s(&font, "abc", 10, kRed, 0, Effect());
+    BakedStringTTF s(&font, "abc", 10, kBakedRed, 0, Effect());
     s.ApplyFormatting_Circle(40);
     EXPECT_TRUE(s.m_circleFormatted);
     for (const GlyphTTF* g : s.m_glyphs)
@@ -400,8 +400,8 @@ TEST(FancyBakedStringTest, LayersByShadowStyle)
                           {2.0f, 2, false, FontCacheObjectTTF::FONT_EFFECT_NONE}};
     for (const Case& c : cases)
     {
-        FancyBakedString f(&font, "ab", 10, kRed, 0, 0, 0, kBlue, c.size, kGreen, 0, kBlue, c.style, 0, 0, 0, 0,
-                           kRed, kRed);
+        FancyBakedString f(&font, "ab", 10, kBakedRed, 0, 0, 0, kBakedBlue, c.size, kGreen, 0, kBakedBlue, c.style, 0, 0, 0, 0,
+                           kBakedRed, kBakedRed);
         EXPECT_EQ(c.shadow, f.m_shadowLayer != nullptr);
         if (f.m_shadowLayer)
             EXPECT_EQ(c.type, f.m_shadowLayer->m_effect.m_settings.type);
@@ -416,8 +416,8 @@ TEST(FancyBakedStringTest, AlphaKeepsShadowAndStrokeInProportion)
     const Colour shadow(0, 0, 0, 128);
     for (int style = 0; style < 2; ++style)
     {
-        FancyBakedString f(&font, "ab", 10, kRed, 0, 0, 2, kBlue, 2, shadow, 1, kGreen, style, 2, 5, 0, 1, kRed,
-                           kBlue);
+        FancyBakedString f(&font, "ab", 10, kBakedRed, 0, 0, 2, kBakedBlue, 2, shadow, 1, kGreen, style, 2, 5, 0, 1, kBakedRed,
+                           kBakedBlue);
         ASSERT_NE(nullptr, f.m_bevelLayerB);
         EXPECT_NEAR(3.14159f, f.m_bevelLayerB->m_effect.m_settings.bevel.azimuth, 1e-5f);
         f.ApplyAlpha(255);
@@ -435,15 +435,15 @@ TEST(FancyBakedStringTest, AlphaKeepsShadowAndStrokeInProportion)
 TEST(FancyBakedStringTest, CircleAndColoursSurviveSetText)
 {
     FakeFont font;
-    FancyBakedString f(&font, "ab", 10, kRed, 0, 40, 2, kBlue, 0, kGreen, 0, kBlue, 0, 0, 0, 0, 0, kRed, kRed);
-    f.ApplyGradient(kRed, kGreen, kBlue);
+    FancyBakedString f(&font, "ab", 10, kBakedRed, 0, 40, 2, kBakedBlue, 0, kGreen, 0, kBakedBlue, 0, 0, 0, 0, 0, kBakedRed, kBakedRed);
+    f.ApplyGradient(kBakedRed, kGreen, kBakedBlue);
     f.SetText("abc");
     EXPECT_EQ(3u, f.m_mainLayer->m_glyphs.size());
     EXPECT_TRUE(f.m_mainLayer->m_circleFormatted);
     EXPECT_TRUE(f.m_strokeLayer->m_circleFormatted);
     EXPECT_EQ(3u, f.m_mainLayer->m_effect.m_colours.size());
     // No stroke layer: nothing changes.
-    FancyBakedString plain(&font, "ab", 10, kRed, 0, 0, 0, kBlue, 0, kGreen, 0, kBlue, 0, 0, 0, 0, 0, kRed, kRed);
-    plain.ApplyStrokeGradient(kRed, kBlue);
+    FancyBakedString plain(&font, "ab", 10, kBakedRed, 0, 0, 0, kBakedBlue, 0, kGreen, 0, kBakedBlue, 0, 0, 0, 0, 0, kBakedRed, kBakedRed);
+    plain.ApplyStrokeGradient(kBakedRed, kBakedBlue);
     EXPECT_EQ(nullptr, plain.m_strokeLayer);
 }

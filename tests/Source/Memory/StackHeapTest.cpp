@@ -9,15 +9,15 @@
 namespace
 {
 
-const u32 H = (u32)sizeof(StackNode);
-const u32 A = HEAP_ALIGNMENT;
+const u32 kStackNodeBytes = (u32)sizeof(StackNode);
+const u32 kStackAlign = HEAP_ALIGNMENT;
 
-u32 Round(u32 n)
+u32 StackRound(u32 n)
 {
-    return (n + A - 1) / A * A;
+    return (n + kStackAlign - 1) / kStackAlign * kStackAlign;
 }
 
-u32 ReadWord(const void* at)
+u32 StackReadWord(const void* at)
 {
     u32 word;
     memcpy(&word, at, sizeof(word));
@@ -28,26 +28,26 @@ u32 ReadWord(const void* at)
 
 TEST(StackHeapTest, ABlockEndingExactlyAtTheEndIsRefused)
 {
-    const u32 size = (H + Round(12)) + (H + Round(4));
+    const u32 size = (kStackNodeBytes + StackRound(12)) + (kStackNodeBytes + StackRound(4));
     StackHeap heap(size, false);
     EXPECT_EQ(heap.Size(), size);
-    EXPECT_EQ(H % A, 0u);
+    EXPECT_EQ(kStackNodeBytes % kStackAlign, 0u);
 
-    EXPECT_EQ(heap.Allocate(12, "first"), heap.GetHeap() + H);
-    EXPECT_EQ(heap.MemoryFree(), H + Round(4));
+    EXPECT_EQ(heap.Allocate(12, "first"), heap.GetHeap() + kStackNodeBytes);
+    EXPECT_EQ(heap.MemoryFree(), kStackNodeBytes + StackRound(4));
     EXPECT_EQ(heap.Allocate(4, "second"), nullptr);
-    EXPECT_EQ(heap.MemoryFree(), H + Round(4));
+    EXPECT_EQ(heap.MemoryFree(), kStackNodeBytes + StackRound(4));
     EXPECT_EQ(heap.Allocate(0xFFFFFFFFu, "overflow"), nullptr);
 }
 
 TEST(StackHeapTest, LiteBlocksHaveNoHeader)
 {
-    StackHeap heap(4 * A, true);
+    StackHeap heap(4 * kStackAlign, true);
     EXPECT_EQ(heap.Allocate(5, "lite"), heap.GetHeap());
-    EXPECT_EQ(heap.MemoryFree(), 4 * A - Round(5));
-    EXPECT_EQ(heap.Allocate(A, "lite"), heap.GetHeap() + Round(5));
+    EXPECT_EQ(heap.MemoryFree(), 4 * kStackAlign - StackRound(5));
+    EXPECT_EQ(heap.Allocate(kStackAlign, "lite"), heap.GetHeap() + StackRound(5));
     // Exactly to the end is refused here too.
-    EXPECT_EQ(heap.Allocate(2 * A, "lite"), nullptr);
+    EXPECT_EQ(heap.Allocate(2 * kStackAlign, "lite"), nullptr);
     EXPECT_FALSE(heap.IsValidPointer(const_cast<u8*>(heap.GetHeap())));
     heap.BoundsCheckEnable(true);
     EXPECT_FALSE(heap.IsBoundsCheckEnabled());
@@ -116,11 +116,11 @@ TEST(StackHeapTest, GuardWordsOnlyWhileEmptyAndSurroundTheData)
     heap.BoundsCheckEnable(true);
     ASSERT_TRUE(heap.IsBoundsCheckEnabled());
     u8* p = static_cast<u8*>(heap.Allocate(20, "guarded"));
-    EXPECT_EQ(p, heap.GetHeap() + H + StackHeap::BOUNDS_CHECK_SIZE / 2);
-    EXPECT_EQ((std::uintptr_t)p % A, 0u);
-    EXPECT_EQ(heap.MemoryFree(), 4096u - (H + Round(20) + StackHeap::BOUNDS_CHECK_SIZE));
-    EXPECT_EQ(ReadWord(heap.GetHeap() + H), StackHeap::GUARD_WORD);
-    EXPECT_EQ(ReadWord(p + Round(20) + StackHeap::BOUNDS_CHECK_SIZE / 2 - 4), StackHeap::GUARD_WORD);
+    EXPECT_EQ(p, heap.GetHeap() + kStackNodeBytes + StackHeap::BOUNDS_CHECK_SIZE / 2);
+    EXPECT_EQ((std::uintptr_t)p % kStackAlign, 0u);
+    EXPECT_EQ(heap.MemoryFree(), 4096u - (kStackNodeBytes + StackRound(20) + StackHeap::BOUNDS_CHECK_SIZE));
+    EXPECT_EQ(StackReadWord(heap.GetHeap() + kStackNodeBytes), StackHeap::GUARD_WORD);
+    EXPECT_EQ(StackReadWord(p + StackRound(20) + StackHeap::BOUNDS_CHECK_SIZE / 2 - 4), StackHeap::GUARD_WORD);
     EXPECT_TRUE(heap.IsValidPointer(p));
 
     heap.BoundsCheckEnable(false);
@@ -167,7 +167,7 @@ TEST(FreeListTest, ReleasedBlocksComeBackLastInFirstOut)
 
 TEST(FreeListTest, AnExhaustedStackHeapGivesNull)
 {
-    StackHeap heap(2 * (H + Round(24)), false);
+    StackHeap heap(2 * (kStackNodeBytes + StackRound(24)), false);
     FreeList list(&heap, 24);
     EXPECT_NE(list.Allocate("a"), nullptr);
     EXPECT_EQ(list.Allocate("b"), nullptr);

@@ -13,17 +13,17 @@ using namespace Ombrel::StlPoolAllocatorStructs;
 namespace
 {
 
-const size_t H = sizeof(BlockHeader);
-const size_t A = HEAP_ALIGNMENT;
+const size_t kPoolHeaderBytes = sizeof(BlockHeader);
+const size_t kPoolAlign = HEAP_ALIGNMENT;
 
-size_t Round(size_t n)
+size_t PoolRound(size_t n)
 {
-    return (n + A - 1) / A * A;
+    return (n + kPoolAlign - 1) / kPoolAlign * kPoolAlign;
 }
 
 BlockHeader* HeaderOf(void* p)
 {
-    return reinterpret_cast<BlockHeader*>(static_cast<u8*>(p) - H);
+    return reinterpret_cast<BlockHeader*>(static_cast<u8*>(p) - kPoolHeaderBytes);
 }
 
 size_t FreeListLength(BlockGroup* group)
@@ -44,12 +44,12 @@ TEST(StlPoolAllocatorTest, TheFirstAllocationSplitsAFreshGroup)
     BlockGroup* group = pool.Head();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(p, group->firstBlock.data());
-    EXPECT_EQ((std::uintptr_t)p % A, 0u);
+    EXPECT_EQ((std::uintptr_t)p % kPoolAlign, 0u);
     EXPECT_EQ(group->groupEnd - group->firstBlock.data(), 512);
-    EXPECT_EQ(HeaderOf(p)->size(), Round(24));
+    EXPECT_EQ(HeaderOf(p)->size(), PoolRound(24));
     EXPECT_EQ(group->numBlocksTotal, 2u);
     EXPECT_EQ(group->numBlocksFree, 1u);
-    EXPECT_EQ(group->freeBlocks->size(), 512 - Round(24) - H);
+    EXPECT_EQ(group->freeBlocks->size(), 512 - PoolRound(24) - kPoolHeaderBytes);
 }
 
 TEST(StlPoolAllocatorTest, ABlockIsSplitOnlyWhenTheRestHoldsMoreThanAHeader)
@@ -60,8 +60,8 @@ TEST(StlPoolAllocatorTest, ABlockIsSplitOnlyWhenTheRestHoldsMoreThanAHeader)
         bool split;
     } cases[] = {
         {500, false},
-        {512 - 2 * H, false},
-        {512 - 2 * H - A, true},
+        {512 - 2 * kPoolHeaderBytes, false},
+        {512 - 2 * kPoolHeaderBytes - kPoolAlign, true},
         {1, true},
         {0, true},
     };
@@ -71,7 +71,7 @@ TEST(StlPoolAllocatorTest, ABlockIsSplitOnlyWhenTheRestHoldsMoreThanAHeader)
         void* p = pool.Allocate(c.request, nullptr);
         ASSERT_NE(p, nullptr) << c.request;
         EXPECT_EQ(pool.Head()->numBlocksTotal, c.split ? 2u : 1u) << c.request;
-        EXPECT_EQ(HeaderOf(p)->size(), c.split ? (c.request ? Round(c.request) : A) : 512) << c.request;
+        EXPECT_EQ(HeaderOf(p)->size(), c.split ? (c.request ? PoolRound(c.request) : kPoolAlign) : 512) << c.request;
     }
 }
 
@@ -85,7 +85,7 @@ TEST(StlPoolAllocatorTest, AnExpandablePoolMakesAGroupBigEnoughForALargeRequest)
     BlockGroup* second = pool.Head();
     EXPECT_NE(second, first);
     EXPECT_EQ(second->nextGroup, first);
-    EXPECT_EQ(second->groupEnd - second->firstBlock.data(), (std::ptrdiff_t)Round(1000));
+    EXPECT_EQ(second->groupEnd - second->firstBlock.data(), (std::ptrdiff_t)PoolRound(1000));
     EXPECT_EQ(pool.max_size(), 0x7FFFFFFFu);
 }
 
@@ -129,7 +129,7 @@ TEST(StlPoolAllocatorTest, FreeingMergesWithFreeNeighbours)
     pool.Free(p[2]);
     EXPECT_EQ(group->numBlocksTotal, 4u);
     EXPECT_EQ(group->numBlocksFree, 2u);
-    EXPECT_EQ(HeaderOf(p[1])->size(), 3 * 64 + 2 * H);
+    EXPECT_EQ(HeaderOf(p[1])->size(), 3 * 64 + 2 * kPoolHeaderBytes);
     // p[3] left the free list; the merged block keeps p[1]'s place in it.
     EXPECT_EQ(group->freeBlocks, HeaderOf(p[1]));
     EXPECT_EQ(FreeListLength(group), 2u);

@@ -13,7 +13,7 @@ using namespace Ombrel;
 namespace
 {
 
-std::string TreeText(const TiXmlNode& node)
+std::string DocumentTreeText(const TiXmlNode& node)
 {
     std::string out;
     PrintXmlNode(node, nullptr, 0, &out);
@@ -56,7 +56,7 @@ TEST(XmlDocument, LineEndsAreNormalised)
     {
         XmlDocument document;
         ASSERT_TRUE(Load(document, text));
-        EXPECT_EQ(TreeText(document), TreeText(reference));
+        EXPECT_EQ(DocumentTreeText(document), DocumentTreeText(reference));
         EXPECT_STREQ(document.RootElement()->FirstChildElement("c")->GetText(),
                      reference.RootElement()->FirstChildElement("c")->GetText());
     }
@@ -68,7 +68,7 @@ TEST(XmlDocument, TextEndsAtTheFirstNul)
     const std::string text("<a/>\0<b/>", 9);
     XmlDocument document;
     ASSERT_TRUE(Load(document, text));
-    EXPECT_EQ(TreeText(document), "<a />");
+    EXPECT_EQ(DocumentTreeText(document), "<a />");
 }
 
 TEST(XmlDocument, DoctypeWithInternalSubsetIsOneNode)
@@ -176,7 +176,7 @@ TEST_F(XmlDocumentFileTest, PrintedFileIndentsByFourSpacesPerLevel)
     // The saved file loads back to the same tree.
     XmlDocument reloaded("out.xml");
     ASSERT_TRUE(reloaded.LoadFile(TIXML_ENCODING_UNKNOWN)) << reloaded.ErrorDesc();
-    EXPECT_EQ(TreeText(reloaded), TreeText(document));
+    EXPECT_EQ(DocumentTreeText(reloaded), DocumentTreeText(document));
 }
 
 TEST_F(XmlDocumentFileTest, LoadsTextBinaryAndScrambledFilesThroughTheFileSystems)
@@ -193,14 +193,14 @@ TEST_F(XmlDocumentFileTest, LoadsTextBinaryAndScrambledFilesThroughTheFileSystem
     WriteDiskFile("assets/xml/settings.bxml", binary);
     XmlDocument fromBinary;
     ASSERT_TRUE(fromBinary.LoadFile("xml/settings.bxml"));
-    EXPECT_EQ(TreeText(fromBinary), TreeText(text));
+    EXPECT_EQ(DocumentTreeText(fromBinary), DocumentTreeText(text));
 
     File::s_useXMLEncryption = true;
     ASSERT_TRUE(text.SaveFile("level.xml"));
     EXPECT_EQ(ReadDiskFile("data/level.xml").find("settings"), std::string::npos);
     XmlDocument scrambled("level.xml");
     ASSERT_TRUE(scrambled.LoadFile());
-    EXPECT_EQ(TreeText(scrambled), TreeText(text));
+    EXPECT_EQ(DocumentTreeText(scrambled), DocumentTreeText(text));
 }
 
 TEST_F(XmlDocumentFileTest, LoadFailuresReportTheirErrors)

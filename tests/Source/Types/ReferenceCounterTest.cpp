@@ -24,11 +24,11 @@ private:
     int* m_deaths;
 };
 
-class Derived : public Tracked
+class CountedDerived : public Tracked
 {
 public:
-    Derived(int* deaths, int* derivedDeaths) : Tracked(deaths, 5), m_derivedDeaths(derivedDeaths) {}
-    ~Derived() override { ++*m_derivedDeaths; }
+    CountedDerived(int* deaths, int* derivedDeaths) : Tracked(deaths, 5), m_derivedDeaths(derivedDeaths) {}
+    ~CountedDerived() override { ++*m_derivedDeaths; }
 
     int* m_derivedDeaths;
 };
@@ -136,8 +136,8 @@ TEST(SmartPtr, ReleaseResults)
 TEST(SmartPtr, CastAndConversionsKeepTheSameObject)
 {
     int deaths = 0, derivedDeaths = 0;
-    SmartPtr<ReferenceCounter> untyped = WrapPtr(new Derived(&deaths, &derivedDeaths));
-    SmartPtr<Derived> typed = untyped.Cast<Derived>();
+    SmartPtr<ReferenceCounter> untyped = WrapPtr(new CountedDerived(&deaths, &derivedDeaths));
+    SmartPtr<CountedDerived> typed = untyped.Cast<CountedDerived>();
     EXPECT_EQ(static_cast<ReferenceCounter*>(typed.GetPtr()), untyped.GetPtr());
     EXPECT_EQ(Count(untyped.GetPtr()), 2u);
     EXPECT_EQ(typed->m_value, 5);

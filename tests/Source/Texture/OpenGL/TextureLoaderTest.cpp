@@ -17,10 +17,10 @@ typedef TextureInfo::ChannelDescription CD;
 
 namespace
 {
-const TextureInfo::PixelFormat kA8(TextureInfo::Compression::Raw, 0, CD(8, CD::Alpha), CD(), CD(), CD(),
+const TextureInfo::PixelFormat kLoaderA8(TextureInfo::Compression::Raw, 0, CD(8, CD::Alpha), CD(), CD(), CD(),
                                    TextureInfo::NumberFormat::MakeIntFormat(1, 1));
 
-void UseScratchFiles()
+void UseLoaderScratchFiles()
 {
     // One folder per process: ctest runs the tests of this file side by side.
     const std::string folder =
@@ -42,7 +42,7 @@ void WriteTex3(const char* name, u16 width, u16 height, u8 value)
     std::vector<u8> pixels((size_t)width * height, value);
     File file(name, File::WRITE | File::CREATE | File::TRUNCATE, 0);
     ASSERT_TRUE(file.Open(nullptr));
-    ASSERT_TRUE(TextureWriter::WriteTex3Format(file, gltest::MemorySource(kA8, width, height, pixels)));
+    ASSERT_TRUE(TextureWriter::WriteTex3Format(file, gltest::MemorySource(kLoaderA8, width, height, pixels)));
     ASSERT_TRUE(file.Close());
 }
 
@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         gltest::UseGL("GL_OES_framebuffer_object");
-        UseScratchFiles();
+        UseLoaderScratchFiles();
         WriteTex3("textures/a.tex", 4, 2, 0x11);
     }
 };
@@ -209,10 +209,10 @@ TEST_F(Loader, ManagerCachesWeaklyByFileHash)
     EXPECT_FALSE(manager.Load("textures/nosource.tex", TextureSourcePtr()));
 
     const std::vector<u8> pixels(4, 2);
-    TexturePtr fromSource = manager.Load("virtual/name", gltest::MemorySource(kA8, 2, 2, pixels));
+    TexturePtr fromSource = manager.Load("virtual/name", gltest::MemorySource(kLoaderA8, 2, 2, pixels));
     ASSERT_TRUE(fromSource);
-    EXPECT_EQ(manager.Load("virtual/name", gltest::MemorySource(kA8, 4, 4, std::vector<u8>(16, 0))), fromSource);
-    TexturePtr added = Texture::Load(gltest::MemorySource(kA8, 2, 2, pixels), Texture::P2RM_SCALE);
+    EXPECT_EQ(manager.Load("virtual/name", gltest::MemorySource(kLoaderA8, 4, 4, std::vector<u8>(16, 0))), fromSource);
+    TexturePtr added = Texture::Load(gltest::MemorySource(kLoaderA8, 2, 2, pixels), Texture::P2RM_SCALE);
     manager.Add("added/one", added);
     EXPECT_EQ(manager.Find("Added/One"), added);
     EXPECT_FALSE(manager.LoadIndependent(nullptr, 0));

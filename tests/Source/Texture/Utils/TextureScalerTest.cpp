@@ -15,9 +15,9 @@ typedef TextureInfo::NumberFormat NF;
 namespace
 {
 
-const PixelFormat L8(0, 0, CD(8, CD::Luminance), CD(), CD(), CD());
-const PixelFormat RGBA8888(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
-const PixelFormat RGB565LE(0, 0, CD(5, CD::Red), CD(6, CD::Green), CD(5, CD::Blue), CD(), NF::MakeIntFormat(1, 2));
+const PixelFormat kScalerL8(0, 0, CD(8, CD::Luminance), CD(), CD(), CD());
+const PixelFormat kScalerRGBA8888(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
+const PixelFormat kScalerRGB565LE(0, 0, CD(5, CD::Red), CD(6, CD::Green), CD(5, CD::Blue), CD(), NF::MakeIntFormat(1, 2));
 
 std::vector<u8> Rescale(const PixelFormat& fmt, const std::vector<u8>& src, u32 sw, u32 sh, u32 dw, u32 dh)
 {
@@ -52,18 +52,18 @@ TEST(TextureScalerTest, PowersOfTwo)
 TEST(TextureScalerTest, RowAverages)
 {
     // Enlarging in left-aligned windows: 0, 255 -> 0, 127, 255, 255.
-    EXPECT_EQ((std::vector<u8>{0, 127, 255, 255}), Rescale(L8, {0, 255}, 2, 1, 4, 1));
-    EXPECT_EQ((std::vector<u8>{15, 35}), Rescale(L8, {10, 20, 30, 40}, 4, 1, 2, 1));
+    EXPECT_EQ((std::vector<u8>{0, 127, 255, 255}), Rescale(kScalerL8, {0, 255}, 2, 1, 4, 1));
+    EXPECT_EQ((std::vector<u8>{15, 35}), Rescale(kScalerL8, {10, 20, 30, 40}, 4, 1, 2, 1));
     // 5 -> 3: both fractional ends weighted; the step 5/3 is truncated to 109226 in
     // 16.16, so 23.33 / 1.6666 lands just under 14 and is truncated.
-    const std::vector<u8> r = Rescale(L8, {10, 20, 30, 40, 50}, 5, 1, 3, 1);
+    const std::vector<u8> r = Rescale(kScalerL8, {10, 20, 30, 40, 50}, 5, 1, 3, 1);
     EXPECT_EQ(13, r[0]);
     EXPECT_EQ(29, r[1]);
     EXPECT_EQ(45, r[2]);
     // Columns enlarge like rows; unchanged sizes copy.
-    EXPECT_EQ((std::vector<u8>{0, 127, 255, 255}), Rescale(L8, {0, 255}, 1, 2, 1, 4));
-    EXPECT_EQ((std::vector<u8>{15, 35}), Rescale(L8, {10, 20, 30, 40}, 1, 4, 1, 2));
-    EXPECT_EQ((std::vector<u8>{1, 2, 3, 4}), Rescale(L8, {1, 2, 3, 4}, 2, 2, 2, 2));
+    EXPECT_EQ((std::vector<u8>{0, 127, 255, 255}), Rescale(kScalerL8, {0, 255}, 1, 2, 1, 4));
+    EXPECT_EQ((std::vector<u8>{15, 35}), Rescale(kScalerL8, {10, 20, 30, 40}, 1, 4, 1, 2));
+    EXPECT_EQ((std::vector<u8>{1, 2, 3, 4}), Rescale(kScalerL8, {1, 2, 3, 4}, 2, 2, 2, 2));
 }
 
 TEST(TextureScalerTest, MultiByteChannelsSurviveTheSwap)
@@ -71,7 +71,7 @@ TEST(TextureScalerTest, MultiByteChannelsSurviveTheSwap)
     // Green spans the two bytes of a little-endian 5-6-5 word.
     const u16 pixel = (u16)((10 << 11) | (45 << 5) | 20);
     const std::vector<u8> src = {(u8)pixel, (u8)(pixel >> 8), (u8)pixel, (u8)(pixel >> 8)};
-    const std::vector<u8> out = Rescale(RGB565LE, src, 2, 1, 4, 1);
+    const std::vector<u8> out = Rescale(kScalerRGB565LE, src, 2, 1, 4, 1);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(pixel, (u16)(out[i * 2] | (out[i * 2 + 1] << 8))) << i;
 }
@@ -80,7 +80,7 @@ TEST(TextureScalerTest, ScalerSource)
 {
     // 100 x 60 -> 128 x 64, apparent size kept.
     std::vector<u8> pixels(100 * 60 * 4, 0x40);
-    TextureSourcePtr src = MemorySource(RGBA8888, 100, 60, 1, pixels);
+    TextureSourcePtr src = MemorySource(kScalerRGBA8888, 100, 60, 1, pixels);
     SmartPtr<TextureSourceScaler> scaler(new TextureSourceScaler(src, TextureSourceScaler::RM_NEXT_POW2));
     {
         TextureSource::AutoLock lock(TextureSourcePtr(scaler.GetPtr()));
@@ -98,7 +98,7 @@ TEST(TextureScalerTest, ScalerSource)
 
     // A source already at the size is handed out as it is.
     std::vector<u8> square(64 * 64 * 4);
-    TextureSourcePtr sq = MemorySource(RGBA8888, 64, 64, 1, square);
+    TextureSourcePtr sq = MemorySource(kScalerRGBA8888, 64, 64, 1, square);
     SmartPtr<TextureSourceScaler> same(new TextureSourceScaler(sq, TextureSourceScaler::RM_NEXT_POW2));
     const TextureSource::Data* d = same->LockLayers();
     EXPECT_EQ(sq->LockLayers(), d);
@@ -115,7 +115,7 @@ TEST(TextureScalerTest, ScalerSource)
 TEST(TextureScalerTest, ShortSourceBlockGivesNoData)
 {
     std::vector<u8> pixels(10);
-    TextureSourcePtr src = MemorySource(RGBA8888, 100, 60, 1, pixels);
+    TextureSourcePtr src = MemorySource(kScalerRGBA8888, 100, 60, 1, pixels);
     SmartPtr<TextureSourceScaler> scaler(new TextureSourceScaler(src, TextureSourceScaler::RM_NEXT_POW2));
     EXPECT_EQ(nullptr, scaler->LockLayers());
     SmartPtr<TextureCrop> crop(new TextureCrop(src, TextureCrop::RM_NEXT_POW2));
@@ -125,7 +125,7 @@ TEST(TextureScalerTest, ShortSourceBlockGivesNoData)
 TEST(TextureCropTest, PadAndCut)
 {
     std::vector<u8> pixels(100 * 60 * 4, 0x33);
-    TextureSourcePtr src = MemorySource(RGBA8888, 100, 60, 1, pixels);
+    TextureSourcePtr src = MemorySource(kScalerRGBA8888, 100, 60, 1, pixels);
     SmartPtr<TextureCrop> crop(new TextureCrop(src, TextureCrop::RM_NEXT_POW2));
     {
         TextureSource::AutoLock lock(TextureSourcePtr(crop.GetPtr()));
@@ -158,7 +158,7 @@ TEST(TextureCropTest, MipLevelsArePaddedPerLevel)
 {
     // 100 x 60 with 3 levels; level 2 is 25 x 15 inside 32 x 16.
     std::vector<u8> pixels((100 * 60 + 50 * 30 + 25 * 15) * 4, 0x55);
-    TextureInfo::DataInfo info(TextureInfo::TT_2D, RGBA8888, 100, 60, 1, 3);
+    TextureInfo::DataInfo info(TextureInfo::TT_2D, kScalerRGBA8888, 100, 60, 1, 3);
     // One block holds every level here; only its first bytes are read per level.
     TextureSourcePtr src(new MemoryBlockTextureSource(info, pixels.data(), (u32)pixels.size(), false, "m"));
     SmartPtr<TextureCrop> crop(new TextureCrop(src, TextureCrop::RM_NEXT_POW2));
@@ -191,9 +191,9 @@ TEST(SubstituteApparentSizeTest, SizesAndNotifications)
 {
     std::vector<u8> a(8 * 8 * 4), b(4 * 4 * 4);
     SmartPtr<MemoryBlockTextureSource> data(new MemoryBlockTextureSource(
-        TextureInfo::DataInfo(TextureInfo::TT_2D, RGBA8888, 8, 8, 1, 1), a.data(), (u32)a.size(), false, "a"));
+        TextureInfo::DataInfo(TextureInfo::TT_2D, kScalerRGBA8888, 8, 8, 1, 1), a.data(), (u32)a.size(), false, "a"));
     SmartPtr<MemoryBlockTextureSource> sized(new MemoryBlockTextureSource(
-        TextureInfo::DataInfo(TextureInfo::TT_2D, RGBA8888, 4, 4, 1, 1, 40, 30), b.data(), (u32)b.size(), false, "b"));
+        TextureInfo::DataInfo(TextureInfo::TT_2D, kScalerRGBA8888, 4, 4, 1, 1, 40, 30), b.data(), (u32)b.size(), false, "b"));
 
     SmartPtr<SubstituteApparentSizeTextureSource> fixed(
         new SubstituteApparentSizeTextureSource(TextureSourcePtr(data.GetPtr()), (u16)0, (u16)0));
