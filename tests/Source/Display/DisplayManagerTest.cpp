@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
+
 #include <GLES/gl.h>
 #include <pthread.h>
 
@@ -10,6 +12,7 @@
 #include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/bbutil/bbutil.h"
 #include "PlatformStandIn/bps/navigator.h"
+#include "PlatformStandIn/screen/screen.h"
 #include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
 #include "Source/BasicGraphics/DeviceResource.h"
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
@@ -81,6 +84,13 @@ TEST(DisplayManager, SwapReleasesTheLockAfterAFailedBegin)
 TEST(DisplayManager, TextureSettingsAndDrawColour)
 {
     DisplayManager_BlackBerry& display = DisplayManager_BlackBerry::GetInstance();
+    // The colour is read back from GL: bring EGL back if an earlier test took it down.
+    screen_context_t context = nullptr;
+    if (eglGetCurrentContext() == EGL_NO_CONTEXT)
+    {
+        screen_create_context(&context, SCREEN_APPLICATION_CONTEXT);
+        ASSERT_EQ(bbutil_init_egl(context), 0);
+    }
     const struct
     {
         s32 setting;
@@ -109,6 +119,11 @@ TEST(DisplayManager, TextureSettingsAndDrawColour)
     glGetFloatv(GL_CURRENT_COLOR, current);
     EXPECT_FLOAT_EQ(current[0], 1.0f);
     EXPECT_FLOAT_EQ(current[1], 0.0f);
+    if (context)
+    {
+        bbutil_terminate();
+        screen_destroy_context(context);
+    }
 }
 
 TEST(EventPump, TouchesAreScaledAndFilteredByContact)
