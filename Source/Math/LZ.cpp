@@ -1,6 +1,12 @@
 #include "Source/Math/LZ.h"
 
+#include <cstddef>
 #include <cstring>
+#include <vector>
+
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the match finder compares little-endian words"
+#endif
 
 namespace Math
 {
@@ -11,60 +17,260 @@ namespace
 const u32 LZ_WINDOW = 4096;
 const u32 LZ_MIN_LENGTH = 3;
 const u32 LZ_MAX_LENGTH = 18;
+const u32 NO_POSITION = 0xFFFFFFFFu;
 
-// Longest earlier match for the bytes at nextp. Every window position is a candidate
-// except distance 1; candidates are tried from the farthest, and only a strictly longer
-// match replaces the best, so among equal lengths the farthest wins. Returns the length
-// (0 when below 3) and the distance in *offset.
-u32 SearchLZ(const u8* startp, const u8* nextp, u32 remainSize, u16* offset)
+inline u32 Load32(const u8* p)
 {
-    if (remainSize <= 2)
-        return 0;
+    u32 v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
 
-    const u8* windowp = (nextp - startp > (std::ptrdiff_t)LZ_WINDOW) ? nextp - LZ_WINDOW : startp;
-    // Candidates run up to nextp - 2 inclusive.
-    const u8* endp = nextp - 1;
-    const u32 limit = remainSize < LZ_MAX_LENGTH ? remainSize : LZ_MAX_LENGTH;
-    const u8 first = nextp[0];
+inline u64 Load64(const u8* p)
+{
+    u64 v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
 
-    u32 bestLength = 0;
-    u16 bestOffset = 0;
-    const u8* searchp = windowp;
-    while (searchp < endp)
+inline void Copy8(u8* to, const u8* from)
+{
+    std::memcpy(to, from, 8);
+}
+
+// Equal leading bytes of a and b, at most cap; reads nothing at or past cap.
+inline u32 MatchLength(const u8* a, const u8* b, u32 cap)
+{
+    u32 length = 0;
+    while (length + 8 <= cap)
     {
-        // Skipping to the next candidate with the right first byte tries the same
-        // candidates in the same order as a plain scan.
-        searchp = static_cast<const u8*>(std::memchr(searchp, first, (size_t)(endp - searchp)));
-        if (!searchp)
-            break;
-        if (searchp[1] == nextp[1] && searchp[2] == nextp[2])
+        const u64 diff = Load64(a + length) ^ Load64(b + length);
+        if (diff != 0)
+            return length + (u32)(__builtin_ctzll(diff) >> 3);
+        length += 8;
+    }
+    while (length < cap && a[length] == b[length])
+        ++length;
+    return length;
+}
+
+// The positions of the last 4096 inserted whose first KeyBytes bytes hash alike, one
+// chain per hash, oldest first: a chain walked from its head gives the candidates in
+// the order the plain search tries them (the farthest first).
+template <u32 KeyBytes>
+class MatchChains
+{
+public:
+    explicit MatchChains(u32 hashBits)
+        : m_shift(64 - hashBits), m_head((size_t)1 << hashBits, NO_POSITION), m_tail((size_t)1 << hashBits, 0),
+          m_next(LZ_WINDOW), m_hashOf(LZ_WINDOW)
+    {
+    }
+
+    u32 Hash(const u8* p) const
+    {
+        u64 key;
+        if (KeyBytes == 8)
+            key = Load64(p);
+        else if (KeyBytes == 4)
+            key = Load32(p);
+        else
+            key = (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16);
+        return (u32)((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+
+    // Positions go in one after another from 0; each one pushes out the position 4096
+    // before it.
+    void Insert(const u8* data, u32 pos)
+    {
+        const u32 slot = pos & (LZ_WINDOW - 1);
+        if (pos >= LZ_WINDOW)
         {
-            // Overlapping matches are allowed: the candidate may run into nextp.
-            u32 length = LZ_MIN_LENGTH;
-            while (length < limit && searchp[length] == nextp[length])
-                ++length;
-            if (length > bestLength)
+            const u32 old = pos - LZ_WINDOW;
+            const u32 oldHash = m_hashOf[slot];
+            if (m_head[oldHash] == old)
+                m_head[oldHash] = m_next[slot];
+        }
+        const u32 hash = Hash(data + pos);
+        m_hashOf[slot] = hash;
+        m_next[slot] = NO_POSITION;
+        if (m_head[hash] == NO_POSITION)
+            m_head[hash] = pos;
+        else
+            m_next[m_tail[hash] & (LZ_WINDOW - 1)] = pos;
+        m_tail[hash] = pos;
+    }
+
+    // Oldest position of the chain at or after windowStart; positions before it are
+    // dropped for good, as the window only moves forward.
+    u32 First(u32 hash, u32 windowStart)
+    {
+        u32 pos = m_head[hash];
+        while (pos != NO_POSITION && pos < windowStart)
+            pos = m_next[pos & (LZ_WINDOW - 1)];
+        m_head[hash] = pos;
+        return pos;
+    }
+
+    u32 Next(u32 pos) const { return m_next[pos & (LZ_WINDOW - 1)]; }
+
+private:
+    u32 m_shift;
+    std::vector<u32> m_head;
+    std::vector<u32> m_tail;
+    std::vector<u32> m_next;
+    std::vector<u32> m_hashOf;
+};
+
+// Finds for each position the match the plain search finds: the longest earlier match
+// (at most 18, at least 3) at distances 2 to 4096, the farthest of equal lengths. Any
+// candidate of 8 or more bytes shares the 8-byte chain of the position, any of 4 or more
+// its 4-byte chain, any of 3 its 3-byte chain; the longest key that finds a match gives
+// the answer, and each chain is walked from the farthest candidate until one reaches
+// the longest length still possible.
+class MatchFinder
+{
+public:
+    MatchFinder(const u8* data, u32 size)
+        : m_data(data), m_size(size), m_inserted(0), m_chains8(HashBits(size)), m_chains4(HashBits(size)),
+          m_chains3(HashBits(size))
+    {
+    }
+
+    // Length (0 when below 3) and distance of the match for the bytes at pos.
+    u32 Search(u32 pos, u16* distance)
+    {
+        const u32 remain = m_size - pos;
+        if (remain <= 2)
+            return 0;
+        // Candidates run up to pos - 2.
+        for (; m_inserted + 2 <= pos; ++m_inserted)
+        {
+            m_chains3.Insert(m_data, m_inserted);
+            if (m_inserted + 4 <= m_size)
+                m_chains4.Insert(m_data, m_inserted);
+            if (m_inserted + 8 <= m_size)
+                m_chains8.Insert(m_data, m_inserted);
+        }
+        const u32 windowStart = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
+        const u32 limit = remain < LZ_MAX_LENGTH ? remain : LZ_MAX_LENGTH;
+        u32 length = 0;
+        u32 from = 0;
+        if (remain >= 8)
+            length = Walk(m_chains8, pos, windowStart, limit, 8, &from);
+        if (length == 0 && remain >= 4)
+            length = Walk(m_chains4, pos, windowStart, limit < 7 ? limit : 7, 4, &from);
+        if (length == 0)
+            length = Walk(m_chains3, pos, windowStart, 3, 3, &from);
+        if (length)
+            *distance = (u16)(pos - from);
+        return length;
+    }
+
+private:
+    static u32 HashBits(u32 size)
+    {
+        u32 bits = 8;
+        while (bits < 14 && ((size_t)1 << bits) < (size_t)size * 2)
+            ++bits;
+        return bits;
+    }
+
+    // Longest match of at least minLength among the chain's candidates, capped at cap;
+    // only a strictly longer match replaces the best, so among equal lengths the farthest
+    // is kept.
+    template <typename Chains>
+    u32 Walk(Chains& chains, u32 pos, u32 windowStart, u32 cap, u32 minLength, u32* from)
+    {
+        const u8* current = m_data + pos;
+        u32 best = minLength - 1;
+        for (u32 c = chains.First(chains.Hash(current), windowStart); c != NO_POSITION; c = chains.Next(c))
+        {
+            const u8* candidate = m_data + c;
+            // Unless this byte agrees the candidate cannot be longer than the best.
+            if (candidate[best] != current[best])
+                continue;
+            const u32 length = MatchLength(candidate, current, cap);
+            if (length > best)
             {
-                bestLength = length;
-                bestOffset = (u16)(nextp - searchp);
-                if (length == LZ_MAX_LENGTH)
+                best = length;
+                *from = c;
+                if (length == cap)
                     break;
             }
         }
-        ++searchp;
+        return best >= minLength ? best : 0;
     }
 
-    if (bestLength < LZ_MIN_LENGTH)
-        return 0;
-    *offset = bestOffset;
-    return bestLength;
+    const u8* m_data;
+    u32 m_size;
+    u32 m_inserted;
+    MatchChains<8> m_chains8;
+    MatchChains<4> m_chains4;
+    MatchChains<3> m_chains3;
+};
+
+// Copies a reference as a byte-by-byte copy would (a distance below the length repeats
+// the tail). From distance 8 on it moves 8 bytes at a time and writes up to 24 bytes.
+inline void CopyReferenceWide(u8* outp, u32 distance, u32 length)
+{
+    const u8* fromp = outp - distance;
+    if (distance >= 8)
+    {
+        Copy8(outp, fromp);
+        Copy8(outp + 8, fromp + 8);
+        if (length > 16)
+            Copy8(outp + 16, fromp + 16);
+    }
+    else
+    {
+        for (u32 i = 0; i < length; ++i)
+            outp[i] = fromp[i];
+    }
 }
+
+// A group whose flag byte and eight references fit in the input, and whose eight
+// references fit in the output even when the last is copied as 24 bytes, needs no
+// bounds checks but the distance's.
+const u32 GROUP_MAX_INPUT = 1 + 8 * 2;
+const u32 GROUP_MAX_OUTPUT = 7 * LZ_MAX_LENGTH + 24;
 
 // The one decoder behind both public forms. srcEnd null means the block is trusted to
 // be whole; otherwise no byte at or after srcEnd is read.
 bool DecodeLZ(const u8* srcp, const u8* srcEnd, u8* destp, u32 size)
 {
     u32 produced = 0;
+    while (size - produced >= GROUP_MAX_OUTPUT && (!srcEnd || srcEnd - srcp >= (std::ptrdiff_t)GROUP_MAX_INPUT))
+    {
+        u32 flags = *srcp++;
+        if (flags == 0)
+        {
+            Copy8(destp + produced, srcp);
+            srcp += 8;
+            produced += 8;
+            continue;
+        }
+        for (int i = 0; i < 8; ++i, flags <<= 1)
+        {
+            if (flags & 0x80)
+            {
+                const u32 word = ((u32)srcp[0] << 8) | srcp[1];
+                srcp += 2;
+                const u32 distance = (word & 0x0FFF) + 1u;
+                if (distance > produced)
+                    return false;
+                const u32 length = (word >> 12) + LZ_MIN_LENGTH;
+                CopyReferenceWide(destp + produced, distance, length);
+                produced += length;
+            }
+            else
+            {
+                destp[produced++] = *srcp++;
+            }
+        }
+    }
+
+    // The last groups, checked item by item.
     while (produced < size)
     {
         if (srcEnd && srcp >= srcEnd)
@@ -86,7 +292,6 @@ bool DecodeLZ(const u8* srcp, const u8* srcEnd, u8* destp, u32 size)
                 // Correct input never reaches before the output or past its size.
                 if (distance > produced || length > size - produced)
                     return false;
-                // Byte by byte: a distance shorter than the length repeats the tail.
                 u8* outp = destp + produced;
                 const u8* fromp = outp - distance;
                 for (u32 i = 0; i < length; ++i)
@@ -118,7 +323,7 @@ u32 CompressLZ(const u8* srcp, u32 size, u8* dstp)
         return 0;
 
     u32 count = 4;
-    const u8* startp = srcp;
+    MatchFinder finder(srcp, size);
     const u8* nextp = srcp;
     u32 remain = size;
     while (remain > 0)
@@ -131,7 +336,7 @@ u32 CompressLZ(const u8* srcp, u32 size, u8* dstp)
             if (remain == 0)
                 continue;
             u16 distance = 0;
-            const u32 length = SearchLZ(startp, nextp, remain, &distance);
+            const u32 length = finder.Search(size - remain, &distance);
             if (length)
             {
                 if (count + 2 >= size)

@@ -1,8 +1,13 @@
 #include "Source/Math/LZ.h"
+#include "tests/Source/Math/LZReference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -478,6 +483,172 @@ TEST(LZFuzz, MutatedBlocksNeverEscapeTheirBuffers)
             if (ok)
             {
                 ASSERT_LE(declared, destSize);
+            }
+        }
+    }
+}
+
+// The compressor against the first search, byte for byte: the header, the result and
+// every byte up to it must agree (after a result of 0 only the header is defined).
+void ExpectSameAsFirstSearch(const Bytes& input, const std::string& what)
+{
+    Bytes expected(input.size() + 4, 0xCD);
+    const u32 expectedResult = LZReference::CompressLZ(input.data(), (u32)input.size(), expected.data());
+    const Compressed c = Compress(input);
+    ASSERT_EQ(c.result, expectedResult) << what;
+    const size_t defined = expectedResult ? (expectedResult + 3) & ~3u : 4;
+    ASSERT_EQ(c.bytes, Bytes(expected.begin(), expected.begin() + defined)) << what;
+}
+
+// A pattern of period bytes repeated, with every mutationEvery-th byte replaced.
+Bytes PeriodicBytes(std::mt19937& rng, size_t size, u32 period, u32 mutationEvery)
+{
+    const Bytes pattern = RandomBytes(rng, period, 256);
+    Bytes b(size);
+    for (size_t i = 0; i < size; ++i)
+        b[i] = (mutationEvery && rng() % mutationEvery == 0) ? (u8)rng() : pattern[i % period];
+    return b;
+}
+
+// Pieces copied from near the edge of the window and from inside it, with equal
+// matches at several distances so the farthest must win.
+Bytes WindowEdgeBytes(std::mt19937& rng, size_t size)
+{
+    Bytes b = RandomBytes(rng, 4200, 16);
+    while (b.size() < size)
+    {
+        const u32 distance = 4080 + rng() % 40;
+        const u32 length = 1 + rng() % 24;
+        if (rng() % 3 == 0)
+        {
+            b.push_back((u8)(rng() % 16));
+            continue;
+        }
+        const size_t from = b.size() - std::min<size_t>(distance, b.size());
+        for (u32 i = 0; i < length; ++i)
+            b.push_back(b[from + i]);
+    }
+    b.resize(size);
+    return b;
+}
+
+TEST(LZ, MatchesTheFirstSearchOnGeneratedInputs)
+{
+    std::mt19937 rng(4096);
+    const u32 sizes[] = {0, 1, 2, 3, 4, 7, 8, 9, 17, 18, 19, 31, 100, 4095, 4096, 4097, 4098, 9000, 40000};
+    for (u32 size : sizes)
+    {
+        ExpectSameAsFirstSearch(RandomBytes(rng, size, 256), "random " + std::to_string(size));
+        for (int alphabet : {2, 3, 4, 16})
+            ExpectSameAsFirstSearch(RandomBytes(rng, size, alphabet),
+                                    "alphabet " + std::to_string(alphabet) + " " + std::to_string(size));
+        ExpectSameAsFirstSearch(Bytes(size, 0), "run " + std::to_string(size));
+        ExpectSameAsFirstSearch(MixedBytes(rng, size), "mixed " + std::to_string(size));
+        ExpectSameAsFirstSearch(WindowEdgeBytes(rng, size), "window edge " + std::to_string(size));
+    }
+    // Periods around the key lengths and the longest match, clean and lightly damaged.
+    for (u32 period = 1; period <= 40; ++period)
+        for (u32 mutationEvery : {0u, 7u, 61u, 997u})
+            ExpectSameAsFirstSearch(PeriodicBytes(rng, 6000 + period * 50, period, mutationEvery),
+                                    "period " + std::to_string(period) + "/" + std::to_string(mutationEvery));
+}
+
+// Files of the tree and of the built asset pack: text, XML, string tables, textures,
+// sounds, models.
+TEST(LZ, MatchesTheFirstSearchOnRealFiles)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const char* root : {OMBREL_SOURCE_DIR "/assets", OMBREL_SOURCE_DIR "/Source/Math",
+                             OMBREL_BINARY_DIR "/assetpack"})
+    {
+        std::error_code error;
+        if (!fs::is_directory(root, error))
+            continue;
+        for (fs::recursive_directory_iterator it(root, error), end; it != end; it.increment(error))
+            if (it->is_regular_file(error))
+                files.push_back(it->path());
+    }
+    ASSERT_FALSE(files.empty());
+    std::sort(files.begin(), files.end());
+    // Every file, its first 96 KiB; the first search is slow under the sanitizers.
+    size_t total = 0;
+    for (const fs::path& path : files)
+    {
+        std::ifstream in(path, std::ios::binary);
+        Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() > 96 * 1024)
+            bytes.resize(96 * 1024);
+        ExpectSameAsFirstSearch(bytes, path.string());
+        total += bytes.size();
+        if (total > (size_t)6 << 20)
+            break;
+    }
+}
+
+// Damaged blocks of every size, decoded by the first decoder and the present one: both
+// refuse the same blocks, and what both accept decodes to the same bytes.
+TEST(LZFuzz, DecodersAgreeOnDamagedBlocks)
+{
+    std::mt19937 rng(0x1A2B);
+    std::vector<Bytes> corpus;
+    for (u32 size : {9u, 150u, 151u, 300u, 2000u, 9000u, 30000u})
+    {
+        for (const Bytes& input : {MixedBytes(rng, size), PeriodicBytes(rng, size, 1 + rng() % 12, 50),
+                                   RandomBytes(rng, size, 3)})
+        {
+            const Compressed c = Compress(input);
+            if (c.result)
+                corpus.push_back(c.bytes);
+        }
+    }
+    ASSERT_FALSE(corpus.empty());
+    for (int iter = 0; iter < 4000; ++iter)
+    {
+        Bytes block = corpus[rng() % corpus.size()];
+        const int edits = (int)(rng() % 4);
+        for (int e = 0; e < edits; ++e)
+        {
+            switch (block.size() > 4 ? rng() % 4 : 3)
+            {
+            case 0:
+                block[4 + rng() % (block.size() - 4)] ^= (u8)(1u << (rng() % 8));
+                break;
+            case 1:
+                block[4 + rng() % (block.size() - 4)] = (u8)rng();
+                break;
+            case 2:
+                block.resize(4 + rng() % (block.size() - 3));
+                break;
+            default:
+                block[1 + rng() % 3] = (u8)rng();
+                break;
+            }
+        }
+        const u32 declared = Math::GetUncompressedSizeLZ8(block.data());
+        const u32 destSize = std::min<u32>(declared, 40000);
+        std::vector<u8> src(block);
+        std::vector<u8> expected(destSize), actual(destSize);
+        const bool expectedOk = LZReference::UncompressLZ8(src.data(), (u32)src.size(), expected.data(), destSize);
+        const bool actualOk = Math::UncompressLZ8(src.data(), (u32)src.size(), actual.data(), destSize);
+        ASSERT_EQ(actualOk, expectedOk) << iter;
+        if (actualOk)
+        {
+            ASSERT_EQ(actual, expected) << iter;
+        }
+        // The trusting form, on blocks whole up to their declared end, refuses and
+        // accepts alike too.
+        if (declared <= destSize)
+        {
+            Bytes padded(block);
+            padded.resize(block.size() + 3 * (size_t)declared + 64, 0);
+            std::vector<u8> trusted(destSize), reference(destSize);
+            const bool trustedOk = Math::UncompressLZ8(padded.data(), trusted.data());
+            const bool referenceOk = LZReference::DecodeLZ(padded.data() + 4, nullptr, reference.data(), declared);
+            ASSERT_EQ(trustedOk, referenceOk) << iter;
+            if (trustedOk)
+            {
+                ASSERT_EQ(trusted, reference) << iter;
             }
         }
     }
