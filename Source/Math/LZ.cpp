@@ -19,13 +19,6 @@ const u32 LZ_MIN_LENGTH = 3;
 const u32 LZ_MAX_LENGTH = 18;
 const u32 NO_POSITION = 0xFFFFFFFFu;
 
-inline u32 Load32(const u8* p)
-{
-    u32 v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 inline u64 Load64(const u8* p)
 {
     u64 v;
@@ -62,78 +55,89 @@ class MatchChains
 {
 public:
     explicit MatchChains(u32 hashBits)
-        : m_shift(64 - hashBits), m_head((size_t)1 << hashBits, NO_POSITION), m_tail((size_t)1 << hashBits, 0),
-          m_next(LZ_WINDOW), m_hashOf(LZ_WINDOW)
+        : m_shift(64 - hashBits), m_bucket((size_t)1 << hashBits, Bucket{NO_POSITION, SINK}),
+          m_next(LZ_WINDOW + 1, NO_POSITION), m_hashOf(LZ_WINDOW, 0)
     {
     }
 
-    u32 Hash(const u8* p) const
+    static u64 Key(const u8* p)
     {
-        u64 key;
         if (KeyBytes == 8)
-            key = Load64(p);
-        else if (KeyBytes == 4)
-            key = Load32(p);
-        else
-            key = (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16);
-        return (u32)((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+            return Load64(p);
+        return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16);
     }
+
+    u32 Hash(u64 key) const { return (u32)((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
 
     // Positions go in one after another from 0; each one pushes out the position 4096
-    // before it.
-    void Insert(const u8* data, u32 pos)
+    // before it (below 4096, a position no chain holds).
+    void Insert(u32 pos, u32 hash)
     {
         const u32 slot = pos & (LZ_WINDOW - 1);
-        if (pos >= LZ_WINDOW)
+        Bucket& oldBucket = m_bucket[m_hashOf[slot]];
+        if (oldBucket.head == pos - LZ_WINDOW)
         {
-            const u32 old = pos - LZ_WINDOW;
-            const u32 oldHash = m_hashOf[slot];
-            if (m_head[oldHash] == old)
-                m_head[oldHash] = m_next[slot];
+            oldBucket.head = m_next[slot];
+            if (oldBucket.head == NO_POSITION)
+                oldBucket.tail = SINK;
         }
-        const u32 hash = Hash(data + pos);
+
         m_hashOf[slot] = hash;
         m_next[slot] = NO_POSITION;
-        if (m_head[hash] == NO_POSITION)
-            m_head[hash] = pos;
-        else
-            m_next[m_tail[hash] & (LZ_WINDOW - 1)] = pos;
-        m_tail[hash] = pos;
+        Bucket& bucket = m_bucket[hash];
+        m_next[bucket.tail] = pos;
+        if (bucket.head == NO_POSITION)
+            bucket.head = pos;
+        bucket.tail = slot;
     }
 
     // Oldest position of the chain at or after windowStart; positions before it are
     // dropped for good, as the window only moves forward.
     u32 First(u32 hash, u32 windowStart)
     {
-        u32 pos = m_head[hash];
-        while (pos != NO_POSITION && pos < windowStart)
-            pos = m_next[pos & (LZ_WINDOW - 1)];
-        m_head[hash] = pos;
+        Bucket& bucket = m_bucket[hash];
+        u32 pos = bucket.head;
+        if (pos < windowStart)
+        {
+            do
+                pos = m_next[pos & (LZ_WINDOW - 1)];
+            while (pos < windowStart);
+            bucket.head = pos;
+            if (pos == NO_POSITION)
+                bucket.tail = SINK;
+        }
         return pos;
     }
 
     u32 Next(u32 pos) const { return m_next[pos & (LZ_WINDOW - 1)]; }
 
 private:
+    // An empty chain's tail: a spare link that nothing reads.
+    static const u32 SINK = LZ_WINDOW;
+
+    struct Bucket
+    {
+        u32 head;  // position, or NO_POSITION when empty
+        u32 tail;  // slot of the newest position, or SINK
+    };
+
     u32 m_shift;
-    std::vector<u32> m_head;
-    std::vector<u32> m_tail;
+    std::vector<Bucket> m_bucket;
     std::vector<u32> m_next;
     std::vector<u32> m_hashOf;
 };
 
 // Finds for each position the match the plain search finds: the longest earlier match
 // (at most 18, at least 3) at distances 2 to 4096, the farthest of equal lengths. Any
-// candidate of 8 or more bytes shares the 8-byte chain of the position, any of 4 or more
-// its 4-byte chain, any of 3 its 3-byte chain; the longest key that finds a match gives
-// the answer, and each chain is walked from the farthest candidate until one reaches
-// the longest length still possible.
+// candidate of 8 or more bytes shares the position's 8-byte chain and any of 3 or more
+// its 3-byte chain; the 8-byte chain answers when it holds a match of 8 or more, else
+// the 3-byte chain, where nothing can be longer than 7. Each chain is walked from the
+// farthest candidate until one reaches the longest length still possible.
 class MatchFinder
 {
 public:
     MatchFinder(const u8* data, u32 size)
-        : m_data(data), m_size(size), m_inserted(0), m_chains8(HashBits(size)), m_chains4(HashBits(size)),
-          m_chains3(HashBits(size))
+        : m_data(data), m_size(size), m_inserted(0), m_chains8(HashBits(size)), m_chains3(HashBits(size))
     {
     }
 
@@ -144,13 +148,17 @@ public:
         if (remain <= 2)
             return 0;
         // Candidates run up to pos - 2.
+        for (; m_inserted + 2 <= pos && m_inserted + 8 <= m_size; ++m_inserted)
+        {
+            const u64 key = Load64(m_data + m_inserted);
+            m_chains8.Insert(m_inserted, m_chains8.Hash(key));
+            m_chains3.Insert(m_inserted, m_chains3.Hash(key & 0xFFFFFF));
+        }
         for (; m_inserted + 2 <= pos; ++m_inserted)
         {
-            m_chains3.Insert(m_data, m_inserted);
-            if (m_inserted + 4 <= m_size)
-                m_chains4.Insert(m_data, m_inserted);
-            if (m_inserted + 8 <= m_size)
-                m_chains8.Insert(m_data, m_inserted);
+            // The last 7 positions: a key needs its bytes inside the block.
+            const u8* p = m_data + m_inserted;
+            m_chains3.Insert(m_inserted, m_chains3.Hash(MatchChains<3>::Key(p)));
         }
         const u32 windowStart = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
         const u32 limit = remain < LZ_MAX_LENGTH ? remain : LZ_MAX_LENGTH;
@@ -158,10 +166,8 @@ public:
         u32 from = 0;
         if (remain >= 8)
             length = Walk(m_chains8, pos, windowStart, limit, 8, &from);
-        if (length == 0 && remain >= 4)
-            length = Walk(m_chains4, pos, windowStart, limit < 7 ? limit : 7, 4, &from);
         if (length == 0)
-            length = Walk(m_chains3, pos, windowStart, 3, 3, &from);
+            length = Walk(m_chains3, pos, windowStart, limit < 7 ? limit : 7, 3, &from);
         if (length)
             *distance = (u16)(pos - from);
         return length;
@@ -184,7 +190,7 @@ private:
     {
         const u8* current = m_data + pos;
         u32 best = minLength - 1;
-        for (u32 c = chains.First(chains.Hash(current), windowStart); c != NO_POSITION; c = chains.Next(c))
+        for (u32 c = chains.First(chains.Hash(chains.Key(current)), windowStart); c != NO_POSITION; c = chains.Next(c))
         {
             const u8* candidate = m_data + c;
             // Unless this byte agrees the candidate cannot be longer than the best.
@@ -206,7 +212,6 @@ private:
     u32 m_size;
     u32 m_inserted;
     MatchChains<8> m_chains8;
-    MatchChains<4> m_chains4;
     MatchChains<3> m_chains3;
 };
 
