@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -226,4 +229,33 @@ TEST(StringHash, MatchesByteByByteDefinition)
             }
         }
     }
+}
+
+// The zero-terminated forms read the text in one pass, a block of words at a time: texts
+// ending at the very end of a readable page, before an unreadable one, hash as with an
+// explicit length and never touch the next page.
+TEST(StringHash, ZeroTerminatedFormsStopAtTheEndOfAPage)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(mapped) + page, page, PROT_NONE), 0);
+    char* const pageEnd = static_cast<char*>(mapped) + page;
+    std::mt19937 rng(4096);
+    for (int length = 0; length < 64; ++length)
+    {
+        for (int spare = 0; spare < 16; ++spare)
+        {
+            // The terminator sits spare bytes before the end of the page.
+            char* text = pageEnd - 1 - spare - length;
+            for (int i = 0; i < length; ++i)
+                text[i] = static_cast<char>(1 + rng() % 255);
+            text[length] = 0;
+            for (int i = length + 1; i <= length + spare; ++i)
+                text[i] = static_cast<char>(rng());
+            ASSERT_EQ(StringHash(text), StringHash(text, length)) << length << "/" << spare;
+            ASSERT_EQ(FileStringHash(text), ReferenceHash(std::string(text, length), kFile)) << length << "/" << spare;
+        }
+    }
+    munmap(mapped, 2 * page);
 }
