@@ -210,7 +210,209 @@ bool ChannelsFit(const CD (&channels)[4])
     return true;
 }
 
+// Pixel layouts with a direct loop, told apart by their bytes in memory.
+enum DirectLayout
+{
+    DL_None,
+    DL_RGBA8888,  // bytes R, G, B, A
+    DL_RGB888,    // bytes R, G, B
+    DL_RGB565,    // little-endian words, red in the top bits
+    DL_RGBA4444,
+    DL_RGBA5551
+};
+
+bool IsChannel(const CD& c, u8 bits, CD::ChannelType type)
+{
+    return c.Bits == bits && c.Type == (u8)type && c.Signed == 0;
+}
+
+bool IsEmptyChannel(const CD& c)
+{
+    return c.Bits == 0 && c.Type == CD::None && c.Signed == 0;
+}
+
+DirectLayout LayoutOf(const PixelFormat& f)
+{
+    const TextureInfo::NumberFormat& n = f.numberFmt;
+    if (f.IsCompressed() || n.fractionBits != 0 || n.floatingPoint != 0)
+        return DL_None;
+    const CD(&c)[4] = f.channelInfo;
+    const bool oneGroup = n.GetNumGroups() == 1;
+    const bool byteWords16 = n.GetNumGroups() == 2 && n.GetGroupSize() == 1;
+    if (oneGroup && IsChannel(c[0], 8, CD::Red) && IsChannel(c[1], 8, CD::Green) && IsChannel(c[2], 8, CD::Blue))
+    {
+        if (IsChannel(c[3], 8, CD::Alpha))
+            return DL_RGBA8888;
+        if (IsEmptyChannel(c[3]))
+            return DL_RGB888;
+    }
+    // A, B, G, R from the top of a little-endian word is R, G, B, A in memory.
+    if (n.GetNumGroups() == 4 && n.GetGroupSize() == 1 && IsChannel(c[0], 8, CD::Alpha) &&
+        IsChannel(c[1], 8, CD::Blue) && IsChannel(c[2], 8, CD::Green) && IsChannel(c[3], 8, CD::Red))
+        return DL_RGBA8888;
+    if (byteWords16 && IsChannel(c[0], 5, CD::Red) && IsChannel(c[1], 6, CD::Green) &&
+        IsChannel(c[2], 5, CD::Blue) && IsEmptyChannel(c[3]))
+        return DL_RGB565;
+    if (byteWords16 && IsChannel(c[0], 4, CD::Red) && IsChannel(c[1], 4, CD::Green) &&
+        IsChannel(c[2], 4, CD::Blue) && IsChannel(c[3], 4, CD::Alpha))
+        return DL_RGBA4444;
+    if (byteWords16 && IsChannel(c[0], 5, CD::Red) && IsChannel(c[1], 5, CD::Green) &&
+        IsChannel(c[2], 5, CD::Blue) && IsChannel(c[3], 1, CD::Alpha))
+        return DL_RGBA5551;
+    return DL_None;
+}
+
+// A field of Bits bits widened to 8 as the general path widens it: shifted up with the
+// new low bits set, except 0.
+template <u32 Bits>
+struct Widen8
+{
+    u8 table[1u << Bits];
+    constexpr Widen8() : table()
+    {
+        for (u32 v = 1; v < (1u << Bits); ++v)
+            table[v] = (u8)((v << (8 - Bits)) | ((1u << (8 - Bits)) - 1));
+    }
+};
+constexpr Widen8<1> kWiden1;
+constexpr Widen8<4> kWiden4;
+constexpr Widen8<5> kWiden5;
+constexpr Widen8<6> kWiden6;
+
+inline void Store16(u8* d, u32 v)
+{
+    d[0] = (u8)v;
+    d[1] = (u8)(v >> 8);
+}
+
+inline u32 Load16(const u8* s)
+{
+    return (u32)s[0] | ((u32)s[1] << 8);
+}
+
+// Narrowing truncates each channel.
+void RGBA8888ToRGB565(void* dest, const void* src, u32 count)
+{
+    const u8* s = static_cast<const u8*>(src);
+    u8* d = static_cast<u8*>(dest);
+    for (u32 i = 0; i < count; ++i, s += 4, d += 2)
+        Store16(d, ((u32)(s[0] >> 3) << 11) | ((u32)(s[1] >> 2) << 5) | (u32)(s[2] >> 3));
+}
+
+void RGBA8888ToRGBA4444(void* dest, const void* src, u32 count)
+{
+    const u8* s = static_cast<const u8*>(src);
+    u8* d = static_cast<u8*>(dest);
+    for (u32 i = 0; i < count; ++i, s += 4, d += 2)
+        Store16(d, ((u32)(s[0] >> 4) << 12) | ((u32)(s[1] >> 4) << 8) | ((u32)(s[2] >> 4) << 4) | (u32)(s[3] >> 4));
+}
+
+void RGBA8888ToRGBA5551(void* dest, const void* src, u32 count)
+{
+    const u8* s = static_cast<const u8*>(src);
+    u8* d = static_cast<u8*>(dest);
+    for (u32 i = 0; i < count; ++i, s += 4, d += 2)
+        Store16(d, ((u32)(s[0] >> 3) << 11) | ((u32)(s[1] >> 3) << 6) | ((u32)(s[2] >> 3) << 1) | (u32)(s[3] >> 7));
+}
+
+void RGBA8888ToRGB888(void* dest, const void* src, u32 count)
+{
+    const u8* s = static_cast<const u8*>(src);
+    u8* d = static_cast<u8*>(dest);
+    for (u32 i = 0; i < count; ++i, s += 4, d += 3)
+    {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+    }
+}
+
+// A missing alpha comes out opaque.
+void RGB565ToRGBA8888(void* dest, const void* src, u32 count)
+{
+    const u8* s = static_cast<const u8*>(src);
+    u8* d = static_cast<u8*>(dest);
+    for (u32 i = 0; i < count; ++i, s += 2, d += 4)
+    {
+        const u32 v = Load16(s);
+        d[0] = kWiden5.table[v >> 11];
+        d[1] = kWiden6.table[(v >> 5) & 0x3F];
+        d[2] = kWiden5.table[v & 0x1F];
+        d[3] = 0xFF;
+    }
+}
+
+void RGBA4444ToRGBA8888(void* dest, const void* src, u32 count)
+{
+    const u8* s = static_cast<const u8*>(src);
+    u8* d = static_cast<u8*>(dest);
+    for (u32 i = 0; i < count; ++i, s += 2, d += 4)
+    {
+        const u32 v = Load16(s);
+        d[0] = kWiden4.table[v >> 12];
+        d[1] = kWiden4.table[(v >> 8) & 0xF];
+        d[2] = kWiden4.table[(v >> 4) & 0xF];
+        d[3] = kWiden4.table[v & 0xF];
+    }
+}
+
+void RGBA5551ToRGBA8888(void* dest, const void* src, u32 count)
+{
+    const u8* s = static_cast<const u8*>(src);
+    u8* d = static_cast<u8*>(dest);
+    for (u32 i = 0; i < count; ++i, s += 2, d += 4)
+    {
+        const u32 v = Load16(s);
+        d[0] = kWiden5.table[v >> 11];
+        d[1] = kWiden5.table[(v >> 6) & 0x1F];
+        d[2] = kWiden5.table[(v >> 1) & 0x1F];
+        d[3] = kWiden1.table[v & 1];
+    }
+}
+
+void RGB888ToRGBA8888(void* dest, const void* src, u32 count)
+{
+    const u8* s = static_cast<const u8*>(src);
+    u8* d = static_cast<u8*>(dest);
+    for (u32 i = 0; i < count; ++i, s += 3, d += 4)
+    {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        d[3] = 0xFF;
+    }
+}
+
 }  // namespace
+
+DirectPixelLoop FindDirectPixelLoop(const PixelFormat& from, const PixelFormat& to)
+{
+    const DirectLayout src = LayoutOf(from);
+    const DirectLayout dst = LayoutOf(to);
+    if (src == DL_RGBA8888)
+    {
+        switch (dst)
+        {
+        case DL_RGB565: return &RGBA8888ToRGB565;
+        case DL_RGBA4444: return &RGBA8888ToRGBA4444;
+        case DL_RGBA5551: return &RGBA8888ToRGBA5551;
+        case DL_RGB888: return &RGBA8888ToRGB888;
+        default: return nullptr;
+        }
+    }
+    if (dst == DL_RGBA8888)
+    {
+        switch (src)
+        {
+        case DL_RGB565: return &RGB565ToRGBA8888;
+        case DL_RGBA4444: return &RGBA4444ToRGBA8888;
+        case DL_RGBA5551: return &RGBA5551ToRGBA8888;
+        case DL_RGB888: return &RGB888ToRGBA8888;
+        default: return nullptr;
+        }
+    }
+    return nullptr;
+}
 
 void RepackChannels(void* dest, u32 destSize, const CD (&destChannels)[4], const void* src, const CD (&srcChannels)[4],
                     u32 pixelCount)
@@ -313,8 +515,10 @@ const TextureSource::Data* TextureConverter::TryConvert(const TextureSource::Dat
     if (srcLevelBytes > TexConvData::MAX_BUFFER_BYTES || dstLevelBytes > TexConvData::MAX_BUFFER_BYTES)
         return nullptr;
 
-    const bool srcSwap = srcFormat.numberFmt.GetNumGroups() > 1;
-    const bool dstSwap = finalFormat.numberFmt.GetNumGroups() > 1;
+    // The common pairs go byte to byte; the rest through the channel-by-channel path.
+    const DirectPixelLoop direct = isDXT ? nullptr : FindDirectPixelLoop(srcFormat, finalFormat);
+    const bool srcSwap = direct == nullptr && srcFormat.numberFmt.GetNumGroups() > 1;
+    const bool dstSwap = direct == nullptr && finalFormat.numberFmt.GetNumGroups() > 1;
     std::vector<u8> temp((size_t)((isDXT ? srcLevelBytes : 0) + (srcSwap ? srcLevelBytes : 0) +
                                   (dstSwap ? dstLevelBytes : 0)));
     u8* decodeBuffer = isDXT ? temp.data() : nullptr;
@@ -350,6 +554,13 @@ const TextureSource::Data* TextureConverter::TryConvert(const TextureSource::Dat
         // A block larger than the description says is read no further than the image.
         if (size > srcLevelBytes)
             size = (u32)srcLevelBytes;
+        if (direct != nullptr)
+        {
+            const u32 pixelCount = size / srcBytesPerPixel;
+            const u32 room = dstSize / dstBytesPerPixel;
+            direct(target, block, pixelCount < room ? pixelCount : room);
+            continue;
+        }
         if (srcSwap)
         {
             SwapBetweenBigEndian(swapBuffer, block, size, srcFormat.numberFmt);
@@ -362,6 +573,8 @@ const TextureSource::Data* TextureConverter::TryConvert(const TextureSource::Dat
         }
         else
         {
+            // Pixels past a short block stay zero, as without the swap, not the last layer's.
+            std::memset(targetScratch, 0, dstSize);
             RepackChannels(targetScratch, dstSize, finalFormat.channelInfo, block, srcFormat.channelInfo, pixelCount);
             SwapBetweenBigEndian(target, targetScratch, dstSize, finalFormat.numberFmt);
         }

@@ -20,6 +20,14 @@ void SwapBetweenBigEndian(void* buffer, u32 numBytes, const TextureInfo::NumberF
 void RepackChannels(void* dest, u32 destSize, const TextureInfo::ChannelDescription (&destChannels)[4],
                     const void* src, const TextureInfo::ChannelDescription (&srcChannels)[4], u32 pixelCount);
 
+// Converts count pixels from one layout straight into another, as RepackChannels with
+// the byte-group swaps around it would.
+typedef void (*DirectPixelLoop)(void* dest, const void* src, u32 count);
+
+// The direct loop between RGBA8888 (bytes R, G, B, A) and RGB565, RGBA4444, RGBA5551
+// (little-endian words) or RGB888, either way; null for any other pair.
+DirectPixelLoop FindDirectPixelLoop(const TextureInfo::PixelFormat& from, const TextureInfo::PixelFormat& to);
+
 // The converted pixels: one block per (layer, level), back to back in one allocation.
 class TexConvData : public TextureSource::Data
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "Source/Texture/MemoryBlockTextureSource.h"
@@ -176,4 +177,106 @@ TEST(TextureConverterTest, OversizedSourceBlockDoesNotOverrunTarget)
     out->GetLayer(0, 0, size);
     EXPECT_EQ(12u, size);
     TextureConverter::TryConvertCleanup(out);
+}
+
+namespace
+{
+
+const PixelFormat RGBA8888Word(0, 0, CD(8, CD::Alpha), CD(8, CD::Blue), CD(8, CD::Green), CD(8, CD::Red),
+                               NF::MakeIntFormat(1, 4));
+const PixelFormat RGBA4444LE(0, 0, CD(4, CD::Red), CD(4, CD::Green), CD(4, CD::Blue), CD(4, CD::Alpha),
+                             NF::MakeIntFormat(1, 2));
+const PixelFormat RGBA5551LE(0, 0, CD(5, CD::Red), CD(5, CD::Green), CD(5, CD::Blue), CD(1, CD::Alpha),
+                             NF::MakeIntFormat(1, 2));
+
+// The channel-by-channel path with its swaps, as TryConvert takes it for other pairs.
+std::vector<u8> GeneralPath(const PixelFormat& from, const std::vector<u8>& pixels, const PixelFormat& to)
+{
+    const u32 srcBytes = from.GetBitsPerPixel() / 8;
+    const u32 dstBytes = to.GetBitsPerPixel() / 8;
+    const u32 count = (u32)pixels.size() / srcBytes;
+    std::vector<u8> canonical(pixels);
+    SwapBetweenBigEndian(canonical.data(), (u32)canonical.size(), from.numberFmt);
+    std::vector<u8> out(count * dstBytes);
+    RepackChannels(out.data(), (u32)out.size(), to.channelInfo, canonical.data(), from.channelInfo, count);
+    SwapBetweenBigEndian(out.data(), (u32)out.size(), to.numberFmt);
+    return out;
+}
+
+}  // namespace
+
+// Each direct loop against the general path: every value of every byte in every
+// position of a pixel, then random images through TryConvert.
+TEST(TextureConverterTest, DirectLoopsMatchTheGeneralPath)
+{
+    struct Pair
+    {
+        const char* name;
+        const PixelFormat& from;
+        const PixelFormat& to;
+    };
+    const Pair pairs[] = {
+        {"RGBA8888>RGB565", RGBA8888, RGB565LE},       {"RGBA8888>RGBA4444", RGBA8888, RGBA4444LE},
+        {"RGBA8888>RGBA5551", RGBA8888, RGBA5551LE},   {"RGBA8888>RGB888", RGBA8888, RGB888},
+        {"RGB565>RGBA8888", RGB565LE, RGBA8888},       {"RGBA4444>RGBA8888", RGBA4444LE, RGBA8888},
+        {"RGBA5551>RGBA8888", RGBA5551LE, RGBA8888},   {"RGB888>RGBA8888", RGB888, RGBA8888},
+        {"word RGBA8888>RGB565", RGBA8888Word, RGB565LE}, {"RGBA4444>word RGBA8888", RGBA4444LE, RGBA8888Word},
+        {"word RGBA8888>RGB888", RGBA8888Word, RGB888},   {"RGB888>word RGBA8888", RGB888, RGBA8888Word},
+    };
+    std::mt19937 rng(565);
+    for (const Pair& pair : pairs)
+    {
+        ASSERT_NE(nullptr, FindDirectPixelLoop(pair.from, pair.to)) << pair.name;
+        const u32 srcBytes = pair.from.GetBitsPerPixel() / 8;
+        std::vector<u8> sweep;
+        for (u32 position = 0; position < srcBytes; ++position)
+            for (u32 value = 0; value < 256; ++value)
+                for (u32 b = 0; b < srcBytes; ++b)
+                    sweep.push_back(b == position ? (u8)value : (u8)rng());
+        const u32 count = (u32)sweep.size() / srcBytes;
+        std::vector<u8> direct(count * (pair.to.GetBitsPerPixel() / 8));
+        FindDirectPixelLoop(pair.from, pair.to)(direct.data(), sweep.data(), count);
+        EXPECT_EQ(GeneralPath(pair.from, sweep, pair.to), direct) << pair.name;
+
+        const u16 w = (u16)(1 + rng() % 70), h = (u16)(1 + rng() % 9);
+        std::vector<u8> image(w * h * srcBytes);
+        for (u8& b : image)
+            b = (u8)rng();
+        EXPECT_EQ(GeneralPath(pair.from, image, pair.to), Convert(pair.from, image, w, h, pair.to)) << pair.name;
+    }
+}
+
+TEST(TextureConverterTest, OtherPairsTakeTheGeneralPath)
+{
+    const PixelFormat RGB565BE(0, 0, CD(5, CD::Red), CD(6, CD::Green), CD(5, CD::Blue), CD(), NF::MakeIntFormat(2, 1));
+    const PixelFormat signedRGBA(0, 0, CD(8, CD::Red, true), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
+    const PixelFormat typedEmpty(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(0, CD::Alpha));
+    EXPECT_EQ(nullptr, FindDirectPixelLoop(BGRA8888, RGBA8888));
+    EXPECT_EQ(nullptr, FindDirectPixelLoop(RGB565LE, RGB888));
+    EXPECT_EQ(nullptr, FindDirectPixelLoop(RGBA8888, RGB565BE));
+    EXPECT_EQ(nullptr, FindDirectPixelLoop(signedRGBA, RGB565LE));
+    EXPECT_EQ(nullptr, FindDirectPixelLoop(typedEmpty, RGBA8888));
+    EXPECT_EQ(nullptr, FindDirectPixelLoop(RGBA8888, L8));
+    EXPECT_EQ(nullptr, FindDirectPixelLoop(PixelFormat::PF_DXT1, RGBA8888));
+}
+
+// A short block leaves the rest of its layer zero, whichever path converts it; the layer
+// before it does not show through.
+TEST(TextureConverterTest, ShortLayerLeavesZerosOnEveryPath)
+{
+    for (const PixelFormat* from : {&RGBA8888, &RGB888})
+    {
+        BlockData src;
+        src.format = TextureInfo::DataInfo(TextureInfo::TT_3D, *from, 2, 2, 2, 1);
+        const u32 bytes = from->GetBitsPerPixel() / 8;
+        src.layers.push_back(std::vector<u8>(4 * bytes, 0xFF));
+        src.layers.push_back(std::vector<u8>(bytes, 0xFF));
+        const TextureSource::Data* out = TextureConverter::TryConvert(&src, RGB565LE);
+        ASSERT_NE(nullptr, out);
+        u32 size = 0;
+        const u8* p = static_cast<const u8*>(out->GetLayer(1, 0, size));
+        ASSERT_EQ(8u, size);
+        EXPECT_EQ((std::vector<u8>{0xFF, 0xFF, 0, 0, 0, 0, 0, 0}), std::vector<u8>(p, p + size));
+        TextureConverter::TryConvertCleanup(out);
+    }
 }
