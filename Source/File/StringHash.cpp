@@ -1,6 +1,5 @@
 #include "Source/File/StringHash.h"
 
-#include <cstdint>
 #include <cstring>
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -127,94 +126,6 @@ u32 Lookup2(const u8* k, u32 length, Words words)
     return c;
 }
 
-// Bit i * 8 + 7 set for each zero byte i of w at or below the first; bytes above the first
-// zero may be flagged too, so only the lowest flag counts.
-inline u32 ZeroBytes(u32 w)
-{
-    return (w - kOnes) & ~w & 0x80808080u;
-}
-
-// The bytes of w below byte n (0 to 4 of them), the rest zero.
-inline u32 KeepBytes(u32 w, u32 n)
-{
-    return n >= 4 ? w : w & ((1u << (8 * n)) - 1u);
-}
-
-const uintptr_t kPageSize = 4096;
-
-// Reads three words at k that may run past the terminator: the page holding their first
-// byte holds their last, so the read cannot fault; the bytes past the terminator are
-// dropped before use. The address sanitizer would take them for an overflow.
-#if defined(__clang__) || defined(__GNUC__)
-__attribute__((no_sanitize_address))
-#endif
-inline u32 LoadBlockInPage(const u8* k, u32& w0, u32& w1, u32& w2)
-{
-    memcpy(&w0, k, 4);
-    memcpy(&w1, k + 4, 4);
-    memcpy(&w2, k + 8, 4);
-    const u32 z0 = ZeroBytes(w0);
-    const u32 z1 = ZeroBytes(w1);
-    const u32 z2 = ZeroBytes(w2);
-    if ((z0 | z1 | z2) == 0)
-        return 12;
-    const u32 n = z0 ? __builtin_ctz(z0) >> 3 : z1 ? 4 + (__builtin_ctz(z1) >> 3) : 8 + (__builtin_ctz(z2) >> 3);
-    w0 = KeepBytes(w0, n);
-    w1 = KeepBytes(w1, n > 4 ? n - 4 : 0);
-    w2 = KeepBytes(w2, n > 8 ? n - 8 : 0);
-    return n;
-}
-
-// The next 12 bytes of a zero-terminated text as three zero-padded words; returns how
-// many come before the terminator (12 when it is not among them).
-inline u32 LoadBlockTerminated(const u8* k, u32& w0, u32& w1, u32& w2)
-{
-    if ((reinterpret_cast<uintptr_t>(k) & (kPageSize - 1)) <= kPageSize - 12)
-        return LoadBlockInPage(k, w0, w1, w2);
-    // Near the end of a page: byte by byte, nothing read past the terminator.
-    u32 w[3] = {0, 0, 0};
-    u32 n = 0;
-    while (n < 12 && k[n] != 0)
-    {
-        w[n >> 2] |= static_cast<u32>(k[n]) << (8 * (n & 3));
-        ++n;
-    }
-    w0 = w[0];
-    w1 = w[1];
-    w2 = w[2];
-    return n;
-}
-
-// Lookup2 of a zero-terminated text in one pass: the length is only needed at the end.
-template <typename Words>
-u32 Lookup2Terminated(const u8* k, Words words)
-{
-    u32 a = kGoldenRatio;
-    u32 b = kGoldenRatio;
-    u32 c = kInitialValue;
-    u32 length = 0;
-    for (;;)
-    {
-        u32 w0, w1, w2;
-        const u32 n = LoadBlockTerminated(k, w0, w1, w2);
-        if (n < 12)
-        {
-            c += length + n;
-            a += words(w0);
-            b += words(w1);
-            c += words(w2) << 8;
-            Mix(a, b, c);
-            return c;
-        }
-        a += words(w0);
-        b += words(w1);
-        c += words(w2);
-        Mix(a, b, c);
-        k += 12;
-        length += 12;
-    }
-}
-
 } // namespace
 
 u32 StringHash(const char* string, int stringLen)
@@ -229,7 +140,7 @@ u32 StringHash(const char* string)
 {
     if (string == nullptr)
         return StringHash(string, 0);
-    return Lookup2Terminated(reinterpret_cast<const u8*>(string), StringWords());
+    return StringHash(string, static_cast<int>(strlen(string)));
 }
 
 char dsstofile(char c)
@@ -243,9 +154,8 @@ char dsstofile(char c)
 
 u32 FileStringHash(const char* k)
 {
-    if (k == nullptr)
-        return Lookup2(nullptr, 0, FileWords());
-    return Lookup2Terminated(reinterpret_cast<const u8*>(k), FileWords());
+    const u32 length = k != nullptr ? static_cast<u32>(strlen(k)) : 0u;
+    return Lookup2(reinterpret_cast<const u8*>(k), length, FileWords());
 }
 
 u32 MemHash(const void* data, u32 length)
