@@ -1,124 +1,216 @@
-// Throughput of the engine's LZ form on a 1 MiB block of mixed text and binary data,
-// with the system zlib beside it when the build found one.
+// The engine's LZ beside LZ4, LZO1X-1 and zlib level 1 on the built asset pack and on a
+// text corpus (the tree's own sources, 8 MiB), each pair timed alternately in the same
+// run. Aims: compression at least as fast as zlib level 1, decompression at least as
+// fast as LZO1X-1. The "x_<name>" counter is their median time over ours.
 
 #include "Source/Math/LZ.h"
 
+#include "bench/Interleaved.h"
+
 #include <benchmark/benchmark.h>
-
-#include <cstring>
-#include <random>
-#include <vector>
-
-#ifdef OMBREL_HAVE_ZLIB
+#include <lz4.h>
+#include <lzo/lzo1x.h>
 #include <zlib.h>
-#endif
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace
 {
 
-const size_t kBlockSize = 1u << 20;
+typedef std::vector<u8> Bytes;
 
-// Words of a data file, runs of one byte, and stretches of noise.
-const std::vector<u8>& MixedBlock()
+// The engine's block holds at most 16 MiB - 1.
+const size_t kCorpusLimit = Math::LZ_MAX_UNCOMPRESSED_SIZE;
+
+Bytes Concatenate(const std::string& root, bool (*wanted)(const std::filesystem::path&), size_t limit)
 {
-    static std::vector<u8> block = [] {
-        static const char* words[] = {"<coin x=\"", "\" y=\"", "\"/>\n", "zapper ", "missile ",
-                                      "laser ", "scientist ", "vehicle ", "pacing "};
-        std::mt19937 rng(1234);
-        std::vector<u8> b;
-        b.reserve(kBlockSize);
-        while (b.size() < kBlockSize)
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; it != end; it.increment(error))
+        if (it->is_regular_file(error) && wanted(it->path()))
+            files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    Bytes all;
+    for (const fs::path& path : files)
+    {
+        std::ifstream in(path, std::ios::binary);
+        all.insert(all.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (all.size() >= limit)
+            break;
+    }
+    if (all.size() > limit)
+        all.resize(limit);
+    return all;
+}
+
+bool AnyFile(const std::filesystem::path&)
+{
+    return true;
+}
+
+bool SourceFile(const std::filesystem::path& path)
+{
+    const std::string ext = path.extension().string();
+    return ext == ".cpp" || ext == ".h" || ext == ".txt" || ext == ".md" || ext == ".py" || ext == ".xml";
+}
+
+const Bytes& AssetPack()
+{
+    static const Bytes pack = Concatenate(OMBREL_BINARY_DIR "/assetpack", &AnyFile, kCorpusLimit);
+    return pack;
+}
+
+// 8 MiB of the tree's text, repeated when the tree is smaller (a repeat lies far outside
+// the 4 KiB window).
+const Bytes& Text()
+{
+    static const Bytes text = [] {
+        Bytes once;
+        for (const char* dir : {"/Source", "/Game", "/tests", "/tools", "/assets"})
         {
-            const unsigned k = rng() % 16;
-            if (k < 9)
-                b.insert(b.end(), words[k], words[k] + std::strlen(words[k]));
-            else if (k < 11)
-                b.insert(b.end(), 4 + rng() % 30, (u8)rng());
-            else if (k < 13)
-                for (int i = 0; i < 4; ++i)
-                    b.push_back((u8)('0' + rng() % 10));
-            else
-                for (int i = 0; i < 12; ++i)
-                    b.push_back((u8)rng());
+            const Bytes part = Concatenate(std::string(OMBREL_SOURCE_DIR) + dir, &SourceFile, 8u << 20);
+            once.insert(once.end(), part.begin(), part.end());
         }
-        b.resize(kBlockSize);
-        return b;
+        Bytes t;
+        while (!once.empty() && t.size() < (8u << 20))
+            t.insert(t.end(), once.begin(), once.end());
+        t.resize(std::min<size_t>(t.size(), 8u << 20));
+        return t;
     }();
-    return block;
+    return text;
 }
 
-void SetBytes(benchmark::State& state, size_t compressed)
+enum Reference
 {
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kBlockSize);
-    state.counters["ratio"] = (double)compressed / (double)kBlockSize;
+    kLZ4,
+    kLZO,
+    kZlib1
+};
+
+const char* Name(Reference r)
+{
+    return r == kLZ4 ? "lz4" : r == kLZO ? "lzo1x_1" : "zlib1";
 }
 
-void BM_CompressLZ(benchmark::State& state)
+size_t CompressBound(Reference r, size_t n)
 {
-    const std::vector<u8>& in = MixedBlock();
-    std::vector<u8> out(in.size() + 4);
-    u32 result = 0;
-    for (auto _ : state)
+    switch (r)
     {
-        result = Math::CompressLZ(in.data(), (u32)in.size(), out.data());
-        benchmark::DoNotOptimize(result);
+    case kLZ4: return (size_t)LZ4_compressBound((int)n);
+    case kLZO: return n + n / 16 + 64 + 3;
+    default: return compressBound((uLong)n);
     }
-    SetBytes(state, result);
 }
-BENCHMARK(BM_CompressLZ)->Unit(benchmark::kMillisecond);
 
-void BM_UncompressLZ8(benchmark::State& state)
+size_t ReferenceCompress(Reference r, const Bytes& in, Bytes& out)
 {
-    const std::vector<u8>& in = MixedBlock();
-    std::vector<u8> packed(in.size() + 4);
-    const u32 result = Math::CompressLZ(in.data(), (u32)in.size(), packed.data());
-    std::vector<u8> out(in.size());
-    for (auto _ : state)
+    switch (r)
     {
-        const bool ok = Math::UncompressLZ8(packed.data(), (result + 3) & ~3u, out.data(),
-                                            (u32)out.size());
-        benchmark::DoNotOptimize(ok);
-        benchmark::ClobberMemory();
-    }
-    if (out != in)
-        state.SkipWithError("round trip differs");
-    SetBytes(state, result);
-}
-BENCHMARK(BM_UncompressLZ8)->Unit(benchmark::kMillisecond);
-
-#ifdef OMBREL_HAVE_ZLIB
-// zlib at its fastest level and at its default, for scale.
-void BM_ZlibCompress(benchmark::State& state)
-{
-    const std::vector<u8>& in = MixedBlock();
-    std::vector<u8> out(compressBound(in.size()));
-    uLongf outLen = 0;
-    for (auto _ : state)
+    case kLZ4:
+        return (size_t)LZ4_compress_default((const char*)in.data(), (char*)out.data(), (int)in.size(), (int)out.size());
+    case kLZO:
     {
-        outLen = out.size();
-        compress2(out.data(), &outLen, in.data(), in.size(), (int)state.range(0));
-        benchmark::DoNotOptimize(outLen);
+        static std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
+        lzo_uint outLen = out.size();
+        lzo1x_1_compress(in.data(), in.size(), out.data(), &outLen, work.data());
+        return outLen;
     }
-    SetBytes(state, outLen);
-}
-BENCHMARK(BM_ZlibCompress)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
-
-void BM_ZlibUncompress(benchmark::State& state)
-{
-    const std::vector<u8>& in = MixedBlock();
-    std::vector<u8> packed(compressBound(in.size()));
-    uLongf packedLen = packed.size();
-    compress2(packed.data(), &packedLen, in.data(), in.size(), 6);
-    std::vector<u8> out(in.size());
-    for (auto _ : state)
+    default:
     {
         uLongf outLen = out.size();
-        uncompress(out.data(), &outLen, packed.data(), packedLen);
-        benchmark::DoNotOptimize(outLen);
+        compress2(out.data(), &outLen, in.data(), in.size(), 1);
+        return outLen;
     }
-    SetBytes(state, packedLen);
+    }
 }
-BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);
-#endif
+
+bool ReferenceUncompress(Reference r, const Bytes& packed, size_t packedSize, Bytes& out)
+{
+    switch (r)
+    {
+    case kLZ4:
+        return LZ4_decompress_safe((const char*)packed.data(), (char*)out.data(), (int)packedSize, (int)out.size()) ==
+               (int)out.size();
+    case kLZO:
+    {
+        lzo_uint outLen = out.size();
+        return lzo1x_decompress_safe(packed.data(), packedSize, out.data(), &outLen, nullptr) == LZO_E_OK &&
+               outLen == out.size();
+    }
+    default:
+    {
+        uLongf outLen = out.size();
+        return uncompress(out.data(), &outLen, packed.data(), packedSize) == Z_OK && outLen == out.size();
+    }
+    }
+}
+
+void BM_Compress(benchmark::State& state, const Bytes& (*corpus)(), Reference r)
+{
+    const Bytes& in = corpus();
+    if (in.empty() || lzo_init() != LZO_E_OK)
+    {
+        state.SkipWithError("no corpus (build the asset pack) or no LZO");
+        return;
+    }
+    Bytes ours(in.size() + 4), theirs(CompressBound(r, in.size()));
+    u32 oursSize = 0;
+    size_t theirSize = 0;
+    BenchInterleaved::Run(
+        state, (double)in.size() / 1e6, "MB/s", Name(r),
+        [&] { oursSize = Math::CompressLZ(in.data(), (u32)in.size(), ours.data()); },
+        [&] { theirSize = ReferenceCompress(r, in, theirs); });
+    state.counters["size_ratio"] = (double)oursSize / (double)in.size();
+    state.counters[std::string(Name(r)) + "_size_ratio"] = (double)theirSize / (double)in.size();
+}
+
+void BM_Uncompress(benchmark::State& state, const Bytes& (*corpus)(), Reference r)
+{
+    const Bytes& in = corpus();
+    if (in.empty() || lzo_init() != LZO_E_OK)
+    {
+        state.SkipWithError("no corpus (build the asset pack) or no LZO");
+        return;
+    }
+    Bytes ours(in.size() + 4), theirs(CompressBound(r, in.size()));
+    const u32 oursSize = Math::CompressLZ(in.data(), (u32)in.size(), ours.data());
+    const size_t theirSize = ReferenceCompress(r, in, theirs);
+    if (oursSize == 0 || theirSize == 0)
+    {
+        state.SkipWithError("the corpus does not compress");
+        return;
+    }
+    Bytes oursOut(in.size()), theirOut(in.size());
+    bool ok = true;
+    BenchInterleaved::Run(
+        state, (double)in.size() / 1e6, "MB/s", Name(r),
+        [&] { ok &= Math::UncompressLZ8(ours.data(), (oursSize + 3) & ~3u, oursOut.data(), (u32)oursOut.size()); },
+        [&] { ok &= ReferenceUncompress(r, theirs, theirSize, theirOut); });
+    if (!ok || oursOut != in || theirOut != in)
+        state.SkipWithError("round trip differs");
+}
+
+const Bytes& (*const kPack)() = &AssetPack;
+const Bytes& (*const kText)() = &Text;
 
 } // namespace
+
+BENCHMARK_CAPTURE(BM_Compress, pack_vs_lz4, kPack, kLZ4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compress, pack_vs_lzo1x_1, kPack, kLZO)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compress, pack_vs_zlib1, kPack, kZlib1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compress, text_vs_lz4, kText, kLZ4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compress, text_vs_lzo1x_1, kText, kLZO)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compress, text_vs_zlib1, kText, kZlib1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Uncompress, pack_vs_lz4, kPack, kLZ4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Uncompress, pack_vs_lzo1x_1, kPack, kLZO)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Uncompress, pack_vs_zlib1, kPack, kZlib1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Uncompress, text_vs_lz4, kText, kLZ4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Uncompress, text_vs_lzo1x_1, kText, kLZO)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Uncompress, text_vs_zlib1, kText, kZlib1)->UseManualTime()->Unit(benchmark::kMillisecond);

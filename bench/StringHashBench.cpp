@@ -1,8 +1,11 @@
-// Name hashing and string-keyed map lookups. Aim: a 16-byte name hashed in under 15 ns.
-// std::hash over the same bytes runs beside StringHash as a reference.
+// Name hashing and string-keyed map lookups. Aims: StringHash within 3x of std::hash over
+// the same bytes for 16-byte names and 4 KiB, FileStringHash within 1.2x of StringHash;
+// the "Ratio" rows time each pair alternately in the same run ("x_<name>" is their median
+// time over ours).
 
 #include "Source/File/StringHash.h"
 #include "Source/Types/AsciiString.h"
+#include "bench/Interleaved.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +95,74 @@ void BM_StdHash4K(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4096);
 }
 BENCHMARK(BM_StdHash4K);
+
+// Batches of 256 names per timing, so that the clock's own cost stays out of the figures.
+void BM_Ratio_StringHash16_vs_StdHash(benchmark::State& state)
+{
+    const std::vector<std::string> names = MakeNames(256, 16, 1);
+    std::hash<std::string_view> hasher;
+    u32 sink = 0;
+    BenchInterleaved::Run(
+        state, 256.0 / 1e6, "Mnames/s", "std_hash",
+        [&] {
+            for (const std::string& name : names)
+                sink += StringHash(name.data(), 16);
+        },
+        [&] {
+            for (const std::string& name : names)
+                sink += static_cast<u32>(hasher(std::string_view(name)));
+        });
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_Ratio_StringHash16_vs_StdHash)->UseManualTime();
+
+void BM_Ratio_StringHash4K_vs_StdHash(benchmark::State& state)
+{
+    const std::string block = MakeNames(1, 4096, 2)[0];
+    std::hash<std::string_view> hasher;
+    u32 sink = 0;
+    BenchInterleaved::Run(
+        state, 4096.0 * 16 / 1e6, "MB/s", "std_hash",
+        [&] {
+            for (int i = 0; i < 16; ++i)
+                sink += StringHash(block.data(), 4096);
+        },
+        [&] {
+            for (int i = 0; i < 16; ++i)
+                sink += static_cast<u32>(hasher(std::string_view(block)));
+        });
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_Ratio_StringHash4K_vs_StdHash)->UseManualTime();
+
+// A 16-byte path, zero-terminated, against StringHash given the length.
+void BM_Ratio_FileStringHash16_vs_StringHash(benchmark::State& state)
+{
+    const std::vector<std::string> names = MakeNames(256, 16, 3);
+    u32 sink = 0;
+    BenchInterleaved::Run(
+        state, 256.0 / 1e6, "Mnames/s", "StringHash",
+        [&] {
+            for (const std::string& name : names)
+                sink += FileStringHash(name.c_str());
+        },
+        [&] {
+            for (const std::string& name : names)
+                sink += StringHash(name.data(), 16);
+        });
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_Ratio_FileStringHash16_vs_StringHash)->UseManualTime();
+
+void BM_FileStringHash16(benchmark::State& state)
+{
+    const std::vector<std::string> names = MakeNames(256, 16, 3);
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FileStringHash(names[i++ & 255].c_str()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 16);
+}
+BENCHMARK(BM_FileStringHash16);
 
 // Map keyed by names of mixed lengths (8..24 characters), looked up with keys whose hash
 // is already cached, as engine code holding AsciiString names does.
