@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "PlatformStandIn/PngFile.h"
 #include "PlatformStandIn/StandInState.h"
@@ -95,6 +96,26 @@ namespace
         *nativeDisplay = info.info.x11.display;
         *nativeWindow = static_cast<EGLNativeWindowType>(info.info.x11.window);
         return true;
+    }
+
+    void RecordFrameTime(int frame)
+    {
+        StandIn::State& s = StandIn::GetState();
+        if (s.frameTimesPath.empty())
+            return;
+        timespec now;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        // The first frame's time runs from the start of the program.
+        const long long since = s.frameTimesLastNs >= 0 ? s.frameTimesLastNs : 0;
+        if (std::FILE* f = std::fopen(s.frameTimesPath.c_str(), "a"))
+        {
+            std::fprintf(f, "frame %d cpu_us %lld\n", frame, (ns - since) / 1000);
+            std::fclose(f);
+        }
+        // The file's own cost stays out of the next frame.
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        s.frameTimesLastNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
     }
 
     void CaptureFrame(int frame)
@@ -207,6 +228,7 @@ void bbutil_swap(void)
     int frame = s.framesPresented + 1;
     CaptureFrame(frame);
     eglSwapBuffers(egl_disp, egl_surf);
+    RecordFrameTime(frame);
     s.framesPresented = frame;
     if (s.exitAfterFrames > 0 && frame >= s.exitAfterFrames && !s.exitQueued)
     {

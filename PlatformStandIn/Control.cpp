@@ -42,6 +42,13 @@ namespace StandIn
         s.captureFolder = folder;
     }
 
+    void SetFrameTimes(const std::string& path)
+    {
+        State& s = GetState();
+        s.frameTimesPath = path;
+        s.frameTimesLastNs = -1;
+    }
+
     bool ParseCapture(const std::string& text)
     {
         size_t colon = text.find(':');
@@ -130,6 +137,8 @@ namespace StandIn
         s.captureFrames.clear();
         s.captureLast = false;
         s.captureFolder.clear();
+        s.frameTimesPath.clear();
+        s.frameTimesLastNs = -1;
         s.networkAvailable = true;
         s.localePinned = false;
         s.localeFails = false;

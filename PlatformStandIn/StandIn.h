@@ -25,6 +25,11 @@ namespace StandIn
     // Frames (1-based swap numbers) to write as PNG into the folder, as frame_NNNNN.png.
     // "Last" is the frame given to SetExitAfterFrames.
     void SetCapture(const std::vector<int>& frames, bool last, const std::string& folder);
+    // After each presented frame, one line "frame <n> cpu_us <t>" is appended to the file:
+    // the main thread's CPU time since the previous present (the first: since the program
+    // started). An empty path turns it off.
+    void SetFrameTimes(const std::string& path);
+
     // Parses "1,5,10-12,last:DIR"; false on a malformed text.
     bool ParseCapture(const std::string& text);
 

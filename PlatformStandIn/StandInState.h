@@ -67,6 +67,11 @@ namespace StandIn
         bool captureLast = false;
         std::string captureFolder;
 
+        // Per-frame main-thread CPU lines (SetFrameTimes); the thread's CPU clock at the
+        // last present.
+        std::string frameTimesPath;
+        long long frameTimesLastNs = -1;
+
         bool networkAvailable = true;
 
         bool localePinned = false;

@@ -31,6 +31,7 @@ namespace
                      "  --frames N             send the exit event after N frames\n"
                      "  --script FILE          timed touch, window-state and network events\n"
                      "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
+                     "  --frame-times FILE     append each frame's main-thread CPU time to FILE\n"
                      "  --dir DIR              the app's working directory\n"
                      "                         (default $XDG_DATA_HOME/skarvel or ~/.local/share/skarvel)\n"
                      "  --locale LANG[_COUNTRY] pin the device language\n"
@@ -115,7 +116,7 @@ int main(int argc, char** argv)
 {
     bool headless = false;
     int frames = 0;
-    std::string script, capture, dir, locale;
+    std::string script, capture, dir, locale, frameTimes;
     bool localeFails = false;
 
     for (int i = 1; i < argc; ++i)
@@ -136,6 +137,8 @@ int main(int argc, char** argv)
             script = argv[++i];
         else if (arg == "--capture" && hasValue)
             capture = argv[++i];
+        else if (arg == "--frame-times" && hasValue)
+            frameTimes = argv[++i];
         else if (arg == "--dir" && hasValue)
             dir = argv[++i];
         else if (arg == "--locale" && hasValue)
@@ -206,6 +209,8 @@ int main(int argc, char** argv)
         StandIn::PinLocale(locale.substr(0, sep), sep == std::string::npos ? "" : locale.substr(sep + 1));
     }
     StandIn::SetLocaleFails(localeFails);
+    if (!frameTimes.empty())
+        StandIn::SetFrameTimes(Absolute(frameTimes));
 
     if (chdir(dir.c_str()) != 0)
     {

@@ -2,6 +2,7 @@
 // status and the frames it captured.
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "tests/Support/SkarvelRun.h"
@@ -96,4 +97,22 @@ TEST_F(SkarvelEndToEnd, BadOptionsAndScriptsAreRefused)
     WriteScript("3 touch sideways 0 1 1\n");
     EXPECT_EQ(Run("--headless --frames 2 --script '" + m_dir + "/script.txt'"), 2);
     EXPECT_NE(m_err.find("script line 1"), std::string::npos) << m_err;
+}
+
+TEST_F(SkarvelEndToEnd, FrameTimesGiveOneLinePerPresentedFrame)
+{
+    ASSERT_EQ(Run("--headless --frames 4 --frame-times '" + m_dir + "/times.txt'"), 0) << m_err;
+    std::istringstream lines(SkarvelRun::ReadAll(m_dir + "/times.txt"));
+    std::string word, cpu;
+    int frame = 0;
+    long long micros = -1;
+    for (int expected = 1; expected <= 4; ++expected)
+    {
+        ASSERT_TRUE(lines >> word >> frame >> cpu >> micros) << expected;
+        EXPECT_EQ(word, "frame");
+        EXPECT_EQ(frame, expected);
+        EXPECT_EQ(cpu, "cpu_us");
+        EXPECT_GE(micros, 0);
+    }
+    EXPECT_FALSE(lines >> word);
 }

@@ -1,0 +1,100 @@
+// Main-thread CPU of a title frame and of a run frame, headless: the game runs with
+// --frame-times, waits at the title, then a tap starts a run; the median of a stretch of
+// settled frames of each is reported. Aim: under 2 ms each. llvmpipe's rasteriser threads
+// are not the main thread, but their number changes the main thread's share of the work:
+// LP_NUM_THREADS is passed on as given (unset: llvmpipe's own choice). The executable is
+// found beside the benchmarks' build folder (../Game/Skarvel) unless SKARVEL_EXE names it.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/Interleaved.h"
+
+namespace
+{
+// Title from frame 13; the tap at 60 starts the run, whose first frames settle by 70.
+const int kTitleFirst = 30, kTitleLast = 59;
+const int kRunFirst = 70, kRunLast = 125;
+
+std::string Executable()
+{
+    if (const char* named = std::getenv("SKARVEL_EXE"))
+        return named;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "Skarvel";
+    self[n] = '\0';
+    std::string dir(self);
+    dir = dir.substr(0, dir.rfind('/'));
+    return dir + "/../Game/Skarvel";
+}
+
+struct Times
+{
+    std::vector<double> title, run;
+};
+
+// One headless session; false when the game failed.
+bool RunOnce(const std::string& dir, Times& times)
+{
+    std::ofstream(dir + "/script.txt") << "60 touch down 0 512 300\n61 touch up 0 512 300\n";
+    const std::string timesPath = dir + "/times.txt";
+    std::remove(timesPath.c_str());
+    const std::string command = "'" + Executable() + "' --headless --frames " + std::to_string(kRunLast) +
+                                " --script '" + dir + "/script.txt' --frame-times '" + timesPath + "' --dir '" +
+                                dir + "/run' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    std::ifstream in(timesPath);
+    std::string word, cpu;
+    int frame = 0;
+    long long micros = 0;
+    while (in >> word >> frame >> cpu >> micros)
+    {
+        if (frame >= kTitleFirst && frame <= kTitleLast)
+            times.title.push_back(micros / 1000.0);
+        else if (frame >= kRunFirst && frame <= kRunLast)
+            times.run.push_back(micros / 1000.0);
+    }
+    return !times.title.empty() && !times.run.empty();
+}
+
+void BM_FrameMainThreadCpu(benchmark::State& state)
+{
+    char pattern[] = "/tmp/skarvel-frames-XXXXXX";
+    if (!mkdtemp(pattern))
+    {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string dir = pattern;
+    Times all;
+    for (auto _ : state)
+    {
+        Times once;
+        if (!RunOnce(dir, once))
+        {
+            state.SkipWithError("the game did not run");
+            break;
+        }
+        all.title.insert(all.title.end(), once.title.begin(), once.title.end());
+        all.run.insert(all.run.end(), once.run.begin(), once.run.end());
+        state.SetIterationTime(BenchInterleaved::Median(once.title) / 1e3);
+    }
+    state.counters["title_ms"] = BenchInterleaved::Median(all.title);
+    state.counters["run_ms"] = BenchInterleaved::Median(all.run);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "unset"));
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+}
+
+BENCHMARK(BM_FrameMainThreadCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
