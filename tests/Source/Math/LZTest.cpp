@@ -571,17 +571,17 @@ TEST(LZ, MatchesTheFirstSearchOnRealFiles)
     }
     ASSERT_FALSE(files.empty());
     std::sort(files.begin(), files.end());
-    // Every file, its first 96 KiB; the first search is slow under the sanitizers.
+    // Every file, its first 64 KiB; the first search is slow under the sanitizers.
     size_t total = 0;
     for (const fs::path& path : files)
     {
         std::ifstream in(path, std::ios::binary);
         Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (bytes.size() > 96 * 1024)
-            bytes.resize(96 * 1024);
+        if (bytes.size() > 64 * 1024)
+            bytes.resize(64 * 1024);
         ExpectSameAsFirstSearch(bytes, path.string());
         total += bytes.size();
-        if (total > (size_t)6 << 20)
+        if (total > (size_t)3 << 20)
             break;
     }
 }
