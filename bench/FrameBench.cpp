@@ -2,12 +2,10 @@
 // --frame-times, waits at the title, then a tap starts a run; the median of a stretch of
 // settled frames of each is reported. Aim: under 2 ms each. llvmpipe's rasteriser threads
 // are not the main thread, but their number changes the main thread's share of the work:
-// LP_NUM_THREADS is passed on as given (unset: llvmpipe's own choice). The executable is
-// found beside the benchmarks' build folder (../Game/Skarvel) unless SKARVEL_EXE names it.
+// LP_NUM_THREADS is passed on as given (unset: llvmpipe's own choice).
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GameProcess.h"
 #include "bench/Interleaved.h"
 
 namespace
@@ -22,20 +21,6 @@ namespace
 // Title from frame 13; the tap at 60 starts the run, whose first frames settle by 70.
 const int kTitleFirst = 30, kTitleLast = 59;
 const int kRunFirst = 70, kRunLast = 125;
-
-std::string Executable()
-{
-    if (const char* named = std::getenv("SKARVEL_EXE"))
-        return named;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return "Skarvel";
-    self[n] = '\0';
-    std::string dir(self);
-    dir = dir.substr(0, dir.rfind('/'));
-    return dir + "/../Game/Skarvel";
-}
 
 struct Times
 {
@@ -48,7 +33,7 @@ bool RunOnce(const std::string& dir, Times& times)
     std::ofstream(dir + "/script.txt") << "60 touch down 0 512 300\n61 touch up 0 512 300\n";
     const std::string timesPath = dir + "/times.txt";
     std::remove(timesPath.c_str());
-    const std::string command = "'" + Executable() + "' --headless --frames " + std::to_string(kRunLast) +
+    const std::string command = "'" + BenchGame::Executable() + "' --headless --frames " + std::to_string(kRunLast) +
                                 " --script '" + dir + "/script.txt' --frame-times '" + timesPath + "' --dir '" +
                                 dir + "/run' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
@@ -69,13 +54,9 @@ bool RunOnce(const std::string& dir, Times& times)
 
 void BM_FrameMainThreadCpu(benchmark::State& state)
 {
-    char pattern[] = "/tmp/skarvel-frames-XXXXXX";
-    if (!mkdtemp(pattern))
-    {
-        state.SkipWithError("no temporary folder");
+    const std::string dir = BenchGame::ScratchFolder(state, "skarvel-frames");
+    if (dir.empty())
         return;
-    }
-    const std::string dir = pattern;
     Times all;
     for (auto _ : state)
     {

@@ -4,8 +4,7 @@
 // same run, the platform's own cost: this program started again as a bare process that
 // opens an EGL surfaceless display, a GLES 1.1 context on a pbuffer of the game's size
 // and the OpenAL device, and clears and presents one frame. "ours_ms" is the difference
-// of the medians; aim: under 300 ms. The executable is found beside the benchmarks' build
-// folder (../Game/Skarvel) unless SKARVEL_EXE names it.
+// of the medians; aim: under 300 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +23,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/GameProcess.h"
 #include "bench/Interleaved.h"
 
 namespace
@@ -34,25 +34,6 @@ const char* const kBareReady = "bare platform ready";
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
 #endif
-
-std::string Self()
-{
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return "";
-    self[n] = '\0';
-    return self;
-}
-
-std::string Executable()
-{
-    if (const char* named = std::getenv("SKARVEL_EXE"))
-        return named;
-    std::string dir = Self();
-    dir = dir.substr(0, dir.rfind('/'));
-    return dir + "/../Game/Skarvel";
-}
 
 // The bare process: what any GLES 1.1 game with sound pays before its own code runs.
 int BarePlatform()
@@ -124,15 +105,11 @@ double SecondsToLine(const std::string& command, const char* marker)
 
 void BM_StartUpToTitle(benchmark::State& state)
 {
-    char pattern[] = "/tmp/skarvel-bench-XXXXXX";
-    if (!mkdtemp(pattern))
-    {
-        state.SkipWithError("no temporary folder");
+    const std::string dir = BenchGame::ScratchFolder(state, "skarvel-bench");
+    if (dir.empty())
         return;
-    }
-    const std::string dir = pattern;
-    const std::string game = "'" + Executable() + "' --headless --frames 20 --dir '" + dir + "/run' 2>/dev/null";
-    const std::string bare = "'" + Self() + "' " + kBareFlag + " 2>/dev/null";
+    const std::string game = "'" + BenchGame::Executable() + "' --headless --frames 20 --dir '" + dir + "/run' 2>/dev/null";
+    const std::string bare = "'" + BenchGame::Self() + "' " + kBareFlag + " 2>/dev/null";
     std::vector<double> games, bares;
     for (auto _ : state)
     {
