@@ -6,6 +6,7 @@
 #include "Game/App/Configuration.h"
 #include "Game/App/Settings.h"
 #include "Source/TinyXML/XmlDocument.h"
+#include "Source/TinyXML/XmlWalk.h"
 
 const char* const SETTINGS_FILE_PATH = "xml/settings.xml";
 
@@ -111,26 +112,8 @@ bool LoadSettingsFile(ConfigurationManager& manager, const char* path)
 
 void ParseSettingsData(ConfigurationManager& manager, TiXmlNode* node)
 {
-    // Depth first in document order, without recursion: the file is outside input and
-    // its nesting depth is not bounded.
-    TiXmlNode* current = node;
-    while (current)
-    {
-        TiXmlElement* element = current->ToElement();
-        if (element && element->Value() && std::strcmp(element->Value(), "settings_file") == 0)
-        {
-            for (TiXmlElement* e = element->FirstChildElement("setting"); e; e = e->NextSiblingElement())
-                manager.Init(e);
-        }
-        if (current->FirstChild())
-        {
-            current = current->FirstChild();
-            continue;
-        }
-        while (current && current != node && current->NextSibling() == nullptr)
-            current = current->Parent();
-        if (current == nullptr || current == node)
-            break;
-        current = current->NextSibling();
-    }
+    Ombrel::ForEachElementNamed(node, "settings_file", [&manager](TiXmlElement* file) {
+        for (TiXmlElement* e = file->FirstChildElement("setting"); e; e = e->NextSiblingElement())
+            manager.Init(e);
+    });
 }

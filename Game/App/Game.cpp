@@ -66,7 +66,7 @@ void PostUpdate(float)
 Game::Game()
     : m_bestLabel(nullptr), m_bestValue(nullptr), m_perkDisplays{nullptr, nullptr},
       m_pauseButtons{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, m_previousVersionTotal(0),
-      m_pauseTitle(nullptr), m_gameInitialised(0), m_loadStageCount(0), m_updates(0), m_pauseCalls(0)
+      m_pauseTitle(nullptr), m_gameInitialised(0), m_loadStageCount(0), m_loadFailed(false), m_updates(0), m_pauseCalls(0)
 {
     game_work.pResults = nullptr;
     game_work.launchedFromUrl = false;

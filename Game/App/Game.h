@@ -232,6 +232,8 @@ private:
     Ombrel::FancyBakedString* m_pauseTitle;
     u8 m_gameInitialised;
     s32 m_loadStageCount;
+    // A stage found the game cannot run; no later stage runs.
+    bool m_loadFailed;
     int m_updates;
     int m_pauseCalls;
 };

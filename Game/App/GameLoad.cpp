@@ -39,6 +39,7 @@
 #include "Source/Font/FontCacheObjectTTF.h"
 #include "Source/Font/FontInterface.h"
 #include "Source/InventoryManager/InventoryManager.h"
+#include "Source/Startup/SystemManager.h"
 #include "Source/Texture/TextureAtlas.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 
@@ -131,6 +132,8 @@ bool Game::LoadGameContent(int index)
     m_loadStageCount = LOAD_STAGE_COUNT;
     if (index < 0 || index >= LOAD_STAGE_COUNT)
         return true;
+    if (m_loadFailed)
+        return false;
     std::printf("load stage %d (update %d)\n", index, m_updates);
     (this->*loadstates[index])();
     return false;
@@ -274,8 +277,21 @@ void Game::AllocateHeaps()
 
 void Game::LoadWeaponClothes()
 {
-    Weapon::LoadContent();
-    Clothing::LoadContent();
+    // Every run hands out a vorizuv, VORIZUV_DEFAULT first: without it the game cannot go on.
+    if (!Weapon::LoadContent())
+    {
+        std::fprintf(stderr, "game: cannot load the vorizuv definitions: xml/weapons.xml is missing, unreadable "
+                             "or defines no VORIZUV_DEFAULT; stopping\n");
+        m_loadFailed = true;
+        SystemManager::GetInstance().QuitWithStatus(1);
+        return;
+    }
+    // Without the catalogue the character is drawn without costume pieces; the game goes on.
+    if (!Clothing::LoadContent())
+        std::printf("game: cannot load the costume catalogue xml/Clothing.xml; no costume pieces\n");
+    std::printf("game: %d vorizuv definitions, costume pieces: %d vorizuv, %d head, %d body\n", Weapon::Count(),
+                Clothing::Count(CLOTHING_KIND_VORIZUV), Clothing::Count(CLOTHING_KIND_HEAD),
+                Clothing::Count(CLOTHING_KIND_BODY));
 }
 
 void Game::LoadAchievements()

@@ -27,5 +27,5 @@ int OmbrelMain(int argc, const char** argv)
     }
     game->End();
     delete game;
-    return 0;
+    return SystemManager::GetInstance().GetExitStatus();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The least of the player that the game application needs until the player lands: the
 // player actor (type 1) with the questions the tasks ask, its intro that starts a run, and
-// the shared content of the player's classes, which have nothing to load yet.
+// the shared content of the player's other classes, which have nothing to load yet.
 
 #include "Game/Actors/Actor.h"
+#include "Game/PlayerCharacter/Clothing.h"
+#include "Game/PlayerCharacter/Weapon.h"
 
 class Player : public Actor
 {
@@ -25,6 +27,8 @@ public:
     // Requests task 2.
     void StartIntroSequence();
     bool IntroStarted() const { return m_introStarted; }
+    // The player's own copy of the definition of the vorizuv it wears.
+    WeaponInfo* GetWeaponInfo() { return &m_weaponInfo; }
 
     static void LoadContent() {}
     static void UnloadContent() {}
@@ -34,20 +38,7 @@ private:
     bool m_usingVehicle;
     s32 m_vehicleStartDistance;
     bool m_introStarted;
-};
-
-class Weapon
-{
-public:
-    static void LoadContent() {}
-    static void UnloadContent() {}
-};
-
-class Clothing
-{
-public:
-    static void LoadContent() {}
-    static void UnloadContent() {}
+    WeaponInfo m_weaponInfo;
 };
 
 class Projectile

@@ -1,7 +1,6 @@
 #pragma once
 // The least of texture upscaling that the game application needs until it lands: the
-// pre-cache records the paths it was given, and the reducing loader loads the texture
-// unchanged.
+// pre-cache records the paths it was given, and both loaders load the texture unchanged.
 
 #include <string>
 #include <vector>
@@ -17,6 +16,10 @@ public:
     {
         static std::vector<std::string> s_paths;
         return s_paths;
+    }
+    static Ombrel::Texture2DPtr LoadImage(const Ombrel::AsciiString& path)
+    {
+        return Ombrel::Simple2DSystem::LoadImage(path.c_str());
     }
 };
 

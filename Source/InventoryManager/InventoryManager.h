@@ -37,12 +37,15 @@ namespace Ombrel
             auto it = currency ? m_currencies.find(currency) : m_currencies.end();
             return it == m_currencies.end() ? 0 : it->second;
         }
-        // The item equipped in the category; empty when none.
-        void GetItem(const char* category, std::string& item) const
+        // The item equipped in the category; false and empty when none.
+        bool GetItem(const char* category, std::string& item) const
         {
             auto it = category ? m_equipped.find(category) : m_equipped.end();
             item = it == m_equipped.end() ? std::string() : it->second;
+            return it != m_equipped.end();
         }
+        // Stock comes from the online service's inventory provider, which this stand-in lacks.
+        int GetItemQty(const char*) const { return 0; }
         void SetItem(const char* category, const char* item) { m_equipped[category ? category : ""] = item ? item : ""; }
         void SetSyncCallback(const Delegate0<void>& callback) { m_sync = callback; }
         // True when no currency has a positive amount and no item is equipped.

@@ -51,7 +51,7 @@ OmbrelDate OmbrelDate::CurrentDate(bool local)
 
 SystemManager::SystemManager()
     : m_running(true), m_currentfps(60), m_averagefps(60), m_minfps(60), m_bestfps(60), fpsCount(0),
-      fpsOffset(0), m_quitRequestState(QuitCanceled), m_gameTime(0.0f), m_clockStarted(false), m_lastClock(0)
+      fpsOffset(0), m_quitRequestState(QuitCanceled), m_exitStatus(0), m_gameTime(0.0f), m_clockStarted(false), m_lastClock(0)
 {
     std::memset(fpsArray, 0, sizeof fpsArray);
 }

@@ -55,6 +55,13 @@ public:
     // Measures the frame into *dt (seconds) and returns the running flag.
     virtual bool Update(float* dt);
     virtual void QuitGame();
+    // Stops the main loop after this frame; the program exits with the status.
+    void QuitWithStatus(int status)
+    {
+        m_exitStatus = status;
+        QuitGame();
+    }
+    int GetExitStatus() const { return m_exitStatus; }
 
     void RequestQuit() { m_quitRequestState = QuitConfirmed; }
     QuitRequestState GetRequestQuitState() const { return m_quitRequestState; }
@@ -89,6 +96,7 @@ private:
     u8 fpsOffset;
     s16 fpsArray[SYSTEM_MAN_FPS_DURATION];
     QuitRequestState m_quitRequestState;
+    int m_exitStatus;
     float m_gameTime;
     UniqueDeviceID m_deviceID;
 

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,6 +71,35 @@ namespace SkarvelRun
             char name[64];
             std::snprintf(name, sizeof name, "/cap/frame_%05d.png", n);
             return StandIn::ReadPng(m_dir + name, image);
+        }
+
+        // Gives the next Run a copy of the asset pack without the named files (paths under
+        // the pack, lower case): links to the built pack's entries, real folders on the way
+        // to each removed file, which the launcher keeps.
+        void UsePackWithout(const std::vector<std::string>& removed)
+        {
+            namespace fs = std::filesystem;
+            const fs::path pack = OMBREL_BINARY_DIR "/assetpack/app/native/assets";
+            const fs::path copy = m_dir + "/run/app/native/assets";
+            fs::create_directories(copy);
+            // Every folder on the way to a removed file is copied as links to its entries.
+            std::vector<fs::path> folders(1, fs::path());
+            for (const std::string& file : removed)
+                for (fs::path p = fs::path(file).parent_path(); !p.empty(); p = p.parent_path())
+                    folders.push_back(p);
+            for (const fs::path& folder : folders)
+            {
+                fs::create_directories(copy / folder);
+                for (const fs::directory_entry& entry : fs::directory_iterator(pack / folder))
+                {
+                    const fs::path rel = folder / entry.path().filename();
+                    bool skip = std::find(folders.begin(), folders.end(), rel) != folders.end();
+                    for (const std::string& file : removed)
+                        skip = skip || rel == fs::path(file);
+                    if (!skip && !fs::exists(fs::symlink_status(copy / rel)))
+                        fs::create_symlink(entry.path(), copy / rel);
+                }
+            }
         }
 
         std::string m_dir, m_out, m_err;

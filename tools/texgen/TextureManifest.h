@@ -22,6 +22,7 @@ struct ManifestEntry
     unsigned rows = 1;
     unsigned mips = 1;
     bool sprite = false;  // transparent outside each cell's shape
+    bool hues = false;    // each cell its own colour, so a drawn frame can be told apart
     bool flat = false;    // fill=RRGGBBAA: one plain colour, no outline or label
     unsigned char fill[4] = {0, 0, 0, 0};
     int line = 0;
@@ -111,6 +112,8 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
         {
             if (words[i] == "sprite")
                 e.sprite = true;
+            else if (words[i] == "hues")
+                e.hues = true;
             else if (words[i].compare(0, 5, "fill=") == 0 && words[i].size() == 13 &&
                      words[i].find_first_not_of("0123456789abcdefABCDEF", 5) == std::string::npos)
             {

@@ -53,11 +53,13 @@ struct Image
     }
 };
 
-// A hue from the path, fairly saturated and light enough for dark outlines.
-void ColourFromName(const std::string& path, unsigned char (&out)[4])
+// A hue from the path, fairly saturated and light enough for dark outlines; cell n of a
+// "hues" texture turns the hue on by n golden angles.
+void ColourFromName(const std::string& path, unsigned char (&out)[4], unsigned cell = 0)
 {
     const unsigned hash = StringHash(path.c_str());
-    const double h = (hash % 360) / 60.0, s = 0.55 + (hash >> 9) % 20 / 100.0, v = 0.85;
+    const double h = std::fmod(hash % 360 + cell * 137.508, 360.0) / 60.0, s = 0.55 + (hash >> 9) % 20 / 100.0,
+                 v = 0.85;
     const double c = v * s, x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1)), m = v - c;
     double r = 0, g = 0, b = 0;
     switch ((int)h)
@@ -138,7 +140,9 @@ Image Draw(const ManifestEntry& e)
             const int w = x1 - x0, h = y1 - y0;
             const int border = std::min(w, h) >= 32 ? 2 : 1;
             // Alternate cells are a little lighter so a grid reads at a glance.
-            const unsigned char(&fill)[4] = ((row + col) % 2) ? light : base;
+            unsigned char own[4];
+            ColourFromName(e.path, own, row * e.columns + col);
+            const unsigned char(&fill)[4] = e.hues ? own : ((row + col) % 2) ? light : base;
             const double rx = w / 2.0 - 1, ry = h / 2.0 - 1, cx = x0 + w / 2.0, cy = y0 + h / 2.0;
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
