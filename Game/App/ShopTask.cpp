@@ -16,7 +16,7 @@ void ShopTask::Enter(Game&)
         game_work.pShop->Enter();
     m_returnTask = game_work.pTaskManager ? static_cast<s32>(game_work.pTaskManager->GetLastTask()) : 1;
     Ombrel::SoundManager::GetInstance()->SongPlay("Music_Shop");
-    game_work.shopEnteredWithDog = PerkSystemManager::GetInstance()->IsUsingPerk(PERK_ROBOT_DOG);
+    game_work.shopEnteredWithDog = PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_ROBOT_DOG);
 }
 
 void ShopTask::Update(Game& game)
@@ -45,6 +45,6 @@ void ShopTask::Exit(Game&)
 {
     if (game_work.pPlayer)
         game_work.pPlayer->SetupClothingAndWeapons();
-    if (PerkSystemManager::GetInstance()->IsUsingPerk(PERK_NO_SCIENTISTS))
+    if (PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_NO_SCIENTISTS))
         ActorManager::Instance()->ClearEntityType(12);
 }

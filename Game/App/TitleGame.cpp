@@ -60,7 +60,7 @@ void TitleGame::Enter(Game& game)
         sounds->SongPlay("menu_amb_lp");
     if (game_work.pTitleMenu)
         game_work.pTitleMenu->LoadTitleTexture();
-    if (!PerkSystemManager::GetInstance()->IsUsingPerk(PERK_ROBOT_DOG) && game_work.shopEnteredWithDog)
+    if (!PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_ROBOT_DOG) && game_work.shopEnteredWithDog)
     {
         Actor* dog = ActorManager::Instance()->Create(35);
         if (dog)
