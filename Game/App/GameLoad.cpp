@@ -130,10 +130,11 @@ bool Game::LoadGameContent(int index)
         &Game::LoadPrepareInventoryBackup, &Game::LoadFinished,
     };
     m_loadStageCount = LOAD_STAGE_COUNT;
-    if (index < 0 || index >= LOAD_STAGE_COUNT)
-        return true;
+    // After a failed stage the loading screen stays until the main loop stops.
     if (m_loadFailed)
         return false;
+    if (index < 0 || index >= LOAD_STAGE_COUNT)
+        return true;
     std::printf("load stage %d (update %d)\n", index, m_updates);
     (this->*loadstates[index])();
     return false;
