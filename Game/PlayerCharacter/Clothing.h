@@ -55,6 +55,17 @@ void SWAP(T& a, T& b)
     b = t;
 }
 
+// The table (any record with a nameHash) of the piece, else the first one (the default
+// table, when it loaded); null when there are none.
+template <class T>
+T* FindPieceTable(std::vector<T>& tables, const ClothingInfo& piece)
+{
+    for (T& table : tables)
+        if (table.nameHash == piece.nameHash)
+            return &table;
+    return tables.empty() ? nullptr : &tables[0];
+}
+
 class Clothing
 {
 public:

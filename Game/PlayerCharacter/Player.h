@@ -4,8 +4,10 @@
 // the shared content of the player's other classes, which have nothing to load yet.
 
 #include "Game/Actors/Actor.h"
+#include "Game/PlayerCharacter/AirTovlos.h"
 #include "Game/PlayerCharacter/Clothing.h"
 #include "Game/PlayerCharacter/Weapon.h"
+#include "Game/PlayerCharacter/XRayGlasses.h"
 
 class Player : public Actor
 {
@@ -30,8 +32,17 @@ public:
     // The player's own copy of the definition of the vorizuv it wears.
     WeaponInfo* GetWeaponInfo() { return &m_weaponInfo; }
 
-    static void LoadContent() {}
-    static void UnloadContent() {}
+    // The attachments read the costume catalogue, loaded in an earlier stage.
+    static void LoadContent()
+    {
+        AirTovlos::LoadContent();
+        XRayGlasses::LoadContent();
+    }
+    static void UnloadContent()
+    {
+        AirTovlos::UnloadContent();
+        XRayGlasses::UnloadContent();
+    }
 
 private:
     bool m_dead;

@@ -1,0 +1,57 @@
+// The glasses' offset tables, one per head piece that names its own file.
+
+#include "Game/PlayerCharacter/XRayGlasses.h"
+
+#include <string>
+
+#include "Game/PlayerCharacter/Clothing.h"
+#include "Game/Progress/PerkSystemManager.h"
+#include "Game/Sprites/OffsetXMLData.h"
+
+std::vector<XRayGlasses::X_RAY_GLASSES_INFO> XRayGlasses::m_glassInfo;
+
+namespace
+{
+    void AddGlassesTable(u32 nameHash, const std::string& path)
+    {
+        OffsetXMLData* table = new OffsetXMLData(path.c_str());
+        if (!table->IsLoaded())
+        {
+            delete table;
+            return;
+        }
+        XRayGlasses::X_RAY_GLASSES_INFO info;
+        info.nameHash = nameHash;
+        info.offsets = table;
+        XRayGlasses::m_glassInfo.push_back(info);
+    }
+}
+
+void XRayGlasses::LoadContent()
+{
+    AddGlassesTable(0, "xml/powerups/XRay/Default.xml");
+    for (int n = 0;; ++n)
+    {
+        ClothingInfo* piece = Clothing::GetClothingInfoPtrFromIdx(CLOTHING_KIND_HEAD, n);
+        if (!piece)
+            break;
+        if (piece->xRayGlassesFile[0])
+            AddGlassesTable(piece->nameHash, std::string("xml/powerups/XRay/") + piece->xRayGlassesFile + ".xml");
+    }
+}
+
+void XRayGlasses::UnloadContent()
+{
+    for (X_RAY_GLASSES_INFO& info : m_glassInfo)
+        delete info.offsets;
+    m_glassInfo.clear();
+}
+
+void XRayGlasses::Load(ClothingInfo* headPiece)
+{
+    m_clothing = headPiece;
+    m_current = nullptr;
+    if (!headPiece || !PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_IDENTIFY_VEHICLES))
+        return;
+    m_current = FindPieceTable(m_glassInfo, *headPiece);
+}

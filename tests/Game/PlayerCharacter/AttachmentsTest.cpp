@@ -1,0 +1,155 @@
+// The glasses and shoes attachments: their tables from the shipped pack (a default table
+// and one per piece that names its own file), the shoe file's frames, and the choice of
+// table at Load, which needs the gadget equipped then.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <tinyxml.h>
+
+#include "Game/PlayerCharacter/AirTovlos.h"
+#include "Game/PlayerCharacter/Clothing.h"
+#include "Game/PlayerCharacter/XRayGlasses.h"
+#include "Game/Progress/PerkSystemManager.h"
+#include "Game/Sprites/OffsetXMLData.h"
+#include "Source/File/FileManager.h"
+#include "Source/File/FileSystem_Direct.h"
+#include "Source/File/StringHash.h"
+#include "tests/Support/HeadlessGL.h"
+
+namespace
+{
+    struct Attachments : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            ASSERT_TRUE(HeadlessGL::Ensure());
+            savedFolder = std::filesystem::current_path();
+            std::filesystem::current_path(std::string(OMBREL_BINARY_DIR) + "/assetpack/app/native/assets");
+            FileManager& files = FileManager::GetInstance();
+            files.ClearSystems();
+            Ombrel::FileSystem_Direct* base = new Ombrel::FileSystem_Direct();
+            base->Initialise("", true);
+            files.AddSystem(base, StringHash("base"), 3);
+            ASSERT_TRUE(Clothing::LoadContent());
+            AirTovlos::m_airInfo.clear();
+            XRayGlasses::UnloadContent();
+            AirTovlos::LoadContent();
+            XRayGlasses::LoadContent();
+            Equip(0, 0);
+        }
+        void TearDown() override
+        {
+            Equip(0, 0);
+            AirTovlos::UnloadContent();
+            AirTovlos::m_airInfo.clear();
+            XRayGlasses::UnloadContent();
+            Clothing::UnloadContent();
+            FileManager::GetInstance().ClearSystems();
+            std::filesystem::current_path(savedFolder);
+        }
+        static void Equip(u32 first, u32 second)
+        {
+            PerkSystemManager::GetInstance()->SetPerkInSlot(0, first);
+            PerkSystemManager::GetInstance()->SetPerkInSlot(1, second);
+        }
+        static ClothingInfo* Piece(int kind, const char* name)
+        {
+            for (int i = 0; i < Clothing::Count(kind); ++i)
+                if (Clothing::GetClothingInfoPtrFromIdx(kind, i)->nameHash == StringHash(name))
+                    return Clothing::GetClothingInfoPtrFromIdx(kind, i);
+            return nullptr;
+        }
+        std::filesystem::path savedFolder;
+    };
+}
+
+TEST_F(Attachments, ThePackHasADefaultTableAndOnePerNamedFile)
+{
+    ASSERT_EQ(XRayGlasses::m_glassInfo.size(), 2u);
+    EXPECT_EQ(XRayGlasses::m_glassInfo[0].nameHash, 0u);
+    EXPECT_EQ(XRayGlasses::m_glassInfo[1].nameHash, StringHash("HEAD_HELMET"));
+    for (int frame = 1; frame <= 16; ++frame)
+        EXPECT_NE(XRayGlasses::m_glassInfo[0].offsets->GetOffsetInformation(frame, 0.0f), nullptr) << frame;
+    ASSERT_EQ(AirTovlos::m_airInfo.size(), 2u);
+    EXPECT_EQ(AirTovlos::m_airInfo[1].nameHash, StringHash("BODY_SUIT"));
+    for (int frame = 0; frame < 16; ++frame)
+        EXPECT_LT(AirTovlos::m_airInfo[0].shoes[frame][1].offset.x, 800.0f) << frame;
+    EXPECT_TRUE(AirTovlos::pBack);
+    EXPECT_TRUE(AirTovlos::pFront);
+}
+
+TEST_F(Attachments, LoadChoosesThePiecesTableWhileTheGadgetIsEquipped)
+{
+    XRayGlasses glasses;
+    AirTovlos shoes;
+    // Not equipped at Load: nothing, even once it is equipped.
+    glasses.Load(Piece(1, "HEAD_HELMET"));
+    shoes.Load(Piece(2, "BODY_SUIT"));
+    EXPECT_EQ(glasses.GetCurrent(), nullptr);
+    EXPECT_EQ(shoes.GetCurrent(), nullptr);
+
+    Equip(PerkSystemManager::PERK_IDENTIFY_VEHICLES, 0);
+    EXPECT_EQ(glasses.GetCurrent(), nullptr);
+    glasses.Load(Piece(1, "HEAD_HELMET"));
+    EXPECT_EQ(glasses.GetCurrent(), &XRayGlasses::m_glassInfo[1]);
+    glasses.Load(Piece(1, "DEFAULT_HEAD"));
+    EXPECT_EQ(glasses.GetCurrent(), &XRayGlasses::m_glassInfo[0]);
+    glasses.Load(nullptr);
+    EXPECT_EQ(glasses.GetCurrent(), nullptr);
+    shoes.Load(Piece(2, "BODY_SUIT"));
+    EXPECT_EQ(shoes.GetCurrent(), nullptr);
+
+    Equip(PerkSystemManager::PERK_IDENTIFY_VEHICLES, PerkSystemManager::PERK_GROUND_BOOST);
+    shoes.Load(Piece(2, "BODY_SUIT"));
+    EXPECT_EQ(shoes.GetCurrent(), &AirTovlos::m_airInfo[1]);
+    shoes.Load(Piece(2, "BODY_TUX"));
+    EXPECT_EQ(shoes.GetCurrent(), &AirTovlos::m_airInfo[0]);
+
+    // The shoes need both images.
+    AirTovlos::UnloadContent();
+    shoes.Load(Piece(2, "BODY_SUIT"));
+    EXPECT_EQ(shoes.GetCurrent(), nullptr);
+    // Without any table there is nothing to wear.
+    XRayGlasses::UnloadContent();
+    glasses.Load(Piece(1, "HEAD_HELMET"));
+    EXPECT_EQ(glasses.GetCurrent(), nullptr);
+}
+
+TEST_F(Attachments, ShoeFramesOutsideOneToSixteenAreIgnored)
+{
+    AirTovlos::m_airInfo.clear();
+    TiXmlDocument doc;
+    const std::string xml = "<x><airTovloOffsets><note value='1' backOffset='9,9'/>"
+                            "<frame value='0' backOffset='1,1' frontOffset='1,1'/>"
+                            "<frame value='17' backOffset='2,2' frontOffset='2,2'/>"
+                            "<frame backOffset='3,3' frontOffset='3,3'/>"
+                            "<shoe value='16' backOffset='5' backRotation='30' frontOffset='6 7'/>"
+                            "<frame value='2' frontOffset='" + std::string(300, '8') + "'/>"
+                            "</airTovloOffsets><airTovloOffsets/></x>";
+    doc.Parse(xml.c_str());
+    ASSERT_FALSE(doc.Error());
+    AirTovlos::ParseFile(77, &doc);
+    ASSERT_EQ(AirTovlos::m_airInfo.size(), 2u);
+    const AirTovlos::AIR_TOVLOS_INFO& info = AirTovlos::m_airInfo[0];
+    EXPECT_EQ(info.nameHash, 77u);
+    for (int frame = 0; frame < 15; ++frame)
+        if (frame != 1)
+            for (int shoe = 0; shoe < 2; ++shoe)
+            {
+                EXPECT_FLOAT_EQ(info.shoes[frame][shoe].offset.x, 800.0f) << frame;
+                EXPECT_FLOAT_EQ(info.shoes[frame][shoe].offset.y, 800.0f) << frame;
+            }
+    EXPECT_FLOAT_EQ(info.shoes[15][0].offset.x, 5.0f);
+    EXPECT_FLOAT_EQ(info.shoes[15][0].offset.y, 800.0f);
+    EXPECT_FLOAT_EQ(info.shoes[15][0].rotation, 30.0f);
+    EXPECT_FLOAT_EQ(info.shoes[15][1].offset.x, 6.0f);
+    EXPECT_FLOAT_EQ(info.shoes[15][1].offset.y, 7.0f);
+    EXPECT_FLOAT_EQ(info.shoes[15][1].rotation, 0.0f);
+    // A 300-character offset is read bounded; the back shoe keeps its default.
+    EXPECT_GT(info.shoes[1][1].offset.x, 1e30f);
+    EXPECT_FLOAT_EQ(info.shoes[1][0].offset.x, 800.0f);
+    // An empty element still makes a table.
+    EXPECT_EQ(AirTovlos::m_airInfo[1].nameHash, 77u);
+}
