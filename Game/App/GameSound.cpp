@@ -10,6 +10,7 @@
 #include "Game/App/Settings.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/TinyXML/XmlDocument.h"
+#include "Source/TinyXML/XmlWalk.h"
 
 namespace
 {
@@ -74,25 +75,8 @@ bool GameSound::Interrupted()
 
 void GameSound::LoadXML(TiXmlNode* node)
 {
-    // Depth first in document order, without recursion: the nesting of the file is not
-    // bounded.
-    TiXmlNode* current = node;
-    while (current)
-    {
-        TiXmlElement* element = current->ToElement();
-        if (element && element->Value() && std::strcmp(element->Value(), "SoundFile") == 0)
-            ParseAttribs_ElementFile(element);
-        if (current->FirstChild())
-        {
-            current = current->FirstChild();
-            continue;
-        }
-        while (current && current != node && current->NextSibling() == nullptr)
-            current = current->Parent();
-        if (current == nullptr || current == node)
-            break;
-        current = current->NextSibling();
-    }
+    Ombrel::ForEachElementNamed(node, "SoundFile",
+                                [this](TiXmlElement* element) { ParseAttribs_ElementFile(element); });
 }
 
 void GameSound::ParseAttribs_ElementFile(TiXmlElement* element)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Game/App/ConfigurationManager.h"
@@ -12,33 +13,25 @@
 #include "Game/App/GameSound.h"
 #include "Game/App/Settings.h"
 #include "Game/App/GameWork.h"
-#include "Source/File/FileManager.h"
-#include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
+#include "tests/Support/DirectFiles.h"
 
 namespace
 {
 struct AssetPack : public ::testing::Test
 {
-    // File roots are relative to the working folder: work from the staged asset pack.
+    // Works from the staged asset pack.
     void SetUp() override
     {
         savedLanguage = game_work.language;
-        savedFolder = std::filesystem::current_path();
-        std::filesystem::current_path(std::string(OMBREL_BINARY_DIR) + "/assetpack/app/native/assets");
-        FileManager& files = FileManager::GetInstance();
-        files.ClearSystems();
-        Ombrel::FileSystem_Direct* base = new Ombrel::FileSystem_Direct();
-        base->Initialise("", true);
-        files.AddSystem(base, StringHash("base"), 3);
+        files.reset(new TestFiles::DirectFiles(TestFiles::AssetPack()));
     }
     void TearDown() override
     {
         game_work.language = savedLanguage;
-        FileManager::GetInstance().ClearSystems();
-        std::filesystem::current_path(savedFolder);
+        files.reset();
     }
-    std::filesystem::path savedFolder;
+    std::unique_ptr<TestFiles::DirectFiles> files;
     u8 savedLanguage;
     Ombrel::StringTable table;
 };

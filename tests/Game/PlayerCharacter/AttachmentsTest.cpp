@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <tinyxml.h>
 
@@ -13,9 +13,8 @@
 #include "Game/PlayerCharacter/XRayGlasses.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Sprites/OffsetXMLData.h"
-#include "Source/File/FileManager.h"
-#include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
+#include "tests/Support/DirectFiles.h"
 #include "tests/Support/HeadlessGL.h"
 
 namespace
@@ -25,13 +24,7 @@ namespace
         void SetUp() override
         {
             ASSERT_TRUE(HeadlessGL::Ensure());
-            savedFolder = std::filesystem::current_path();
-            std::filesystem::current_path(std::string(OMBREL_BINARY_DIR) + "/assetpack/app/native/assets");
-            FileManager& files = FileManager::GetInstance();
-            files.ClearSystems();
-            Ombrel::FileSystem_Direct* base = new Ombrel::FileSystem_Direct();
-            base->Initialise("", true);
-            files.AddSystem(base, StringHash("base"), 3);
+            files.reset(new TestFiles::DirectFiles(TestFiles::AssetPack()));
             ASSERT_TRUE(Clothing::LoadContent());
             AirTovlos::m_airInfo.clear();
             XRayGlasses::UnloadContent();
@@ -46,8 +39,7 @@ namespace
             AirTovlos::m_airInfo.clear();
             XRayGlasses::UnloadContent();
             Clothing::UnloadContent();
-            FileManager::GetInstance().ClearSystems();
-            std::filesystem::current_path(savedFolder);
+            files.reset();
         }
         static void Equip(u32 first, u32 second)
         {
@@ -61,7 +53,7 @@ namespace
                     return Clothing::GetClothingInfoPtrFromIdx(kind, i);
             return nullptr;
         }
-        std::filesystem::path savedFolder;
+        std::unique_ptr<TestFiles::DirectFiles> files;
     };
 }
 

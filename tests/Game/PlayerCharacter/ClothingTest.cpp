@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <tinyxml.h>
 
@@ -13,10 +13,9 @@
 #include "Game/PlayerCharacter/Clothing.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Upscale/TextureScaleLoaders.h"
-#include "Source/File/FileManager.h"
-#include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
 #include "Source/InventoryManager/InventoryManager.h"
+#include "tests/Support/DirectFiles.h"
 #include "tests/Support/HeadlessGL.h"
 
 namespace
@@ -35,13 +34,7 @@ namespace
         void SetUp() override
         {
             ASSERT_TRUE(HeadlessGL::Ensure());
-            savedFolder = std::filesystem::current_path();
-            std::filesystem::current_path(std::string(OMBREL_BINARY_DIR) + "/assetpack/app/native/assets");
-            FileManager& files = FileManager::GetInstance();
-            files.ClearSystems();
-            Ombrel::FileSystem_Direct* base = new Ombrel::FileSystem_Direct();
-            base->Initialise("", true);
-            files.AddSystem(base, StringHash("base"), 3);
+            files.reset(new TestFiles::DirectFiles(TestFiles::AssetPack()));
             Clothing::UnloadContent();
             savedPlayer = game_work.pPlayer;
             game_work.pPlayer = nullptr;
@@ -52,8 +45,7 @@ namespace
             for (const char* location : clothingLocations)
                 Ombrel::InventoryManager::GetInstance()->SetItem(location, "");
             game_work.pPlayer = savedPlayer;
-            FileManager::GetInstance().ClearSystems();
-            std::filesystem::current_path(savedFolder);
+            files.reset();
         }
         void Parse(const std::string& xml)
         {
@@ -70,7 +62,7 @@ namespace
                   ClothingXml("HEAD", "DEFAULT_HEAD") + ClothingXml("HEAD", "HEAD_HELMET") +
                   ClothingXml("BODY", "DEFAULT_BODY") + ClothingXml("BODY", "BODY_SUIT") + "</clothing_file>");
         }
-        std::filesystem::path savedFolder;
+        std::unique_ptr<TestFiles::DirectFiles> files;
         Player* savedPlayer;
     };
 }

@@ -9,12 +9,11 @@
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "Game/Sprites/OffsetXMLData.h"
-#include "Source/File/FileManager.h"
-#include "Source/File/FileSystem_Direct.h"
-#include "Source/File/StringHash.h"
+#include "tests/Support/DirectFiles.h"
 
 namespace
 {
@@ -23,25 +22,18 @@ namespace
     {
         void SetUp() override
         {
-            savedFolder = std::filesystem::current_path();
             folder = std::string(OMBREL_BINARY_DIR) + "/scratch_offsets_" + std::to_string(getpid());
             std::filesystem::create_directories(folder + "/xml");
-            std::filesystem::current_path(folder);
-            FileManager& files = FileManager::GetInstance();
-            files.ClearSystems();
-            Ombrel::FileSystem_Direct* base = new Ombrel::FileSystem_Direct();
-            base->Initialise("", true);
-            files.AddSystem(base, StringHash("base"), 3);
+            files.reset(new TestFiles::DirectFiles(folder));
         }
         void TearDown() override
         {
-            FileManager::GetInstance().ClearSystems();
-            std::filesystem::current_path(savedFolder);
+            files.reset();
             std::filesystem::remove_all(folder);
         }
         void Write(const char* name, const std::string& text) { std::ofstream(folder + "/" + name) << text; }
 
-        std::filesystem::path savedFolder;
+        std::unique_ptr<TestFiles::DirectFiles> files;
         std::string folder;
     };
 }
