@@ -95,6 +95,8 @@ namespace StandIn
 
     bool IsNetworkAvailable() { return GetState().networkAvailable; }
 
+    void SetNetworkQueryFails(bool fails) { GetState().networkQueryFails = fails; }
+
     void PinLocale(const std::string& language, const std::string& country)
     {
         State& s = GetState();
@@ -140,6 +142,7 @@ namespace StandIn
         s.frameTimesPath.clear();
         s.frameTimesLastNs = -1;
         s.networkAvailable = true;
+        s.networkQueryFails = false;
         s.localePinned = false;
         s.localeFails = false;
         s.lastWindowState = 0;

@@ -341,6 +341,15 @@ bool netstatus_event_get_availability(bps_event_t* event)
     return event && event->domain == DOMAIN_NETSTATUS && event->available;
 }
 
+int netstatus_get_availability(bool* is_available)
+{
+    const State& s = GetState();
+    if (!is_available || s.networkQueryFails)
+        return BPS_FAILURE;
+    *is_available = s.networkAvailable;
+    return BPS_SUCCESS;
+}
+
 struct _screen_context
 {
     int flags;

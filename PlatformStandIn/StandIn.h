@@ -41,6 +41,8 @@ namespace StandIn
     // Network availability; a change is announced by a network-status event.
     void SetNetworkAvailable(bool available);
     bool IsNetworkAvailable();
+    // Makes the availability query (netstatus_get_availability) fail.
+    void SetNetworkQueryFails(bool fails);
 
     // Locale: pinned texts, or the query made to fail; ClearLocale goes back to the
     // desktop's preferred language.
@@ -60,7 +62,7 @@ namespace StandIn
     // Frames presented so far (calls of bbutil_swap while the surface was up).
     int FramesPresented();
 
-    // Back to the first state: empty queue, no script, no capture, network on, locale
-    // unpinned, frame count 0. Tests call it between cases.
+    // Back to the first state: empty queue, no script, no capture, network on and its query
+    // working, locale unpinned, frame count 0. Tests call it between cases.
     void Reset();
 }

@@ -73,6 +73,7 @@ namespace StandIn
         long long frameTimesLastNs = -1;
 
         bool networkAvailable = true;
+        bool networkQueryFails = false;
 
         bool localePinned = false;
         bool localeFails = false;
