@@ -105,9 +105,28 @@ size_t Base64::Decode(const char* source, unsigned char* target, size_t targetle
     const char* next = source;
     bool ended = false;
     size_t total = 0;
-    int count = 3;
-    while (count == 3)
+    for (;;)
     {
+        // The common case, four alphabet characters in a row: three bytes. The checks in
+        // order stop at the terminator before reading past it.
+        int v0, v1, v2, v3;
+        if (!ended && (v0 = _base64_char_value(next[0])) >= 0 && (v1 = _base64_char_value(next[1])) >= 0 &&
+            (v2 = _base64_char_value(next[2])) >= 0 && (v3 = _base64_char_value(next[3])) >= 0)
+        {
+            if (targetlen < 3)
+                return failure;
+            const unsigned long value = ((unsigned long)v0 << 18) | ((unsigned long)v1 << 12) |
+                                        ((unsigned long)v2 << 6) | (unsigned long)v3;
+            target[0] = (unsigned char)(value >> 16);
+            target[1] = (unsigned char)(value >> 8);
+            target[2] = (unsigned char)value;
+            target += 3;
+            targetlen -= 3;
+            total += 3;
+            next += 4;
+            continue;
+        }
+
         char quadruple[4];
         for (int filled = 0; filled < 4;)
         {
@@ -127,7 +146,7 @@ size_t Base64::Decode(const char* source, unsigned char* target, size_t targetle
                 quadruple[filled++] = c;
         }
         unsigned char bytes[3];
-        count = _base64_decode_triple(quadruple, bytes);
+        const int count = _base64_decode_triple(quadruple, bytes);
         if ((size_t)count > targetlen)
             return failure;
         for (int i = 0; i < count; ++i)
@@ -135,8 +154,10 @@ size_t Base64::Decode(const char* source, unsigned char* target, size_t targetle
         target += count;
         targetlen -= (size_t)count;
         total += (size_t)count;
+        // Only a whole group of three bytes lets the decoding go on.
+        if (count != 3)
+            return total;
     }
-    return total;
 }
 
 } // namespace Ombrel
