@@ -139,6 +139,30 @@ namespace Core
 
 #undef AES_FORWARD_ROUND
 #undef AES_INVERSE_ROUND
+
+    // The frame of every mode that carries a chaining value, register or counter: the round
+    // keys (AesDecKey when inverse) copied once, the vector read into `state`, then
+    // step(keys, in, out, state) on each block or segment of `stride` bytes, and the state
+    // written back once. A size of 0 or less does nothing at all.
+    template <typename Step>
+    __attribute__((always_inline)) inline void RunChain(AesCtx* pContext, void* pOutput, const void* pInput, int iSize,
+                                                        int stride, bool inverse, Step step)
+    {
+        if (iSize <= 0)
+            return;
+        u32 keys[44];
+        if (inverse)
+            ReadDecKey(pContext, keys);
+        else
+            ReadEncKey(pContext, keys);
+        u8 state[16];
+        ReadVector(pContext, state);
+        const u8* in = static_cast<const u8*>(pInput);
+        u8* out = static_cast<u8*>(pOutput);
+        for (; iSize > 0; iSize -= stride, in += stride, out += stride)
+            step(keys, in, out, state);
+        WriteVector(pContext, state);
+    }
 } // namespace Core
 
 } // namespace AESLib

@@ -29,30 +29,20 @@ void AesDecryptECB(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
 template <bool propagate>
 static void DecryptChainedBlocks(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
 {
-    if (iSize <= 0)
-        return;
-    u32 d[44];
-    Core::ReadDecKey(pContext, d);
-    u8 vector[16];
-    Core::ReadVector(pContext, vector);
-    u32 chain[4];
-    Core::LoadBlock(vector, chain);
-    const u8* in = static_cast<const u8*>(pInput);
-    u8* out = static_cast<u8*>(pOutput);
-    for (; iSize > 0; iSize -= 16, in += 16, out += 16)
-    {
-        u32 cipher[4];
-        Core::LoadBlock(in, cipher);
-        u32 block[4] = {cipher[0], cipher[1], cipher[2], cipher[3]};
-        Core::DecryptWords(d, block);
-        for (int c = 0; c < 4; ++c)
-            block[c] ^= chain[c];
-        Core::StoreBlock(out, block);
-        for (int c = 0; c < 4; ++c)
-            chain[c] = propagate ? block[c] ^ cipher[c] : cipher[c];
-    }
-    Core::StoreBlock(vector, chain);
-    Core::WriteVector(pContext, vector);
+    Core::RunChain(pContext, pOutput, pInput, iSize, 16, true,
+                   [](const u32* d, const u8* in, u8* out, u8* chainBytes) {
+                       u32 cipher[4], chain[4];
+                       Core::LoadBlock(in, cipher);
+                       Core::LoadBlock(chainBytes, chain);
+                       u32 block[4] = {cipher[0], cipher[1], cipher[2], cipher[3]};
+                       Core::DecryptWords(d, block);
+                       for (int c = 0; c < 4; ++c)
+                           block[c] ^= chain[c];
+                       Core::StoreBlock(out, block);
+                       for (int c = 0; c < 4; ++c)
+                           chain[c] = propagate ? block[c] ^ cipher[c] : cipher[c];
+                       Core::StoreBlock(chainBytes, chain);
+                   });
 }
 
 void AesDecryptCBC_InPlace(AesCtx* pContext, void* pOutput, void* pInput, int iSize)

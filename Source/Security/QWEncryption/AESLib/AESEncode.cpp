@@ -25,72 +25,41 @@ void AesEncryptECB(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
     }
 }
 
-void AesEncryptCBC(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
+// CBC (propagate false): C = E(P ^ X), X = C. PCBC (propagate true): X = P ^ C. The
+// plaintext block stays in words until the ciphertext is out, so one routine serves the
+// in-place and separate-buffer cases.
+template <bool propagate>
+static void EncryptChainedBlocks(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
 {
-    iSize = padding(pInput, iSize);
-    if (iSize <= 0)
-        return;
-    u32 k[44];
-    Core::ReadEncKey(pContext, k);
-    u8 vector[16];
-    Core::ReadVector(pContext, vector);
-    // The chaining value is the last ciphertext block.
-    u32 chain[4];
-    Core::LoadBlock(vector, chain);
-    const u8* in = static_cast<const u8*>(pInput);
-    u8* out = static_cast<u8*>(pOutput);
-    for (; iSize > 0; iSize -= 16, in += 16, out += 16)
-    {
-        u32 block[4];
-        Core::LoadBlock(in, block);
-        for (int c = 0; c < 4; ++c)
-            chain[c] ^= block[c];
-        Core::EncryptWords(k, chain);
-        Core::StoreBlock(out, chain);
-    }
-    Core::StoreBlock(vector, chain);
-    Core::WriteVector(pContext, vector);
+    Core::RunChain(pContext, pOutput, pInput, iSize, 16, false,
+                   [](const u32* k, const u8* in, u8* out, u8* chainBytes) {
+                       u32 plain[4], chain[4];
+                       Core::LoadBlock(in, plain);
+                       Core::LoadBlock(chainBytes, chain);
+                       u32 block[4];
+                       for (int c = 0; c < 4; ++c)
+                           block[c] = plain[c] ^ chain[c];
+                       Core::EncryptWords(k, block);
+                       Core::StoreBlock(out, block);
+                       for (int c = 0; c < 4; ++c)
+                           chain[c] = propagate ? plain[c] ^ block[c] : block[c];
+                       Core::StoreBlock(chainBytes, chain);
+                   });
 }
 
-// The plaintext block stays in words until the ciphertext is out, so the in-place and
-// separate-buffer cases are one routine.
-static void EncryptPCBCBlocks(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
+void AesEncryptCBC(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
 {
-    if (iSize <= 0)
-        return;
-    u32 k[44];
-    Core::ReadEncKey(pContext, k);
-    u8 vector[16];
-    Core::ReadVector(pContext, vector);
-    // The chaining value is the last plaintext block XOR the last ciphertext block.
-    u32 chain[4];
-    Core::LoadBlock(vector, chain);
-    const u8* in = static_cast<const u8*>(pInput);
-    u8* out = static_cast<u8*>(pOutput);
-    for (; iSize > 0; iSize -= 16, in += 16, out += 16)
-    {
-        u32 plain[4];
-        Core::LoadBlock(in, plain);
-        u32 block[4];
-        for (int c = 0; c < 4; ++c)
-            block[c] = plain[c] ^ chain[c];
-        Core::EncryptWords(k, block);
-        Core::StoreBlock(out, block);
-        for (int c = 0; c < 4; ++c)
-            chain[c] = plain[c] ^ block[c];
-    }
-    Core::StoreBlock(vector, chain);
-    Core::WriteVector(pContext, vector);
+    EncryptChainedBlocks<false>(pContext, pOutput, pInput, padding(pInput, iSize));
 }
 
 void AesEncryptPCBC_InPlace(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
 {
-    EncryptPCBCBlocks(pContext, pOutput, pInput, iSize);
+    EncryptChainedBlocks<true>(pContext, pOutput, pInput, iSize);
 }
 
 void AesEncryptPCBC_Normal(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
 {
-    EncryptPCBCBlocks(pContext, pOutput, pInput, iSize);
+    EncryptChainedBlocks<true>(pContext, pOutput, pInput, iSize);
 }
 
 void AesEncryptPCBC(AesCtx* pContext, void* pOutput, void* pInput, int iSize)

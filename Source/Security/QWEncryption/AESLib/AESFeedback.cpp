@@ -27,16 +27,7 @@ void AddCounter(unsigned char* pCnt)
 // Both directions: output = input ^ E(counter), then the counter steps by one.
 static void aes_crt_process(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
 {
-    if (iSize <= 0)
-        return;
-    u32 k[44];
-    Core::ReadEncKey(pContext, k);
-    u8 crt_block[16];
-    Core::ReadVector(pContext, crt_block);
-    const u8* in = static_cast<const u8*>(pInput);
-    u8* out = static_cast<u8*>(pOutput);
-    for (; iSize > 0; iSize -= 16, in += 16, out += 16)
-    {
+    Core::RunChain(pContext, pOutput, pInput, iSize, 16, false, [](const u32* k, const u8* in, u8* out, u8* crt_block) {
         u32 stream[4];
         Core::LoadBlock(crt_block, stream);
         Core::EncryptWords(k, stream);
@@ -46,8 +37,7 @@ static void aes_crt_process(AesCtx* pContext, void* pOutput, void* pInput, int i
             data[c] ^= stream[c];
         Core::StoreBlock(out, data);
         AddCounter(crt_block);
-    }
-    Core::WriteVector(pContext, crt_block);
+    });
 }
 
 void AesEncryptCRT(AesCtx* pContext, void* pOutput, void* pInput, int iSize)
@@ -74,18 +64,11 @@ enum FeedbackKind
 template <FeedbackKind kind>
 static void FeedbackProcess(AesCtx* pContext, void* pOutput, void* pInput, int iSize, int iFeedbackBytes)
 {
-    if (iSize <= 0 || iFeedbackBytes < 1 || iFeedbackBytes > 16)
+    if (iFeedbackBytes < 1 || iFeedbackBytes > 16)
         return;
     const int b = iFeedbackBytes;
-    u32 k[44];
-    Core::ReadEncKey(pContext, k);
-    // Byte 0 is the first byte of the next forward transform's input.
-    u8 prev_vector[16];
-    Core::ReadVector(pContext, prev_vector);
-    const u8* in = static_cast<const u8*>(pInput);
-    u8* out = static_cast<u8*>(pOutput);
-    for (; iSize > 0; iSize -= b, in += b, out += b)
-    {
+    // prev_vector byte 0 is the first byte of the next forward transform's input.
+    Core::RunChain(pContext, pOutput, pInput, iSize, b, false, [b](const u32* k, const u8* in, u8* out, u8* prev_vector) {
         u32 words[4];
         Core::LoadBlock(prev_vector, words);
         Core::EncryptWords(k, words);
@@ -100,8 +83,7 @@ static void FeedbackProcess(AesCtx* pContext, void* pOutput, void* pInput, int i
         const u8* shiftedIn = kind == FEEDBACK_CFB_ENCRYPT ? result : kind == FEEDBACK_CFB_DECRYPT ? segment : stream;
         std::memmove(prev_vector, prev_vector + b, (size_t)(16 - b));
         std::memcpy(prev_vector + 16 - b, shiftedIn, (size_t)b);
-    }
-    Core::WriteVector(pContext, prev_vector);
+    });
 }
 
 static int FeedbackSize(const AesCtx* pContext)

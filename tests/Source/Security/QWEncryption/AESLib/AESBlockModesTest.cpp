@@ -156,13 +156,7 @@ TEST(AESBlockModesTest, EmptyOrNegativeSizeWritesNothing)
             {
                 SCOPED_TRACE(std::string(c.name) + " size " + std::to_string(size));
                 AesCtx context = MakeContext(c.mode, ExampleKey(), ExampleVector());
-                const int guard = 32;
-                Bytes in(guard + 32, 0x5A);
-                Bytes out(32, 0xEE);
-                function(&context, out.data(), in.data() + guard, size);
-                EXPECT_EQ(Hex(in), Hex(Bytes(guard + 32, 0x5A)));
-                EXPECT_EQ(Hex(out), Hex(Bytes(32, 0xEE)));
-                EXPECT_EQ(Hex(Vector(context)), Hex(ExampleVector()));
+                ExpectNothingWritten(function, context, size);
             }
         }
     }

@@ -2,6 +2,8 @@
 // Shared by the cipher-core tests: the published example key, vector and plaintext, the
 // context's fields as the library lays them out, and byte helpers.
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,5 +67,18 @@ namespace AESTestUtil
         if (input)
             *input = in;
         return out;
+    }
+    // A call that must write nothing: not before or into the input, not into the output,
+    // not into the context's vector.
+    inline void ExpectNothingWritten(AESLib::AesModeFunction function, AESLib::AesCtx& context, int size)
+    {
+        const Bytes vector = Vector(context);
+        const int guard = 32;
+        Bytes in(guard + 32, 0x5A);
+        Bytes out(32, 0xEE);
+        function(&context, out.data(), in.data() + guard, size);
+        EXPECT_EQ(Hex(in), Hex(Bytes(guard + 32, 0x5A)));
+        EXPECT_EQ(Hex(out), Hex(Bytes(32, 0xEE)));
+        EXPECT_EQ(Hex(Vector(context)), Hex(vector));
     }
 } // namespace AESTestUtil
