@@ -126,7 +126,8 @@ void OpenSslBase64(benchmark::State& state, bool encode)
     for (auto _ : state)
     {
         if (encode)
-            benchmark::DoNotOptimize(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), (int)kBufferSize));
+            benchmark::DoNotOptimize(
+                EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(), (int)kBufferSize));
         else
             benchmark::DoNotOptimize(EVP_DecodeBlock(decoded.data(), reinterpret_cast<unsigned char*>(text.data()),
                                                      (int)text.size() - 1));

@@ -19,29 +19,26 @@ u32 AESEncryption::GetRequiredBufferSize(u32 messageSize)
     return (messageSize + 15u) & ~15u;
 }
 
-namespace
+// The message zero-padded to whole blocks (plus `extra` zero bytes), run through one mode
+// function in place with a context made afresh from the key and vector.
+std::vector<u8> AESEncryption::RunInPlace(AESLib::AesModeFunction function, const void* message, u32 messageLength,
+                                          u32 extra) const
 {
-    // The message zero-padded to whole blocks (plus extra zero bytes), run through one mode
-    // function in place with a context made afresh from the key and vector.
-    std::vector<u8> RunInPlace(AESLib::_AES_BLOCK_MODE_ mode, AESLib::AesModeFunction function, const char* key,
-                               const char* iv, const void* message, u32 messageLength, u32 extra)
-    {
-        AESLib::AesCtx context;
-        AESLib::AesSetKey(&context, mode, key, iv);
-        const u32 bufferSize = AESEncryption::GetRequiredBufferSize(messageLength);
-        std::vector<u8> work((size_t)bufferSize + extra, 0);
-        if (messageLength)
-            std::memcpy(work.data(), message, messageLength);
-        function(&context, work.data(), work.data(), (int)bufferSize);
-        return work;
-    }
+    AESLib::AesCtx context;
+    AESLib::AesSetKey(&context, GetBlockMode(), m_key, m_iv);
+    const u32 bufferSize = GetRequiredBufferSize(messageLength);
+    std::vector<u8> work((size_t)bufferSize + extra, 0);
+    if (messageLength)
+        std::memcpy(work.data(), message, messageLength);
+    function(&context, work.data(), work.data(), (int)bufferSize);
+    return work;
 }
 
 void AESEncryption::EncryptBytes(const void* message, u32 messageLength, void* resultBuffer) const
 {
     if (messageLength > MAX_MESSAGE_SIZE)
         return;
-    const std::vector<u8> work = RunInPlace(GetBlockMode(), GetEncryptFunction(), m_key, m_iv, message, messageLength, 0);
+    const std::vector<u8> work = RunInPlace(GetEncryptFunction(), message, messageLength, 0);
     if (!work.empty())
         std::memcpy(resultBuffer, work.data(), work.size());
 }
@@ -50,7 +47,7 @@ void AESEncryption::EncryptToString(const void* message, u32 messageLength, std:
 {
     if (messageLength > MAX_MESSAGE_SIZE)
         return;
-    const std::vector<u8> work = RunInPlace(GetBlockMode(), GetEncryptFunction(), m_key, m_iv, message, messageLength, 1);
+    const std::vector<u8> work = RunInPlace(GetEncryptFunction(), message, messageLength, 1);
     resultString.assign(reinterpret_cast<const char*>(work.data()), GetRequiredBufferSize(messageLength));
 }
 
@@ -63,7 +60,7 @@ void AESEncryption::DecryptBytes(const void* message, u32 messageLength, void* r
 {
     if (messageLength > MAX_MESSAGE_SIZE)
         return;
-    const std::vector<u8> work = RunInPlace(GetBlockMode(), GetDecryptFunction(), m_key, m_iv, message, messageLength, 0);
+    const std::vector<u8> work = RunInPlace(GetDecryptFunction(), message, messageLength, 0);
     if (messageLength)
         std::memcpy(resultBuffer, work.data(), messageLength);
 }
@@ -72,7 +69,7 @@ void AESEncryption::DecryptToString(const void* message, u32 messageLength, std:
 {
     if (messageLength > MAX_MESSAGE_SIZE)
         return;
-    std::vector<u8> work = RunInPlace(GetBlockMode(), GetDecryptFunction(), m_key, m_iv, message, messageLength, 1);
+    std::vector<u8> work = RunInPlace(GetDecryptFunction(), message, messageLength, 1);
     work.back() = 0;
     resultString.assign(reinterpret_cast<const char*>(work.data()));
 }

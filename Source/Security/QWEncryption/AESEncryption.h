@@ -4,6 +4,7 @@
 // context made from the stored key and vector, so nothing carries over between calls.
 
 #include <string>
+#include <vector>
 
 #include "Source/Security/QWEncryption/AESLib/AESLib.h"
 #include "Source/Types/Types.h"
@@ -46,6 +47,9 @@ protected:
     ~AESEncryption() {}
 
 private:
+    std::vector<u8> RunInPlace(AESLib::AesModeFunction function, const void* message, u32 messageLength,
+                               u32 extra) const;
+
     char m_key[16];
     char m_iv[16];
 };

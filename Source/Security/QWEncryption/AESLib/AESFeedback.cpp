@@ -68,7 +68,7 @@ static void FeedbackProcess(AesCtx* pContext, void* pOutput, void* pInput, int i
         return;
     const int b = iFeedbackBytes;
     // prev_vector byte 0 is the first byte of the next forward transform's input.
-    Core::RunChain(pContext, pOutput, pInput, iSize, b, false, [b](const u32* k, const u8* in, u8* out, u8* prev_vector) {
+    auto segmentStep = [b](const u32* k, const u8* in, u8* out, u8* prev_vector) {
         u32 words[4];
         Core::LoadBlock(prev_vector, words);
         Core::EncryptWords(k, words);
@@ -83,7 +83,8 @@ static void FeedbackProcess(AesCtx* pContext, void* pOutput, void* pInput, int i
         const u8* shiftedIn = kind == FEEDBACK_CFB_ENCRYPT ? result : kind == FEEDBACK_CFB_DECRYPT ? segment : stream;
         std::memmove(prev_vector, prev_vector + b, (size_t)(16 - b));
         std::memcpy(prev_vector + 16 - b, shiftedIn, (size_t)b);
-    });
+    };
+    Core::RunChain(pContext, pOutput, pInput, iSize, b, false, segmentStep);
 }
 
 static int FeedbackSize(const AesCtx* pContext)

@@ -41,7 +41,8 @@ const char kObjectCbcCipher[] = "7649abac8119b246cee98e9b12e9197d5086cb9b507219e
 
 CbcCipher MakeObjectCbc()
 {
-    return CbcCipher(reinterpret_cast<const char*>(kObjectKey.data()), reinterpret_cast<const char*>(kObjectVector.data()));
+    return CbcCipher(reinterpret_cast<const char*>(kObjectKey.data()),
+                     reinterpret_cast<const char*>(kObjectVector.data()));
 }
 
 // A result buffer with guard bytes after `size`.
@@ -84,7 +85,8 @@ TEST(AESEncryptionTest, CbcObjectGivesTheExampleAndTheSameBytesEveryTime)
 
     std::string text;
     cipher.EncryptString("abc", text);
-    EXPECT_EQ(Hex(reinterpret_cast<const unsigned char*>(text.data()), text.size()), "9b23c121dffa1eb4cce25e1b98f7d3db");
+    EXPECT_EQ(Hex(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
+              "9b23c121dffa1eb4cce25e1b98f7d3db");
 }
 
 TEST(AESEncryptionTest, ShortMessagesArePaddedWithZerosAndComeBackWithThem)
@@ -133,18 +135,21 @@ TEST(AESEncryptionTest, EmptyAndWholeBlockMessagesWriteExactlyTheirSize)
 
 TEST(AESEncryptionTest, EveryModeThroughTheObjectMatchesAFreshContext)
 {
-    const ModeCipher<AESLib::BLOCKMODE_ECB, AESLib::AesEncryptECB, AESLib::AesDecryptECB> ecb("0123456789abcdef", "fedcba9876543210");
-    const ModeCipher<AESLib::BLOCKMODE_PCBC, AESLib::AesEncryptPCBC, AESLib::AesDecryptPCBC> pcbc("0123456789abcdef", "fedcba9876543210");
-    const ModeCipher<AESLib::BLOCKMODE_OFB, AESLib::AesEncryptOFB, AESLib::AesDecryptOFB> ofb("0123456789abcdef", "fedcba9876543210");
-    const ModeCipher<AESLib::BLOCKMODE_CFB, AESLib::AesEncryptCFB, AESLib::AesDecryptCFB> cfb("0123456789abcdef", "fedcba9876543210");
-    const ModeCipher<AESLib::BLOCKMODE_CRT, AESLib::AesEncryptCRT, AESLib::AesDecryptCRT> crt("0123456789abcdef", "fedcba9876543210");
+    using namespace AESLib;
+    const char key[] = "0123456789abcdef";
+    const char iv[] = "fedcba9876543210";
+    const ModeCipher<BLOCKMODE_ECB, AesEncryptECB, AesDecryptECB> ecb(key, iv);
+    const ModeCipher<BLOCKMODE_PCBC, AesEncryptPCBC, AesDecryptPCBC> pcbc(key, iv);
+    const ModeCipher<BLOCKMODE_OFB, AesEncryptOFB, AesDecryptOFB> ofb(key, iv);
+    const ModeCipher<BLOCKMODE_CFB, AesEncryptCFB, AesDecryptCFB> cfb(key, iv);
+    const ModeCipher<BLOCKMODE_CRT, AesEncryptCRT, AesDecryptCRT> crt(key, iv);
     const Ombrel::AESEncryption* ciphers[] = {&ecb, &pcbc, &ofb, &cfb, &crt};
     const std::string message = "A message of forty-one bytes, no zeroes.";
     for (const Ombrel::AESEncryption* cipher : ciphers)
     {
         SCOPED_TRACE(cipher->GetBlockMode());
-        AESLib::AesCtx context;
-        AESLib::AesSetKey(&context, cipher->GetBlockMode(), "0123456789abcdef", "fedcba9876543210");
+        AesCtx context;
+        AesSetKey(&context, cipher->GetBlockMode(), key, iv);
         std::vector<unsigned char> direct(message.begin(), message.end());
         direct.resize(48, 0);
         cipher->GetEncryptFunction()(&context, direct.data(), direct.data(), 48);

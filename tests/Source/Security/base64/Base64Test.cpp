@@ -81,7 +81,8 @@ TEST(Base64Test, EncodeRefusesATargetWithoutRoomAndLeavesItUntouched)
         // targetlen 0 used to pass the check (targetlen - 1 wrapped) and write the text.
         char target[16];
         std::memset(target, 'X', sizeof(target));
-        EXPECT_EQ(Base64::Encode(bytes, c.sourcelen, target, c.targetlen), c.ok) << c.sourcelen << " into " << c.targetlen;
+        EXPECT_EQ(Base64::Encode(bytes, c.sourcelen, target, c.targetlen), c.ok)
+            << c.sourcelen << " into " << c.targetlen;
         if (c.ok)
             EXPECT_EQ(std::strlen(target), c.targetlen - 1);
         else
