@@ -9,7 +9,7 @@
 
 #include "Game/App/GameWork.h"
 #include "Game/PlayerCharacter/Player.h"
-#include "Game/Upscale/TextureScaleLoaders.h"
+#include "Game/Upscale/Upscaler.h"
 #include "Source/File/StringHash.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/TinyXML/XmlDocument.h"

@@ -17,6 +17,19 @@ namespace TestFiles
         return std::string(OMBREL_BINARY_DIR) + "/assetpack/app/native/assets";
     }
 
+    // A fresh, empty folder (any path) registered as the game's "cache" file system
+    // beside the others; gone with them when the DirectFiles object goes.
+    inline void AddCacheFolder(const std::string& folder)
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Ombrel::FileSystem_Direct* cache = new Ombrel::FileSystem_Direct();
+        // Roots are taken relative to the working folder.
+        const std::string root = std::filesystem::relative(folder).string() + "/";
+        cache->Initialise(root.c_str(), false);
+        FileManager::GetInstance().AddSystem(cache, StringHash("cache"), 0);
+    }
+
     class DirectFiles
     {
     public:

@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include "Game/App/GameWork.h"
 #include "Game/PlayerCharacter/Clothing.h"
 #include "Game/PlayerCharacter/Player.h"
-#include "Game/Upscale/TextureScaleLoaders.h"
 #include "Source/File/StringHash.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "tests/Support/DirectFiles.h"
@@ -145,10 +146,11 @@ TEST_F(Catalogue, RecordsStartAtTheFirstClothingElementOfEveryCatalogue)
 
 TEST_F(Catalogue, ParsingPreCachesEachTextureButLoadsNone)
 {
-    UpScaleTextureLoader::PreCached().clear();
+    // The pieces' texture is magnified into a fresh cache folder.
+    const std::string cache = ::testing::TempDir() + "clothing_precache_" + std::to_string(getpid());
+    TestFiles::AddCacheFolder(cache);
     ParseShop();
-    ASSERT_EQ(UpScaleTextureLoader::PreCached().size(), 7u);
-    EXPECT_EQ(UpScaleTextureLoader::PreCached()[0], "textures/test/grid_2x2.tex");
+    EXPECT_TRUE(std::filesystem::is_regular_file(cache + "/upscaled_textures/textures/test/grid_2x2.tex"));
     for (int kind = 0; kind < CLOTHING_KIND_COUNT; ++kind)
         for (int i = 0; i < Clothing::Count(kind); ++i)
             EXPECT_FALSE(Clothing::GetClothingInfoPtrFromIdx(kind, i)->pTexture);
