@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -73,12 +74,17 @@ namespace
 
     bool OpenWindow(void** nativeDisplay, EGLNativeWindowType* nativeWindow)
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        StandIn::State& s = StandIn::GetState();
+        // The launcher's display check may have started video already.
+        if (!s.sdlVideo)
         {
-            StandIn::Log("SDL video: %s", SDL_GetError());
-            return false;
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            {
+                StandIn::Log("SDL video: %s", SDL_GetError());
+                return false;
+            }
+            s.sdlVideo = true;
         }
-        StandIn::GetState().sdlVideo = true;
         s_window = SDL_CreateWindow("Skarvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     SCREEN_DEVICE_WIDTH, SCREEN_DEVICE_HEIGHT, SDL_WINDOW_SHOWN);
         if (!s_window)
@@ -116,6 +122,19 @@ namespace
         // The file's own cost stays out of the next frame.
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         s.frameTimesLastNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    }
+
+    // The resident set from /proc/self/statm (pages), in kB; -1 when unreadable.
+    long ResidentKilobytes()
+    {
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm)
+            return -1;
+        long size = 0, resident = -1;
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = -1;
+        std::fclose(statm);
+        return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
     }
 
     void CaptureFrame(int frame)
@@ -227,9 +246,15 @@ void bbutil_swap(void)
     StandIn::State& s = StandIn::GetState();
     int frame = s.framesPresented + 1;
     CaptureFrame(frame);
+    // Swapping a pbuffer does nothing, not even flush: without this the software
+    // rasteriser's queue of unfinished frames, and the memory it holds, grows without end.
+    if (s.headless)
+        glFinish();
     eglSwapBuffers(egl_disp, egl_surf);
     RecordFrameTime(frame);
     s.framesPresented = frame;
+    if (s.memoryFrames.count(frame) != 0)
+        StandIn::Log("resident %ld kB at frame %d", ResidentKilobytes(), frame);
     if (s.exitAfterFrames > 0 && frame >= s.exitAfterFrames && !s.exitQueued)
     {
         s.exitQueued = true;

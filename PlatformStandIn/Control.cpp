@@ -15,6 +15,9 @@ namespace StandIn
 
     bool DisplayAvailable(std::string* reason)
     {
+        State& s = GetState();
+        if (s.sdlVideo)
+            return true;
         // Our EGL window surface needs X11; prefer it unless the user chose a driver.
         if (!std::getenv("SDL_VIDEODRIVER"))
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -26,13 +29,43 @@ namespace StandIn
         }
         const char* driver = SDL_GetCurrentVideoDriver();
         bool ok = driver && std::string(driver) == "x11";
-        if (!ok && reason)
-            *reason = std::string("video driver '") + (driver ? driver : "none") + "' cannot show an EGL window";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return ok;
+        if (!ok)
+        {
+            if (reason)
+                *reason = std::string("video driver '") + (driver ? driver : "none") + "' cannot show an EGL window";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        // Kept for the window; bbutil_terminate takes it down.
+        s.sdlVideo = true;
+        return true;
     }
 
     void SetExitAfterFrames(int frames) { GetState().exitAfterFrames = frames > 0 ? frames : 0; }
+
+    void SetMemoryReport(const std::vector<int>& frames)
+    {
+        GetState().memoryFrames = std::set<int>(frames.begin(), frames.end());
+    }
+
+    bool ParseMemoryReport(const std::string& text)
+    {
+        std::vector<int> frames;
+        std::istringstream list(text);
+        std::string item;
+        while (std::getline(list, item, ','))
+        {
+            char* end = nullptr;
+            long frame = std::strtol(item.c_str(), &end, 10);
+            if (item.empty() || *end != '\0' || frame < 1 || frame > 100000000)
+                return false;
+            frames.push_back(static_cast<int>(frame));
+        }
+        if (frames.empty())
+            return false;
+        SetMemoryReport(frames);
+        return true;
+    }
 
     void SetCapture(const std::vector<int>& frames, bool last, const std::string& folder)
     {
@@ -136,6 +169,9 @@ namespace StandIn
         s.framesPresented = 0;
         s.exitAfterFrames = 0;
         s.exitQueued = false;
+        s.exitSignalDelivered = false;
+        g_exitSignal = 0;
+        s.memoryFrames.clear();
         s.captureFrames.clear();
         s.captureLast = false;
         s.captureFolder.clear();

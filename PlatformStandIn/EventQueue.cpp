@@ -3,6 +3,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -84,12 +87,47 @@ namespace StandIn
         return e;
     }
 
+    volatile std::sig_atomic_t g_exitSignal = 0;
+
+    static void OnExitSignal(int signal)
+    {
+        g_exitSignal = signal;
+    }
+
+    void CatchExitSignals()
+    {
+        struct sigaction action = {};
+        action.sa_handler = &OnExitSignal;
+        sigemptyset(&action.sa_mask);
+        // A second signal takes the default action: a game stuck on its way out still ends.
+        action.sa_flags = SA_RESETHAND;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGINT, &action, nullptr);
+    }
+
+    void ReleaseExitSignal()
+    {
+        State& s = GetState();
+        // Held until the app listens to the navigator, so an early signal is not lost.
+        if (g_exitSignal == 0 || s.exitSignalDelivered || !s.navigatorRequested)
+            return;
+        s.exitSignalDelivered = true;
+        Log("signal %d: exit requested (pass %d)", static_cast<int>(g_exitSignal), s.framesPresented + 1);
+        QueueEvent(MakeExitEvent());
+    }
+
     void ReleaseScriptEvents()
     {
         State& s = GetState();
         int pass = s.framesPresented + 1;
         while (s.scriptNext < s.script.size() && s.script[s.scriptNext].frame <= pass)
         {
+            if (int signal = s.script[s.scriptNext].signal)
+            {
+                ++s.scriptNext;
+                kill(getpid(), signal);
+                continue;
+            }
             const bps_event_t& e = s.script[s.scriptNext].event;
             if (e.domain == DOMAIN_NETSTATUS)
                 s.networkAvailable = e.available;
@@ -268,6 +306,7 @@ int bps_get_event(bps_event_t** event, int timeout_ms)
     {
         PumpSdlEvents();
         ReleaseScriptEvents();
+        ReleaseExitSignal();
     }
     if (s.queue.empty())
         return BPS_SUCCESS;

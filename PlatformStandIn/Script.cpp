@@ -3,8 +3,11 @@
 //   <pass> window fullscreen|thumbnail|invisible
 //   <pass> network on|off
 //   <pass> exit
+//   <pass> signal term|int                          the process sends itself SIGTERM or SIGINT
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
+
+#include <csignal>
 
 #include <algorithm>
 #include <fstream>
@@ -62,7 +65,7 @@ namespace StandIn
                 return Fail(error, number, "expected a pass number from 1");
             std::string kind;
             in >> kind;
-            ScriptEvent e;
+            ScriptEvent e = {};
             e.frame = static_cast<int>(frame);
             if (kind == "touch")
             {
@@ -100,6 +103,14 @@ namespace StandIn
             }
             else if (kind == "exit")
                 e.event = MakeExitEvent();
+            else if (kind == "signal")
+            {
+                std::string what;
+                in >> what;
+                e.signal = what == "term" ? SIGTERM : what == "int" ? SIGINT : 0;
+                if (e.signal == 0)
+                    return Fail(error, number, "expected term or int");
+            }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");
             std::string rest;

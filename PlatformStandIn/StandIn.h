@@ -16,11 +16,23 @@ namespace StandIn
     bool IsHeadless();
 
     // Whether a window can be opened: SDL's video starts with a driver that can carry
-    // our EGL window surface (X11). Leaves the video subsystem down.
+    // our EGL window surface (X11). When it can, the video subsystem stays up for the
+    // window: closing it would drop the only connection to a fresh X server, which then
+    // resets under the window that follows.
     bool DisplayAvailable(std::string* reason);
 
     // After this many presented frames the navigator's exit event is queued (0: never).
     void SetExitAfterFrames(int frames);
+
+    // SIGTERM and SIGINT become the navigator's exit event, the desktop's way of asking an
+    // app to close; the handler only sets a flag. A second signal ends the process at once.
+    void CatchExitSignals();
+
+    // Frames (1-based swap numbers) after which the process's resident size is logged,
+    // as "resident N kB at frame F".
+    void SetMemoryReport(const std::vector<int>& frames);
+    // Parses "300,3000"; false on a malformed text.
+    bool ParseMemoryReport(const std::string& text);
 
     // Frames (1-based swap numbers) to write as PNG into the folder, as frame_NNNNN.png.
     // "Last" is the frame given to SetExitAfterFrames.

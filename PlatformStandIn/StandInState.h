@@ -2,6 +2,7 @@
 // The stand-in's process-wide state, shared by its event queue, EGL helper, script and
 // controls. Internal to PlatformStandIn.
 
+#include <csignal>
 #include <deque>
 #include <set>
 #include <string>
@@ -40,6 +41,8 @@ namespace StandIn
     {
         int frame;
         bps_event_t event;
+        // Non-zero: the process sends itself this signal instead of queuing the event.
+        int signal = 0;
     };
 
     struct State
@@ -62,6 +65,9 @@ namespace StandIn
         int framesPresented = 0;
         int exitAfterFrames = 0;
         bool exitQueued = false;
+        bool exitSignalDelivered = false;
+
+        std::set<int> memoryFrames;
 
         std::set<int> captureFrames;
         bool captureLast = false;
@@ -90,6 +96,9 @@ namespace StandIn
 
     State& GetState();
 
+    // The last exit signal caught (0: none); set by the signal handler, read by the pump.
+    extern volatile std::sig_atomic_t g_exitSignal;
+
     // Queues an event of a domain the app asked for; others are dropped, as on the device.
     void QueueEvent(const bps_event_t& event);
     bps_event_t MakeTouchEvent(int type, int contactId, int x, int y);
@@ -97,6 +106,8 @@ namespace StandIn
     bps_event_t MakeExitEvent();
     bps_event_t MakeNetworkEvent(bool available);
 
+    // Turns a caught exit signal into the navigator's exit event, once.
+    void ReleaseExitSignal();
     // Moves script events whose pass has come into the queue.
     void ReleaseScriptEvents();
     // Turns waiting SDL events into platform events (windowed runs only).

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "PlatformStandIn/StandIn.h"
+#include "Source/File/IFile_Direct.h"
 #include "Source/Startup/OmbrelGame.h"
 
 #ifndef SKARVEL_ASSET_PACK_DIR
@@ -32,6 +33,8 @@ namespace
                      "  --script FILE          timed touch, window-state and network events\n"
                      "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
                      "  --frame-times FILE     append each frame's main-thread CPU time to FILE\n"
+                     "  --memory FRAMES        log the resident size after the frames (e.g. 300,3000)\n"
+                     "  --disk-full-after N    file writes fail after N more bytes, as on a full disk\n"
                      "  --dir DIR              the app's working directory\n"
                      "                         (default $XDG_DATA_HOME/skarvel or ~/.local/share/skarvel)\n"
                      "  --locale LANG[_COUNTRY] pin the device language\n"
@@ -116,7 +119,8 @@ int main(int argc, char** argv)
 {
     bool headless = false;
     int frames = 0;
-    std::string script, capture, dir, locale, frameTimes;
+    std::string script, capture, dir, locale, frameTimes, memory;
+    long long diskFullAfter = -1;
     bool localeFails = false;
 
     for (int i = 1; i < argc; ++i)
@@ -139,6 +143,19 @@ int main(int argc, char** argv)
             capture = argv[++i];
         else if (arg == "--frame-times" && hasValue)
             frameTimes = argv[++i];
+        else if (arg == "--memory" && hasValue)
+            memory = argv[++i];
+        else if (arg == "--disk-full-after" && hasValue)
+        {
+            int bytes = 0;
+            if (std::strcmp(argv[i + 1], "0") != 0 && !ReadCount(argv[i + 1], bytes))
+            {
+                std::fprintf(stderr, "skarvel: --disk-full-after wants a number of bytes\n");
+                return 2;
+            }
+            diskFullAfter = bytes;
+            ++i;
+        }
         else if (arg == "--dir" && hasValue)
             dir = argv[++i];
         else if (arg == "--locale" && hasValue)
@@ -203,6 +220,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (!memory.empty() && !StandIn::ParseMemoryReport(memory))
+    {
+        std::fprintf(stderr, "skarvel: --memory wants frame numbers, e.g. 300,3000\n");
+        return 2;
+    }
     if (!locale.empty())
     {
         size_t sep = locale.find_first_of("_-");
@@ -217,5 +239,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "skarvel: cannot enter %s\n", dir.c_str());
         return 1;
     }
+    Ombrel::IFile_Direct::SetWriteFaultForTesting(diskFullAfter);
+    StandIn::CatchExitSignals();
     return OmbrelMain(argc, const_cast<const char**>(argv));
 }

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,48 @@ namespace SkarvelRun
         std::ostringstream s;
         s << f.rdbuf();
         return s.str();
+    }
+
+    // A script of random touches from pass `from` to pass `to`: up to four contacts at once,
+    // each held for 1 to 40 passes and moved on the way, at random spots of the whole
+    // 1024 x 600 screen (the pause button, the corners and the title included). The same
+    // seed gives the same script.
+    inline std::string RandomTouchScript(unsigned seed, int from, int to)
+    {
+        std::mt19937 random(seed);
+        auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        struct Contact
+        {
+            int until = 0;
+            int x = 0, y = 0;
+        } contacts[4];
+        std::ostringstream script;
+        for (int pass = from; pass <= to; ++pass)
+        {
+            for (int id = 0; id < 4; ++id)
+            {
+                Contact& c = contacts[id];
+                if (c.until > 0 && pass >= c.until)
+                {
+                    script << pass << " touch up " << id << ' ' << c.x << ' ' << c.y << '\n';
+                    c.until = 0;
+                }
+                else if (c.until > 0 && below(3) == 0)
+                {
+                    c.x = std::min(1023, std::max(0, c.x + below(81) - 40));
+                    c.y = std::min(599, std::max(0, c.y + below(81) - 40));
+                    script << pass << " touch move " << id << ' ' << c.x << ' ' << c.y << '\n';
+                }
+                else if (c.until == 0 && below(id == 0 ? 12 : 60) == 0)
+                {
+                    c.x = below(1024);
+                    c.y = below(600);
+                    c.until = pass + 1 + below(40);
+                    script << pass << " touch down " << id << ' ' << c.x << ' ' << c.y << '\n';
+                }
+            }
+        }
+        return script.str();
     }
 
     // Base of the end-to-end fixtures; the prefix names the scratch folder under /tmp.
@@ -50,16 +94,31 @@ namespace SkarvelRun
                 std::system(("rm -rf '" + m_dir + "'").c_str());
         }
 
-        // Runs the game with the given options and its data folder in the scratch folder;
-        // returns its exit status, -1 when it did not exit normally.
-        int Run(const std::string& options)
+        // Runs the game with the given options and its data folder in the scratch folder,
+        // after the environment assignments (VAR=value ...); returns its exit status, -1 when
+        // it did not exit normally.
+        int Run(const std::string& options, const std::string& environment = "")
         {
-            std::string command = "'" OMBREL_BINARY_DIR "/Game/Skarvel' " + options + " --dir '" + m_dir +
+            std::string command = environment + " '" OMBREL_BINARY_DIR "/Game/Skarvel' " + options + " --dir '" + m_dir +
                                   "/run' > '" + m_dir + "/out.txt' 2> '" + m_dir + "/err.txt'";
             int status = std::system(command.c_str());
             m_out = ReadAll(m_dir + "/out.txt");
             m_err = ReadAll(m_dir + "/err.txt");
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+
+        bool OutHas(const std::string& text) const { return m_out.find(text) != std::string::npos; }
+        bool ErrHas(const std::string& text) const { return m_err.find(text) != std::string::npos; }
+
+        // The resident size that "--memory" logged after the frame, in kB; -1 when absent.
+        long ResidentAt(int frame) const
+        {
+            std::string tail = " kB at frame " + std::to_string(frame) + "\n";
+            size_t end = m_err.find(tail);
+            size_t start = end == std::string::npos ? end : m_err.rfind("resident ", end);
+            if (start == std::string::npos)
+                return -1;
+            return std::atol(m_err.c_str() + start + 9);
         }
 
         // Writes the touch script that "--script '<m_dir>/script.txt'" reads.
