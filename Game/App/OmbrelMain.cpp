@@ -1,5 +1,8 @@
 // The engine's main function: start-up, the frame loop and shutdown.
 
+#include <cstdio>
+
+#include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/Startup/OmbrelGame.h"
@@ -13,6 +16,13 @@ int OmbrelMain(int argc, const char** argv)
     game->CreateFileSystems("app/native/assets/", "data", nullptr);
     game->Init(argc, argv);
     Ombrel::DisplayManager& display = Ombrel::DisplayManager::GetInstance();
+    if (!Ombrel::DisplayManager_BlackBerry::GetInstance().IsStarted())
+    {
+        std::fprintf(stderr, "The display could not be started (no EGL surface or no platform events): stopping\n");
+        game->End();
+        delete game;
+        return 1;
+    }
     Ombrel::SoundManager::GetInstance()->SetMusicVolume(0.0f);
 
     float dt = 0.0f;

@@ -25,7 +25,7 @@ namespace Ombrel
         return s_instance;
     }
 
-    DisplayManager_BlackBerry::DisplayManager_BlackBerry() : topMtx(Matrix44f::Identity), screen_cxt(nullptr)
+    DisplayManager_BlackBerry::DisplayManager_BlackBerry() : topMtx(Matrix44f::Identity), screen_cxt(nullptr), m_started(false)
     {
         screen_create_context(&screen_cxt, SCREEN_APPLICATION_CONTEXT);
         if (bbutil_init_egl(screen_cxt) != 0)
@@ -65,6 +65,7 @@ namespace Ombrel
         }
         m_windowRect.Set(0, 0, 480, 320);
         m_beginActive = false;
+        m_started = true;
     }
 
     DisplayManager_BlackBerry::~DisplayManager_BlackBerry()
@@ -109,6 +110,10 @@ namespace Ombrel
     {
         SetWindowRectFromTopMatrix();
         EnterCriticalSection();
+        // After the exit event the surface is gone: nothing to query or draw on, and
+        // nothing wrong. The lock stays held: this frame's SwapBuffers leaves it.
+        if (egl_disp == EGL_NO_DISPLAY || egl_surf == EGL_NO_SURFACE)
+            return;
         EGLint width = 0, height = 0;
         eglQuerySurface(egl_disp, egl_surf, EGL_WIDTH, &width);
         eglQuerySurface(egl_disp, egl_surf, EGL_HEIGHT, &height);

@@ -45,6 +45,10 @@ namespace Ombrel
         s32 GetPlatformWrapS() override;
         s32 GetPlatformWrapT() override;
 
+        // Whether construction got its surface and the platform's events. Without them the
+        // main loop would run for ever, deaf to the exit event, so it does not start.
+        bool IsStarted() const { return m_started; }
+
         Matrix44f& GetTopMatrix() { return topMtx; }
         void UnloadAllResources();
         void ReloadAllResources();
@@ -72,5 +76,6 @@ namespace Ombrel
 
         Matrix44f topMtx;
         screen_context_t screen_cxt;
+        bool m_started;
     };
 }

@@ -144,8 +144,12 @@ void SoundManagerBlackberry::InitialisePlatform()
 
 void SoundManager::Destroy()
 {
-    static_cast<SoundManagerBlackberry*>(this)->ReleaseMusicFiles();
+    SoundManagerBlackberry* self = static_cast<SoundManagerBlackberry*>(this);
+    self->ReleaseMusicFiles();
     ReleaseAll();
+    // The sources, buffers, context and device too: a device still open at exit is
+    // reported by OpenAL, and nothing plays after the game's shutdown.
+    self->ReleaseAudio();
 }
 
 void SoundManager::Update(f32 dt)
