@@ -1,14 +1,70 @@
 #pragma once
 // The least of the progress saver that the game application needs until progress and saves
-// land: once the saved progress has been loaded, a save writes the current task's state
-// into "TaskManagerSaveData.dat" in the save folder; nothing is saved before that, so an
-// early exit never overwrites progress it has not read. Loading only marks it ready.
+// land: the main record's version, audio and task fields ("MainSaveData.dat", the rest of
+// the record stays zero and is not applied) and the current task's state
+// ("TaskManagerSaveData.dat"), both in the save folder. Loading applies the saved task, reads
+// its state back, and then takes the path of a missing in-run snapshot (not written yet):
+// the title. Nothing is saved before the first load, so an early exit never overwrites
+// progress it has not read.
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
+#include "Game/Screens/TitleMenu.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
+
+// The version stamp of the progress files: the total version x 256 + 25.
+inline long GetVersionNumber(Game& game)
+{
+    return static_cast<long>(game.GetTotalVersion()) * 256 + 25;
+}
+
+// The main save record: 328 bytes, little-endian, written and read in one piece.
+struct GameSave
+{
+    enum
+    {
+        SIZE = 328,
+        RECORD_CHECK = 312,
+        OFFSET_MAGIC1 = 0,
+        OFFSET_MAGIC2 = 4,
+        OFFSET_VERSION = 8,
+        OFFSET_PREVIOUS_VERSION = 12,
+        OFFSET_RECORD_CHECK = 16,
+        OFFSET_AUDIO = 309,
+        OFFSET_MUSIC = 310,
+        OFFSET_IN_RUN = 311,
+        OFFSET_AT_MENU = 312,
+        OFFSET_TASK = 314,
+    };
+
+    u8 bytes[SIZE];
+
+    GameSave() { std::memset(bytes, 0, sizeof bytes); }
+
+    u32 Word(int offset) const
+    {
+        return static_cast<u32>(bytes[offset]) | static_cast<u32>(bytes[offset + 1]) << 8 |
+               static_cast<u32>(bytes[offset + 2]) << 16 | static_cast<u32>(bytes[offset + 3]) << 24;
+    }
+    void SetWord(int offset, u32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<u8>(value >> (8 * i));
+    }
+    s16 Task() const { return static_cast<s16>(bytes[OFFSET_TASK] | bytes[OFFSET_TASK + 1] << 8); }
+    void SetTask(s16 task)
+    {
+        bytes[OFFSET_TASK] = static_cast<u8>(task);
+        bytes[OFFSET_TASK + 1] = static_cast<u8>(static_cast<u16>(task) >> 8);
+    }
+};
 
 class GameSaveSystem
 {
@@ -19,46 +75,179 @@ public:
         return &s_instance;
     }
 
+    // Counts as a save only when every file reached the disk whole; a file that could not
+    // be written keeps its previous version.
     void SaveGame()
     {
         ++m_saveRequests;
         if (!m_ready || m_saving)
             return;
         m_saving = true;
-        Ombrel::File file("TaskManagerSaveData.dat", Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
-                          StringHash("savedir"));
-        if (file.Open(nullptr))
-        {
-            if (game_work.pTaskManager)
-                game_work.pTaskManager->SaveState(&file);
-            file.Close();
+        bool mainSaved = SaveMainSaveData();
+        bool taskSaved = SaveTaskManagerSaveData();
+        if (mainSaved && taskSaved)
             ++m_saves;
+        else
+        {
+            ++m_failedSaves;
+            std::printf("game: progress not saved (%s could not be written; the previous file is kept)\n",
+                        mainSaved ? "TaskManagerSaveData.dat" : "MainSaveData.dat");
+            std::fflush(stdout);
         }
         m_saving = false;
     }
+
     bool LoadGame()
     {
-        if (m_saving)
+        if (m_saving || m_loading)
             return false;
+        m_loading = true;
+        game_work.loadingSave = true;
+        if (LoadMainSaveData())
+        {
+            bool read = LoadTaskManagerSaveData();
+            std::printf("game: saved task %d restored, its state %s\n", static_cast<int>(m_load.Task()),
+                        read ? "read back" : "not read");
+            std::fflush(stdout);
+        }
+        LoadingGameSaveDataFailed();
+        game_work.loadingSave = false;
         m_ready = true;
+        m_loading = false;
         return true;
     }
+
     int GetSaveRequests() const { return m_saveRequests; }
     int GetSaves() const { return m_saves; }
+    int GetFailedSaves() const { return m_failedSaves; }
     bool IsReady() const { return m_ready; }
 
 private:
-    GameSaveSystem() : m_saveRequests(0), m_saves(0), m_ready(false), m_saving(false) {}
+    GameSaveSystem() : m_saveRequests(0), m_saves(0), m_failedSaves(0), m_ready(false), m_saving(false), m_loading(false) {}
+
+    // Far above any task's state; a larger file is none of ours and is not kept.
+    static const u32 TASK_STATE_LIMIT = 65536;
+
+    static u32 SaveHash() { return StringHash("savedir"); }
+
+    bool SaveMainSaveData()
+    {
+        GameSave save;
+        Game& game = *Game::GetInstance();
+        save.SetWord(GameSave::OFFSET_MAGIC1, 0x5175656E);
+        save.SetWord(GameSave::OFFSET_MAGIC2, 0x5769636B);
+        save.SetWord(GameSave::OFFSET_RECORD_CHECK, GameSave::RECORD_CHECK);
+        save.SetWord(GameSave::OFFSET_VERSION, static_cast<u32>(GetVersionNumber(game)));
+        save.SetWord(GameSave::OFFSET_PREVIOUS_VERSION, static_cast<u32>(game.GetPreviousVersionTotal()));
+        save.bytes[GameSave::OFFSET_AUDIO] = Settings::AUDIO_ENABLED ? 1 : 0;
+        save.bytes[GameSave::OFFSET_MUSIC] = Settings::MUSIC_ENABLED ? 1 : 0;
+        s16 task = game_work.pTaskManager ? static_cast<s16>(game_work.pTaskManager->GetTask()) : 1;
+        bool atMenu = (game_work.pTitleMenu && game_work.pTitleMenu->IsActive()) || task == 5;
+        save.bytes[GameSave::OFFSET_AT_MENU] = atMenu ? 1 : 0;
+        save.bytes[GameSave::OFFSET_IN_RUN] = (task == 2 || task == 3 || task == 4 || task == 6) ? 1 : 0;
+        // The results screen and the shop reopen at the title.
+        if (task == 5 || task == 7)
+        {
+            task = 1;
+            save.bytes[GameSave::OFFSET_AT_MENU] = 1;
+        }
+        save.SetTask(task);
+
+        Ombrel::File file("MainSaveData.dat", Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                          SaveHash());
+        if (!file.Open(nullptr))
+            return false;
+        bool written = file.Write(save.bytes, GameSave::SIZE);
+        return file.Close() && written;
+    }
+
+    bool SaveTaskManagerSaveData()
+    {
+        // A task without state (the title) writes nothing; the state of the task saved
+        // before stays on disk rather than being replaced by an empty file.
+        std::vector<u8> previous = ReadSaveFile("TaskManagerSaveData.dat", TASK_STATE_LIMIT + 1);
+        if (previous.size() > TASK_STATE_LIMIT)
+            previous.clear();
+        Ombrel::File file("TaskManagerSaveData.dat",
+                          Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE, SaveHash());
+        if (!file.Open(nullptr))
+            return false;
+        bool written = !game_work.pTaskManager || game_work.pTaskManager->SaveState(&file);
+        if (written && file.GetPosition() == 0 && !previous.empty())
+            written = file.Write(previous.data(), static_cast<u32>(previous.size()));
+        return file.Close() && written;
+    }
+
+    // Applies the main record: false when there is none or its check word is wrong.
+    bool LoadMainSaveData()
+    {
+        std::vector<u8> bytes = ReadSaveFile("MainSaveData.dat", GameSave::SIZE);
+        if (bytes.empty())
+            return false;
+        std::memcpy(m_load.bytes, bytes.data(), bytes.size());
+        if (m_load.Word(GameSave::OFFSET_RECORD_CHECK) != GameSave::RECORD_CHECK)
+            return false;
+        Settings::AUDIO_ENABLED = m_load.bytes[GameSave::OFFSET_AUDIO] != 0;
+        Settings::MUSIC_ENABLED = m_load.bytes[GameSave::OFFSET_MUSIC] != 0;
+        game_work.startAtTitle = true;
+        Game& game = *Game::GetInstance();
+        if (game_work.pTaskManager)
+        {
+            game_work.pTaskManager->SetTask(m_load.Task());
+            game_work.pTaskManager->StateLoad(game, false);
+        }
+        game.SetPreviousVersionTotal(static_cast<s32>(m_load.Word(GameSave::OFFSET_PREVIOUS_VERSION)));
+        if (static_cast<long>(static_cast<s32>(m_load.Word(GameSave::OFFSET_VERSION))) != GetVersionNumber(game))
+            game.SetPreviousVersionTotal(static_cast<s32>(m_load.Word(GameSave::OFFSET_VERSION)));
+        return true;
+    }
+
+    // The saved task's state, read by the task that the main record made current.
+    bool LoadTaskManagerSaveData()
+    {
+        Ombrel::File file("TaskManagerSaveData.dat", Ombrel::File::READ, SaveHash());
+        if (!game_work.pTaskManager || !file.Open(nullptr))
+            return false;
+        bool read = game_work.pTaskManager->LoadState(&file);
+        file.Close();
+        return read;
+    }
+
+    // Without an in-run snapshot a restored game starts at the title.
+    void LoadingGameSaveDataFailed()
+    {
+        game_work.startAtTitle = true;
+        Game& game = *Game::GetInstance();
+        if (game_work.pTitleMenu)
+            game_work.pTitleMenu->Enter(game);
+        if (game_work.pTaskManager)
+        {
+            game_work.pTaskManager->SetTask(1);
+            game_work.pTaskManager->StateLoad(game, false);
+        }
+    }
+
+    // At most `limit` bytes from the start of a file of the save folder; none when missing.
+    static std::vector<u8> ReadSaveFile(const char* name, u32 limit)
+    {
+        std::vector<u8> bytes;
+        Ombrel::File file(name, Ombrel::File::READ, SaveHash());
+        if (!file.Open(nullptr))
+            return bytes;
+        bytes.resize(file.Size() < limit ? file.Size() : limit);
+        if (!bytes.empty() && !file.Read(bytes.data(), static_cast<u32>(bytes.size())))
+            bytes.clear();
+        file.Close();
+        return bytes;
+    }
+
     int m_saveRequests;
     int m_saves;
+    int m_failedSaves;
     bool m_ready;
     bool m_saving;
+    bool m_loading;
+    GameSave m_load;
 };
 
 inline void GameSave_Init(Game&) {}
-
-// The version stamp of the progress files: the total version x 256 + 25.
-inline long GetVersionNumber(Game& game)
-{
-    return static_cast<long>(game.GetTotalVersion()) * 256 + 25;
-}

@@ -1,0 +1,128 @@
+// Runs the real executable headless to the ways it ends: the platform's exit signals go
+// through the orderly exit and save; a display that cannot start stops the game at once;
+// a save that cannot reach the disk is reported as not saved and keeps the old files; the
+// saved task's state is read back at the next start and never replaced by an empty file;
+// a normal exit leaves no complaint about the surface or the audio device behind.
+
+#include <filesystem>
+#include <string>
+
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    class SkarvelExitEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        SkarvelExitEndToEnd() : Fixture("skarvel-exit") {}
+
+        // A tap at the centre in pass 22 starts a run in update 24.
+        int RunWithScript(const std::string& script, const std::string& options,
+                          const std::string& environment = "")
+        {
+            WriteScript(script);
+            return Run("--headless --script '" + m_dir + "/script.txt' " + options, environment);
+        }
+
+        std::string TaskFile() const { return m_dir + "/run/data/savedir/taskmanagersavedata.dat"; }
+        std::string MainFile() const { return m_dir + "/run/data/savedir/mainsavedata.dat"; }
+    };
+
+    const char* const EXIT_START_RUN = "22 touch down 0 512 300\n"
+                                       "23 touch up 0 512 300\n";
+}
+
+TEST_F(SkarvelExitEndToEnd, ExitSignalsEndARunThroughTheOrderlyExitAndSave)
+{
+    for (const char* signal : {"term", "int"})
+    {
+        std::filesystem::remove_all(m_dir + "/run");
+        int status = RunWithScript(std::string(EXIT_START_RUN) + "40 signal " + signal + "\n", "");
+        EXPECT_EQ(status, 0) << signal << "\n" << m_err;
+        // The signal is caught in pass 40 and answered by that pass's own event pump.
+        EXPECT_TRUE(ErrHas("exit requested (pass 40)")) << signal << "\n" << m_err;
+        EXPECT_TRUE(ErrHas("navigator exit (pass 40)")) << signal << "\n" << m_err;
+        EXPECT_TRUE(OutHas("game: end after 40 updates (exit), progress saved")) << signal << "\n" << m_out;
+        ASSERT_TRUE(std::filesystem::exists(TaskFile())) << signal;
+        EXPECT_EQ(std::filesystem::file_size(TaskFile()), 24u) << signal;
+        EXPECT_EQ(std::filesystem::file_size(MainFile()), 328u) << signal;
+    }
+}
+
+TEST_F(SkarvelExitEndToEnd, ASignalDuringLoadingEndsWithoutSaving)
+{
+    int status = RunWithScript("5 signal term\n", "");
+    EXPECT_EQ(status, 0) << m_err;
+    EXPECT_TRUE(OutHas("(exit), progress not saved")) << m_out;
+    EXPECT_FALSE(std::filesystem::exists(TaskFile()));
+}
+
+TEST_F(SkarvelExitEndToEnd, ADisplayThatCannotStartStopsAtOnce)
+{
+    // No EGL vendor at all, and a vendor without its driver.
+    for (const char* environment : {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json",
+                                    "LIBGL_DRIVERS_PATH=/nonexistent GALLIUM_DRIVER=nonexistent"})
+    {
+        int status = RunWithScript("", "--frames 5", environment);
+        EXPECT_NE(status, 0) << environment << "\n" << m_err;
+        EXPECT_NE(status, -1) << environment << "\n" << m_err;
+        EXPECT_TRUE(ErrHas("The display could not be started")) << environment << "\n" << m_err;
+        EXPECT_FALSE(ErrHas("Unable to query egl surface dimensions")) << environment << "\n" << m_err;
+    }
+}
+
+TEST_F(SkarvelExitEndToEnd, ASaveThatCannotReachTheDiskKeepsTheOldFilesAndSaysSo)
+{
+    ASSERT_EQ(RunWithScript(EXIT_START_RUN, "--frames 40"), 0) << m_err;
+    ASSERT_TRUE(OutHas("progress saved")) << m_out;
+    std::string task = SkarvelRun::ReadAll(TaskFile());
+    std::string main = SkarvelRun::ReadAll(MainFile());
+    ASSERT_EQ(task.size(), 24u);
+
+    // The disk fills up before anything, and half-way through the save's first file.
+    for (const char* bytes : {"0", "100"})
+    {
+        int status = RunWithScript(EXIT_START_RUN, std::string("--frames 40 --disk-full-after ") + bytes);
+        EXPECT_EQ(status, 0) << bytes << "\n" << m_err;
+        EXPECT_TRUE(OutHas("progress not saved (MainSaveData.dat could not be written; the previous file is kept)"))
+            << bytes << "\n" << m_out;
+        EXPECT_TRUE(OutHas("game: end after 41 updates (exit), progress not saved")) << bytes << "\n" << m_out;
+        EXPECT_EQ(SkarvelRun::ReadAll(TaskFile()), task) << bytes;
+        EXPECT_EQ(SkarvelRun::ReadAll(MainFile()), main) << bytes;
+    }
+}
+
+TEST_F(SkarvelExitEndToEnd, TheSavedTaskStateIsReadBackAndNeverEmptied)
+{
+    // A run ended by the platform: the play task's 24 bytes are saved.
+    ASSERT_EQ(RunWithScript(EXIT_START_RUN, "--frames 40"), 0) << m_err;
+    std::string task = SkarvelRun::ReadAll(TaskFile());
+    ASSERT_EQ(task.size(), 24u) << m_out;
+
+    // The next start restores the play task and reads its state (stage 54 in update 15),
+    // then starts at the title: the run itself is not kept yet. Ending at the title keeps
+    // the run's state rather than writing the title's empty one over it.
+    ASSERT_EQ(RunWithScript("", "--frames 30"), 0) << m_err;
+    EXPECT_TRUE(OutHas("task 2 (play) entered (update 15)")) << m_out;
+    EXPECT_TRUE(OutHas("game: saved task 2 restored, its state read back")) << m_out;
+    EXPECT_LT(m_out.find("saved task 2 restored"), m_out.find("task 1 (title) entered (update 15)")) << m_out;
+    EXPECT_TRUE(OutHas("progress saved")) << m_out;
+    EXPECT_EQ(SkarvelRun::ReadAll(TaskFile()), task);
+
+    // The title was saved as the task: the next start stays at the title.
+    ASSERT_EQ(RunWithScript("", "--frames 30"), 0) << m_err;
+    EXPECT_TRUE(OutHas("game: saved task 1 restored")) << m_out;
+    EXPECT_FALSE(OutHas("task 2 (play) entered")) << m_out;
+    EXPECT_EQ(SkarvelRun::ReadAll(TaskFile()), task);
+}
+
+TEST_F(SkarvelExitEndToEnd, ANormalExitLeavesNoComplaintBehind)
+{
+    // OpenAL's silent output stands in for a sound card, so a device is open.
+    ASSERT_EQ(RunWithScript(EXIT_START_RUN, "--frames 40", "ALSOFT_DRIVERS=null"), 0) << m_err;
+    EXPECT_TRUE(OutHas("progress saved")) << m_out;
+    EXPECT_FALSE(ErrHas("No audio device could be opened")) << m_err;
+    EXPECT_FALSE(ErrHas("Unable to query egl surface dimensions")) << m_err;
+    // OpenAL's report, at its own exit, of devices left open.
+    EXPECT_FALSE(ErrHas("not closed")) << m_err;
+}
