@@ -217,6 +217,7 @@ private:
     void LoadingGameSaveDataFailed()
     {
         game_work.startAtTitle = true;
+        game_work.loadingSave = false;
         Game& game = *Game::GetInstance();
         if (game_work.pTitleMenu)
             game_work.pTitleMenu->Enter(game);
