@@ -67,13 +67,14 @@ TEST(DisplayManager, FrameSetsTheLogicalWindowAndPairsTheLock)
     EXPECT_FALSE(display.GetFrameStarted());
 }
 
-TEST(DisplayManager, SwapReleasesTheLockAfterAFailedBegin)
+TEST(DisplayManager, SwapReleasesTheLockAfterABeginWithoutSurface)
 {
     DisplayManager_BlackBerry& display = DisplayManager_BlackBerry::GetInstance();
+    // As after the exit event: the surface is gone, which is no fault to report.
     bbutil_terminate();
     testing::internal::CaptureStderr();
     display.BeginFrame();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unable to query egl surface dimensions\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(display.GetFrameStarted());
     EXPECT_FALSE(LockIsFree(display));
     display.EndFrame();
