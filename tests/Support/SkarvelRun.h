@@ -15,7 +15,6 @@
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <algorithm>
 #include <string>
 #include <vector>
 
