@@ -29,6 +29,7 @@
 #include "Game/Screens/TitleMenu.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/Slots/SlotMachine.h"
+#include "Game/Sprites/EffectActors.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Sprites/SpriteFile.h"
 #include "Game/Upscale/Downscaler.h"

@@ -1,0 +1,19 @@
+#pragma once
+// The least of the effect actors that the game application needs until they land: the
+// shared content of each effect class, with nothing to load yet.
+
+#define SKARVEL_EFFECT_CLASS(name)           \
+    class name                               \
+    {                                        \
+    public:                                  \
+        static void LoadContent() {}         \
+        static void UnloadContent() {}       \
+    };
+
+SKARVEL_EFFECT_CLASS(Ribbon)
+SKARVEL_EFFECT_CLASS(EMPEffect)
+SKARVEL_EFFECT_CLASS(SmallEMP)
+SKARVEL_EFFECT_CLASS(Explosive)
+SKARVEL_EFFECT_CLASS(TouchedEffect)
+SKARVEL_EFFECT_CLASS(SpriteFileEffect)
+SKARVEL_EFFECT_CLASS(DragonBreath)

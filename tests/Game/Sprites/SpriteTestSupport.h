@@ -1,0 +1,100 @@
+#pragma once
+// Shared set-up of the sprite and particle tests: the game object, a scratch asset root
+// registered as the game registers "base" (and a writable "cache"), OpenAL Soft writing
+// into a WAV file, a long tone for sound hooks, a sound player in the game record, a draw
+// queue, and stand-in textures registered with the texture manager under the names the
+// data files give.
+
+#include <fstream>
+#include <string>
+
+#include "Game/App/Batch.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameSound.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/Settings.h"
+#include "Source/Sound/SoundManager.h"
+#include "Source/Texture/TextureManager.h"
+#include "tests/Source/Display/Simple2D/Simple2DTestSupport.h"
+#include "tests/Source/Sound/SoundTestSupport.h"
+
+namespace SpriteTest
+{
+    const int AUDIO_RATE = 22050;
+
+    inline const std::string& Folder()
+    {
+        static std::string s_folder;
+        if (s_folder.empty())
+        {
+            // Made first: constructing the game object resets the game record.
+            Game::GetInstance();
+            s_folder = SoundTest::MakeScratchFolder("sprites");
+            SoundTest::CaptureAudioInto(s_folder, AUDIO_RATE);
+            SoundTest::RegisterFileSystems(s_folder);
+            SoundTest::WriteBytes(s_folder + "/base/sound/long.pcm",
+                                  SoundSynth::MakePCMFile(SoundTest::Tone(1, AUDIO_RATE, 20.0f, 440.0f), 16, 0));
+            Ombrel::SoundManager::GetInstance()->Initialise("Sound", 0x80000, StringHash("cache"));
+        }
+        return s_folder;
+    }
+
+    // A file under the asset root, its folders made as needed.
+    inline void WriteAsset(const std::string& rel, const std::string& text)
+    {
+        const std::string path = Folder() + "/base/" + rel;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    inline void RemoveAsset(const std::string& rel)
+    {
+        std::error_code error;
+        std::filesystem::remove(Folder() + "/base/" + rel, error);
+    }
+
+    // A texture of that size that the texture manager hands out for the name while the
+    // returned handle lives.
+    inline Ombrel::Texture2DPtr RegisterTexture(const char* name, u32 width, u32 height)
+    {
+        static GLuint s_name = 100;
+        Ombrel::Texture2DPtr texture(new FakeTexture(++s_name, width, height, true));
+        Ombrel::TextureManager::GetInstance().Add(name, texture.Cast<Ombrel::Texture>());
+        return texture;
+    }
+
+    // The game record's draw queue and sound player for one test, removed again after it.
+    class GameParts
+    {
+    public:
+        GameParts()
+        {
+            Folder();
+            Settings::AUDIO_ENABLED = true;
+            game_work.pBatch = new Batch();
+            game_work.pBatch->Begin();
+            game_work.pSound = new GameSound("xml/none.xml");
+        }
+        ~GameParts()
+        {
+            game_work.pSound->KillAll();
+            delete game_work.pSound;
+            game_work.pSound = nullptr;
+            delete game_work.pBatch;
+            game_work.pBatch = nullptr;
+        }
+
+        // Voices that hold a sound started by name (a sprite's sound hook).
+        static int HookVoices()
+        {
+            int n = 0;
+            for (int i = 0; i < GameSound::NUM_VOICES; ++i)
+            {
+                const GameSound::Voice& voice = game_work.pSound->GetVoice(i);
+                if (!voice.free && voice.effect == GameSound::HOOK_EFFECT)
+                    ++n;
+            }
+            return n;
+        }
+    };
+}
