@@ -1,22 +1,28 @@
 #pragma once
-// The least of level generation that the game application needs until it lands: a level
-// whose run covers 60 units a second while task 2 runs, drawn as a floor strip in the game's
-// white texture during the run; its load reseeds the generator, clears the action-shot flags and enters the
-// title menu; the chunk and background pools, the pacing system without vehicle sets, and
-// the level's song.
+// The least of level generation that the game application and the particles need until it
+// lands: a level whose run covers 60 units a second while task 2 runs, drawn as a floor
+// strip in the game's white texture during the run, that neither scrolls nor shakes nor
+// speeds up, and that updates and draws the particles where the level does; its load
+// reseeds the generator, clears the action-shot flags and enters the title menu; the chunk
+// and background pools, the pacing system without vehicle sets, and the level's song.
 
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
 #include "Game/App/TaskManager.h"
 #include "Game/Screens/TitleMenu.h"
+#include "Game/Sprites/PSPParticleManager.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/Types/Types.h"
 
 class Level
 {
 public:
-    Level() : m_distanceRan(0), m_distance(0.0f), m_loaded(false), m_exit(false) {}
+    Level()
+        : m_distanceRan(0), m_distance(0.0f), m_loaded(false), m_exit(false), m_offset(0.0f, 0.0f),
+          m_velocityModifier(1.0f)
+    {
+    }
     virtual ~Level() {}
 
     s32 GetDistanceRan() const { return m_distanceRan; }
@@ -50,24 +56,39 @@ public:
         SetDistanceRan(0);
     }
     bool IsLoaded() const { return m_loaded; }
-    void Update(Game&)
+    void Update(Game& game)
     {
-        if (!game_work.pTaskManager || game_work.pTaskManager->GetTask() != 2)
-            return;
-        m_distance += 60.0f * game_work.frameTime;
-        m_distanceRan = static_cast<s32>(m_distance);
+        if (game_work.pTaskManager && game_work.pTaskManager->GetTask() == 2)
+        {
+            m_distance += 60.0f * game_work.frameTime;
+            m_distanceRan = static_cast<s32>(m_distance);
+        }
+        PSPParticleManager::GetInstance()->Update(game, game_work.paused != 0);
     }
     void Draw(Game& game)
     {
         // The title keeps the platform shell's scene on screen; the run shows the floor.
         Ombrel::Texture2DPtr& white = game.GetWhiteTexture();
-        if (!white || !game_work.pTaskManager || game_work.pTaskManager->GetTask() != 2)
-            return;
-        float w = game_work.screenSize.x;
-        float h = game_work.screenSize.y;
-        Ombrel::Simple2DSystem::DrawSprite(white, _Vector2<float>(0.0f, -h / 2.0f + 20.0f), _Vector2<float>(w, 40.0f),
-                                           Colour(60, 70, 90, 255));
+        if (white && game_work.pTaskManager && game_work.pTaskManager->GetTask() == 2)
+        {
+            float w = game_work.screenSize.x;
+            float h = game_work.screenSize.y;
+            Ombrel::Simple2DSystem::DrawSprite(white, _Vector2<float>(0.0f, -h / 2.0f + 20.0f),
+                                               _Vector2<float>(w, 40.0f), Colour(60, 70, 90, 255));
+        }
+        PSPParticleManager::GetInstance()->Draw(game_work.paused != 0);
     }
+
+    // Level position + offset = view position.
+    _Vector2<float> GetOffset() const { return m_offset; }
+    void SetOffset(_Vector2<float> offset) { m_offset = offset; }
+    _Vector2<float> ShakeOffset() const { return _Vector2<float>(0.0f, 0.0f); }
+    _Vector2<float> GetAllOffsets() const { return m_offset + ShakeOffset(); }
+    // The slow-motion factor, 1 in normal play.
+    float VelocityModifier() const { return m_velocityModifier; }
+    void SetVelocityModifier(float modifier) { m_velocityModifier = modifier; }
+    // No boost and no vehicle add speed yet.
+    float LevelSpeedModifiers() const { return 0.0f; }
     void PostDraw(Game&) {}
     void SetExit(Game&) { m_exit = true; }
     bool IsExiting() const { return m_exit; }
@@ -80,6 +101,8 @@ private:
     float m_distance;
     bool m_loaded;
     bool m_exit;
+    _Vector2<float> m_offset;
+    float m_velocityModifier;
 };
 
 class LevelChunk

@@ -1,13 +1,16 @@
 #pragma once
-// The least of the player that the game application needs until the player lands: the
-// player actor (type 1) with the questions the tasks ask, its intro that starts a run, and
-// the shared content of the player's other classes, which have nothing to load yet.
+// The least of the player that the game application and the particles need until the
+// player lands: the player actor (type 1) with the questions the tasks ask, standing still
+// on foot, its intro that starts a run, and the shared content of the player's other
+// classes, which have nothing to load yet.
 
 #include "Game/Actors/Actor.h"
 #include "Game/PlayerCharacter/AirTovlos.h"
 #include "Game/PlayerCharacter/Clothing.h"
 #include "Game/PlayerCharacter/Weapon.h"
 #include "Game/PlayerCharacter/XRayGlasses.h"
+
+class Vehicle;
 
 class Player : public Actor
 {
@@ -24,6 +27,8 @@ public:
     bool IsDead() const { return m_dead; }
     void SetDead(bool dead) { m_dead = dead; }
     bool IsUsingVehicle() const { return m_usingVehicle; }
+    Vehicle* GetVehicle() const { return nullptr; }
+    _Vector2<float> GetVel() const { return _Vector2<float>(0.0f, 0.0f); }
     s32 GetVehicleStartDistance() const { return m_vehicleStartDistance; }
     void SetupClothingAndWeapons() {}
     // Requests task 2.
