@@ -6,9 +6,12 @@
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
+#include "Game/Sprites/PSPParticleManager.h"
+#include "Game/Sprites/SpriteFile.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/MatrixManager.h"
 #include "Source/Display/Simple2DSystem.h"
+#include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Font/FontInterface.h"
 #include "Source/Mesh/MeshManager.h"
@@ -30,12 +33,21 @@ namespace
     // The fade corner, in the touch slots' logical coordinates (origin top left, y down).
     const GameRect FADE_CORNER(0, 440, 40, 480);
     bool s_fadeTouch = false;
+    // The test sprite file, on the draw queue's layer 12, and the time to the next fountain.
+    SpriteFile* s_sprite = nullptr;
+    bool s_spriteStarted = false;
+    const int SPRITE_LAYER = 12;
+    float s_fountainWait = 0.0f;
 
     // The scene is laid out over the 480 x 320 screen with the origin at its bottom left.
     _Vector2<float> At(float x, float y)
     {
         return _Vector2<float>(x - 240.0f, y - 160.0f);
     }
+
+    // Clear of the rest of the scene; the fountain is in screen space.
+    const _Vector2<float> SPRITE_AT = At(200.0f, 195.0f);
+    const _Vector2<float> FOUNTAIN_AT = At(440.0f, 140.0f);
 }
 
 void DemoScene::Load()
@@ -73,10 +85,18 @@ void DemoScene::Load()
     std::printf("game: font %s\n", s_font->IsLoaded() ? "loaded" : "missing");
     s_model = Ombrel::MeshManager::GetInstance().Load(Ombrel::AsciiString("models/skiff.binmodel"));
     std::printf("game: model %s\n", s_model ? "loaded" : "missing");
+    s_sprite = new SpriteFile();
+    s_sprite->Init("textures/test/sprite_sheet.xml", SPRITE_LAYER);
+    s_sprite->PlayFirstAnim();
+    s_spriteStarted = false;
+    s_fountainWait = 0.0f;
+    std::printf("game: sprite %s\n", s_sprite->IsLoaded() ? "loaded" : "missing");
 }
 
 void DemoScene::Unload()
 {
+    delete s_sprite;
+    s_sprite = nullptr;
     s_model = Ombrel::ModelPtr();
     delete s_textBox;
     s_textBox = nullptr;
@@ -109,8 +129,28 @@ void DemoScene::LogTouches(int update)
     std::fflush(stdout);
 }
 
-void DemoScene::Update(Game&)
+void DemoScene::Update(Game& game)
 {
+    if (s_sprite)
+    {
+        if (!s_spriteStarted)
+            std::printf("game: sprite plays from update %d\n", game.UpdateCount());
+        s_spriteStarted = true;
+        s_sprite->Update(0.0f);
+    }
+    s_fountainWait -= game_work.frameTime;
+    if (s_fountainWait <= 0.0f)
+    {
+        s_fountainWait += 1.0f;
+        PSPParticleEmitter* fountain =
+            PSPParticleManager::GetInstance()->AddEmitter(StringHash("Test_Fountain"), nullptr, nullptr);
+        if (fountain)
+        {
+            fountain->m_screenSpace = 1;
+            fountain->m_position = FOUNTAIN_AT;
+            std::printf("game: fountain started (update %d)\n", game.UpdateCount());
+        }
+    }
     for (const Touch& slot : game_work.touch)
     {
         _Vector2<float> p = slot.GetPosition();
@@ -131,6 +171,12 @@ void DemoScene::Update(Game&)
         std::printf("fade to normal\n");
     }
     std::fflush(stdout);
+}
+
+void DemoScene::Queue(Game&)
+{
+    if (s_sprite)
+        s_sprite->Draw(SPRITE_AT, 0.0f, Colour::White, _Vector2<float>(1.0f, 1.0f), false);
 }
 
 void DemoScene::Draw(Game& game)

@@ -1,9 +1,10 @@
 #pragma once
 // The platform shell's demonstration scene, kept on screen by the title task's stand-in
 // until the real title lands: the fixed 2D test scene (sprites, a triangle list and a text
-// box in the game font), a bar that grows with the frames, a white square at every down
-// touch, the touch slots' pressed, moved and released reported on standard output, and a
-// fade corner: a touch pressed in the top-right corner fades the screen to black (84 ms),
+// box in the game font), the test sprite file playing through the draw queue, a particle
+// fountain started every second, a bar that grows with the frames, a white square at every
+// down touch, the touch slots' pressed, moved and released reported on standard output, and
+// a fade corner: a touch pressed in the top-right corner fades the screen to black (84 ms),
 // its release fades it back.
 
 class Game;
@@ -16,6 +17,8 @@ public:
     // Reports the four touch slots after their update of this frame.
     static void LogTouches(int update);
     static void Update(Game& game);
+    // On the draw queue, before the title draws it.
+    static void Queue(Game& game);
     // Inside the game's 2D frame (origin at the screen's centre, y up).
     static void Draw(Game& game);
 };

@@ -15,6 +15,7 @@
 #include "PlatformStandIn/StandIn.h"
 #include "Source/File/IFile_Direct.h"
 #include "Source/Startup/OmbrelGame.h"
+#include "Source/Startup/SystemManager.h"
 
 #ifndef SKARVEL_ASSET_PACK_DIR
 #define SKARVEL_ASSET_PACK_DIR ""
@@ -30,6 +31,7 @@ namespace
                      "usage: Skarvel [options]\n"
                      "  --headless             run without a window (EGL surfaceless pbuffer)\n"
                      "  --frames N             send the exit event after N frames\n"
+                     "  --fixed-step           advance the frame clock by 1/60 s a frame (not by the real time)\n"
                      "  --script FILE          timed touch, window-state and network events\n"
                      "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
                      "  --frame-times FILE     append each frame's main-thread CPU time to FILE\n"
@@ -104,6 +106,14 @@ namespace
         return true;
     }
 
+    // The frame clock of --fixed-step, in microseconds: 1/60 s further at every reading.
+    u32 FixedStepClock()
+    {
+        static u32 s_now = 0;
+        s_now += 16667u;
+        return s_now;
+    }
+
     bool ReadCount(const char* text, int& value)
     {
         char* end = nullptr;
@@ -137,6 +147,8 @@ int main(int argc, char** argv)
                 return 2;
             }
         }
+        else if (arg == "--fixed-step")
+            SystemManager::SetClockSource(&FixedStepClock);
         else if (arg == "--script" && hasValue)
             script = argv[++i];
         else if (arg == "--capture" && hasValue)

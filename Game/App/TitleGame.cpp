@@ -87,6 +87,7 @@ void TitleGame::Draw(Game& game)
         game_work.pBatch->Begin();
     if (game_work.pLevel)
         game_work.pLevel->Draw(game);
+    DemoScene::Queue(game);
     if (game_work.pBatch)
     {
         game_work.pBatch->Draw();

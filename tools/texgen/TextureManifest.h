@@ -2,6 +2,8 @@
 // Reads assets/textures.manifest: one texture per line (format in the file's header).
 // Shared by the generator and the test that checks the pack against it.
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +27,8 @@ struct ManifestEntry
     bool hues = false;    // each cell its own colour, so a drawn frame can be told apart
     bool flat = false;    // fill=RRGGBBAA: one plain colour, no outline or label
     unsigned char fill[4] = {0, 0, 0, 0};
+    // cells=RRGGBBAA,...: one plain colour per cell, row by row, no outline or label
+    std::vector<std::array<unsigned char, 4>> cellColours;
     int line = 0;
 
     bool IsDDS() const { return path.size() > 4 && path.compare(path.size() - 4, 4, ".dds") == 0; }
@@ -36,6 +40,16 @@ inline bool ParseSize(const std::string& text, unsigned& a, unsigned& b)
     char x = 0;
     std::istringstream in(text);
     return (in >> a >> x >> b) && x == 'x' && in.peek() == EOF && a > 0 && b > 0;
+}
+
+// "RRGGBBAA" into four bytes.
+inline bool ParseColour(const std::string& text, unsigned char (&out)[4])
+{
+    if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    for (int k = 0; k < 4; ++k)
+        out[k] = (unsigned char)std::stoul(text.substr(2 * k, 2), nullptr, 16);
+    return true;
 }
 
 inline bool IsKnownFormat(const std::string& f)
@@ -114,12 +128,23 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
                 e.sprite = true;
             else if (words[i] == "hues")
                 e.hues = true;
-            else if (words[i].compare(0, 5, "fill=") == 0 && words[i].size() == 13 &&
-                     words[i].find_first_not_of("0123456789abcdefABCDEF", 5) == std::string::npos)
-            {
+            else if (words[i].compare(0, 5, "fill=") == 0 && ParseColour(words[i].substr(5), e.fill))
                 e.flat = true;
-                for (int k = 0; k < 4; ++k)
-                    e.fill[k] = (unsigned char)std::stoul(words[i].substr(5 + 2 * k, 2), nullptr, 16);
+            else if (words[i].compare(0, 6, "cells=") == 0)
+            {
+                std::istringstream list(words[i].substr(6));
+                for (std::string item; std::getline(list, item, ',');)
+                {
+                    std::array<unsigned char, 4> c;
+                    unsigned char bytes[4];
+                    if (!ParseColour(item, bytes))
+                    {
+                        error = where + "bad cell colour " + item + " (RRGGBBAA)";
+                        return false;
+                    }
+                    std::copy(bytes, bytes + 4, c.begin());
+                    e.cellColours.push_back(c);
+                }
             }
             else if (words[i].compare(0, 5, "mips=") == 0)
             {
@@ -138,6 +163,11 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
                 error = where + "unknown option " + words[i];
                 return false;
             }
+        }
+        if (!e.cellColours.empty() && e.cellColours.size() != (size_t)e.columns * e.rows)
+        {
+            error = where + "cells= wants one colour per cell";
+            return false;
         }
         entries.push_back(e);
     }

@@ -1,6 +1,7 @@
 // Draws the textures listed in a manifest into the asset pack: a flat colour chosen from
 // each path, cell outlines, a label (the cell index, or the base name for a single cell)
-// and, for sprites, alpha outside each cell's shape. Tex3 files go through the engine's
+// and, for sprites, alpha outside each cell's shape; or one given plain colour per cell,
+// for sheets whose captured frames tests read. Tex3 files go through the engine's
 // own writer, DDS files are written here (DXT blocks from a range-fit encoder).
 //
 //   texgen <manifest> <asset folder>
@@ -139,10 +140,15 @@ Image Draw(const ManifestEntry& e)
             const int y0 = (int)(row * e.height / e.rows), y1 = (int)((row + 1) * e.height / e.rows);
             const int w = x1 - x0, h = y1 - y0;
             const int border = std::min(w, h) >= 32 ? 2 : 1;
+            const bool plainCell = !e.cellColours.empty();
+            unsigned char cellColour[4] = {0, 0, 0, 0};
+            if (plainCell)
+                std::memcpy(cellColour, e.cellColours[row * e.columns + col].data(), 4);
             // Alternate cells are a little lighter so a grid reads at a glance.
             unsigned char own[4];
             ColourFromName(e.path, own, row * e.columns + col);
-            const unsigned char(&fill)[4] = e.hues ? own : ((row + col) % 2) ? light : base;
+            const unsigned char(&fill)[4] =
+                plainCell ? cellColour : (e.hues ? own : (((row + col) % 2) ? light : base));
             const double rx = w / 2.0 - 1, ry = h / 2.0 - 1, cx = x0 + w / 2.0, cy = y0 + h / 2.0;
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
@@ -154,14 +160,19 @@ Image Draw(const ManifestEntry& e)
                         const double d = std::pow(dx, 4) + std::pow(dy, 4);
                         const double edge = 1.0 - 4.0 * border / std::min(w, h);
                         if (d <= 1.0)
-                            img.Set(x, y, d >= std::pow(edge, 4) ? dark : fill, 255);
+                            img.Set(x, y, d >= std::pow(edge, 4) && !plainCell ? dark : fill,
+                                    plainCell ? fill[3] : 255);
                     }
+                    else if (plainCell)
+                        img.Set(x, y, fill, fill[3]);
                     else
                     {
                         const bool onBorder = x < x0 + border || x >= x1 - border || y < y0 + border || y >= y1 - border;
                         img.Set(x, y, onBorder ? dark : fill, 255);
                     }
                 }
+            if (plainCell)
+                continue;
             const std::string label =
                 (e.columns * e.rows > 1) ? std::to_string(row * e.columns + col) : name;
             DrawText(img, label, x0 + w / 2, y0 + h / 2, w, h, ink);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -75,6 +76,51 @@ TEST(AssetTexturesTest, EveryManifestTextureReadsBackAsDescribed)
             const u32 centre = ((e.height / e.rows / 2) * e.width + e.width / e.columns / 2) * 4;
             EXPECT_EQ(255, p[centre + 3]) << e.path << ": centre of the first cell";
         }
+        // Sheets of plain cells carry their colour across the whole middle of every cell.
+        for (size_t cell = 0; cell < e.cellColours.size(); ++cell)
+        {
+            const u32 cw = e.width / e.columns, ch = e.height / e.rows;
+            const u32 x0 = (u32)(cell % e.columns) * cw, y0 = (u32)(cell / e.columns) * ch;
+            for (u32 y = y0 + ch / 4; y < y0 + ch * 3 / 4; ++y)
+                for (u32 x = x0 + cw / 4; x < x0 + cw * 3 / 4; ++x)
+                {
+                    const u8* texel = p + (y * e.width + x) * 4;
+                    ASSERT_EQ(0, std::memcmp(texel, e.cellColours[cell].data(), 4))
+                        << e.path << ": cell " << cell << " at " << x << ", " << y;
+                }
+        }
         TextureConverter::TryConvertCleanup(pixels);
+    }
+}
+
+TEST(AssetTexturesTest, CellColoursAreOnePerCell)
+{
+    const std::string dir = ::testing::TempDir();
+    struct Case
+    {
+        const char* line;
+        bool accepted;
+    } const cases[] = {
+        {"a.tex 8x4 rgba8888 2x1 cells=ff0000ff,00ff0080", true},
+        {"a.tex 8x4 rgba8888 2x1 sprite cells=ff0000ff,00ff0080", true},
+        {"a.tex 8x4 rgba8888 2x1 cells=ff0000ff", false},
+        {"a.tex 8x4 rgba8888 2x1 cells=ff0000ff,00ff0080,0000ffff", false},
+        {"a.tex 8x4 rgba8888 2x1 cells=ff0000ff,00ff00", false},
+        {"a.tex 8x4 rgba8888 2x1 cells=ff0000ff,zz00ff80", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = dir + "/cells.manifest";
+        std::ofstream(path) << c.line << "\n";
+        std::vector<texgen::ManifestEntry> entries;
+        std::string error;
+        EXPECT_EQ(texgen::ReadManifest(path, entries, error), c.accepted) << c.line << ": " << error;
+        if (c.accepted)
+        {
+            ASSERT_EQ(entries.size(), 1u);
+            ASSERT_EQ(entries[0].cellColours.size(), 2u);
+            EXPECT_EQ(entries[0].cellColours[1][1], 0xff);
+            EXPECT_EQ(entries[0].cellColours[1][3], 0x80);
+        }
     }
 }
