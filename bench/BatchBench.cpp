@@ -28,6 +28,7 @@
 #include "Source/Font/FontCacheObjectTTF.h"
 #include "Source/Font/FontInterface.h"
 #include "Source/Texture/Texture.h"
+#include "bench/BenchAssetPack.h"
 
 using namespace Ombrel;
 
@@ -54,18 +55,6 @@ struct Scene
     std::vector<QUADCUSTOMVERTEX> vertices;
     bool ready = false;
 };
-
-std::string AssetPackParent()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return "";
-    path[n] = 0;
-    std::string exe(path);
-    std::string dir = exe.substr(0, exe.rfind('/'));
-    return dir.substr(0, dir.rfind('/')) + "/assetpack";
-}
 
 Scene& GetScene()
 {

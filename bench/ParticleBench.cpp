@@ -26,22 +26,11 @@
 #include "Source/File/FileManager.h"
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
+#include "bench/BenchAssetPack.h"
 
 namespace
 {
 const int kTemplates = 8;
-
-std::string BenchAssetPack()
-{
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return "";
-    path[n] = 0;
-    std::string exe(path);
-    std::string dir = exe.substr(0, exe.rfind('/'));
-    return dir.substr(0, dir.rfind('/')) + "/assetpack/app/native/assets/";
-}
 
 // Eight templates living far longer than the run, and one emitter bursting 128 of each.
 std::string BenchParticleFile()
@@ -90,7 +79,7 @@ bool BenchSetUp()
     std::filesystem::create_directories(scratch + "/bench/particles");
     std::ofstream(scratch + "/bench/particles/bench.xml") << BenchParticleFile();
     std::error_code error;
-    std::filesystem::create_symlink(BenchAssetPack(), scratch + "/pack", error);
+    std::filesystem::create_symlink(AssetPackParent() + "/app/native/assets/", scratch + "/pack", error);
     Ombrel::DisplayManager::GetInstance().Init(nullptr, "bench", false);
     // The file layer's roots are relative to the working folder.
     if (chdir(scratch.c_str()) != 0)

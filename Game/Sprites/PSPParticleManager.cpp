@@ -1,6 +1,5 @@
 #include "Game/Sprites/PSPParticleManager.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -32,9 +31,9 @@ namespace
     const float DEGREES_TO_RADIANS = 0.017453292f;
     const float ANGLE_UNITS_PER_DEGREE = 182.0f;
 
-    // Up to n whole numbers separated by blanks, as "%d %d" reads them; entries past the
-    // last number keep their value. Out-of-range numbers are held at the int limits.
-    int ParticleReadInts(const char* text, int* out, int n)
+    // Up to n numbers separated by blanks, as "%d %d" or "%f %f" reads them; entries past
+    // the last number keep their value.
+    template <typename T, typename Parse> int ParticleReadNumbers(const char* text, T* out, int n, Parse parse)
     {
         if (!text)
             return 0;
@@ -43,36 +42,27 @@ namespace
         while (count < n)
         {
             char* end = nullptr;
-            errno = 0;
-            long v = std::strtol(p, &end, 10);
-            if (end == p)
-                break;
-            if (v > INT_MAX)
-                v = INT_MAX;
-            else if (v < INT_MIN)
-                v = INT_MIN;
-            out[count++] = static_cast<int>(v);
-            p = end;
-        }
-        return count;
-    }
-
-    int ParticleReadFloats(const char* text, float* out, int n)
-    {
-        if (!text)
-            return 0;
-        int count = 0;
-        const char* p = text;
-        while (count < n)
-        {
-            char* end = nullptr;
-            const float v = std::strtof(p, &end);
+            const T v = parse(p, &end);
             if (end == p)
                 break;
             out[count++] = v;
             p = end;
         }
         return count;
+    }
+
+    // Out-of-range numbers are held at the int limits.
+    int ParticleReadInts(const char* text, int* out, int n)
+    {
+        return ParticleReadNumbers(text, out, n, [](const char* p, char** end) {
+            const long v = std::strtol(p, end, 10);
+            return static_cast<int>(v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : v));
+        });
+    }
+
+    int ParticleReadFloats(const char* text, float* out, int n)
+    {
+        return ParticleReadNumbers(text, out, n, [](const char* p, char** end) { return std::strtof(p, end); });
     }
 
     int ParticleInt(const char* text)
@@ -138,20 +128,23 @@ namespace
         return scaled < 1 ? 1 : scaled;
     }
 
-    // The start pair, then the end pair or copies of the start; nothing without both starts.
-    template <typename T> bool ParticleReadRange(const TiXmlElement* element, T (&out)[4], T (*read)(const char*))
+    // The start pair of the child element, then its end pair or copies of the start; nothing
+    // without both starts.
+    template <typename T>
+    void ParticleReadRange(const TiXmlElement* parent, const char* child, T& startMin, T& startMax, T& endMin,
+                           T& endMax, T (*read)(const char*))
     {
-        const char* startMin = element ? element->Attribute("startMin") : nullptr;
-        const char* startMax = element ? element->Attribute("startMax") : nullptr;
-        if (!startMin || !startMax)
-            return false;
-        out[0] = read(startMin);
-        out[1] = read(startMax);
-        const char* endMin = element->Attribute("endMin");
-        const char* endMax = element->Attribute("endMax");
-        out[2] = endMin && endMax ? read(endMin) : out[0];
-        out[3] = endMin && endMax ? read(endMax) : out[1];
-        return true;
+        const TiXmlElement* element = parent->FirstChildElement(child);
+        const char* minText = element ? element->Attribute("startMin") : nullptr;
+        const char* maxText = element ? element->Attribute("startMax") : nullptr;
+        if (!minText || !maxText)
+            return;
+        startMin = read(minText);
+        startMax = read(maxText);
+        const char* endMinText = element->Attribute("endMin");
+        const char* endMaxText = element->Attribute("endMax");
+        endMin = endMinText && endMaxText ? read(endMinText) : startMin;
+        endMax = endMinText && endMaxText ? read(endMaxText) : startMax;
     }
 
     s16 ParticleShort(const char* text)
@@ -339,21 +332,10 @@ bool PSPParticleManager::ReadTemplate(const TiXmlElement* element, const char* f
         t.m_sizeMidMax = static_cast<u8>(middle ? ParticleInt(midMax) : (t.m_sizeStartMax + t.m_sizeEndMax) / 2);
     }
 
-    s16 cycle[4] = {0, 0, 0, 0};
-    if (ParticleReadRange(element->FirstChildElement("cycleX"), cycle, &ParticleShort))
-    {
-        t.m_cycleXStartMin = cycle[0];
-        t.m_cycleXStartMax = cycle[1];
-        t.m_cycleXEndMin = cycle[2];
-        t.m_cycleXEndMax = cycle[3];
-    }
-    if (ParticleReadRange(element->FirstChildElement("cycleY"), cycle, &ParticleShort))
-    {
-        t.m_cycleYStartMin = cycle[0];
-        t.m_cycleYStartMax = cycle[1];
-        t.m_cycleYEndMin = cycle[2];
-        t.m_cycleYEndMax = cycle[3];
-    }
+    ParticleReadRange(element, "cycleX", t.m_cycleXStartMin, t.m_cycleXStartMax, t.m_cycleXEndMin, t.m_cycleXEndMax,
+                      &ParticleShort);
+    ParticleReadRange(element, "cycleY", t.m_cycleYStartMin, t.m_cycleYStartMax, t.m_cycleYEndMin, t.m_cycleYEndMax,
+                      &ParticleShort);
     if (const TiXmlElement* angle = element->FirstChildElement("angle"))
     {
         const char* min = angle->Attribute("min");
@@ -364,14 +346,8 @@ bool PSPParticleManager::ReadTemplate(const TiXmlElement* element, const char* f
             t.m_angleMax = ParticleInt(max);
         }
     }
-    float spin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    if (ParticleReadRange(element->FirstChildElement("spin"), spin, &ParticleFloat))
-    {
-        t.m_spinStartMin = spin[0];
-        t.m_spinStartMax = spin[1];
-        t.m_spinEndMin = spin[2];
-        t.m_spinEndMax = spin[3];
-    }
+    ParticleReadRange(element, "spin", t.m_spinStartMin, t.m_spinStartMax, t.m_spinEndMin, t.m_spinEndMax,
+                      &ParticleFloat);
     // "SourceBlend" and "DestinationBlend" are read by nothing: every particle is drawn
     // alpha-blended.
     return true;
