@@ -17,6 +17,11 @@
 #include "Source/File/StringHash.h"
 #include "Source/Math/EngineMath.h"
 #include "Source/TinyXML/XmlDocument.h"
+#include "Source/TinyXML/XmlText.h"
+
+using Ombrel::TextToFloat;
+using Ombrel::TextToInt;
+using Ombrel::XmlChildText;
 
 namespace
 {
@@ -65,20 +70,6 @@ namespace
         return ParticleReadNumbers(text, out, n, [](const char* p, char** end) { return std::strtof(p, end); });
     }
 
-    int ParticleInt(const char* text)
-    {
-        int v = 0;
-        ParticleReadInts(text, &v, 1);
-        return v;
-    }
-
-    float ParticleFloat(const char* text)
-    {
-        float v = 0.0f;
-        ParticleReadFloats(text, &v, 1);
-        return v;
-    }
-
     void ParticleReadPair(const char* text, _Vector2<float>& out)
     {
         int v[2] = {static_cast<int>(out.x), static_cast<int>(out.y)};
@@ -113,15 +104,9 @@ namespace
                       static_cast<u8>((a.b + b.b) / 2), static_cast<u8>((a.a + b.a) / 2));
     }
 
-    const char* ParticleText(const TiXmlElement* parent, const char* child)
-    {
-        const TiXmlElement* element = parent->FirstChildElement(child);
-        return element ? element->GetText() : nullptr;
-    }
-
     u8 ParticleCount(const char* text)
     {
-        const u8 n = static_cast<u8>(ParticleInt(text));
+        const u8 n = static_cast<u8>(TextToInt(text));
         if (n == 0 || game_work.fastHardware)
             return n;
         const u8 scaled = static_cast<u8>(static_cast<float>(n) * SLOW_HARDWARE_COUNT_SCALE);
@@ -149,7 +134,7 @@ namespace
 
     s16 ParticleShort(const char* text)
     {
-        return static_cast<s16>(ParticleInt(text));
+        return static_cast<s16>(TextToInt(text));
     }
 
     // ((a x 4096) + (b - a) x c) >> 12 with sign, c a 12-bit fraction.
@@ -245,7 +230,7 @@ bool PSPParticleManager::ReadTemplate(const TiXmlElement* element, const char* f
     t.m_frictionStart = t.m_frictionEnd = _Vector2<float>(1.0f, 1.0f);
     t.m_gravityMin = t.m_gravityMax = _Vector2<float>(0.0f, 0.0f);
     t.m_groundScale = _Vector2<float>(1.0f, 1.0f);
-    t.m_layer = ParticleInt(element->Attribute("useDepth"));
+    t.m_layer = TextToInt(element->Attribute("useDepth"));
 
     // A template whose texture does not load draws nothing, at the aspect of a square.
     t.m_aspect = 1.0f;
@@ -259,20 +244,20 @@ bool PSPParticleManager::ReadTemplate(const TiXmlElement* element, const char* f
             t.m_aspect = static_cast<float>(t.m_texture->GetWidth()) / static_cast<float>(t.m_texture->GetHeight());
     }
 
-    t.m_life = ParticleFloat(ParticleText(element, "life")) / 60.0f;
-    const char* type = ParticleText(element, "type");
+    t.m_life = TextToFloat(XmlChildText(element, "life")) / 60.0f;
+    const char* type = XmlChildText(element, "type");
     static const char* const shapes[] = {"Point", "Vortex", "Direction", "VortexDirectional", "Radius", "Rectangle"};
     t.m_shape = 0;
     for (u8 i = 0; type && i < 6; ++i)
         if (std::strcmp(type, shapes[i]) == 0)
             t.m_shape = i;
-    const char* system = ParticleText(element, "system");
+    const char* system = XmlChildText(element, "system");
     t.m_system = system && std::strcmp(system, "Local") == 0 ? 1 : 0;
-    ParticleReadPair(ParticleText(element, "areaSize"), t.m_areaSize);
-    t.m_radius = static_cast<float>(ParticleInt(ParticleText(element, "radius")));
-    ParticleReadPair(ParticleText(element, "gravity"), t.m_gravityMin);
+    ParticleReadPair(XmlChildText(element, "areaSize"), t.m_areaSize);
+    t.m_radius = static_cast<float>(TextToInt(XmlChildText(element, "radius")));
+    ParticleReadPair(XmlChildText(element, "gravity"), t.m_gravityMin);
     t.m_gravityMax = t.m_gravityMin;
-    ParticleReadPair(ParticleText(element, "gravity_max"), t.m_gravityMax);
+    ParticleReadPair(XmlChildText(element, "gravity_max"), t.m_gravityMax);
 
     if (const TiXmlElement* color = element->FirstChildElement("color"))
     {
@@ -313,23 +298,23 @@ bool PSPParticleManager::ReadTemplate(const TiXmlElement* element, const char* f
         const char* scale = ground->Attribute("scale");
         if (min && max && scale)
         {
-            t.m_groundMin = ParticleFloat(min);
-            t.m_groundMax = ParticleFloat(max);
+            t.m_groundMin = TextToFloat(min);
+            t.m_groundMax = TextToFloat(max);
             ParticleReadFloatPair(scale, t.m_groundScale);
         }
     }
 
     if (const TiXmlElement* size = element->FirstChildElement("size"))
     {
-        t.m_sizeStartMin = static_cast<u8>(ParticleInt(size->Attribute("startMin")));
-        t.m_sizeStartMax = static_cast<u8>(ParticleInt(size->Attribute("startMax")));
-        t.m_sizeEndMin = static_cast<u8>(ParticleInt(size->Attribute("endMin")));
-        t.m_sizeEndMax = static_cast<u8>(ParticleInt(size->Attribute("endMax")));
+        t.m_sizeStartMin = static_cast<u8>(TextToInt(size->Attribute("startMin")));
+        t.m_sizeStartMax = static_cast<u8>(TextToInt(size->Attribute("startMax")));
+        t.m_sizeEndMin = static_cast<u8>(TextToInt(size->Attribute("endMin")));
+        t.m_sizeEndMax = static_cast<u8>(TextToInt(size->Attribute("endMax")));
         const char* midMin = size->Attribute("midMin");
         const char* midMax = size->Attribute("midMax");
         const bool middle = midMin && midMax;
-        t.m_sizeMidMin = static_cast<u8>(middle ? ParticleInt(midMin) : (t.m_sizeStartMin + t.m_sizeEndMin) / 2);
-        t.m_sizeMidMax = static_cast<u8>(middle ? ParticleInt(midMax) : (t.m_sizeStartMax + t.m_sizeEndMax) / 2);
+        t.m_sizeMidMin = static_cast<u8>(middle ? TextToInt(midMin) : (t.m_sizeStartMin + t.m_sizeEndMin) / 2);
+        t.m_sizeMidMax = static_cast<u8>(middle ? TextToInt(midMax) : (t.m_sizeStartMax + t.m_sizeEndMax) / 2);
     }
 
     ParticleReadRange(element, "cycleX", t.m_cycleXStartMin, t.m_cycleXStartMax, t.m_cycleXEndMin, t.m_cycleXEndMax,
@@ -342,12 +327,12 @@ bool PSPParticleManager::ReadTemplate(const TiXmlElement* element, const char* f
         const char* max = angle->Attribute("max");
         if (min && max)
         {
-            t.m_angleMin = ParticleInt(min);
-            t.m_angleMax = ParticleInt(max);
+            t.m_angleMin = TextToInt(min);
+            t.m_angleMax = TextToInt(max);
         }
     }
     ParticleReadRange(element, "spin", t.m_spinStartMin, t.m_spinStartMax, t.m_spinEndMin, t.m_spinEndMax,
-                      &ParticleFloat);
+                      &TextToFloat);
     // "SourceBlend" and "DestinationBlend" are read by nothing: every particle is drawn
     // alpha-blended.
     return true;
@@ -363,7 +348,7 @@ void PSPParticleManager::ReadEmitter(const TiXmlElement* element, const std::vec
     std::strncpy(e.m_name, name, sizeof e.m_name - 1);
     e.m_name[sizeof e.m_name - 1] = '\0';
     e.m_nameHash = StringHash(name);
-    e.m_life = ParticleFloat(ParticleText(element, "life")) / 60.0f;
+    e.m_life = TextToFloat(XmlChildText(element, "life")) / 60.0f;
     for (const TiXmlElement* s = element->FirstChildElement("particleSet"); s && e.m_setCount < 255;
          s = s->NextSiblingElement("particleSet"))
     {
@@ -384,14 +369,14 @@ void PSPParticleManager::ReadEmitter(const TiXmlElement* element, const std::vec
         setTemplates.push_back(index);
         if (const TiXmlElement* time = s->FirstChildElement("time"))
         {
-            set.m_startTime = static_cast<u16>(ParticleInt(time->Attribute("start")));
-            set.m_stopTime = static_cast<u16>(ParticleInt(time->Attribute("stop")));
+            set.m_startTime = static_cast<u16>(TextToInt(time->Attribute("start")));
+            set.m_stopTime = static_cast<u16>(TextToInt(time->Attribute("stop")));
         }
         set.m_adoptFriction = _Vector2<float>(1.0f, 1.0f);
         set.m_adoptLevelVel = 0.0f;
         if (const TiXmlElement* adopt = s->FirstChildElement("adoptLevelVel"))
         {
-            set.m_adoptLevelVel = ParticleFloat(adopt->Attribute("percentage"));
+            set.m_adoptLevelVel = TextToFloat(adopt->Attribute("percentage"));
             ParticleReadFloatPair(adopt->Attribute("friction"), set.m_adoptFriction);
         }
         if (const TiXmlElement* number = s->FirstChildElement("particleNumber"))

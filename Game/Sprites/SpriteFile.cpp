@@ -1,6 +1,5 @@
 #include "Game/Sprites/SpriteFile.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,6 +12,10 @@
 #include "Source/File/File.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/TinyXML/XmlDocument.h"
+#include "Source/TinyXML/XmlText.h"
+
+using Ombrel::TextToFloat;
+using Ombrel::TextToInt;
 
 namespace
 {
@@ -32,7 +35,7 @@ namespace
     // A missing or zero count gives no grid (a division by zero): read it as one cell.
     float SpriteGridCount(const char* text)
     {
-        const float n = text ? static_cast<float>(std::atof(text)) : 0.0f;
+        const float n = text ? TextToFloat(text) : 0.0f;
         if (!(n >= 1.0f))
             return 1.0f;
         return n > MOST_CELLS_A_SIDE ? MOST_CELLS_A_SIDE : n;
@@ -62,7 +65,7 @@ namespace
                 anim.loop = true;
                 ++number;
             }
-            anim.frames.push_back(static_cast<u32>(std::atoi(number)) & 0xFFu);
+            anim.frames.push_back(static_cast<u32>(TextToInt(number)) & 0xFFu);
         }
     }
 
@@ -72,17 +75,17 @@ namespace
         if (!startFrame)
             return;
         SpriteFile::SFX_HOOKS hook;
-        const int position = std::atoi(startFrame);
+        const int position = TextToInt(startFrame);
         hook.startFrame = static_cast<u8>(position <= 1 ? 0 : position - 1);
         hook.looping = SpriteTextIsTrue(element->Attribute("looping"));
         if (const char* v = element->Attribute("minPitch"))
-            hook.minPitch = static_cast<float>(std::atof(v));
+            hook.minPitch = TextToFloat(v);
         if (const char* v = element->Attribute("maxPitch"))
-            hook.maxPitch = static_cast<float>(std::atof(v));
+            hook.maxPitch = TextToFloat(v);
         if (const char* v = element->Attribute("minVolume"))
-            hook.minVolume = static_cast<float>(std::atof(v));
+            hook.minVolume = TextToFloat(v);
         if (const char* v = element->Attribute("maxVolume"))
-            hook.maxVolume = static_cast<float>(std::atof(v));
+            hook.maxVolume = TextToFloat(v);
         for (const TiXmlElement* name = element->FirstChildElement("filename"); name; name = name->NextSiblingElement())
             if (const char* text = name->GetText())
                 hook.filenames.push_back(Ombrel::AsciiString(text));
@@ -95,7 +98,7 @@ namespace
         if (!filename)
             return false;
         if (const char* start = element->Attribute("frameStartIdx"))
-            sheet.frameStartIdx = std::atoi(start);
+            sheet.frameStartIdx = TextToInt(start);
         const char* upres = element->Attribute("upres");
         if (!upres || std::strcmp(upres, "true") == 0)
             sheet.texture = UpScaleTextureLoader::LoadImage(Ombrel::AsciiString(filename));
@@ -115,9 +118,9 @@ namespace
             sheet.gridSize.y = SpriteGridCount(frames->Attribute("y"));
             sheet.uvCellSize = _Vector2<float>(1.0f / sheet.gridSize.x, 1.0f / sheet.gridSize.y);
             if (const char* px = frames->Attribute("px"))
-                sheet.uvCellSize.x = static_cast<float>(std::atof(px)) / width;
+                sheet.uvCellSize.x = TextToFloat(px) / width;
             if (const char* py = frames->Attribute("py"))
-                sheet.uvCellSize.y = static_cast<float>(std::atof(py)) / height;
+                sheet.uvCellSize.y = TextToFloat(py) / height;
         }
         sheet.pixelCellSize = _Vector2<float>(width * sheet.uvCellSize.x, height * sheet.uvCellSize.y);
         return true;
@@ -128,9 +131,9 @@ namespace
         if (const char* name = element->Attribute("name"))
             anim.name = Ombrel::AsciiString(name);
         if (const char* speed = element->Attribute("animSpeed"))
-            anim.animSpeed = static_cast<float>(std::atoi(speed)) / 60.0f;
+            anim.animSpeed = static_cast<float>(TextToInt(speed)) / 60.0f;
         if (const char* loopAt = element->Attribute("loopFrameIdx"))
-            anim.loopFrameIdx = static_cast<u8>(std::atoi(loopAt));
+            anim.loopFrameIdx = static_cast<u8>(TextToInt(loopAt));
         anim.loop = SpriteTextIsTrue(element->Attribute("loop"));
         SpriteParseFrames(element->Attribute("frames"), anim);
         for (const TiXmlElement* hook = element->FirstChildElement("sfx"); hook; hook = hook->NextSiblingElement())

@@ -69,7 +69,8 @@ namespace SpriteTest
     public:
         GameParts()
         {
-            Folder();
+            // Again for every test: other tests of the program set up file systems of their own.
+            SoundTest::RegisterFileSystems(Folder());
             Settings::AUDIO_ENABLED = true;
             game_work.pBatch = new Batch();
             game_work.pBatch->Begin();
