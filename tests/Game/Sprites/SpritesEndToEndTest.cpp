@@ -5,7 +5,6 @@
 // the particle file, which still reaches the title and says once that effects are off.
 
 #include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -133,18 +132,7 @@ TEST_F(SpritesEndToEnd, TheTestSpritePlaysItsCellsInOrderAndTheFountainsComeAndG
 
 TEST_F(SpritesEndToEnd, APackWithoutTheParticleFileReachesTheTitleWithEffectsOff)
 {
-    // The working directory's asset folder: the pack, entry by entry, without the file.
-    namespace fs = std::filesystem;
-    const fs::path pack = OMBREL_BINARY_DIR "/assetpack/app/native/assets";
-    const fs::path assets = fs::path(m_dir) / "run/app/native/assets";
-    fs::create_directories(assets / "particles");
-    for (const fs::directory_entry& e : fs::directory_iterator(pack))
-        if (e.path().filename() != "particles")
-            fs::create_symlink(e.path(), assets / e.path().filename());
-    for (const fs::directory_entry& e : fs::directory_iterator(pack / "particles"))
-        if (e.path().filename() != "particles.xml")
-            fs::create_symlink(e.path(), assets / "particles" / e.path().filename());
-
+    UsePackWithout({"particles/particles.xml"});
     ASSERT_EQ(Run("--headless --fixed-step --frames 30"), 0) << m_err;
     const std::string off = "particles: cannot read particles/particles.xml; particle effects are off\n";
     const size_t at = m_out.find(off);
