@@ -7,7 +7,7 @@
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
-#include "Game/Upscale/TextureScaleLoaders.h"
+#include "Game/Upscale/Upscaler.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
 #include "Source/Sound/SoundManager.h"

@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Game/Sprites/SpriteFile.h"
-#include "Game/Upscale/TextureScaleLoaders.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
@@ -248,6 +249,25 @@ TEST_F(SpriteFileTest, OneFramePerUpdateAndZeroMeansTheGameFrameTime)
     EXPECT_EQ(sprite.GetFrameIdx(), 1) << "Update(0) follows the game's frame time";
 }
 
+namespace
+{
+    // A real texture file under the given name (the pack's 2 x 2 grid), so that the scaling
+    // loader reads it and leaves its magnified copy in the cache folder.
+    void WriteSpriteSheetFile(const std::string& rel)
+    {
+        const std::string pack = std::string(OMBREL_BINARY_DIR) + "/assetpack/app/native/assets/";
+        const std::string target = SpriteTest::Folder() + "/base/" + rel;
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+        std::filesystem::copy_file(pack + "textures/test/grid_2x2.tex", target,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    bool MagnifiedCopyExists(const std::string& rel)
+    {
+        return std::filesystem::is_regular_file(SpriteTest::Folder() + "/cache/upscaled_textures/" + rel);
+    }
+}
+
 TEST_F(SpriteFileTest, UpresOnlyExactlyTrueGoesThroughTheScalingLoader)
 {
     struct Case
@@ -255,16 +275,19 @@ TEST_F(SpriteFileTest, UpresOnlyExactlyTrueGoesThroughTheScalingLoader)
         const char* attribute;
         bool scaled;
     } const cases[] = {{"", true}, {"upres='true'", true}, {"upres='True'", false}, {"upres='false'", false}};
+    int n = 0;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.attribute);
-        UpScaleTextureLoader::Loaded().clear();
+        // A file of its own per case: a magnified copy, once written, is what later loads read.
+        const std::string sheet = "textures/spr/upres_" + std::to_string(n++) + ".tex";
+        WriteSpriteSheetFile(sheet);
         SpriteFile sprite;
-        sprite.Init(Write("upres", std::string("<texture filename='textures/spr/sheet.tex' ") + c.attribute +
-                                       "><frames x='4' y='2'/></texture>"),
+        sprite.Init(Write("upres", "<texture filename='" + sheet + "' " + c.attribute +
+                                       "><frames x='2' y='2'/></texture>"),
                     SPRITE_LAYER);
         EXPECT_TRUE(sprite.IsLoaded());
-        EXPECT_EQ(UpScaleTextureLoader::Loaded().size(), c.scaled ? 1u : 0u);
+        EXPECT_EQ(MagnifiedCopyExists(sheet), c.scaled);
     }
 }
 
@@ -272,21 +295,24 @@ TEST_F(SpriteFileTest, PreCacheAsksOnlyForAScaledFirstSheet)
 {
     struct Case
     {
-        std::string body;
-        std::vector<std::string> asked;
+        const char* first;
+        const char* attribute;
+        bool asked;
     } const cases[] = {
-        {Sheet4x2() + "<texture filename='textures/spr/second.tex'/>", {"textures/spr/sheet.tex"}},
-        {"<texture filename='textures/spr/sheet.tex' upres='True'/>", {}},
-        {"<animation name='a' frames='1'/>", {}},
+        {"textures/spr/precache_0.tex", "", true},
+        {"textures/spr/precache_1.tex", "upres='True'", false},
     };
     for (const Case& c : cases)
     {
-        UpScaleTextureLoader::PreCached().clear();
-        UpScaleTextureLoader::Loaded().clear();
-        SpriteFile::PreCache(Write("precache", c.body));
-        EXPECT_EQ(UpScaleTextureLoader::PreCached(), c.asked) << c.body;
-        EXPECT_TRUE(UpScaleTextureLoader::Loaded().empty()) << "nothing is loaded for the caller";
+        WriteSpriteSheetFile(c.first);
+        WriteSpriteSheetFile("textures/spr/precache_second.tex");
+        SpriteFile::PreCache(Write("precache", std::string("<texture filename='") + c.first + "' " + c.attribute +
+                                                   "/><texture filename='textures/spr/precache_second.tex'/>"));
+        EXPECT_EQ(MagnifiedCopyExists(c.first), c.asked) << c.first;
+        EXPECT_FALSE(MagnifiedCopyExists("textures/spr/precache_second.tex")) << "only the first sheet";
     }
+    // Neither a file without sheets nor a missing or null name asks for anything.
+    SpriteFile::PreCache(Write("precache", "<animation name='a' frames='1'/>"));
     SpriteFile::PreCache("xml/spr/missing.xml");
     SpriteFile::PreCache(nullptr);
 }
