@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "Source/File/StringHash.h"
 #include "Source/Sound/Blackberry/SoundManagerBlackberry.h"
 #include "Source/Sound/PCMSoundFileHeader.h"
 #include "tests/Source/Sound/SoundTestSupport.h"
+#include "tests/Support/LoopbackAudio.h"
 
 using namespace Ombrel;
 
@@ -38,9 +37,10 @@ void WriteText(const std::string& path, const std::string& text)
     SoundTest::WriteBytes(path, std::vector<u8>(text.begin(), text.end()));
 }
 
-void Sleep(int ms)
+// Mixes the given time's worth of sound, with no update of the manager meanwhile.
+void MixFor(int ms)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    ASSERT_TRUE(LoopbackAudio::RenderAudio(LoopbackAudio::FramesIn(ms)));
 }
 
 SoundManagerBlackberry* Manager()
@@ -60,13 +60,34 @@ ALint BufferBytes(u32 buffer)
     return size;
 }
 
+// The manager as every test expects it: the description's tracks registered and no sound
+// loaded yet.
+void StartSoundManager()
+{
+    WriteText(Base("xml/musicdesc.xml"),
+              "<music>\n" + TrackXml("music/menu.ogg", "1", "Music_Menu", "0") +
+                  TrackXml("music/shop.ogg", "1", "Music_Shop", "0") +
+                  TrackXml("music/flav3.ogg", "3", "Music_Flav3", "0") +
+                  TrackXml("music/dub.ogg", "1", "Music_Dubstep", "4410") +
+                  TrackXml("music/missing.ogg", "1", "Music_Missing", "0") +
+                  "<track><fileName>music/menu.ogg</fileName><name>Music_NoFlavour</name></track>\n</music>\n");
+    SoundManager::GetInstance()->Initialise("Sound/Win32Project/Win/Vashtorn", 0x80000, StringHash("cache"));
+}
+
+// Tests that fill the tables start the manager again when they end, however they end: the
+// environment is set up once however often the tests are repeated.
+struct RestartSoundManagerAfterwards
+{
+    ~RestartSoundManagerAfterwards() { StartSoundManager(); }
+};
+
 class SoundEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
         g_folder = SoundTest::MakeScratchFolder("manager");
-        SoundTest::CaptureAudioInto(g_folder, RATE);
+        SoundTest::MixWithoutDither(g_folder);
         SoundTest::RegisterFileSystems(g_folder);
 
         using SoundTest::Tone;
@@ -99,15 +120,7 @@ public:
                                      data);
         WriteBytes(Base("musicarcivefat.bin"), fat);
         WriteBytes(Base("musicarcive.bin"), data);
-        WriteText(Base("xml/musicdesc.xml"),
-                  "<music>\n" + TrackXml("music/menu.ogg", "1", "Music_Menu", "0") +
-                      TrackXml("music/shop.ogg", "1", "Music_Shop", "0") +
-                      TrackXml("music/flav3.ogg", "3", "Music_Flav3", "0") +
-                      TrackXml("music/dub.ogg", "1", "Music_Dubstep", "4410") +
-                      TrackXml("music/missing.ogg", "1", "Music_Missing", "0") +
-                      "<track><fileName>music/menu.ogg</fileName><name>Music_NoFlavour</name></track>\n</music>\n");
-
-        SoundManager::GetInstance()->Initialise("Sound/Win32Project/Win/Vashtorn", 0x80000, StringHash("cache"));
+        StartSoundManager();
     }
 };
 
@@ -130,6 +143,8 @@ TEST(SoundManager, OpensTheDeviceAndGeneratesThirtyTwoVoices)
 
 TEST(SoundTable, LoadsOncePerNameWhateverItsCase)
 {
+    // Other tests load these sounds too.
+    StartSoundManager();
     const int before = LoadedSoundCount();
     BlackberrySound* beep = LoadSound("beep", 0);
     ASSERT_NE(beep, nullptr);
@@ -198,7 +213,7 @@ protected:
     {
         for (auto& h : handles)
             h.reset();
-        Sleep(30);
+        MixFor(30);
         Manager()->Update(0.0f);
     }
     std::unique_ptr<OmbrelSound> handles[34];
@@ -305,7 +320,10 @@ TEST_F(Voices, PauseResumeStopAndTheEndOfASound)
     OmbrelSound& beep = *handles[1];
     Manager()->SFXPlay("beep", 0, &beep, 64, -1);
     ASSERT_TRUE(beep.IsPlaying());
-    Sleep(250);
+    MixFor(40);
+    Manager()->Update(0.0f);
+    EXPECT_TRUE(beep.IsPlaying()) << "40 ms into a 50 ms sound";
+    MixFor(210);
     Manager()->Update(0.0f);
     EXPECT_FALSE(beep.IsPlaying());
     EXPECT_EQ(beep.usr, nullptr);
@@ -333,14 +351,14 @@ TEST_F(Voices, LoopStartsSelectHowTheSourceLoops)
     EXPECT_EQ(looping, AL_FALSE);
     EXPECT_EQ(queued, 2);
     EXPECT_TRUE(split->loops);
-    Sleep(260);
+    MixFor(260);
     Manager()->Update(0.0f);
     alGetSourcei(ALuint(split->hwid), AL_LOOPING, &looping);
     alGetSourcei(ALuint(split->hwid), AL_BUFFERS_QUEUED, &queued);
     EXPECT_EQ(looping, AL_TRUE);
     EXPECT_EQ(queued, 1);
     // Still going well past its own length.
-    Sleep(300);
+    MixFor(300);
     Manager()->Update(0.0f);
     EXPECT_TRUE(handles[0]->IsPlaying());
     EXPECT_TRUE(handles[1]->IsPlaying());
@@ -423,7 +441,7 @@ TEST(Music, PauseResumeAndVolume)
     SoundManager* sound = SoundManager::GetInstance();
     sound->SongPlay("Music_Menu");
     const u32 source = SoundManagerBlackberry::GetMusicTrack(0)->m_source;
-    Sleep(100);
+    MixFor(100);
     sound->SongPause();
     ALint state = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -431,11 +449,18 @@ TEST(Music, PauseResumeAndVolume)
     ALfloat pausedAt = 0.0f, resumedAt = 0.0f;
     alGetSourcef(source, AL_SEC_OFFSET, &pausedAt);
     EXPECT_GT(pausedAt, 0.0f);
+    // Paused, it keeps its place however long the mix runs.
+    MixFor(100);
+    alGetSourcef(source, AL_SEC_OFFSET, &resumedAt);
+    EXPECT_FLOAT_EQ(resumedAt, pausedAt);
     sound->SongResume();
     alGetSourcei(source, AL_SOURCE_STATE, &state);
     EXPECT_EQ(state, AL_PLAYING);
     alGetSourcef(source, AL_SEC_OFFSET, &resumedAt);
     EXPECT_GE(resumedAt, pausedAt);
+    MixFor(50);
+    alGetSourcef(source, AL_SEC_OFFSET, &resumedAt);
+    EXPECT_GT(resumedAt, pausedAt);
 
     sound->SetMusicVolume(0.0f);
     EXPECT_FLOAT_EQ(sound->GetMusicVolume(), 0.0f);
@@ -462,7 +487,7 @@ TEST(Music, AnIntroPlaysOnceAndTheRestLoops)
     alGetSourcei(dub->m_source, AL_LOOPING, &looping);
     EXPECT_EQ(queued, 2);
     EXPECT_EQ(looping, AL_FALSE);
-    Sleep(300);
+    MixFor(300);
     sound->Update(0.0f);
     alGetSourcei(dub->m_source, AL_BUFFERS_QUEUED, &queued);
     alGetSourcei(dub->m_source, AL_LOOPING, &looping);
@@ -477,6 +502,7 @@ TEST(Music, AnIntroPlaysOnceAndTheRestLoops)
 
 TEST(Music, ThirtyTwoTracksAtMost)
 {
+    RestartSoundManagerAfterwards restart;
     std::string xml = "<music>\n";
     for (int i = 0; i < 40; ++i)
         xml += TrackXml("music/flav3.ogg", "2", ("Track" + std::to_string(i)).c_str(), "0");
@@ -488,9 +514,9 @@ TEST(Music, ThirtyTwoTracksAtMost)
     EXPECT_EQ(SoundManager::GetInstance()->GetCurrentSong(), StringHash("Track39"));
 }
 
-// Fills the table: keep it last, as it leaves no room for other sounds in this process.
 TEST(SoundTableLimit, FiveHundredAndTwelveSoundsAtMost)
 {
+    RestartSoundManagerAfterwards restart;
     const std::vector<u8> tiny = SoundSynth::MakePCMFile(SoundTest::Tone(1, RATE, 0.001f, 0.0f), 16, 0);
     int loaded = LoadedSoundCount();
     for (int i = 0; loaded < MAX_SOUNDS; ++i, ++loaded)

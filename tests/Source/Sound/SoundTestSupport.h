@@ -1,7 +1,6 @@
 #pragma once
 // Shared set-up of the sound tests: a scratch asset root and cache root registered with
-// the file manager, OpenAL Soft writing what it plays into a WAV file instead of a sound
-// device, and synthesised test sounds.
+// the file manager, OpenAL Soft's configuration, and synthesised test sounds.
 
 #include <cmath>
 #include <cstdio>
@@ -36,19 +35,14 @@ inline std::string MakeScratchFolder(const char* tag)
 }
 
 // OpenAL Soft reads its configuration once, at the first device it opens: call this first.
-inline std::string CaptureAudioInto(const std::string& folder, int frequency)
+// The tests read the mix (tests/Support/LoopbackAudio.h), so it is not dithered.
+inline void MixWithoutDither(const std::string& folder)
 {
-    const std::string wav = folder + "/captured.wav";
     const std::string conf = folder + "/alsoft.conf";
     FILE* file = std::fopen(conf.c_str(), "w");
-    std::fprintf(file,
-                 "[general]\ndrivers = wave\nfrequency = %d\nchannels = stereo\nsample-type = int16\n"
-                 "period_size = 256\nperiods = 2\nhrtf = false\ndither = false\noutput-limiter = false\n"
-                 "[wave]\nfile = %s\n",
-                 frequency, wav.c_str());
+    std::fprintf(file, "[general]\ndither = false\n");
     std::fclose(file);
     setenv("ALSOFT_CONF", conf.c_str(), 1);
-    return wav;
 }
 
 // "base" (read-only assets, priority 3) and "cache" (priority 0), as the game registers them.
@@ -111,29 +105,6 @@ inline std::vector<u8> OggOf(const SoundSynth::Buffer& buffer, u32 loopStart)
     std::vector<u8> ogg;
     SoundSynth::MakeOggFile(buffer, loopStart, 0.2f, ogg);
     return ogg;
-}
-
-// A captured WAV's samples (16-bit stereo), left channel only.
-inline std::vector<s16> CapturedLeft(const std::string& wavPath)
-{
-    const std::vector<u8> bytes = ReadBytes(wavPath);
-    std::vector<s16> left;
-    // Walk the RIFF chunks to "data"; its declared size is only final once the device is
-    // closed, so everything after the chunk header is taken.
-    size_t at = 12;
-    while (at + 8 <= bytes.size())
-    {
-        const u32 size = u32(bytes[at + 4]) | (u32(bytes[at + 5]) << 8) | (u32(bytes[at + 6]) << 16) |
-                         (u32(bytes[at + 7]) << 24);
-        if (std::string(reinterpret_cast<const char*>(&bytes[at]), 4) == "data")
-        {
-            for (size_t i = at + 8; i + 4 <= bytes.size(); i += 4)
-                left.push_back(s16(u16(bytes[i]) | (u16(bytes[i + 1]) << 8)));
-            return left;
-        }
-        at += 8 + size;
-    }
-    return left;
 }
 
 } // namespace SoundTest

@@ -1,6 +1,7 @@
-// The sound-effect player over the real sound manager, with OpenAL writing into a WAV file
-// instead of a device: the table's reading, throttling and kill-oldest, the 64 starts of a
-// frame, reclaiming, pausing, the music volume and the guarded effect numbers.
+// The sound-effect player over the real sound manager, on OpenAL Soft's loopback device
+// (nothing is mixed here, so a started sound plays until stopped): the table's reading,
+// throttling and kill-oldest, the 64 starts of a frame, reclaiming, pausing, the music
+// volume and the guarded effect numbers.
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ public:
     void SetUp() override
     {
         g_folder = SoundTest::MakeScratchFolder("gamesound");
-        SoundTest::CaptureAudioInto(g_folder, RATE);
+        SoundTest::MixWithoutDither(g_folder);
         SoundTest::RegisterFileSystems(g_folder);
         SoundTest::WriteBytes(g_folder + "/base/sound/long.pcm",
                               SoundSynth::MakePCMFile(SoundTest::Tone(1, RATE, 20.0f, 440.0f), 16, 0));

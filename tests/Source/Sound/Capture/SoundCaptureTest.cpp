@@ -1,15 +1,15 @@
 // End to end: an effect and a looping music track played through the sound manager, with
-// OpenAL Soft writing what it mixed into a WAV file, which is then examined.
+// OpenAL Soft mixing into memory on demand (tests/Support/LoopbackAudio.h), which is then
+// examined.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "Source/File/StringHash.h"
 #include "Source/Sound/Blackberry/SoundManagerBlackberry.h"
 #include "tests/Source/Sound/SoundTestSupport.h"
+#include "tests/Support/LoopbackAudio.h"
 
 using namespace Ombrel;
 
@@ -17,8 +17,8 @@ namespace
 {
 
 const int RATE = 22050;
-// 20 ms analysis windows.
-const int WINDOW = RATE / 50;
+// 20 ms analysis windows of the mix.
+const int WINDOW = LoopbackAudio::FREQUENCY / 50;
 const u32 INTRO_FRAMES = 3300; // 440 Hz, about 0.15 s
 const u32 LOOP_FRAMES = 2200;  // 880 Hz, about 0.1 s
 const f32 EFFECT_SECONDS = 0.25f;
@@ -39,14 +39,12 @@ struct Segment
 std::vector<s16> g_left;
 std::vector<Segment> g_segments;
 
+const int CAPTURE_MS = 150 + 500 + 800 + 150;
+
+// The game's loop in time: the sound manager updated every 5 ms of the mix.
 void PumpFor(int ms)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until)
-    {
-        SoundManager::GetInstance()->Update(0.005f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    LoopbackAudio::RenderAudio(LoopbackAudio::FramesIn(ms), LoopbackAudio::FramesIn(5));
 }
 
 Kind Classify(const s16* samples)
@@ -71,7 +69,7 @@ protected:
     static void SetUpTestSuite()
     {
         const std::string folder = SoundTest::MakeScratchFolder("capture");
-        const std::string wav = SoundTest::CaptureAudioInto(folder, RATE);
+        SoundTest::MixWithoutDither(folder);
         SoundTest::RegisterFileSystems(folder);
 
         SoundTest::WriteBytes(folder + "/base/sound/blip.pcm",
@@ -87,6 +85,7 @@ protected:
         sound->Initialise("Sound/Win32Project/Win/Vashtorn", 0x80000, StringHash("cache"));
         if (!SoundManagerBlackberry::HasAudio())
             return;
+        LoopbackAudio::ClearCaptured();
         std::unique_ptr<OmbrelSound> effect(SoundManager::CreateNewSound());
         PumpFor(150);
         sound->SFXPlay("blip", 0, effect.get(), 64, -1);
@@ -96,10 +95,9 @@ protected:
         sound->SongStop();
         PumpFor(150);
         effect.reset();
-        // Closing the device completes the WAV file.
-        SoundManagerBlackberry::GetInstanceBlackberry()->ReleaseAudio();
 
-        g_left = SoundTest::CapturedLeft(wav);
+        g_left = LoopbackAudio::CapturedLeft();
+        g_segments.clear();
         for (size_t at = 0; at + WINDOW <= g_left.size(); at += WINDOW)
         {
             const Kind kind = Classify(&g_left[at]);
@@ -127,7 +125,7 @@ protected:
 TEST_F(SoundCapture, CapturedSomethingAudible)
 {
     ASSERT_TRUE(SoundManagerBlackberry::HasAudio() || !g_left.empty());
-    ASSERT_GT(g_left.size(), size_t(RATE)); // more than a second was mixed
+    ASSERT_EQ(g_left.size(), size_t(LoopbackAudio::FramesIn(CAPTURE_MS)));
     int peak = 0;
     for (s16 v : g_left)
         peak = std::max(peak, std::abs(int(v)));
