@@ -154,7 +154,7 @@ TEST_F(SoundCapture, MusicPlaysItsIntroOnceThenRepeatsFromTheLoopPoint)
     EXPECT_EQ(g_segments[4].kind, HIGH);
     const f32 looped = f32(g_segments[4].windows) / 50.0f;
     EXPECT_GT(looped, 3.0f * f32(LOOP_FRAMES) / RATE);
-    EXPECT_NEAR(looped, 0.8f - f32(INTRO_FRAMES) / RATE, 0.12f);
+    EXPECT_NEAR(looped, 0.8f - f32(INTRO_FRAMES) / RATE, 0.045f);
     // Nothing but silence afterwards: the intro never came back.
     for (size_t i = 5; i < g_segments.size(); ++i)
         EXPECT_EQ(g_segments[i].kind, QUIET) << i;
