@@ -95,6 +95,10 @@ protected:
         sound->SongStop();
         PumpFor(150);
         effect.reset();
+        // Its music files refer to the file systems that the next set-up (on a repeat)
+        // replaces: they go first. The mix stays in memory.
+        SoundManagerBlackberry::GetInstanceBlackberry()->ReleaseAudio();
+        EXPECT_FALSE(LoopbackAudio::IsOpen());
 
         g_left = LoopbackAudio::CapturedLeft();
         g_segments.clear();
