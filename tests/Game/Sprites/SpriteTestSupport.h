@@ -30,7 +30,7 @@ namespace SpriteTest
             // Made first: constructing the game object resets the game record.
             Game::GetInstance();
             s_folder = SoundTest::MakeScratchFolder("sprites");
-            SoundTest::CaptureAudioInto(s_folder, AUDIO_RATE);
+            SoundTest::MixWithoutDither(s_folder);
             SoundTest::RegisterFileSystems(s_folder);
             SoundTest::WriteBytes(s_folder + "/base/sound/long.pcm",
                                   SoundSynth::MakePCMFile(SoundTest::Tone(1, AUDIO_RATE, 20.0f, 440.0f), 16, 0));
