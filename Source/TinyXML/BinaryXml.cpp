@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Source/TinyXML/TiXmlDTDInfo.h"
+#include "Source/TinyXML/XmlDocument.h"
 
 namespace Ombrel
 {
@@ -81,6 +82,7 @@ struct MiniStack
 const char* Fail(TiXmlDocument& document, int error)
 {
     document.SetError(error, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    XmlDocument::UseEngineErrorId(document);
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <istream>
 
 #include "Source/File/File.h"
+#include "Source/TinyXML/XmlDocument.h"
 
 TiXmlDTDInfo::TiXmlDTDInfo() : TiXmlNode((TiXmlNode::NodeType)DTD)
 {
@@ -62,7 +63,10 @@ const char* TiXmlDTDInfo::Parse(const char* p, TiXmlParsingData* data, TiXmlEnco
     if (!p || *p != '<')
     {
         if (document)
+        {
             document->SetError(TIXML_ERROR_PARSING_UNKNOWN, p, data, encoding);
+            Ombrel::XmlDocument::UseEngineErrorId(*document);
+        }
         return nullptr;
     }
     ++p;

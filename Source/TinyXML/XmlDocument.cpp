@@ -1,5 +1,6 @@
 #include "Source/TinyXML/XmlDocument.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -22,6 +23,42 @@ XmlDocument::XmlDocument(const char* documentName) : TiXmlDocument(documentName)
 int XmlDocument::ToEngineErrorId(int libraryErrorId)
 {
     return libraryErrorId >= TIXML_ERROR_PARSING_ELEMENT ? libraryErrorId + 1 : libraryErrorId;
+}
+
+namespace
+{
+
+// The library keeps its error number private and returns it from a non-virtual ErrorId,
+// so a caller holding a TiXmlDocument would read the library's numbering. An explicit
+// instantiation may name a private member; it hands out the member pointer to rewrite it.
+struct XmlErrorIdMember
+{
+    typedef int TiXmlDocument::*type;
+    friend type XmlDocumentErrorIdOf(XmlErrorIdMember);
+};
+
+template <typename Tag, typename Tag::type Member>
+struct XmlPrivateMemberAccess
+{
+    friend typename Tag::type XmlDocumentErrorIdOf(Tag) { return Member; }
+};
+
+template struct XmlPrivateMemberAccess<XmlErrorIdMember, &TiXmlDocument::errorId>;
+
+} // namespace
+
+void XmlDocument::UseEngineErrorId(TiXmlDocument& document)
+{
+    if (!document.Error())
+        return;
+    const int id = document.ErrorId();
+    // Still the library's number while the description is the one the library gives it;
+    // the engine's number for the same description is one higher from 3 on, so a second
+    // call leaves it alone.
+    if (id < TIXML_ERROR_PARSING_ELEMENT || id >= TIXML_ERROR_STRING_COUNT ||
+        strcmp(document.ErrorDesc(), errorString[id]) != 0)
+        return;
+    document.*XmlDocumentErrorIdOf(XmlErrorIdMember()) = ToEngineErrorId(id);
 }
 
 bool XmlDocument::LoadFile(TiXmlEncoding encoding)
@@ -49,12 +86,14 @@ bool XmlDocument::LoadFile(File* file, TiXmlEncoding encoding)
     if (!file->Load(nullptr, 0))
     {
         SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        UseEngineErrorId(*this);
         return false;
     }
     if (file->Size() == 0 || file->Size() > 0x7FFFFFFFu)
     {
         file->Close();
         SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        UseEngineErrorId(*this);
         return false;
     }
     const bool result = LoadFileFromMemory(static_cast<const char*>(file->Data()), (int)file->Size(), encoding);
@@ -110,6 +149,7 @@ const char* XmlDocument::Parse(const char* p, TiXmlParsingData* data, TiXmlEncod
 {
     const u32 length = m_parseLength;
     m_parseLength = 0;
+    const char* end;
     if (p && IsBinaryFile(p))
     {
         if (length == 0)
@@ -118,9 +158,14 @@ const char* XmlDocument::Parse(const char* p, TiXmlParsingData* data, TiXmlEncod
             SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
             return nullptr;
         }
-        return _ParseBin(p, length);
+        end = _ParseBin(p, length);
     }
-    return ParseText(p, data, encoding);
+    else
+    {
+        end = ParseText(p, data, encoding);
+    }
+    UseEngineErrorId(*this);
+    return end;
 }
 
 const char* XmlDocument::_ParseBin(const char* p, u32 length)
@@ -218,6 +263,30 @@ void ConvertBangUnknowns(TiXmlNode* parent)
     }
 }
 
+// The length of text without a UTF-8 sequence cut short at its end. The library takes
+// the length of a character from its lead byte and steps over all of it, past the
+// terminator when the text ends inside one.
+size_t CompleteUtf8Length(const std::string& text)
+{
+    size_t length = text.size();
+    for (bool cut = true; cut;)
+    {
+        cut = false;
+        for (size_t i = length > 3 ? length - 3 : 0; i < length && !cut; ++i)
+        {
+            if (i + (size_t)TiXmlBase::utf8ByteTable[(unsigned char)text[i]] > length)
+            {
+                length = i;
+                cut = true;
+            }
+        }
+    }
+    return length;
+}
+
+// Longer than any sequence the library steps over.
+const size_t XML_TEXT_PADDING = 4;
+
 } // namespace
 
 const char* XmlDocument::ParseText(const char* p, TiXmlParsingData* data, TiXmlEncoding encoding)
@@ -225,31 +294,38 @@ const char* XmlDocument::ParseText(const char* p, TiXmlParsingData* data, TiXmlE
     if (!p || !*p)
         return TiXmlDocument::Parse(p, data, encoding);
 
-    const std::vector<DoctypeSpan> spans = FindPrologDoctypes(p);
-    if (spans.empty())
-    {
-        const char* end = TiXmlDocument::Parse(p, data, encoding);
-        ConvertBangUnknowns(this);
-        return end;
-    }
+    // The library reads its own copy: complete characters only, then NUL bytes.
+    const size_t givenLength = strlen(p);
+    std::string text(p, givenLength);
+    text.resize(CompleteUtf8Length(text));
+    const size_t textLength = text.size();
+    text.append(XML_TEXT_PADDING, '\0');
 
     // The library ends an unknown node at the first '>', so the '>' inside each DOCTYPE
-    // is masked in a copy of the same length (rows and columns stay right); the nodes
-    // then get their real text back.
-    std::string masked(p);
+    // is masked (the length stays, so rows and columns stay right); the nodes then get
+    // their real text back.
+    const std::vector<DoctypeSpan> spans = FindPrologDoctypes(text.c_str());
     std::vector<std::string> values;
     for (const DoctypeSpan& span : spans)
     {
         const size_t valueEnd = span.closed ? span.end - 1 : span.end;
-        values.push_back(std::string(p + span.start + 1, valueEnd - span.start - 1));
+        values.push_back(text.substr(span.start + 1, valueEnd - span.start - 1));
         for (size_t i = span.start + 2; i < valueEnd; ++i)
         {
-            if (masked[i] == '>')
-                masked[i] = ' ';
+            if (text[i] == '>')
+                text[i] = ' ';
         }
     }
 
-    const char* end = TiXmlDocument::Parse(masked.c_str(), data, encoding);
+    const char* end = TiXmlDocument::Parse(text.c_str(), data, encoding);
+    ConvertDoctypePlaceholders(values);
+    if (!end)
+        return nullptr;
+    return p + std::min((size_t)(end - text.c_str()), std::min(textLength, givenLength));
+}
+
+void XmlDocument::ConvertDoctypePlaceholders(const std::vector<std::string>& values)
+{
     std::vector<TiXmlNode*> placeholders;
     for (TiXmlNode* child = FirstChild(); child && placeholders.size() < values.size(); child = child->NextSibling())
     {
@@ -264,7 +340,6 @@ const char* XmlDocument::ParseText(const char* p, TiXmlParsingData* data, TiXmlE
         ReplaceChild(placeholders[i], dtd);
     }
     ConvertBangUnknowns(this);
-    return end ? p + (end - masked.c_str()) : nullptr;
 }
 
 bool XmlDocument::SaveFile() const

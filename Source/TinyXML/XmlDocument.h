@@ -6,6 +6,7 @@
 // own LoadFile and SaveFile open paths relative to the working folder.
 
 #include <string>
+#include <vector>
 #include <tinyxml.h>
 
 #include "Source/Types/Types.h"
@@ -18,8 +19,8 @@ class File;
 class XmlDocument : public TiXmlDocument
 {
 public:
-    // The error numbers ErrorId reports. The library links with its own numbering, one
-    // lower from "Error parsing Element." on; compare by these names.
+    // The error numbers ErrorId reports. The library sets its own numbering, one lower
+    // from "Error parsing Element." on, and the document rewrites it; compare by these names.
     enum
     {
         ERROR_NONE = 0,
@@ -54,11 +55,15 @@ public:
     // False for a null file or when a write fails.
     bool SaveFile(File* file) const;
 
-    int ErrorId() const { return ToEngineErrorId(TiXmlDocument::ErrorId()); }
     static int ToEngineErrorId(int libraryErrorId);
+    // Makes the document's error number the engine's (ErrorId reads it), whichever type
+    // the caller holds the document by. Called wherever an error may have been set.
+    static void UseEngineErrorId(TiXmlDocument& document);
 
 private:
     const char* ParseText(const char* p, TiXmlParsingData* data, TiXmlEncoding encoding);
+    // The DOCTYPE nodes of the prolog get their unmasked text back, in order.
+    void ConvertDoctypePlaceholders(const std::vector<std::string>& values);
 
     // Bytes available to the next Parse; 0 when unknown.
     u32 m_parseLength;

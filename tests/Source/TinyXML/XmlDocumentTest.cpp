@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Source/TinyXML/BinaryXml.h"
 #include "Source/TinyXML/TiXmlDTDInfo.h"
@@ -69,6 +74,179 @@ TEST(XmlDocument, TextEndsAtTheFirstNul)
     XmlDocument document;
     ASSERT_TRUE(Load(document, text));
     EXPECT_EQ(DocumentTreeText(document), "<a />");
+}
+
+namespace
+{
+
+// Text placed at the very end of a readable page, with an unreadable page after it: a
+// read past the text's end faults at once, also inside the library, which the sanitizer
+// does not see into.
+class XmlPageEndText
+{
+public:
+    XmlPageEndText() : m_page((size_t)sysconf(_SC_PAGESIZE))
+    {
+        void* block = mmap(nullptr, m_page * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        m_block = block == MAP_FAILED ? nullptr : static_cast<char*>(block);
+        if (m_block)
+            mprotect(m_block + m_page, m_page, PROT_NONE);
+    }
+    ~XmlPageEndText()
+    {
+        if (m_block)
+            munmap(m_block, m_page * 2);
+    }
+    bool Ready() const { return m_block != nullptr; }
+    // The bytes, and the terminator when asked, ending where the unreadable page starts.
+    const char* Place(const std::string& bytes, bool terminated)
+    {
+        const size_t length = bytes.size() + (terminated ? 1 : 0);
+        if (!m_block || length > m_page)
+            return nullptr;
+        char* at = m_block + m_page - length;
+        memcpy(at, bytes.data(), bytes.size());
+        if (terminated)
+            at[bytes.size()] = '\0';
+        return at;
+    }
+
+private:
+    size_t m_page;
+    char* m_block = nullptr;
+};
+
+} // namespace
+
+TEST(XmlDocument, TextEndingInsideAUtf8SequenceIsNotReadPastItsEnd)
+{
+    XmlPageEndText guarded;
+    ASSERT_TRUE(guarded.Ready());
+    const std::string declaration = "<?xml version=\"1.0\" ?>";
+    const struct
+    {
+        std::string text;
+        bool parses;
+        const char* root;
+    } cases[] = {
+        // The library stepped over the three bytes its lead byte announces, past the end.
+        {declaration + "<a>\xEF", false, nullptr},
+        {declaration + "<a/>\xE2\x82", true, "a"},
+        {declaration + "<a/>\xF0", true, "a"},
+        {"<a\xF0\x9F\x98", false, nullptr},
+        {"<b>\xE2\x82\xAC</b>\xC3", true, "b"},
+        {"<b>x\xE2\x82", false, nullptr},
+        {"\xEF", false, nullptr},
+    };
+    EXPECT_EQ(cases[0].text.size(), 26u);
+    for (const auto& c : cases)
+    {
+        XmlDocument loaded;
+        EXPECT_EQ(loaded.LoadFileFromMemory(guarded.Place(c.text, false), (int)c.text.size()), c.parses) << c.text;
+        EXPECT_EQ(loaded.Error(), !c.parses) << c.text;
+        if (c.root)
+        {
+            ASSERT_NE(loaded.RootElement(), nullptr) << c.text;
+            EXPECT_EQ(loaded.RootElement()->ValueStr(), c.root) << c.text;
+        }
+
+        const char* terminated = guarded.Place(c.text, true);
+        XmlDocument parsed;
+        const char* end = parsed.Parse(terminated);
+        EXPECT_EQ(parsed.Error(), !c.parses) << c.text;
+        if (end)
+        {
+            EXPECT_LE(end, terminated + c.text.size()) << c.text;
+        }
+    }
+
+    // A whole character at the end stays.
+    XmlDocument euro;
+    ASSERT_TRUE(Load(euro, "<a>\xE2\x82\xAC</a>"));
+    EXPECT_STREQ(euro.RootElement()->GetText(), "\xE2\x82\xAC");
+}
+
+// Mutated text documents, each at the end of a page: a reader of outside input fails
+// cleanly and never reads past what it was given.
+TEST(XmlDocumentFuzz, MutatedTextNeverReadsOutside)
+{
+    XmlPageEndText guarded;
+    ASSERT_TRUE(guarded.Ready());
+    const std::vector<std::string> corpus = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a x=\"1\" y='\xC3\xA9'><b>t&amp;\xE2\x82\xAC</b>"
+        "<!--n--><![CDATA[<raw>]]><c/></a>\n",
+        "<!DOCTYPE level [ <!ENTITY e 'v'> ]>\r\n<level>5</level>",
+        std::string("<?xml version=\"1.0\" ?><a>") + "\xEF",
+    };
+    for (size_t seed = 0; seed < corpus.size(); ++seed)
+    {
+        std::mt19937 random(31 + (unsigned)seed);
+        for (int iteration = 0; iteration < 2000; ++iteration)
+        {
+            std::string data = corpus[seed];
+            const int mutations = 1 + (int)(random() % 6);
+            for (int m = 0; m < mutations; ++m)
+            {
+                switch (random() % 3)
+                {
+                case 0:
+                    if (!data.empty())
+                        data[random() % data.size()] = (char)random();
+                    break;
+                case 1:
+                    data.resize(random() % (data.size() + 1));
+                    break;
+                default:
+                    data.insert(data.begin() + (long)(random() % (data.size() + 1)), (char)(0xC0 + random() % 0x40));
+                    break;
+                }
+            }
+            XmlDocument loaded;
+            loaded.LoadFileFromMemory(guarded.Place(data, false), (int)data.size());
+            XmlDocument parsed;
+            parsed.Parse(guarded.Place(data, true));
+        }
+    }
+}
+
+TEST(XmlDocument, ErrorNumbersAreTheEnginesThroughTheLibraryType)
+{
+    XmlDocument endTag;
+    EXPECT_FALSE(Load(endTag, "<a><b></a>"));
+    XmlDocument unknown;
+    unknown.LinkEndChild(new TiXmlDTDInfo())->Parse("DOCTYPE", nullptr, TIXML_ENCODING_UNKNOWN);
+    XmlDocument nested;
+    nested.LinkEndChild(new TiXmlElement("root"))->LinkEndChild(new TiXmlElement("child"));
+    std::string binary;
+    WriteBinary(nested, [](const void* data, unsigned int size, void* out) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+    }, &binary);
+    binary[6] = 1; // MaxDepth too small for the child
+    XmlDocument shallowBinary;
+    EXPECT_FALSE(shallowBinary.LoadFileFromMemory(binary.data(), (int)binary.size()));
+    XmlDocument missing;
+    EXPECT_FALSE(missing.LoadFile("no/such/file.xml"));
+
+    const struct
+    {
+        const TiXmlDocument& document;
+        int error;
+        const char* description;
+    } cases[] = {
+        {endTag, 9, "Error reading end tag."},
+        {unknown, XmlDocument::ERROR_PARSING_UNKNOWN, "Error parsing Unknown."},
+        {shallowBinary, XmlDocument::ERROR_PARSING_ELEMENT, "Error parsing Element."},
+        {missing, XmlDocument::ERROR_DOCUMENT_EMPTY, "Error document empty."},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.document.ErrorId(), c.error) << c.description;
+        EXPECT_STREQ(c.document.ErrorDesc(), c.description);
+    }
+
+    // Asking again does not move the number on.
+    XmlDocument::UseEngineErrorId(endTag);
+    EXPECT_EQ(static_cast<const TiXmlDocument&>(endTag).ErrorId(), 9);
 }
 
 TEST(XmlDocument, DoctypeWithInternalSubsetIsOneNode)
