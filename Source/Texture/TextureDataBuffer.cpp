@@ -1,5 +1,7 @@
 #include "Source/Texture/TextureDataBuffer.h"
 
+#include "Source/Texture/FileFormats/TextureFileFormat.h"
+
 namespace Ombrel
 {
 
@@ -59,6 +61,24 @@ void TextureDataBuffer::Clear()
     std::vector<u8*>().swap(m_layers);
     std::vector<u32>().swap(m_mipSizes);
     std::vector<u8>().swap(m_memory);
+}
+
+bool HasCompleteImages(const TextureSource::Data& data, u32 levels)
+{
+    const TextureInfo::DataInfo& info = data.format;
+    if (info.layers == 0 || levels == 0 || levels > info.mipmaps || info.width == 0 || info.height == 0)
+        return false;
+    for (u32 m = 0; m < levels; ++m)
+    {
+        const u64 required = TextureFileFormat::RequiredImageBytes(info, MipSide(info.width, m), MipSide(info.height, m));
+        for (u32 l = 0; l < info.layers; ++l)
+        {
+            u32 size = 0;
+            if (data.GetLayer(l, m, size) == nullptr || size < required)
+                return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace Ombrel

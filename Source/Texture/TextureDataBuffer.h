@@ -42,4 +42,9 @@ inline u32 MipSide(u32 side, u32 level)
     return v == 0 ? 1 : v;
 }
 
+// True when the record has at least one layer and level, no side of 0 texels, and every
+// layer holds levels 0 to levels - 1 with at least the bytes their sides need. Checked
+// before allocating from a description, so that what is allocated follows the data present.
+bool HasCompleteImages(const TextureSource::Data& data, u32 levels);
+
 }  // namespace Ombrel

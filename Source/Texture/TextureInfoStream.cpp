@@ -45,7 +45,8 @@ void Read(DataStreamReader& reader, TextureInfo::TextureType& value)
 {
     u32 type = 0;
     reader.Read(type);
-    value = (TextureInfo::TextureType)type;
+    // The enumeration cannot hold other numbers: any of them reads as TT_MAX, no type.
+    value = type < TextureInfo::TT_MAX ? (TextureInfo::TextureType)type : TextureInfo::TT_MAX;
 }
 
 void Read(DataStreamReader& reader, TextureInfo::PixelFormat& value)

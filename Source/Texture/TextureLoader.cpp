@@ -30,6 +30,35 @@ void DeleteBlock(const void* block)
 {
     delete[] static_cast<const u8*>(block);
 }
+
+// Why a record the readers accepted cannot be drawn, or null when it can.
+const char* UndrawableReason(const TextureInfo::DataInfo& info)
+{
+    if (info.type >= TextureInfo::TT_MAX)
+        return "unknown texture type";
+    if (info.layers == 0 || info.mipmaps == 0)
+        return "no image levels";
+    if (info.width == 0 || info.height == 0)
+        return "a side of 0 texels";
+    for (const TextureInfo::ChannelDescription& channel : info.channelInfo)
+        if (channel.Bits != 0 && channel.Type >= TextureInfo::ChannelDescription::ChannelType_Count)
+            return "unknown channel type";
+    return nullptr;
+}
+
+// The lock's record as a 2D texture: TT_3D and TT_Cube are refused quietly, a record that
+// cannot be drawn with a line naming the texture.
+bool IsDrawable2D(const TextureSource::AutoLock& lock, TextureSource& source)
+{
+    if (!lock)
+        return false;
+    if (const char* reason = UndrawableReason(lock->format))
+    {
+        std::fprintf(stderr, "Texture %s cannot be drawn: %s\n", source.Debug_ToString().c_str(), reason);
+        return false;
+    }
+    return lock->format.type == TextureInfo::TT_2D;
+}
 }  // namespace
 
 const TextureSource::Data* Load(const void* data, u32 size)
@@ -194,7 +223,7 @@ SmartPtr<Texture> Texture::Load(const SmartPtr<TextureSource>& source, Pow2Resca
     if (!source)
         return texture;
     TextureSource::AutoLock lock(source);
-    if (!lock || lock->format.type != TT_2D)
+    if (!IsDrawable2D(lock, *source))
         return texture;
     texture = Texture2D::Load(source, 0, method);
     return texture;
@@ -211,7 +240,7 @@ SmartPtr<Texture2D> Texture2D::Load(const char* fileName, u32 mipmapLevels, Pow2
     if (!source)
         return texture;
     TextureSource::AutoLock lock(source);
-    if (!lock || lock->format.type != TT_2D)
+    if (!IsDrawable2D(lock, *source))
         return texture;
     return Load(source, mipmapLevels, method);
 }

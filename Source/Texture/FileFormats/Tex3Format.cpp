@@ -1,8 +1,8 @@
 #include "Source/Texture/FileFormats/Tex3Format.h"
 
+#include <algorithm>
+
 #include "Source/File/DataStreamReader.h"
-#include "Source/Texture/FileFormats/TextureFileFormat.h"
-#include "Source/Texture/TextureDataBuffer.h"
 
 namespace Ombrel
 {
@@ -22,7 +22,10 @@ const void* Tex3Data::GetLayer(u32 layer, u32 mip, u32& size) const
         return nullptr;
     const size_t index = (size_t)layer * format.mipmaps + mip;
     if (index >= m_dataIndexer.size())
-        return nullptr;
+    {
+        size = 0;
+        return m_endOfData;
+    }
     size = m_dataSizes[index];
     return m_dataIndexer[index];
 }
@@ -65,49 +68,36 @@ const TextureSource::Data* Tex3Format::Read(const void* buffer, u32 length)
     if (data == nullptr)
         return nullptr;
 
+    // Lists cut short keep what was read; nothing in them is checked here (the clipper
+    // leaves out triangles naming missing points).
     reader.Read(data->opaqueStartIndex);
     Ombrel::Read(reader, data->uvs);
     Ombrel::Read(reader, data->uvTriList);
 
+    // Sizes past the end of the data read as 0: only the sizes present are stored, so a
+    // header's L x K allocates no more than the file holds.
     const TextureInfo::DataInfo& info = data->format;
     const u64 entries = (u64)info.layers * info.mipmaps;
-    bool ok = !reader.ReadError() && data->opaqueStartIndex <= data->uvTriList.size() &&
-              entries * 4 <= reader.RemainingLength();
-    // Every index must name a UV point.
-    for (size_t i = 0; ok && i < data->uvTriList.size(); ++i)
-        ok = data->uvTriList[i] < data->uvs.size();
+    const u64 present = std::min<u64>(entries, reader.RemainingLength() / 4);
+    data->m_dataSizes.resize((size_t)present);
+    for (u64 i = 0; i < present; ++i)
+        reader.Read(data->m_dataSizes[(size_t)i]);
+    if (entries > present)
+        reader.SkipBytes(reader.RemainingLength());
 
-    if (ok)
+    data->m_dataIndexer.resize((size_t)present);
+    for (u64 i = 0; i < present; ++i)
     {
-        data->m_dataSizes.resize((size_t)entries);
-        for (u64 i = 0; i < entries; ++i)
-            reader.Read(data->m_dataSizes[(size_t)i]);
-        ok = !reader.ReadError();
+        const u32 size = data->m_dataSizes[(size_t)i];
+        if (size > reader.RemainingLength())
+        {
+            delete data;
+            return nullptr;
+        }
+        data->m_dataIndexer[(size_t)i] = static_cast<const u8*>(reader.CurrentReadPos());
+        reader.SkipBytes(size);
     }
-    if (ok)
-    {
-        data->m_dataIndexer.resize((size_t)entries);
-        for (u32 layer = 0; ok && layer < info.layers; ++layer)
-            for (u32 mip = 0; ok && mip < info.mipmaps; ++mip)
-            {
-                const size_t index = (size_t)layer * info.mipmaps + mip;
-                const u32 size = data->m_dataSizes[index];
-                // An image must lie in the buffer and hold what its description needs.
-                if (size > reader.RemainingLength() ||
-                    size < RequiredImageBytes(info, MipSide(info.width, mip), MipSide(info.height, mip)))
-                {
-                    ok = false;
-                    break;
-                }
-                data->m_dataIndexer[index] = static_cast<const u8*>(reader.CurrentReadPos());
-                reader.SkipBytes(size);
-            }
-    }
-    if (!ok)
-    {
-        delete data;
-        return nullptr;
-    }
+    data->m_endOfData = static_cast<const u8*>(reader.CurrentReadPos());
     return data;
 }
 

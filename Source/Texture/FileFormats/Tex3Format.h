@@ -19,14 +19,18 @@ namespace Ombrel
 namespace TextureFileFormat
 {
 
-// Points into the buffer it was read from, which must outlive it.
+// Points into the buffer it was read from, which must outlive it. Nothing in the
+// description is checked: the record reports what the file says.
 class Tex3Data : public TextureSource::Data
 {
 public:
     const void* GetLayer(u32 layer, u32 mip, u32& size) const override;
 
+    // The images whose sizes the file holds; those of a size table cut short are empty
+    // and point at m_endOfData.
     std::vector<const u8*> m_dataIndexer;
     std::vector<u32> m_dataSizes;
+    const u8* m_endOfData = nullptr;
 };
 
 class Tex3Format
@@ -34,7 +38,7 @@ class Tex3Format
 public:
     static const u32 Tex3Signature = 0x01584554;
 
-    // Null unless the buffer is a complete, consistent Tex3 file.
+    // Null for another signature, a header cut short or an image running past the end.
     static const TextureSource::Data* Read(const void* buffer, u32 length);
     // The description only (offsets 0 to 35): no alpha mesh, no images.
     static const TextureSource::Data* ReadFormat(const void* buffer, u32 length);

@@ -5,6 +5,7 @@
 
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/GlClientStates.h"
+#include "Source/Texture/TextureDataBuffer.h"
 #include "Source/Texture/OpenGL/GLFormatFinder.h"
 #include "Source/Texture/Utils/TextureConverter.h"
 #include "Source/Texture/Utils/TextureCrop.h"
@@ -105,6 +106,12 @@ void Texture2D_OpenGL::Cache()
         if (converted == nullptr)
             return;
         upload = converted;
+    }
+    // The GL reads the whole of level 0: an image that is missing or short is not uploaded.
+    if (!HasCompleteImages(*upload, 1))
+    {
+        TextureConverter::TryConvertCleanup(converted);
+        return;
     }
     u32 size = 0;
     const void* pixels = upload->GetLayer(0, 0, size);

@@ -42,9 +42,10 @@ const TextureSource::Data* ResizingTextureSource::GenerateData()
         return src;
     }
     m_isSrcData = false;
-    // Compressed blocks are neither cut nor resampled: such a source of another size gives no data.
+    // Compressed blocks are neither cut nor resampled: such a source of another size gives
+    // no data. Nor does a source whose images are missing or short.
     TextureDataBuffer* buffer = nullptr;
-    if (fits && width != 0 && height != 0 && !info.IsCompressed())
+    if (fits && width != 0 && height != 0 && !info.IsCompressed() && HasCompleteImages(*src, info.mipmaps))
         buffer = BuildResized(src, width, height);
     m_src->UnlockLayers(src);
     return buffer;

@@ -508,8 +508,11 @@ const TextureSource::Data* TextureConverter::TryConvert(const TextureSource::Dat
     if (isDXT && srcBytesPerPixel != 4)
         return nullptr;
 
-    const u32 width = MipSide(info.width, 0);
-    const u32 height = MipSide(info.height, 0);
+    // Level 0 of every layer must be there in full before anything is allocated for it.
+    if (!HasCompleteImages(*src, 1))
+        return nullptr;
+    const u32 width = info.width;
+    const u32 height = info.height;
     const u64 srcLevelBytes = (u64)srcBytesPerPixel * width * height;
     const u64 dstLevelBytes = (u64)dstBytesPerPixel * width * height;
     if (srcLevelBytes > TexConvData::MAX_BUFFER_BYTES || dstLevelBytes > TexConvData::MAX_BUFFER_BYTES)

@@ -223,42 +223,118 @@ TEST_F(Tex3FormatTest, BadFilesAreRejected)
     }
     {
         Bytes f = header(1, 1);
-        f.u32_(0).u32_(2).f32_(0).f32_(0).f32_(1).f32_(1).u32_(3).u16_(0).u16_(1).u16_(2).u32_(16).fill(16, 0);
-        cases.push_back({"index beyond the UV points", f});
-    }
-    {
-        Bytes f = header(1, 1);
-        f.u32_(4).u32_(0).u32_(0).u32_(16).fill(16, 0);
-        cases.push_back({"opaque start beyond the indices", f});
-    }
-    {
-        Bytes f = header(1, 1);
         f.u32_(0).u32_(0).u32_(0).u32_(17).fill(16, 0);
         cases.push_back({"image past the end", f});
     }
     {
-        Bytes f = header(1, 1);
-        f.u32_(0).u32_(0).u32_(0).u32_(8).fill(8, 0);
-        cases.push_back({"image smaller than its description", f});
-    }
-    {
-        Bytes f = header(0xFFFF, 0xFFFF);
-        f.u32_(0).u32_(0).u32_(0).fill(64, 0);
-        cases.push_back({"size table larger than the file", f});
-    }
-    {
         Bytes f = header(1, 2);
         f.u32_(0).u32_(0).u32_(0).u32_(16);
-        cases.push_back({"file ends inside the size table", f});
-    }
-    {
-        Bytes f = header(1, 1);
-        f.u32_(0).u32_(0x40000000).f32_(0);
-        cases.push_back({"huge UV count", f});
+        cases.push_back({"file ends inside the size table before an image", f});
     }
     for (const Case& c : cases)
         EXPECT_EQ(nullptr, Tex3Format::Read(c.file.b.data(), (u32)c.file.b.size())) << c.what;
     EXPECT_EQ(nullptr, Tex3Format::Read(nullptr, 0));
+}
+
+// The reader reports what the file says; what cannot be used is refused where it is used
+// (conversion, upload, the clipper), not here.
+TEST_F(Tex3FormatTest, RecordsReportWhatTheFileSays)
+{
+    const PixelFormat rgb565(0, 0, CD(5, CD::Red), CD(6, CD::Green), CD(5, CD::Blue), CD(), NF::MakeIntFormat(1, 2));
+    const auto header = [](u16 layers, u16 mips) {
+        Bytes f;
+        // RGB565 as a little-endian word, 4 x 4.
+        f.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0x01);
+        f.u8_(5).u8_(2).u8_(6).u8_(3).u8_(5).u8_(4).u8_(0).u8_(0);
+        f.u32_(0).u16_(4).u16_(4).u16_(layers).u16_(mips).u32_(4).u32_(4);
+        return f;
+    };
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        u32 opaqueStart, uvs, indices;
+        // Per (layer, mip) in order: the size GetLayer reports.
+        std::vector<u32> sizes;
+    };
+    std::vector<Case> cases;
+    {
+        // Level 0 whole, level 1 of size 0 (the format's own edge case) pointing at the next byte.
+        Bytes f = header(1, 2);
+        f.u32_(0).u32_(0).u32_(0).u32_(32).u32_(0).fill(32, 0x5A);
+        cases.push_back({"level of size 0", f, 0, 0, 0, {32, 0}});
+    }
+    {
+        Bytes f = header(2, 1);
+        f.u32_(0).u32_(0).u32_(0).u32_(0).u32_(32).fill(32, 0x5A);
+        cases.push_back({"level 0 of size 0", f, 0, 0, 0, {0, 32}});
+    }
+    {
+        Bytes f = header(1, 1);
+        f.u32_(4).u32_(0).u32_(0).u32_(32).fill(32, 0);
+        cases.push_back({"opaque start beyond the indices", f, 4, 0, 0, {32}});
+    }
+    {
+        Bytes f = header(1, 1);
+        f.u32_(0).u32_(2).f32_(0).f32_(0).f32_(1).f32_(1).u32_(3).u16_(0).u16_(1).u16_(2).u32_(32).fill(32, 0);
+        cases.push_back({"index beyond the UV points", f, 0, 2, 3, {32}});
+    }
+    {
+        Bytes f = header(1, 1);
+        f.u32_(0).u32_(0).u32_(0).u32_(8).fill(8, 0);
+        cases.push_back({"image smaller than its description", f, 0, 0, 0, {8}});
+    }
+    {
+        Bytes f = header(1, 1);
+        f.u32_(3).u32_(2).f32_(0).f32_(0).f32_(1);
+        cases.push_back({"file ends inside the UV list", f, 3, 1, 0, {0}});
+    }
+    {
+        Bytes f = header(1, 1);
+        f.u32_(0).u32_(0x40000000).f32_(0);
+        cases.push_back({"huge UV count", f, 0, 0, 0, {0}});
+    }
+    {
+        Bytes f = header(2, 2);
+        f.u32_(0).u32_(0).u32_(0).u32_(0).u32_(0).u8_(0);
+        cases.push_back({"file ends inside the size table", f, 0, 0, 0, {0, 0, 0, 0}});
+    }
+    {
+        // 4 x 10^9 sizes declared; nothing is allocated for those the file does not hold.
+        Bytes f = header(0xFFFF, 0xFFFF);
+        f.u32_(0).u32_(0).u32_(0).fill(64, 0);
+        cases.push_back({"size table larger than the file", f, 0, 0, 0, {0, 0, 0}});
+    }
+    for (const Case& c : cases)
+    {
+        const std::vector<u8>& b = c.file.b;
+        DataPtr d(Tex3Format::Read(b.data(), (u32)b.size()));
+        ASSERT_NE(nullptr, d) << c.what;
+        EXPECT_EQ(0, PixelFormat::Compare(rgb565, d->format)) << c.what;
+        EXPECT_EQ(c.opaqueStart, d->opaqueStartIndex) << c.what;
+        EXPECT_EQ(c.uvs, d->uvs.size()) << c.what;
+        EXPECT_EQ(c.indices, d->uvTriList.size()) << c.what;
+        const u8* expected = nullptr;
+        for (size_t i = 0; i < c.sizes.size(); ++i)
+        {
+            const u32 layer = (u32)(i / d->format.mipmaps), mip = (u32)(i % d->format.mipmaps);
+            u32 size = 77;
+            const u8* image = static_cast<const u8*>(d->GetLayer(layer, mip, size));
+            ASSERT_NE(nullptr, image) << c.what << " " << i;
+            EXPECT_EQ(c.sizes[i], size) << c.what << " " << i;
+            EXPECT_TRUE(image >= b.data() && image + size <= b.data() + b.size()) << c.what << " " << i;
+            // Images follow each other: an empty one points where the next starts.
+            if (expected != nullptr)
+                EXPECT_EQ(expected, image) << c.what << " " << i;
+            expected = image + size;
+        }
+    }
+    // The last entry of the huge table reads as empty too.
+    const Case& huge = cases.back();
+    DataPtr d(Tex3Format::Read(huge.file.b.data(), (u32)huge.file.b.size()));
+    u32 size = 77;
+    EXPECT_EQ(huge.file.b.data() + huge.file.b.size(), d->GetLayer(0xFFFE, 0xFFFE, size));
+    EXPECT_EQ(0u, size);
 }
 
 TEST_F(Tex3FormatTest, WriterRefusesUnwritableFilesAndEmptySources)

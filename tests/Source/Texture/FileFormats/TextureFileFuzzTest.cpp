@@ -6,10 +6,14 @@
 #include <memory>
 #include <random>
 
+#include "Source/Memory/StlPoolAllocator.h"
+#include "Source/Mesh/TriClipper.h"
 #include "Source/Texture/Utils/TextureConverter.h"
 #include "Source/Texture/Utils/TextureCrop.h"
 #include "Source/Texture/Utils/TextureSourceScaler.h"
+#include "Source/Texture/Utils/UVList_Cache.h"
 #include "TextureFileBuilders.h"
+#include "tests/Support/LargestAllocation.h"
 
 using namespace Ombrel;
 using namespace Ombrel::TextureFileFormat;
@@ -32,6 +36,43 @@ public:
 private:
     const Data* m_data;
 };
+
+// Files whose description once made the consumers allocate by it: 1 GiB for 48 bytes.
+std::vector<Bytes> TextureFuzzCrashInputs()
+{
+    std::vector<Bytes> inputs;
+    {
+        // 1024 x 1024, 256 layers, no levels; unknown texture and channel types.
+        Bytes t;
+        t.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0);
+        t.u8_(8).u8_(0x3F).u8_(8).u8_(0x2A).u8_(8).u8_(2).u8_(8).u8_(0x77);
+        t.u32_(0x11).u16_(1024).u16_(1024).u16_(256).u16_(0).u32_(1024).u32_(1024);
+        t.u32_(0).u32_(0).u32_(0);
+        inputs.push_back(t);
+    }
+    {
+        // 22001 x 0, 20578 layers of 16-bit pixels, no levels, a small alpha mesh.
+        Bytes t;
+        t.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0x01);
+        t.u8_(5).u8_(2).u8_(6).u8_(3).u8_(5).u8_(4).u8_(0).u8_(0);
+        t.u32_(0).u16_(22001).u16_(0).u16_(20578).u16_(0).u32_(22001).u32_(0);
+        t.u32_(9).u32_(5);
+        for (int i = 0; i < 5; ++i)
+            t.f32_(0.25f * i).f32_(1.0f - 0.25f * i);
+        t.u32_(3).u16_(0).u16_(4).u16_(7);
+        inputs.push_back(t);
+    }
+    {
+        // 1000 x 1000, 256 layers of one level each, every size missing.
+        Bytes t;
+        t.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0);
+        t.u8_(8).u8_(2).u8_(8).u8_(3).u8_(8).u8_(4).u8_(8).u8_(1);
+        t.u32_(0).u16_(1000).u16_(1000).u16_(256).u16_(1).u32_(1000).u32_(1000);
+        t.u32_(0).u32_(0).u32_(0);
+        inputs.push_back(t);
+    }
+    return inputs;
+}
 
 std::vector<Bytes> Seeds()
 {
@@ -80,6 +121,8 @@ std::vector<Bytes> Seeds()
         t.fill(32, 0x21);
         seeds.push_back(t);
     }
+    for (const Bytes& t : TextureFuzzCrashInputs())
+        seeds.push_back(t);
     return seeds;
 }
 
@@ -133,12 +176,24 @@ u32 Exercise(const TextureSource::Data* d)
                 for (u32 i = 0; i < size; ++i)
                     sum += p[i];
         }
-    for (size_t i = 0; i < d->uvTriList.size(); ++i)
-        sum += (u32)d->uvs.at(d->uvTriList[i]).x;
+    // The alpha mesh as the file gives it goes to the clipper, which keeps only
+    // triangles naming points that exist.
+    {
+        StlPoolAllocator<_Vector2<float> > alloc(512, true);
+        UVList_CacheData::ClipperTree tree(alloc, StlPoolAllocator<u16>(alloc),
+                                           StlPoolAllocator<std::pair<const _Vector2<float>, u16> >(alloc));
+        tree.Init(d->uvTriList, d->uvs, d->opaqueStartIndex);
+        const _Plane<_Vector2<float> > half = Plane2DFromLine(_Vector2<float>(0.5f, 0.0f), _Vector2<float>(0.5f, 1.0f));
+        u32 opaqueStart = 0;
+        const UVList_CacheData::ClipperTree::IndexList& whole = tree.GetIndices(opaqueStart);
+        for (size_t i = 0; i < whole.size(); ++i)
+            sum += (u32)tree.GetVertices().at(whole[i]).x;
+        const UVList_CacheData::ClipperTree::IndexList& clipped = tree.GetIndices(&half, 1, opaqueStart);
+        for (size_t i = 0; i < clipped.size(); ++i)
+            sum += (u32)tree.GetVertices().at(clipped[i]).x;
+    }
 
-    // Keep the consumers to small images so the run stays short.
-    if ((u64)f.width * f.height > (1u << 16) || (u64)f.layers * f.mipmaps > 64)
-        return sum;
+    // The consumers allocate by the data present, not by the description.
     const PixelFormat rgba(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
     if (const TextureSource::Data* c = TextureConverter::TryConvert(d, rgba))
     {
@@ -177,6 +232,21 @@ TEST(TextureFileFuzzTest, SeedsAreAccepted)
         EXPECT_NE(nullptr, d);
         if (d)
             Exercise(d.get());
+    }
+}
+
+TEST(TextureFileFuzzTest, ConsumersAllocateByTheDataPresent)
+{
+    if (!LargestAllocation::Available())
+        GTEST_SKIP() << "allocations are seen in the sanitizer build only";
+    for (const Bytes& input : TextureFuzzCrashInputs())
+    {
+        ASSERT_LT(input.b.size(), 100u);
+        std::unique_ptr<const TextureSource::Data> d(Probe(input.b.data(), (u32)input.b.size()));
+        ASSERT_NE(nullptr, d);
+        LargestAllocation watch;
+        Exercise(d.get());
+        EXPECT_LT(watch.Bytes(), 64u * 1024) << input.b.size() << " bytes";
     }
 }
 

@@ -312,12 +312,33 @@ TEST_F(Texture2DUpload, DeviceLostDisablesTexturingAndResetUploadsAgain)
 TEST_F(Texture2DUpload, NoSourceOrUnusableDataLeavesTheGLAlone)
 {
     EXPECT_FALSE(Texture2D::Load(TextureSourcePtr(), 0, Texture::P2RM_SCALE));
-    // A block shorter than its description: the crop gives no data.
-    Texture2DPtr tex = Texture2D::Load(gltest::MemorySource(kRGB888, 3, 3, std::vector<u8>(5, 1)), 0, Texture::P2RM_PAD);
-    ASSERT_TRUE(tex);
-    EXPECT_EQ(static_cast<QNX6::Texture2D_OpenGL*>(tex.GetPtr())->GetGLTex(), 0u);
-    EXPECT_EQ(GLRecorder::Count("glTexImage2D"), 0u);
-    EXPECT_EQ(GLRecorder::Count("glBindTexture"), 0u);
+    const struct
+    {
+        const char* what;
+        PF format;
+        u16 width, height;
+        size_t bytes;
+        Texture::Pow2RescaleMethod method;
+    } cases[] = {
+        // The crop or scaler gives no data for a block shorter than its description.
+        {"short, padded", kRGB888, 3, 3, 5, Texture::P2RM_PAD},
+        {"short, scaled", kRGB888, 3, 3, 5, Texture::P2RM_SCALE},
+        // Already a power of two: the block goes to the GL as it is, which would read 48 bytes.
+        {"short, uploaded as it is", kRGB888, 4, 4, 5, Texture::P2RM_PAD},
+        {"empty, uploaded as it is", kRGBA8888, 2, 2, 0, Texture::P2RM_SCALE},
+        {"short DXT1", PF::PF_DXT1, 8, 8, 16, Texture::P2RM_SCALE},
+    };
+    for (const auto& c : cases)
+    {
+        GLRecorder::ClearCalls();
+        Texture2DPtr tex = Texture2D::Load(gltest::MemorySource(c.format, c.width, c.height, std::vector<u8>(c.bytes, 1)),
+                                           0, c.method);
+        ASSERT_TRUE(tex) << c.what;
+        EXPECT_EQ(static_cast<QNX6::Texture2D_OpenGL*>(tex.GetPtr())->GetGLTex(), 0u) << c.what;
+        EXPECT_EQ(GLRecorder::Count("glTexImage2D"), 0u) << c.what;
+        EXPECT_EQ(GLRecorder::Count("glCompressedTexImage2D"), 0u) << c.what;
+        EXPECT_EQ(GLRecorder::Count("glBindTexture"), 0u) << c.what;
+    }
 }
 
 TEST_F(Texture2DUpload, HashAndDebugTextComeFromTheWrapper)

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Source/File/File.h"
@@ -10,6 +11,7 @@
 #include "Source/Texture/TextureLoader.h"
 #include "Source/Texture/TextureManager.h"
 #include "Source/Texture/Writer/TextureWriter.h"
+#include "tests/Source/Texture/FileFormats/TextureFileBuilders.h"
 #include "tests/Source/Texture/OpenGL/GLTestSupport.h"
 
 using namespace Ombrel;
@@ -183,6 +185,82 @@ TEST_F(Loader, TextureLoadByNameAndParsers)
     EXPECT_TRUE(ParseDimension(dims, 11, 'h', &out));
     EXPECT_EQ(out, 128u);
     EXPECT_FALSE(ParseDimension(dims, 11, 'x', &out));
+}
+
+namespace
+{
+// A Tex3 file of 8-bit alpha with the given description; sizes and image bytes follow.
+texture_test::Bytes LoaderTex3Header(u32 type, u32 channelType, u16 width, u16 height, u16 layers, u16 mips)
+{
+    texture_test::Bytes t;
+    t.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0);
+    t.u8_(8).u8_(channelType).u8_(0).u8_(0).u8_(0).u8_(0).u8_(0).u8_(0);
+    t.u32_(type).u16_(width).u16_(height).u16_(layers).u16_(mips).u32_(width).u32_(height);
+    t.u32_(0).u32_(0).u32_(0);
+    return t;
+}
+
+void WriteLoaderFile(const char* path, const std::vector<u8>& bytes)
+{
+    FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+}  // namespace
+
+// The reader accepts what the file says; a texture that cannot be drawn is refused when it
+// is loaded, with one line naming it, and nothing reaches the GL.
+TEST_F(Loader, UndrawableTexturesFailWithALine)
+{
+    const struct
+    {
+        const char* name;
+        texture_test::Bytes file;
+        const char* reason;
+    } cases[] = {
+        {"type", LoaderTex3Header(0x11, CD::Alpha, 1024, 1024, 256, 0), "unknown texture type"},
+        {"levels", LoaderTex3Header(0, CD::Alpha, 4, 4, 1, 0), "no image levels"},
+        {"layers", LoaderTex3Header(0, CD::Alpha, 4, 4, 0, 1), "no image levels"},
+        {"side", LoaderTex3Header(0, CD::Alpha, 4, 0, 1, 1).u32_(0), "a side of 0 texels"},
+        {"channel", LoaderTex3Header(0, 0x3F, 2, 2, 1, 1).u32_(4).u32_(0), "unknown channel type"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = std::string("textures/") + c.name + ".tex";
+        WriteLoaderFile(("base/" + name).c_str(), c.file.b);
+        GLRecorder::ClearCalls();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Texture::Load(name.c_str(), Texture::P2RM_SCALE)) << c.name;
+        EXPECT_FALSE(Texture2D::Load(name.c_str(), 0, Texture::P2RM_PAD)) << c.name;
+        const std::string line = "Texture (TextureLoader)" + name + " cannot be drawn: " + c.reason + "\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line) << c.name;
+        EXPECT_EQ(GLRecorder::Count("glGenTextures"), 0u) << c.name;
+    }
+
+    // A known type other than 2D is refused without a word, as before.
+    WriteLoaderFile("base/textures/volume.tex", LoaderTex3Header(1, CD::Alpha, 2, 2, 1, 1).u32_(4).fill(4, 0).b);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Texture::Load("textures/volume.tex", Texture::P2RM_SCALE));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // A level of size 0 after a whole level 0 is drawn from level 0.
+    WriteLoaderFile("base/textures/mips.tex",
+                    LoaderTex3Header(0, CD::Alpha, 2, 2, 1, 2).u32_(4).u32_(0).fill(4, 0x7E).b);
+    GLRecorder::ClearCalls();
+    TexturePtr drawn = Texture::Load("textures/mips.tex", Texture::P2RM_PAD);
+    ASSERT_TRUE(drawn);
+    const GLRecorder::Call* upload = GLRecorder::Last("glTexImage2D");
+    ASSERT_NE(upload, nullptr);
+    EXPECT_EQ(upload->data, std::vector<u8>(4, 0x7E));
+
+    // A level 0 of size 0 makes a texture without GL storage, not a read past the file.
+    WriteLoaderFile("base/textures/empty.tex",
+                    LoaderTex3Header(0, CD::Alpha, 2, 2, 1, 2).u32_(0).u32_(1).fill(1, 0x7E).b);
+    GLRecorder::ClearCalls();
+    TexturePtr empty = Texture::Load("textures/empty.tex", Texture::P2RM_PAD);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(GLRecorder::Count("glTexImage2D"), 0u);
 }
 
 TEST_F(Loader, ManagerCachesWeaklyByFileHash)

@@ -157,13 +157,44 @@ TEST(TextureConverterTest, DXTSourceConvertsTopLevelOfEveryLayer)
     EXPECT_EQ(nullptr, out->GetLayer(0, 1, size));
     TextureConverter::TryConvertCleanup(out);
 
-    // A DXT block shorter than the image converts to zeros, nothing read beyond it.
-    src.layers[0].resize(4);
-    out = TextureConverter::TryConvert(&src, RGBA8888);
-    ASSERT_NE(nullptr, out);
-    const u8* p = static_cast<const u8*>(out->GetLayer(0, 0, size));
-    EXPECT_EQ(0, p[0]);
-    TextureConverter::TryConvertCleanup(out);
+}
+
+// Level 0 of every layer must be there in full before the converter allocates anything:
+// the description alone once made it allocate 1 GiB for a 48-byte file.
+TEST(TextureConverterTest, MissingOrShortTopLevelIsRefused)
+{
+    PixelFormat unknownChannels(0, 0, CD(8, CD::Red), CD(8, CD::Red), CD(8, CD::Red), CD(8, CD::Red));
+    unknownChannels.channelInfo[0].Type = 0x3F;
+    unknownChannels.channelInfo[1].Type = 0x2A;
+    unknownChannels.channelInfo[3].Type = 0x77;
+    const PixelFormat rgb565(0, 0, CD(5, CD::Red), CD(6, CD::Green), CD(5, CD::Blue), CD(), NF::MakeIntFormat(1, 2));
+    const std::vector<u8> white = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+    const struct
+    {
+        const char* what;
+        TextureInfo::DataInfo info;
+        std::vector<std::vector<u8> > layers;
+    } cases[] = {
+        {"1024 x 1024, 256 layers, no levels",
+         TextureInfo::DataInfo(TextureInfo::TT_MAX, unknownChannels, 1024, 1024, 256, 0), {}},
+        {"22001 x 0, 20578 layers, no levels", TextureInfo::DataInfo(TextureInfo::TT_2D, rgb565, 22001, 0, 20578, 0), {}},
+        {"22001 x 0 with a level", TextureInfo::DataInfo(TextureInfo::TT_2D, rgb565, 22001, 0, 1, 1), {{}}},
+        {"no layers", TextureInfo::DataInfo(TextureInfo::TT_2D, RGB888, 2, 2, 0, 1), {}},
+        {"second layer empty", TextureInfo::DataInfo(TextureInfo::TT_2D, RGB888, 2, 2, 2, 1),
+         {std::vector<u8>(12, 1), {}}},
+        {"second layer missing", TextureInfo::DataInfo(TextureInfo::TT_2D, RGB888, 2, 2, 2, 1),
+         {std::vector<u8>(12, 1)}},
+        {"one byte short", TextureInfo::DataInfo(TextureInfo::TT_2D, RGB888, 2, 2, 1, 1), {std::vector<u8>(11, 1)}},
+        {"DXT block short of the image", TextureInfo::DataInfo(TextureInfo::TT_2D, PixelFormat::PF_DXT1, 4, 8, 1, 1),
+         {white}},
+    };
+    for (const auto& c : cases)
+    {
+        BlockData src;
+        src.format = c.info;
+        src.layers = c.layers;
+        EXPECT_EQ(nullptr, TextureConverter::TryConvert(&src, RGBA8888)) << c.what;
+    }
 }
 
 TEST(TextureConverterTest, OversizedSourceBlockDoesNotOverrunTarget)
