@@ -106,6 +106,9 @@ namespace GLRecorder
     void SetInteger(GLenum pname, const std::vector<GLint>& values);
     // Errors returned by the next glGetError calls, first in first out; then GL_NO_ERROR.
     void PushError(GLenum error);
+    // When set, every glCompressedTexImage2D raises this error (0: accepted), as a GL that
+    // names a compression extension and still refuses its uploads.
+    void RefuseCompressedUploads(GLenum error);
     // The next name that every glGen* hands out (each kind counts on from it).
     void SetNextName(GLuint name);
     // The answer of glCheckFramebufferStatusOES (GL_FRAMEBUFFER_COMPLETE_OES by default).
@@ -119,6 +122,7 @@ namespace GLRecorder
         std::vector<GLint> compressedFormats;
         std::map<GLenum, std::vector<GLint> > integers;
         std::vector<GLenum> errors;
+        GLenum compressedUploadError = GL_NO_ERROR;
         GLuint nextName = 1;
         std::set<GLuint> textures, buffers, framebuffers, renderbuffers;
         GLuint boundTexture = 0;

@@ -255,6 +255,7 @@ namespace GLRecorder
     void SetCompressedFormats(const std::vector<GLint>& formats) { Detail::St().compressedFormats = formats; }
     void SetInteger(GLenum pname, const std::vector<GLint>& values) { Detail::St().integers[pname] = values; }
     void PushError(GLenum error) { Detail::St().errors.push_back(error); }
+    void RefuseCompressedUploads(GLenum error) { Detail::St().compressedUploadError = error; }
     void SetNextName(GLuint name) { Detail::St().nextName = name; }
     void SetFramebufferStatus(GLenum status) { Detail::St().framebufferStatus = status; }
     void SetReadPixelsColour(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
@@ -536,6 +537,8 @@ extern "C" GL_API void GL_APIENTRY glCompressedTexImage2D(GLenum target, GLint l
         "glCompressedTexImage2D", {RecI(target), RecI(level), RecI(internalformat), RecI(width), RecI(height),
                                    RecI(border), RecI(imageSize), RecP(data)});
     GLRecorder::Detail::CopyBytes(call, data, imageSize > 0 ? (size_t)imageSize : 0);
+    if (St().compressedUploadError != GL_NO_ERROR)
+        St().errors.push_back(St().compressedUploadError);
 }
 
 extern "C" GL_API void GL_APIENTRY glCompressedTexSubImage2D(GLenum target, GLint level, GLint xoffset,

@@ -103,6 +103,8 @@ namespace Ombrel
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_LIGHTING);
         glCullFace(GL_BACK);
+        // Texture rows are packed without padding; GL's default of 4 skews odd widths.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         g_clientState.Reset();
     }
 

@@ -38,6 +38,9 @@ Texture2D* g__CurrentlySetTexture = nullptr;
 
 namespace
 {
+// GL keeps one error flag per kind; more than this many in a row means no context.
+const int MAX_PENDING_GL_ERRORS = 16;
+
 // TB_None: colour from the texture times the vertex colour, alpha from the vertex colour only.
 void SetOpaqueCombine()
 {
@@ -126,10 +129,12 @@ void Texture2D_OpenGL::Cache()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, display.GetPlatformWrapS());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, display.GetPlatformWrapT());
     m_bTextureWrapModesDirty = false;
-    // Rows are packed without padding; with GL's default of 4, odd widths upload skewed.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (entry->glType == 0)
     {
+        // Only this upload's own refusal may lead to the raw fallback below.
+        for (int i = 0; i < MAX_PENDING_GL_ERRORS && glGetError() != GL_NO_ERROR; ++i)
+        {
+        }
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, entry->glFormat, m_basicInfo.width, m_basicInfo.height, 0,
                                (GLsizei)size, pixels);
         // Some GLs name a compression extension and still refuse its uploads (Mesa's

@@ -22,6 +22,8 @@ inline void UseGL(const char* extensions, const std::vector<GLint>& compressed =
 {
     Ombrel::DisplayManager::GetInstance();
     GLRecorder::Reset();
+    // As the display leaves it when it starts.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLRecorder::SetExtensions(extensions);
     GLRecorder::SetCompressedFormats(compressed);
     Ombrel::OpenGL::ExtensionSupportTester::Rebuild();

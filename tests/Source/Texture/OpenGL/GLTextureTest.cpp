@@ -162,11 +162,10 @@ TEST_F(Texture2DUpload, RawSourceUploadsLevel0WithParametersInOrder)
         EXPECT_EQ(calls[mag + i].I(1), (int64_t)pnames[i]);
         EXPECT_EQ(calls[mag + i].I(2), (int64_t)values[i]);
     }
-    const int align = gltest::IndexOf("glPixelStorei", GL_UNPACK_ALIGNMENT);
+    // The display sets the unpack alignment once; an upload leaves it alone.
+    EXPECT_EQ(GLRecorder::Count("glPixelStorei"), 0u);
     const GLRecorder::Call* upload = GLRecorder::Last("glTexImage2D");
     ASSERT_NE(upload, nullptr);
-    ASSERT_GE(align, 0);
-    EXPECT_EQ(GLRecorder::Calls()[align].I(1), 1);
     EXPECT_EQ(upload->I(2), GL_RGB);
     EXPECT_EQ(upload->I(3), 4);
     EXPECT_EQ(upload->I(4), 4);
@@ -224,12 +223,22 @@ TEST_F(Texture2DUpload, DxtPathsDependOnTheExtensions)
 
     // A GL that names the extension but refuses the upload gets the decoded pixels.
     GLRecorder::ClearCalls();
-    GLRecorder::PushError(GL_INVALID_ENUM);
+    GLRecorder::RefuseCompressedUploads(GL_INVALID_ENUM);
     Texture2DPtr e = Texture2D::Load(gltest::MemorySource(PF::PF_DXT1, 4, 4, dxt1), 0, Texture::P2RM_SCALE);
+    GLRecorder::RefuseCompressedUploads(GL_NO_ERROR);
     EXPECT_EQ(GLRecorder::Count("glCompressedTexImage2D"), 1u);
     ASSERT_NE(GLRecorder::Last("glTexImage2D"), nullptr);
     EXPECT_EQ(GLRecorder::Last("glTexImage2D")->data.size(), 4u * 4u * (e->GetFormat().GetBitsPerPixel() / 8));
     EXPECT_FALSE(e->GetFormat().IsCompressed());
+
+    // An error left over from earlier GL work is not taken for a refusal: the upload stays compressed.
+    GLRecorder::ClearCalls();
+    GLRecorder::PushError(GL_INVALID_OPERATION);
+    GLRecorder::PushError(GL_INVALID_VALUE);
+    Texture2DPtr kept = Texture2D::Load(gltest::MemorySource(PF::PF_DXT1, 4, 4, dxt1), 0, Texture::P2RM_SCALE);
+    EXPECT_EQ(GLRecorder::Count("glCompressedTexImage2D"), 1u);
+    EXPECT_EQ(GLRecorder::Count("glTexImage2D"), 0u);
+    EXPECT_TRUE(kept->GetFormat().IsCompressed());
 
     gltest::UseGL(kS3tc);
     Texture2DPtr d = Texture2D::Load(gltest::MemorySource(PF::PF_DXT5, 4, 4, dxt5), 0, Texture::P2RM_SCALE);

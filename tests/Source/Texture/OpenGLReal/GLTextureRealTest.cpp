@@ -46,6 +46,15 @@ TEST_F(RealGL, ThisMesaOffersFramebuffersAndDxt1Only)
     EXPECT_FALSE(OpenGL::ExtensionSupportTester::IsSupported("GL_EXT_texture_compression_s3tc"));
 }
 
+TEST_F(RealGL, DisplayStartPacksTextureRowsWithoutPadding)
+{
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    DisplayManager_BlackBerry::GetInstance().Init(nullptr, "test", false);
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 1);
+}
+
 TEST_F(RealGL, OddWidthRgbUploadsUnskewed)
 {
     // 3 x 2 RGB888: rows of 9 bytes, which GL's default alignment of 4 would skew.
