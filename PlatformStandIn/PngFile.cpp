@@ -1,6 +1,7 @@
 // PNG files through libpng: 8-bit RGBA written, any common form read as RGBA.
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -12,6 +13,9 @@ namespace StandIn
     namespace
     {
         const int MAX_SIDE = 16384;
+        // Deflate turns one byte into at most 1032: a file shorter than its image's rows
+        // divided by this cannot hold them.
+        const uint64_t MAX_DEFLATE_RATIO = 1032;
 
         struct FileCloser
         {
@@ -22,6 +26,14 @@ namespace StandIn
                     std::fclose(f);
             }
         };
+
+        uint64_t FileLength(std::FILE* f)
+        {
+            struct stat status;
+            if (fstat(fileno(f), &status) != 0 || status.st_size < 0)
+                return 0;
+            return static_cast<uint64_t>(status.st_size);
+        }
     }
 
     bool WritePng(const std::string& path, const RgbaImage& image)
@@ -71,8 +83,10 @@ namespace StandIn
             png_destroy_read_struct(&png, nullptr, nullptr);
             return false;
         }
-        // Declared before setjmp so a longjmp leaves it in a defined state.
+        // Declared before setjmp: a longjmp from libpng comes back here, past anything
+        // declared after it, whose memory would then never be freed.
         std::vector<uint8_t> pixels;
+        std::vector<png_bytep> rows;
         if (setjmp(png_jmpbuf(png)))
         {
             png_destroy_read_struct(&png, &info, nullptr);
@@ -85,6 +99,13 @@ namespace StandIn
         png_read_info(png, info);
         png_uint_32 width = png_get_image_width(png, info);
         png_uint_32 height = png_get_image_height(png, info);
+        // Each row is stored with a filter byte before its pixels.
+        const uint64_t storedBytes = static_cast<uint64_t>(height) * (1 + png_get_rowbytes(png, info));
+        if (storedBytes > FileLength(file.f) * MAX_DEFLATE_RATIO)
+        {
+            png_destroy_read_struct(&png, &info, nullptr);
+            return false;
+        }
         int depth = png_get_bit_depth(png, info);
         int colour = png_get_color_type(png, info);
         if (depth == 16)
@@ -107,7 +128,7 @@ namespace StandIn
             return false;
         }
         pixels.resize(static_cast<size_t>(width) * height * 4);
-        std::vector<png_bytep> rows(height);
+        rows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y)
             rows[y] = &pixels[static_cast<size_t>(y) * width * 4];
         png_read_image(png, rows.data());
