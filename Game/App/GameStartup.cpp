@@ -22,6 +22,7 @@
 #include "Game/App/Settings.h"
 #include "Game/App/SplashScreens.h"
 #include "Game/App/TaskManager.h"
+#include "Game/App/Touch.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/StatisticsManager.h"
@@ -151,8 +152,7 @@ void GameInitialise(void* platformData)
     Ombrel::SoundManager::GetInstance()->Initialise("Sound/Win32Project/Win/Vashtorn", 524288, StringHash("cache"));
     ActorManager::Instance()->Init();
     Ombrel::InputManager::GetInstance().Init(15);
-    bool mapped = Ombrel::InputManager::GetInstance().LoadConfigFile("xml/Input.txt");
-    std::printf("game: input mapping %s\n", mapped ? "loaded" : "missing");
+    LoadInputMapping();
     Ombrel::WorkGroup::GetInstance().AllocateThread(0);
 }
 

@@ -1,11 +1,41 @@
 #include "Game/App/Touch.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "Game/App/GameWork.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/File/StringHash.h"
 #include "Source/Input/InputManager.h"
+
+const char* const DEFAULT_INPUT_MAPPING = "OneTouchPressed: MouseButton1; pressed, down\n"
+                                          "OneTouchMove: MouseAxisX; move\n"
+                                          "TouchDown_0: Touch1; pressed, down\n"
+                                          "TouchDown_1: Touch2; pressed, down\n"
+                                          "TouchDown_2: Touch3; pressed, down\n"
+                                          "TouchDown_3: Touch4; pressed, down\n"
+                                          "TouchMove_X0: TouchAxisX1; move\n"
+                                          "TouchMove_Y0: TouchAxisY1; move\n"
+                                          "TouchMove_X1: TouchAxisX2; move\n"
+                                          "TouchMove_Y1: TouchAxisY2; move\n"
+                                          "TouchMove_X2: TouchAxisX3; move\n"
+                                          "TouchMove_Y2: TouchAxisY3; move\n"
+                                          "TouchMove_X3: TouchAxisX4; move\n"
+                                          "TouchMove_Y3: TouchAxisY4; move\n"
+                                          "RegressMenu: Touch16; released\n";
+
+void LoadInputMapping()
+{
+    const char* const fileName = "xml/Input.txt";
+    Ombrel::InputManager& input = Ombrel::InputManager::GetInstance();
+    if (input.LoadConfigFile(fileName))
+    {
+        std::printf("game: input mapping loaded\n");
+        return;
+    }
+    input.ParseConfig(DEFAULT_INPUT_MAPPING, static_cast<u32>(std::strlen(DEFAULT_INPUT_MAPPING)), StringHash(fileName));
+    std::printf("game: input mapping built in\n");
+}
 
 Touch::Touch()
     : x(0.0f), y(0.0f), down(false), pressed(false), released(false), initialised(false), xAxis(0), yAxis(0),

@@ -49,3 +49,10 @@ private:
     u8 history;
     float pendingX, pendingY;
 };
+
+// The touch slots' mapping of "xml/Input.txt" as shipped, built in for when that file is
+// missing or refused (empty or damaged), so that touch never goes dead.
+extern const char* const DEFAULT_INPUT_MAPPING;
+
+// Loads "xml/Input.txt" or else the built-in mapping, and says which on standard output.
+void LoadInputMapping();

@@ -112,21 +112,26 @@ namespace Ombrel
         }
         u32 creationHash = StringHash(fileName);
         File file(fileName, File::READ, 0);
-        if (!file.Load(nullptr, 0))
-        {
+        // An empty file does not load; one that maps nothing would leave every input dead
+        // while reporting success.
+        u32 made = 0;
+        if (file.Load(nullptr, 0))
+            made = ParseConfig(static_cast<const char*>(file.Data()), file.Size(), creationHash);
+        else
             PowerManager::GetInstance().Update();
-            file.Close();
-            m_loadingFile = false;
-            return false;
-        }
-        ParseConfig(static_cast<const char*>(file.Data()), file.Size(), creationHash);
         file.Close();
         m_loadingFile = false;
+        if (made == 0)
+        {
+            std::fprintf(stderr, "Input mapping %s is empty or damaged: refused\n", fileName);
+            return false;
+        }
         return true;
     }
 
-    void InputManager::ParseConfig(const char* data, u32 size, u32 creationHash)
+    u32 InputManager::ParseConfig(const char* data, u32 size, u32 creationHash)
     {
+        u32 made = 0;
         // 254 bytes of token and its terminator; longer tokens are cut.
         char token[255];
         u32 length = 0;
@@ -161,7 +166,10 @@ namespace Ombrel
             }
             // Name, keys and actions carry over to the next line; only ':' and ';' replace them.
             if (name != 0 && keys != 0 && actions != 0)
+            {
                 AddActionMapper(new InputActionMapper(pattern, InputCallback(), name, creationHash));
+                ++made;
+            }
             part = 0;
         };
 
@@ -200,6 +208,7 @@ namespace Ombrel
         }
         if (part == 2)
             finishLine();
+        return made;
     }
 
     void InputManager::Update(float dt)

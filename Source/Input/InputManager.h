@@ -17,10 +17,12 @@ namespace Ombrel
         virtual ~InputManager();
 
         void Init(u32 options);
-        // False when the file is missing or cannot be read.
+        // False when the file is missing or cannot be read, and when it makes no mapping
+        // (empty or damaged), which is refused with a line on standard error.
         bool LoadConfigFile(const char* fileName);
-        // Parses mapping-file bytes and hands every mapper made to the devices.
-        void ParseConfig(const char* data, u32 size, u32 creationHash);
+        // Parses mapping-file bytes and hands every mapper made to the devices; returns
+        // how many were made.
+        u32 ParseConfig(const char* data, u32 size, u32 creationHash);
         void Update(float dt);
         void AddActionMapper(InputActionMapper* mapper);
         void RegisterInputCallback(u32 hash, InputCallback callback);

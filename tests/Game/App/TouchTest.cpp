@@ -2,12 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
 #include "Game/Hud/Button.h"
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
+#include "Source/File/FileManager.h"
+#include "Source/File/FileSystem_Direct.h"
+#include "Source/File/StringHash.h"
+#include "Source/Input/InputManager.h"
 
 namespace
 {
@@ -193,4 +204,108 @@ TEST_F(TouchSlots, FireIgnoresThePauseButton)
     t.Update();
     t.Update();
     EXPECT_TRUE(input.IsFireReleased(game));
+}
+
+namespace
+{
+    class TouchMappingDevice : public Ombrel::InputDevice
+    {
+    public:
+        void Init() override {}
+        void Update(float) override {}
+        Ombrel::InputDeviceTypes GetDeviceType() override { return Ombrel::INPUTDEVICE_UNKNOWN; }
+    };
+
+    // The mappers of a device as (name, pattern, key) lines, in order.
+    std::string TouchMappingLines(Ombrel::InputDevice& device)
+    {
+        std::string lines;
+        for (Ombrel::InputActionMapper* m : device.GetActions())
+            lines += std::to_string(m->GetHash()) + " " + std::to_string(m->GetPattern().eventType) + " " +
+                     std::to_string(m->GetPattern().button.key) + " " + std::to_string(m->GetParentHash()) + "\n";
+        return lines;
+    }
+
+    // The game's input mapping read from files under a scratch "base" root, on a device
+    // of its own; the file manager and the input manager are left empty afterwards.
+    class TouchMapping : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NE(getcwd(m_previous, sizeof m_previous), nullptr);
+            m_folder = std::string(OMBREL_BINARY_DIR) + "/scratch_touch_mapping_" + std::to_string(getpid());
+            ASSERT_EQ(std::system(("mkdir -p '" + m_folder + "/base/xml'").c_str()), 0);
+            ASSERT_EQ(chdir(m_folder.c_str()), 0);
+            FileManager::GetInstance().ClearSystems();
+            Ombrel::FileSystem_Direct* base = new Ombrel::FileSystem_Direct();
+            base->Initialise("base", true);
+            FileManager::GetInstance().AddSystem(base, StringHash("base"), 3);
+            m_device = new TouchMappingDevice();
+            Ombrel::InputManager::GetInstance().AddDevice(m_device);
+        }
+        void TearDown() override
+        {
+            Ombrel::InputManager::GetInstance().Destroy();
+            FileManager::GetInstance().ClearSystems();
+            ASSERT_EQ(chdir(m_previous), 0);
+            std::system(("rm -rf '" + m_folder + "'").c_str());
+        }
+        void WriteMapping(const std::string& bytes)
+        {
+            std::ofstream(m_folder + "/base/xml/input.txt", std::ios::binary) << bytes;
+        }
+        // LoadInputMapping's mappers and what it printed.
+        std::string Load(std::string& printed)
+        {
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            LoadInputMapping();
+            printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+            const std::string lines = TouchMappingLines(*m_device);
+            Ombrel::InputManager::GetInstance().ClearActions(0);
+            return lines;
+        }
+
+        char m_previous[4096];
+        std::string m_folder;
+        TouchMappingDevice* m_device = nullptr;
+    };
+}
+
+// A missing, empty or damaged mapping file leaves touch on the built-in mapping, which is
+// the shipped file's.
+TEST_F(TouchMapping, FallsBackToTheBuiltInMapping)
+{
+    std::ifstream shipped(std::string(OMBREL_SOURCE_DIR) + "/assets/xml/input.txt", std::ios::binary);
+    const std::string shippedText((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(shippedText.empty());
+    WriteMapping(shippedText);
+    std::string printed;
+    const std::string fromFile = Load(printed);
+    EXPECT_EQ(printed, "game: input mapping loaded\n");
+    EXPECT_EQ(std::count(fromFile.begin(), fromFile.end(), '\n'), 15);
+
+    std::string noise(512, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct
+    {
+        const char* what;
+        const char* bytes;
+        size_t length;
+        const char* refusal;
+    } cases[] = {
+        {"missing", nullptr, 0, ""},
+        {"empty", "", 0, "Input mapping xml/Input.txt is empty or damaged: refused\n"},
+        {"damaged", noise.data(), noise.size(), "Input mapping xml/Input.txt is empty or damaged: refused\n"},
+    };
+    for (const auto& c : cases)
+    {
+        std::remove((m_folder + "/base/xml/input.txt").c_str());
+        if (c.bytes)
+            WriteMapping(std::string(c.bytes, c.length));
+        EXPECT_EQ(Load(printed), fromFile) << c.what;
+        EXPECT_EQ(printed, std::string("game: input mapping built in\n") + c.refusal) << c.what;
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -195,6 +197,58 @@ TEST_F(InputMapping, TheGamesMappingFileDefinesEveryAction)
     EXPECT_EQ(m_device->GetActions().size(), names.size());
     FileManager::GetInstance().ClearSystems();
     ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST_F(InputMapping, FilesThatMapNothingAreRefusedWithALine)
+{
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    const std::string folder = std::string(OMBREL_BINARY_DIR) + "/scratch_input_mapping_" + std::to_string(getpid());
+    ASSERT_EQ(system(("mkdir -p '" + folder + "/base/xml'").c_str()), 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    FileManager::GetInstance().ClearSystems();
+    FileSystem_Direct* base = new FileSystem_Direct();
+    base->Initialise("base", true);
+    FileManager::GetInstance().AddSystem(base, StringHash("base"), 3);
+
+    std::mt19937 random(19);
+    std::string noise(700, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    const struct
+    {
+        const char* name;
+        std::string text;
+        size_t mappers;
+    } cases[] = {
+        {"empty", "", 0},
+        {"blank", "\n \r\n\t\n", 0},
+        {"noise", noise, 0},
+        {"unknown words only", "Jump: Finger1; tapped\nRun: Touch1; sprinting\n", 0},
+        {"one good line among damage", "\x01\xFE garbage:\x7F;;,,\nJump: Touch1; pressed\n\xC3\x28 more", 1},
+    };
+    InputManager& input = InputManager::GetInstance();
+    for (const auto& c : cases)
+    {
+        const std::string name = std::string("xml/") + c.name + ".txt";
+        FILE* f = std::fopen(("base/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(c.text.data(), 1, c.text.size(), f);
+        std::fclose(f);
+        testing::internal::CaptureStderr();
+        const bool loaded = input.LoadConfigFile(name.c_str());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded, c.mappers != 0) << c.name;
+        EXPECT_EQ(m_device->GetActions().size(), c.mappers) << c.name;
+        EXPECT_EQ(err, c.mappers != 0 ? "" : "Input mapping " + name + " is empty or damaged: refused\n") << c.name;
+        input.ClearActions(0);
+    }
+    const char* repeated = "A: Touch1; pressed\nB: Touch2; pressed\n\n";
+    EXPECT_EQ(input.ParseConfig(repeated, static_cast<u32>(std::strlen(repeated)), 3), 3u);
+
+    FileManager::GetInstance().ClearSystems();
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
 }
 
 TEST_F(InputMapping, FuzzedMappingFilesNeverBreakTheParser)
