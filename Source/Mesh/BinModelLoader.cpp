@@ -79,7 +79,7 @@ namespace
             v.z = ReadFloat();
             return v;
         }
-        Vector3 ReadColour3() { return ReadVec3() * (1.0f / 255.0f); }
+        Vector3 ReadColour3() { return ReadVec3() / 255.0f; }
 
         // 0 for a tag longer than 100 bytes, which is left unread.
         u32 ReadChunkHash()

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Source/BasicGraphics/Effect.h"
 #include "Source/BasicGraphics/EmbededResource.h"
 #include "Source/BasicGraphics/IndexStreamBasic.h"
@@ -141,6 +143,38 @@ TEST_F(BinModelReader, MaterialValuesCombineColourAndLevelInEitherOrder)
     EXPECT_EQ(fourth->GetValue<float>("Alpha"), 0.5f);
     EXPECT_FALSE(fourth->GetValue<bool>("IsLit"));
     EXPECT_EQ(mesh->GetPropertiesGroup(AsciiString("first"))->Properties->GetValue<float>("SpecularStrength"), 1.0f);
+}
+
+// Every byte value 0 to 255 as a colour channel: divided by 255, which for about half of
+// them differs by one float step from multiplying by 1/255.
+TEST_F(BinModelReader, ColourBytesAreDividedBy255)
+{
+    BinModel file;
+    file.Header(1).Tag("Name").Text("m");
+    for (int first = 0; first < 256; first += 3)
+    {
+        const std::string name = "c" + std::to_string(first);
+        file.Tag("matname").Text(name.c_str()).Colour("diffuse", (float)first, (float)(first + 1), (float)(first + 2));
+    }
+    ModelPtr model = Load(file);
+    ASSERT_TRUE(model);
+    const MeshPtr mesh = model->GetNode(0);
+    int differing = 0;
+    for (int first = 0; first < 256; first += 3)
+    {
+        const std::string name = "c" + std::to_string(first);
+        const Vector3 diffuse = Material(mesh, name.c_str(), "Diffuse");
+        const float channels[3] = {diffuse.x, diffuse.y, diffuse.z};
+        for (int c = 0; c < 3; ++c)
+        {
+            volatile float byte = (float)(first + c);
+            EXPECT_EQ(channels[c], byte / 255.0f) << first + c;
+            if (byte / 255.0f != byte * (1.0f / 255.0f))
+                ++differing;
+        }
+    }
+    // The table does tell the two apart.
+    EXPECT_GT(differing, 0);
 }
 
 TEST_F(BinModelReader, MeshesArePlacedByTheirBonesAndShareAlikeNames)
