@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Source/Display/MatrixManager.h"
-#include "Source/Display/Simple2DSystem.h"
 #include "Source/Font/FontInterface.h"
+#include "Source/Mesh/Mesh.h"
 
 namespace Ombrel
 {
@@ -642,8 +641,6 @@ void BakedStringBox::Draw(float scale, float rotation, bool scaleAroundCenter)
 
 void BakedStringBox::DrawBounds()
 {
-    if (!Simple2DSystem::InStartEndFrameBlock())
-        return;
     _Vector3<float> p = m_translation;
     float hh = (float)m_height;
     if (FontInterface::GetInstance()->GetYDirection() == -1.0f)
@@ -651,24 +648,17 @@ void BakedStringBox::DrawBounds()
         p.y = -p.y;
         hh = -hh;
     }
-    const float xs[5] = {p.x, p.x + (float)m_width + 1.0f, p.x + (float)m_width + 1.0f, p.x, p.x};
-    const float ys[5] = {p.y, p.y, p.y - hh - 1.0f, p.y - hh - 1.0f, p.y};
-    for (int i = 0; i < 5; ++i)
-    {
-        QUADCUSTOMVERTEX& v = m_boundsVerts[i];
-        v.x = xs[i];
-        v.y = ys[i];
-        v.z = p.z;
-        v.nx = 0.0f;
-        v.ny = 0.0f;
-        v.nz = 1.0f;
-        v.color = Colour::White.PlatformColour();
-        v.u = 0.0f;
-        v.v = 0.0f;
-    }
-    MatrixManager::GetInstance().Reset(MatrixManager::MATRIXSTACK_WORLD);
-    Simple2DSystem::DrawTris(static_cast<TextureAtlasPage*>(nullptr), m_boundsVerts, 5,
-                             IIndexBufferDefinition::PT_LineStrip, Simple2DSystem::ALPHA_TYPE_NORMAL);
+    const float right = (float)m_width + 1.0f;
+    const float down = -hh - 1.0f;
+    const Vector3 a = p;
+    const Vector3 b = p + Vector3(right, 0.0f, 0.0f);
+    const Vector3 c = p + Vector3(right, down, 0.0f);
+    const Vector3 d = p + Vector3(0.0f, down, 0.0f);
+    const float thickness = 0.0f;
+    Mesh::DrawLine(a, b, thickness, Colour::White, nullptr);
+    Mesh::DrawLine(b, c, thickness, Colour::White, nullptr);
+    Mesh::DrawLine(c, d, thickness, Colour::White, nullptr);
+    Mesh::DrawLine(d, a, thickness, Colour::White, nullptr);
 }
 
 } // namespace Ombrel

@@ -126,9 +126,6 @@ public:
 private:
     BakedStringBox(const BakedStringBox&);
     BakedStringBox& operator=(const BakedStringBox&);
-
-    // The outline's line strip; it must outlive the frame that draws it.
-    QUADCUSTOMVERTEX m_boundsVerts[5];
 };
 
 } // namespace Ombrel
