@@ -160,6 +160,13 @@ namespace SkarvelRun
             }
         }
 
+        // Gives the next Run a copy of the asset pack with these bytes in place of one file.
+        void UsePackWith(const std::string& file, const std::string& bytes)
+        {
+            UsePackWithout({file});
+            std::ofstream(m_dir + "/run/app/native/assets/" + file, std::ios::binary | std::ios::trunc) << bytes;
+        }
+
         std::string m_dir, m_out, m_err;
 
     private:
