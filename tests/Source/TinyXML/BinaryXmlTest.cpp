@@ -8,6 +8,7 @@
 #include "Source/TinyXML/BinaryXml.h"
 #include "Source/TinyXML/TiXmlDTDInfo.h"
 #include "Source/TinyXML/XmlDocument.h"
+#include "tests/Source/TinyXML/XmlFuzzEdits.h"
 
 using namespace Ombrel;
 
@@ -279,23 +280,11 @@ TEST(BinaryXmlFuzz, MutatedDocumentsNeverReadOutside)
             const int mutations = 1 + (int)(random() % 8);
             for (int m = 0; m < mutations; ++m)
             {
-                switch (random() % 4)
-                {
-                case 0:
-                    if (!data.empty())
-                        data[random() % data.size()] = (char)random();
-                    break;
-                case 1:
-                    data.resize(random() % (data.size() + 1));
-                    break;
-                case 2:
-                    data.insert(data.begin() + (long)(random() % (data.size() + 1)), (char)random());
-                    break;
-                default:
-                    if (data.size() > 16)
-                        data[12 + random() % (data.size() - 12)] = (char)(random() % 12);
-                    break;
-                }
+                const unsigned kind = random() % 4;
+                if (kind < 3)
+                    EditXmlBytes(data, random, kind, (char)random());
+                else if (data.size() > 16)
+                    data[12 + random() % (data.size() - 12)] = (char)(random() % 12);
             }
             XmlDocument read;
             ParseExact(read, data);

@@ -12,6 +12,7 @@
 #include "Source/TinyXML/TiXmlDTDInfo.h"
 #include "Source/TinyXML/XmlDocument.h"
 #include "tests/Source/File/TempFolderFixture.h"
+#include "tests/Source/TinyXML/XmlFuzzEdits.h"
 
 using namespace Ombrel;
 
@@ -185,22 +186,9 @@ TEST(XmlDocumentFuzz, MutatedTextNeverReadsOutside)
         {
             std::string data = corpus[seed];
             const int mutations = 1 + (int)(random() % 6);
+            // Inserted bytes are UTF-8 lead bytes, the ones the library steps over.
             for (int m = 0; m < mutations; ++m)
-            {
-                switch (random() % 3)
-                {
-                case 0:
-                    if (!data.empty())
-                        data[random() % data.size()] = (char)random();
-                    break;
-                case 1:
-                    data.resize(random() % (data.size() + 1));
-                    break;
-                default:
-                    data.insert(data.begin() + (long)(random() % (data.size() + 1)), (char)(0xC0 + random() % 0x40));
-                    break;
-                }
-            }
+                EditXmlBytes(data, random, random() % 3, (char)(0xC0 + random() % 0x40));
             XmlDocument loaded;
             loaded.LoadFileFromMemory(guarded.Place(data, false), (int)data.size());
             XmlDocument parsed;

@@ -101,6 +101,18 @@ std::unique_ptr<TextureDataBuffer> MakeBuffer(const PixelFormat& fmt, u16 w, u16
     return b;
 }
 
+// A Tex3 header: no compression, the number-format byte, four (bits, type) channel
+// pairs, the real and apparent size and the counts.
+Bytes Tex3TestHeader(u8 numberFormat, const u8 (&channels)[8], u16 width, u16 height, u16 layers, u16 mips)
+{
+    Bytes f;
+    f.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(numberFormat);
+    for (u8 c : channels)
+        f.u8_(c);
+    f.u32_(0).u16_(width).u16_(height).u16_(layers).u16_(mips).u32_(width).u32_(height);
+    return f;
+}
+
 }  // namespace
 
 TEST_F(Tex3FormatTest, WriteThenReadGivesBackEveryRawFormat)
@@ -199,11 +211,8 @@ TEST_F(Tex3FormatTest, PackedBytesAndEmptyTables)
 TEST_F(Tex3FormatTest, BadFilesAreRejected)
 {
     const auto header = [](u16 layers, u16 mips) {
-        Bytes f;
-        f.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0);
-        f.u8_(8).u8_(2).u8_(8).u8_(3).u8_(8).u8_(4).u8_(8).u8_(1);
-        f.u32_(0).u16_(2).u16_(2).u16_(layers).u16_(mips).u32_(2).u32_(2);
-        return f;
+        const u8 rgba8888[8] = {8, CD::Red, 8, CD::Green, 8, CD::Blue, 8, CD::Alpha};
+        return Tex3TestHeader(0, rgba8888, 2, 2, layers, mips);
     };
     struct Case
     {
@@ -242,12 +251,9 @@ TEST_F(Tex3FormatTest, RecordsReportWhatTheFileSays)
 {
     const PixelFormat rgb565(0, 0, CD(5, CD::Red), CD(6, CD::Green), CD(5, CD::Blue), CD(), NF::MakeIntFormat(1, 2));
     const auto header = [](u16 layers, u16 mips) {
-        Bytes f;
-        // RGB565 as a little-endian word, 4 x 4.
-        f.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0x01);
-        f.u8_(5).u8_(2).u8_(6).u8_(3).u8_(5).u8_(4).u8_(0).u8_(0);
-        f.u32_(0).u16_(4).u16_(4).u16_(layers).u16_(mips).u32_(4).u32_(4);
-        return f;
+        // RGB565 as a little-endian word (two 1-byte groups), 4 x 4.
+        const u8 rgb565Channels[8] = {5, CD::Red, 6, CD::Green, 5, CD::Blue, 0, CD::None};
+        return Tex3TestHeader(0x01, rgb565Channels, 4, 4, layers, mips);
     };
     struct Case
     {

@@ -40,37 +40,29 @@ private:
 // Files whose description once made the consumers allocate by it: 1 GiB for 48 bytes.
 std::vector<Bytes> TextureFuzzCrashInputs()
 {
+    // Signature, no compression, the number-format byte and four (bits, type) channels.
+    const auto start = [](u8 numberFormat, std::initializer_list<u8> channels) {
+        Bytes t;
+        t.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(numberFormat);
+        for (u8 c : channels)
+            t.u8_(c);
+        return t;
+    };
     std::vector<Bytes> inputs;
-    {
-        // 1024 x 1024, 256 layers, no levels; unknown texture and channel types.
-        Bytes t;
-        t.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0);
-        t.u8_(8).u8_(0x3F).u8_(8).u8_(0x2A).u8_(8).u8_(2).u8_(8).u8_(0x77);
-        t.u32_(0x11).u16_(1024).u16_(1024).u16_(256).u16_(0).u32_(1024).u32_(1024);
-        t.u32_(0).u32_(0).u32_(0);
-        inputs.push_back(t);
-    }
-    {
-        // 22001 x 0, 20578 layers of 16-bit pixels, no levels, a small alpha mesh.
-        Bytes t;
-        t.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0x01);
-        t.u8_(5).u8_(2).u8_(6).u8_(3).u8_(5).u8_(4).u8_(0).u8_(0);
-        t.u32_(0).u16_(22001).u16_(0).u16_(20578).u16_(0).u32_(22001).u32_(0);
-        t.u32_(9).u32_(5);
-        for (int i = 0; i < 5; ++i)
-            t.f32_(0.25f * i).f32_(1.0f - 0.25f * i);
-        t.u32_(3).u16_(0).u16_(4).u16_(7);
-        inputs.push_back(t);
-    }
-    {
-        // 1000 x 1000, 256 layers of one level each, every size missing.
-        Bytes t;
-        t.u32_(0x01584554).u8_(0).u8_(0).u8_(0).u8_(0);
-        t.u8_(8).u8_(2).u8_(8).u8_(3).u8_(8).u8_(4).u8_(8).u8_(1);
-        t.u32_(0).u16_(1000).u16_(1000).u16_(256).u16_(1).u32_(1000).u32_(1000);
-        t.u32_(0).u32_(0).u32_(0);
-        inputs.push_back(t);
-    }
+    // 1024 x 1024, 256 layers, no levels; unknown texture and channel types.
+    inputs.push_back(start(0, {8, 0x3F, 8, 0x2A, 8, 2, 8, 0x77})
+                         .u32_(0x11).u16_(1024).u16_(1024).u16_(256).u16_(0).u32_(1024).u32_(1024)
+                         .u32_(0).u32_(0).u32_(0));
+    // 22001 x 0, 20578 layers of 16-bit pixels, no levels, a small alpha mesh.
+    Bytes wide = start(0x01, {5, 2, 6, 3, 5, 4, 0, 0});
+    wide.u32_(0).u16_(22001).u16_(0).u16_(20578).u16_(0).u32_(22001).u32_(0).u32_(9).u32_(5);
+    for (int i = 0; i < 5; ++i)
+        wide.f32_(0.25f * i).f32_(1.0f - 0.25f * i);
+    inputs.push_back(wide.u32_(3).u16_(0).u16_(4).u16_(7));
+    // 1000 x 1000, 256 layers of one level each, every size missing.
+    inputs.push_back(start(0, {8, 2, 8, 3, 8, 4, 8, 1})
+                         .u32_(0).u16_(1000).u16_(1000).u16_(256).u16_(1).u32_(1000).u32_(1000)
+                         .u32_(0).u32_(0).u32_(0));
     return inputs;
 }
 
