@@ -291,9 +291,9 @@ TEST(TextureConverterTest, OtherPairsTakeTheGeneralPath)
     EXPECT_EQ(nullptr, FindDirectPixelLoop(PixelFormat::PF_DXT1, RGBA8888));
 }
 
-// A short block leaves the rest of its layer zero, whichever path converts it; the layer
-// before it does not show through.
-TEST(TextureConverterTest, ShortLayerLeavesZerosOnEveryPath)
+// A layer shorter than its description is refused before anything is allocated, whichever
+// path would convert it; with a whole second layer both convert.
+TEST(TextureConverterTest, ShortLayerIsRefusedOnEveryPath)
 {
     for (const PixelFormat* from : {&RGBA8888, &RGB888})
     {
@@ -302,6 +302,8 @@ TEST(TextureConverterTest, ShortLayerLeavesZerosOnEveryPath)
         const u32 bytes = from->GetBitsPerPixel() / 8;
         src.layers.push_back(std::vector<u8>(4 * bytes, 0xFF));
         src.layers.push_back(std::vector<u8>(bytes, 0xFF));
+        EXPECT_EQ(nullptr, TextureConverter::TryConvert(&src, RGB565LE));
+        src.layers[1].resize(4 * bytes, 0);
         const TextureSource::Data* out = TextureConverter::TryConvert(&src, RGB565LE);
         ASSERT_NE(nullptr, out);
         u32 size = 0;
