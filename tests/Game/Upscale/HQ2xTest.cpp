@@ -6,6 +6,7 @@
 #include "Game/Upscale/HQ2x_QW.h"
 #include "Game/Upscale/HQ4X_QW.h"
 #include "Game/Upscale/QWX.h"
+#include "tests/Game/Upscale/MirrorTables.h"
 
 namespace
 {
@@ -28,31 +29,12 @@ const char HQ2X_TEST_LETTER_GRID[256] = {
     'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'L', 'G', 'B', 'D', 'F', 'H',
     'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'F', 'G', 'B', 'D', 'F', 'H',};
 
-// Neighbour exchanged with n by the mirror of outputs 0 ... 3.
-const int HQ2X_TEST_MIRROR[4][10] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-    {0, 3, 2, 1, 6, 5, 4, 9, 8, 7},
-    {0, 7, 8, 9, 4, 5, 6, 1, 2, 3},
-    {0, 9, 8, 7, 6, 5, 4, 3, 2, 1},
-};
-// Pattern bit of neighbour n (-1 for w5).
-const int HQ2X_TEST_BIT[10] = {-1, 0, 1, 2, 3, -1, 4, 5, 6, 7};
-
-u32 Hq2xTestMirrorPattern(u32 pattern, int mirror)
-{
-    u32 result = 0;
-    for (int n = 1; n <= 9; ++n)
-    {
-        if (n != 5 && (pattern >> HQ2X_TEST_BIT[n]) & 1)
-            result |= 1u << HQ2X_TEST_BIT[HQ2X_TEST_MIRROR[mirror][n]];
-    }
-    return result;
-}
-
 // The letter rules as the grid states them, in output 0's terms, read through a mirror.
 u32 Hq2xTestRule(char letter, int mirror)
 {
-    auto w = [mirror](int n) -> const fatcolourf_t& { return QWX_yuvs[HQ2X_TEST_MIRROR[mirror][n]]; };
+    auto w = [mirror](int n) -> const fatcolourf_t& {
+        return QWX_yuvs[UpscaleTestMirrors::MIRROR[mirror][n]];
+    };
     auto differ = [&w](int a, int b) { return IsDifferent(w(a), w(b)) != 0; };
     const fatcolourf_t& w5 = QWX_yuvs[5];
     switch (letter)
@@ -122,7 +104,7 @@ TEST_F(Hq2xRules, EveryKernelFollowsTheLetterGridInEachMirror)
             const std::vector<u32> block = Block(pattern);
             for (int output = 0; output < 4; ++output)
             {
-                const char letter = HQ2X_TEST_LETTER_GRID[Hq2xTestMirrorPattern(pattern, output)];
+                const char letter = HQ2X_TEST_LETTER_GRID[UpscaleTestMirrors::MirrorPattern(pattern, output)];
                 ASSERT_EQ(block[output], Hq2xTestRule(letter, output))
                     << "pattern " << pattern << " output " << output << " letter " << letter;
             }

@@ -5,6 +5,7 @@
 
 #include "Game/Upscale/HQ4X_QW.h"
 #include "Game/Upscale/QWX.h"
+#include "tests/Game/Upscale/MirrorTables.h"
 
 namespace
 {
@@ -27,26 +28,8 @@ const int HQ4X_TEST_RULE_GRID[256] = {
     0, 0, 1, 2, 0, 0, 1, 2, 3, 4, 13, 6, 3, 4, 10, 14,
     0, 0, 1, 2, 0, 0, 1, 2, 3, 4, 10, 6, 3, 4, 10, 14,};
 
-const int HQ4X_TEST_MIRROR[4][10] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-    {0, 3, 2, 1, 6, 5, 4, 9, 8, 7},
-    {0, 7, 8, 9, 4, 5, 6, 1, 2, 3},
-    {0, 9, 8, 7, 6, 5, 4, 3, 2, 1},
-};
-const int HQ4X_TEST_BIT[10] = {-1, 0, 1, 2, 3, -1, 4, 5, 6, 7};
 // Outputs of each quadrant in the places of 0, 1, 4 and 5.
 const int HQ4X_TEST_QUADRANT[4][4] = {{0, 1, 4, 5}, {3, 2, 7, 6}, {12, 13, 8, 9}, {15, 14, 11, 10}};
-
-u32 Hq4xTestMirrorPattern(u32 pattern, int mirror)
-{
-    u32 result = 0;
-    for (int n = 1; n <= 9; ++n)
-    {
-        if (n != 5 && (pattern >> HQ4X_TEST_BIT[n]) & 1)
-            result |= 1u << HQ4X_TEST_BIT[HQ4X_TEST_MIRROR[mirror][n]];
-    }
-    return result;
-}
 
 void Hq4xTestFill(const u32 (&texels)[10])
 {
@@ -100,9 +83,9 @@ TEST_F(Hq4xRules, QuadrantsFollowTheRuleGridThroughTheirMirrors)
             {
                 u32 mirrored[10] = {};
                 for (int n = 1; n <= 9; ++n)
-                    mirrored[n] = texels[HQ4X_TEST_MIRROR[quadrant][n]];
+                    mirrored[n] = texels[UpscaleTestMirrors::MIRROR[quadrant][n]];
                 Hq4xTestFill(mirrored);
-                const u32 mirroredPattern = Hq4xTestMirrorPattern(pattern, quadrant);
+                const u32 mirroredPattern = UpscaleTestMirrors::MirrorPattern(pattern, quadrant);
                 const std::vector<u32> reference = Hq4xTestBlock(mirroredPattern);
                 std::vector<u32> quad, refQuad;
                 for (int k = 0; k < 4; ++k)
