@@ -207,13 +207,26 @@ UpScaleTextureLoader::~UpScaleTextureLoader()
 
 Ombrel::Texture2DPtr UpScaleTextureLoader::LoadImage(const Ombrel::AsciiString& path)
 {
-    return LoadImage(path, DisplayScale());
+    return LoadImage(path, IsiPadResolution(), IsDeviceRetinaDisplay());
+}
+
+Ombrel::Texture2DPtr UpScaleTextureLoader::LoadImage(const Ombrel::AsciiString& path, bool tabletSized,
+                                                     bool highDensity)
+{
+    if (!tabletSized && !highDensity)
+        return Ombrel::Simple2DSystem::LoadImage(path.c_str());
+    return LoadMagnified(path, tabletSized && highDensity ? UPSCALE_4X : UPSCALE_2X);
 }
 
 Ombrel::Texture2DPtr UpScaleTextureLoader::LoadImage(const Ombrel::AsciiString& path, UPSCALE_TYPE type)
 {
     if (!MagnifyingDisplay())
         return Ombrel::Simple2DSystem::LoadImage(path.c_str());
+    return LoadMagnified(path, type);
+}
+
+Ombrel::Texture2DPtr UpScaleTextureLoader::LoadMagnified(const Ombrel::AsciiString& path, UPSCALE_TYPE type)
+{
     const Ombrel::AsciiString cachePath = GetCacheFilePath(path);
     if (Ombrel::File::Exists(cachePath.c_str(), ScaledCache::FileSystemHash()))
         return Ombrel::Simple2DSystem::LoadImage(cachePath.c_str());

@@ -37,6 +37,8 @@ public:
     // neither. Returns the cached magnification when there is one.
     static Ombrel::Texture2DPtr LoadImage(const Ombrel::AsciiString& path);
     static Ombrel::Texture2DPtr LoadImage(const Ombrel::AsciiString& path, UPSCALE_TYPE type);
+    // LoadImage(path) on a screen with these answers.
+    static Ombrel::Texture2DPtr LoadImage(const Ombrel::AsciiString& path, bool tabletSized, bool highDensity);
     // Produces the cache file ahead of time; true when it exists or a texture resulted.
     static bool PreCache(const Ombrel::AsciiString& path);
     static bool PreCache(const Ombrel::AsciiString& path, UPSCALE_TYPE type);
@@ -50,6 +52,7 @@ public:
     Ombrel::AsciiString Debug_ToString() override;
 
 private:
+    static Ombrel::Texture2DPtr LoadMagnified(const Ombrel::AsciiString& path, UPSCALE_TYPE type);
     UpScaleTextureLoader(const UpScaleTextureLoader&);
     UpScaleTextureLoader& operator=(const UpScaleTextureLoader&);
 

@@ -216,7 +216,9 @@ TEST(UpscaledSource, UnscalableTexturesPassThroughAtTheirOwnSize)
         EXPECT_EQ(locked.data->format.mipmaps, 1);
         ASSERT_EQ(locked.size, c.bytes);
         if (c.bytes > 0)
+        {
             EXPECT_EQ(std::memcmp(locked.layer, block.data(), c.bytes), 0);
+        }
     }
 }
 
