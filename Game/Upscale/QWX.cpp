@@ -1,6 +1,7 @@
 #include "Game/Upscale/QWX.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "Game/Upscale/HQ2x_QW.h"
 #include "Game/Upscale/HQ4X_QW.h"
@@ -40,22 +41,33 @@ void QWX_Upscale(const u32* source, u32* destination, int width, int height, UPS
     static const int NEIGHBOUR_DX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
     static const int NEIGHBOUR_DY[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
     static const int NEIGHBOUR_SLOT[8] = {1, 2, 3, 4, 6, 7, 8, 9};
+    if (width <= 0 || height <= 0)
+        return;
+    // Each texel is converted once, into a ring of the three rows a block reads.
+    std::vector<fatcolourf_t> ring(static_cast<size_t>(width) * 3);
+    auto row = [&ring, width](int r) { return &ring[static_cast<size_t>(r % 3) * width]; };
+    auto convert = [&row, source, width](int r) {
+        const u32* in = source + static_cast<ptrdiff_t>(r) * width;
+        fatcolourf_t* out = row(r);
+        for (int x = 0; x < width; ++x)
+            RGBA2YUVA(in[x], &out[x]);
+    };
+    convert(0);
     for (int y = 0; y < height; ++y)
     {
+        if (y + 1 < height)
+            convert(y + 1);
+        const fatcolourf_t* rows[3] = {y > 0 ? row(y - 1) : nullptr, row(y), y + 1 < height ? row(y + 1) : nullptr};
         for (int x = 0; x < width; ++x)
         {
             fatcolourf_t& w5 = QWX_yuvs[5];
-            RGBA2YUVA(source[static_cast<ptrdiff_t>(y) * width + x], &w5);
+            w5 = rows[1][x];
             for (int k = 0; k < 8; ++k)
             {
                 const int nx = x + NEIGHBOUR_DX[k];
-                const int ny = y + NEIGHBOUR_DY[k];
-                fatcolourf_t& w = QWX_yuvs[NEIGHBOUR_SLOT[k]];
+                const fatcolourf_t* r = rows[1 + NEIGHBOUR_DY[k]];
                 // Outside the image a neighbour is the centre itself, so it never differs.
-                if (nx >= 0 && nx < width && ny >= 0 && ny < height)
-                    RGBA2YUVA(source[static_cast<ptrdiff_t>(ny) * width + nx], &w);
-                else
-                    w = w5;
+                QWX_yuvs[NEIGHBOUR_SLOT[k]] = (r && nx >= 0 && nx < width) ? r[nx] : w5;
             }
             u32 pattern = 0;
             for (int k = 0; k < 8; ++k)

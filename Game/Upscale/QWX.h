@@ -3,6 +3,8 @@
 // block of copies of it and exact blends of it with its neighbours; which neighbours
 // differ from it (an 8-bit pattern) picks the kernel that writes the block.
 
+#include <cmath>
+
 #include "Source/Types/Types.h"
 
 enum UPSCALE_TYPE
@@ -78,20 +80,13 @@ inline u32 QWX_Encode(const fatcolourf_t& p)
     return QWX_Pack(p.a, p.hi, p.mid, p.lo);
 }
 
-// Strict thresholds per field; the colour bytes themselves take no part.
+// Strict thresholds per field; the colour bytes themselves take no part. All four are
+// tested without branching: on pixel art the answers are too mixed to predict.
 inline int IsDifferent(const fatcolourf_t& p, const fatcolourf_t& q)
 {
-    const float da = p.a - q.a;
-    if (da > 128.0f || da < -128.0f)
-        return 1;
-    const float dh = p.keyHi - q.keyHi;
-    if (dh > 45.0f || dh < -45.0f)
-        return 1;
-    const float dm = p.keyMid - q.keyMid;
-    if (dm > 6.0f || dm < -6.0f)
-        return 1;
-    const float dl = p.keyLo - q.keyLo;
-    return (dl > 6.0f || dl < -6.0f) ? 1 : 0;
+    return static_cast<int>(std::fabs(p.a - q.a) > 128.0f) | static_cast<int>(std::fabs(p.keyHi - q.keyHi) > 45.0f) |
+           static_cast<int>(std::fabs(p.keyMid - q.keyMid) > 6.0f) |
+           static_cast<int>(std::fabs(p.keyLo - q.keyLo) > 6.0f);
 }
 
 inline u32 BarycentricLerp2(const fatcolourf_t& p, const fatcolourf_t& q, float wp, float wq)
