@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "Game/Upscale/QWX.h"
@@ -129,4 +131,43 @@ TEST_F(QwxCore, AnUnknownTypeWritesNothing)
     QWX_Upscale(source, destination.data(), 2, 2, static_cast<UPSCALE_TYPE>(2));
     for (u32 texel : destination)
         EXPECT_EQ(texel, 0xDEADBEEFu);
+}
+
+TEST_F(QwxCore, EachBlockDependsOnlyOnItsTexelsNeighbourhood)
+{
+    // The block of a texel of a whole image equals the centre block of its 3 x 3
+    // neighbourhood magnified alone, with the centre standing in for what lies outside.
+    static const u32 palette[] = {0xFF000000, 0xFFFFFFFF, 0xFF2040C0, 0x40FF0000, 0xFF020202, 0x00000000};
+    std::mt19937 random(11);
+    for (const std::pair<int, int>& size :
+         {std::make_pair(1, 1), std::make_pair(5, 1), std::make_pair(1, 4), std::make_pair(4, 3), std::make_pair(7, 5)})
+    {
+        const int w = size.first, h = size.second;
+        std::vector<u32> image(w * h);
+        for (u32& texel : image)
+            texel = palette[random() % 6];
+        for (UPSCALE_TYPE type : {UPSCALE_2X, UPSCALE_4X})
+        {
+            const int f = type == UPSCALE_2X ? 2 : 4;
+            std::vector<u32> whole(w * h * f * f);
+            QWX_Upscale(image.data(), whole.data(), w, h, type);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    u32 around[9];
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                        {
+                            const bool inside = x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h;
+                            around[(dy + 1) * 3 + dx + 1] = image[inside ? (y + dy) * w + x + dx : y * w + x];
+                        }
+                    std::vector<u32> alone(9 * f * f);
+                    QWX_Upscale(around, alone.data(), 3, 3, type);
+                    for (int by = 0; by < f; ++by)
+                        for (int bx = 0; bx < f; ++bx)
+                            ASSERT_EQ(whole[(y * f + by) * w * f + x * f + bx], alone[(f + by) * 3 * f + f + bx])
+                                << w << " x " << h << " at " << x << ", " << y << ", scale " << f;
+                }
+        }
+    }
 }
