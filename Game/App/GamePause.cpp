@@ -378,26 +378,30 @@ void Game::DrawTitleBarWithoutGadgets()
     float h = game_work.screenSize.y;
     Ombrel::Texture2DPtr& bar = m_textures[TEXTURE_PAUSE_TITLE_BAR];
     Ombrel::Texture2DPtr& glow = m_textures[TEXTURE_PAUSE_TITLE_GLOW];
-    if (!bar || !glow || bar->GetWidth() == 0)
-        return;
-    float wt = static_cast<float>(bar->GetWidth());
-    float ht = static_cast<float>(bar->GetHeight());
-    float y = h / 2 - ht / 4;
-    struct Slice
+    // The bar and the glow behind the title are drawn independently: either may be missing.
+    if (bar && bar->GetWidth() != 0)
     {
-        float first, last, x, width;
-    } const slices[] = {
-        {0, 32, -w / 2, 16},
-        {wt - 32, wt, w / 2, 16},
-        {96, 160, 0, 184},
-        {32, 96, -108, 32},
-        {152, 216, 108, 32},
-        {216, 232, 58 + w / 4, w / 2 - 132},
-        {24, 40, -(58 + w / 4), w / 2 - 132},
-    };
-    for (const Slice& s : slices)
-        Ombrel::Simple2DSystem::DrawSprite(bar, _Vector2<float>(s.x, y), _Vector2<float>(s.width, ht / 2), 0.0f,
-                                           s.first / wt, s.last / wt, 0.0f, 1.0f);
+        float wt = static_cast<float>(bar->GetWidth());
+        float ht = static_cast<float>(bar->GetHeight());
+        float y = h / 2 - ht / 4;
+        struct Slice
+        {
+            float first, last, x, width;
+        } const slices[] = {
+            {0, 32, -w / 2, 16},
+            {wt - 32, wt, w / 2, 16},
+            {96, 160, 0, 184},
+            {32, 96, -108, 32},
+            {152, 216, 108, 32},
+            {216, 232, 58 + w / 4, w / 2 - 132},
+            {24, 40, -(58 + w / 4), w / 2 - 132},
+        };
+        for (const Slice& s : slices)
+            Ombrel::Simple2DSystem::DrawSprite(bar, _Vector2<float>(s.x, y), _Vector2<float>(s.width, ht / 2), 0.0f,
+                                               s.first / wt, s.last / wt, 0.0f, 1.0f);
+    }
+    if (!glow)
+        return;
 
     float wp = static_cast<float>(glow->GetWidth());
     float hp = static_cast<float>(glow->GetHeight());
