@@ -30,6 +30,12 @@ public:
     Vehicle* GetVehicle() const { return nullptr; }
     _Vector2<float> GetVel() const { return _Vector2<float>(0.0f, 0.0f); }
     s32 GetVehicleStartDistance() const { return m_vehicleStartDistance; }
+    // Until vehicles land nothing gives one: riding, and the distance covered when it was given.
+    void SetUsingVehicle(bool riding, s32 startDistance)
+    {
+        m_usingVehicle = riding;
+        m_vehicleStartDistance = startDistance;
+    }
     void SetupClothingAndWeapons() {}
     // Requests task 2.
     void StartIntroSequence();

@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "Game/Actors/ActorManager.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/PlayerCharacter/Player.h"
 #include "Source/File/File.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
+#include "Source/Texture/Texture2DRenderTarget.h"
 
 namespace
 {
@@ -167,4 +173,224 @@ TEST(PlayGame, ShotDistancesFollowTheTableAndStayAtTheLast)
         EXPECT_LE(task.GetVehicleShotDistance(), 199);
         EXPECT_LE(task.GetShotIndex(), 5);
     }
+}
+
+namespace
+{
+    // A shot slot's render target that renders nothing and counts the captures begun.
+    class PlayShotTarget : public Ombrel::Texture2DRenderTarget
+    {
+    public:
+        void Set() override {}
+        void UnSet(bool) override {}
+        u32 GetHash() override { return 0; }
+        void Clear(Colour) override {}
+        bool BeginRender() override
+        {
+            ++begun;
+            return true;
+        }
+        void EndRender() override {}
+        void Cache() override {}
+        void ReleaseCache() override {}
+        bool IsCached() override { return true; }
+        bool IsDirty() override { return false; }
+        void SetDirty() override {}
+        int begun = 0;
+
+    protected:
+        void DeviceLost(Ombrel::DisplayManager*) override {}
+        void DeviceReset(Ombrel::DisplayManager*) override {}
+    };
+
+    // The six values of the task's state, in the order of its file.
+    struct PlayShotState
+    {
+        int32_t index, next, vehicle;
+        float cooldown, delay;
+        int32_t score;
+    };
+
+    // A level, a player and the one shot slot around a play task whose shot state comes
+    // from a task-state file.
+    class PlayGameShots : public PlayGameState
+    {
+    protected:
+        void SetUp() override
+        {
+            PlayGameState::SetUp();
+            // The first GetInstance resets the record: before the record is filled in.
+            m_game = Game::GetInstance();
+            ActorManager::Instance()->Clear();
+            m_player = static_cast<Player*>(ActorManager::Instance()->Create(1));
+            m_player->Init(nullptr);
+            game_work.pPlayer = m_player;
+            game_work.pLevel = &m_level;
+            m_target = new PlayShotTarget();
+            game_work.actionShots[0].renderTarget = RenderTargetPtr(m_target);
+            game_work.actionShots[0].taken = false;
+            game_work.actionShots[0].score = -1;
+            game_work.shotCaptureRequest = 1;
+            game_work.frameTime = 0.5f;
+        }
+        void TearDown() override
+        {
+            game_work.pLevel = nullptr;
+            game_work.pPlayer = nullptr;
+            ActorManager::Instance()->Clear();
+            game_work.actionShots[0] = ACTION_SHOTS();
+            game_work.shotCaptureRequest = 1;
+            game_work.frameTime = 0.0f;
+            PlayGameState::TearDown();
+        }
+
+        void LoadShotState(PlayGame& task, const PlayShotState& state)
+        {
+            std::vector<uint8_t> bytes;
+            Put(bytes, static_cast<uint32_t>(state.index));
+            Put(bytes, static_cast<uint32_t>(state.next));
+            Put(bytes, static_cast<uint32_t>(state.vehicle));
+            Put(bytes, Bits(state.cooldown));
+            Put(bytes, Bits(state.delay));
+            Put(bytes, static_cast<uint32_t>(state.score));
+            WriteBytes(bytes);
+            ASSERT_TRUE(Load(task));
+        }
+
+        Game* m_game = nullptr;
+        Level m_level;
+        Player* m_player = nullptr;
+        PlayShotTarget* m_target = nullptr;
+    };
+}
+
+// One update from a given shot state: which triggers fire, what the shot takes and what
+// the state becomes. Frame time 0.5 s; table distances 100, 500, 1000, ...
+TEST_F(PlayGameShots, UpdateTriggersAndTheSlotChoice)
+{
+    struct Case
+    {
+        const char* name;
+        PlayShotState state;
+        int32_t ran;
+        bool dead;
+        bool riding;
+        int32_t rideStart;
+        bool slotHasTarget, slotTaken;
+        int32_t slotScore;
+        int requestBefore;
+        // Expected after the update.
+        int request;
+        float delay;
+        bool advanced; // the shot index moved on and a new next and vehicle distance were drawn
+        int32_t vehicle; // when not advanced
+        int32_t score;
+    } const cases[] = {
+        {"nothing due", {2, 1000, 150, 0, 0, 0}, 999, false, false, 0, true, false, -1, 1, 1, 0, false, 150, 0},
+        {"distance", {2, 1000, 150, 0, 0, 0}, 1000, false, false, 0, true, false, -1, 1, 0, 0, true, 0, 0},
+        {"death keeps the next distance", {2, 1000, 150, 0, 0, 0}, 400, true, false, 0, true, false, -1, 1, 0, 1.0f,
+         false, 150, 0},
+        {"cooldown left", {2, 1000, 150, 0.6f, 0, 0}, 1200, true, false, 0, true, false, -1, 1, 1, 0, false, 150, 0},
+        {"cooldown runs out in this frame", {2, 1000, 150, 0.5f, 0, 0}, 1200, false, false, 0, true, false, -1, 1, 0,
+         0, true, 0, 0},
+        {"a capture is pending", {2, 1000, 150, 0, 0, 0}, 1200, true, false, 0, true, false, -1, 0, 0, 0, false, 150,
+         0},
+        {"vehicle ridden far enough", {2, 1000, 150, 0, 0, 0}, 400, false, true, 250, true, false, -1, 1, 0, 0, true,
+         0, 3},
+        {"vehicle ridden too little", {2, 1000, 150, 0, 0, 0}, 399, false, true, 250, true, false, -1, 1, 1, 0, false,
+         150, 0},
+        {"vehicle shot already taken", {2, 1000, -1, 0, 0, 0}, 900, false, true, 0, true, false, -1, 1, 1, 0, false,
+         -1, 0},
+        {"taken slot, lower score replaced", {2, 1000, 150, 0, 0, 0}, 1000, false, true, 850, true, true, 2, 1, 0, 0,
+         true, 0, 3},
+        {"taken slot, equal score kept", {2, 1000, 150, 0, 0, 0}, 1000, false, true, 850, true, true, 3, 1, 1, 0,
+         true, 0, 3},
+        {"taken slot, score 999 never replaced", {2, 1000, 150, 0, 0, 0}, 1000, false, true, 850, true, true, 999, 1,
+         1, 0, true, 0, 3},
+        {"slot without a target", {2, 1000, 150, 0, 0, 0}, 1000, false, false, 0, false, false, -1, 1, 1, 0, true, 0,
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayGame task;
+        LoadShotState(task, c.state);
+        m_level.SetDistanceRan(c.ran);
+        m_player->SetDead(c.dead);
+        m_player->SetUsingVehicle(c.riding, c.rideStart);
+        ACTION_SHOTS& slot = game_work.actionShots[0];
+        slot.renderTarget = c.slotHasTarget ? RenderTargetPtr(m_target) : RenderTargetPtr();
+        slot.taken = c.slotTaken;
+        slot.score = c.slotScore;
+        game_work.shotCaptureRequest = static_cast<u8>(c.requestBefore);
+
+        task.Update(*m_game);
+
+        EXPECT_EQ(game_work.shotCaptureRequest, c.request);
+        EXPECT_FLOAT_EQ(task.GetShotDelay(), c.delay);
+        EXPECT_FLOAT_EQ(task.GetShotCooldown(), c.state.cooldown > 0 ? c.state.cooldown - 0.5f : c.state.cooldown);
+        if (c.advanced)
+        {
+            EXPECT_EQ(task.GetShotIndex(), c.state.index + 1);
+            EXPECT_GE(task.GetNextShotDistance(), 1000 - 100);
+            EXPECT_LE(task.GetNextShotDistance(), 1000 + 99);
+            EXPECT_GE(task.GetVehicleShotDistance(), 100);
+            EXPECT_LE(task.GetVehicleShotDistance(), 199);
+            EXPECT_EQ(task.GetShotScore(), c.score);
+        }
+        else
+        {
+            EXPECT_EQ(task.GetShotIndex(), c.state.index);
+            EXPECT_EQ(task.GetNextShotDistance(), c.state.next);
+            EXPECT_EQ(task.GetVehicleShotDistance(), c.vehicle);
+        }
+    }
+}
+
+// A death is captured one second after it, with the shot's score; the next distance stays,
+// and for ten seconds after the capture nothing triggers.
+TEST_F(PlayGameShots, DeathShotWaitsOneSecondAndTheCooldownTen)
+{
+    Game* game = m_game;
+    PlayGame task;
+    LoadShotState(task, {2, 1000, 150, 0, 0, 0});
+    m_level.SetDistanceRan(400);
+    m_player->SetDead(true);
+    m_player->SetUsingVehicle(true, 390);
+    game_work.frameTime = 0.25f;
+
+    task.Update(*game);
+    ASSERT_EQ(game_work.shotCaptureRequest, 0);
+    EXPECT_FLOAT_EQ(task.GetShotDelay(), 1.0f);
+    EXPECT_EQ(task.GetShotScore(), 3);
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        task.Draw(*game);
+        EXPECT_EQ(m_target->begun, 0) << frame;
+        task.Update(*game);
+    }
+    task.Draw(*game);
+    EXPECT_EQ(m_target->begun, 1);
+    EXPECT_EQ(game_work.shotCaptureRequest, 1);
+    EXPECT_TRUE(game_work.actionShots[0].taken);
+    EXPECT_EQ(game_work.actionShots[0].score, 3);
+    EXPECT_FLOAT_EQ(task.GetShotCooldown(), 10.0f);
+    EXPECT_EQ(task.GetNextShotDistance(), 1000);
+    EXPECT_EQ(task.GetShotIndex(), 2);
+
+    // The player is revived and the distance shot comes due, but it waits out the
+    // cooldown: 40 frames of 0.25 s. The slot is taken with a higher score than the new
+    // shot's, so the shot is dropped; the index still moves on.
+    m_player->SetDead(false);
+    m_player->SetUsingVehicle(false, 0);
+    m_level.SetDistanceRan(1100);
+    for (int frame = 0; frame < 39; ++frame)
+    {
+        task.Update(*game);
+        ASSERT_EQ(task.GetShotIndex(), 2) << frame;
+    }
+    task.Update(*game);
+    EXPECT_EQ(task.GetShotIndex(), 3);
+    EXPECT_EQ(game_work.shotCaptureRequest, 1);
+    EXPECT_EQ(m_target->begun, 1);
 }
