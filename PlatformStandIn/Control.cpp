@@ -182,5 +182,7 @@ namespace StandIn
         s.localePinned = false;
         s.localeFails = false;
         s.lastWindowState = 0;
+        s.scoreloopClaimsAll = false;
+        s.scoreloopClaimed = 0;
     }
 }

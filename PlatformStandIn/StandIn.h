@@ -71,10 +71,17 @@ namespace StandIn
     void PushWindowState(int navigatorWindowState);
     void PushExit();
 
+    // The Scoreloop client library consumes the events of its own domain; while claiming,
+    // the stand-in's library takes every event as its own, so none should go further.
+    void SetScoreloopClaimsAllEvents(bool claims);
+    // Events the library has consumed since the last Reset.
+    int ScoreloopEventsClaimed();
+
     // Frames presented so far (calls of bbutil_swap while the surface was up).
     int FramesPresented();
 
     // Back to the first state: empty queue, no script, no capture, network on and its query
-    // working, locale unpinned, frame count 0. Tests call it between cases.
+    // working, locale unpinned, frame count 0, the Scoreloop library claiming nothing. Tests
+    // call it between cases.
     void Reset();
 }

@@ -81,6 +81,10 @@ namespace StandIn
         bool networkAvailable = true;
         bool networkQueryFails = false;
 
+        // The Scoreloop client's hook claims every event while set, counting them.
+        bool scoreloopClaimsAll = false;
+        int scoreloopClaimed = 0;
+
         bool localePinned = false;
         bool localeFails = false;
         std::string pinnedLanguage;

@@ -1,6 +1,6 @@
 #pragma once
 // Desktop stand-in for the Scoreloop client library's hook into the event queue. There
-// is no Scoreloop service here: the hook consumes no event.
+// is no Scoreloop service here: the hook consumes no event unless told to (StandIn.h).
 
 #include "PlatformStandIn/bps/bps.h"
 

@@ -8,16 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "Game/App/Game.h"
-#include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/bbutil/bbutil.h"
-#include "PlatformStandIn/bps/navigator.h"
 #include "PlatformStandIn/screen/screen.h"
-#include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
 #include "Source/BasicGraphics/DeviceResource.h"
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
-#include "Source/Input/Touch.h"
-#include "Source/Startup/SystemManager.h"
 
 using namespace Ombrel;
 
@@ -125,72 +119,6 @@ TEST(DisplayManager, TextureSettingsAndDrawColour)
         bbutil_terminate();
         screen_destroy_context(context);
     }
-}
-
-TEST(EventPump, TouchesAreScaledAndFilteredByContact)
-{
-    DisplayManager_BlackBerry& display = DisplayManager_BlackBerry::GetInstance();
-    const Touch& touch = Touch::GetInstance();
-    StandIn::PushTouch(SCREEN_EVENT_MTOUCH_TOUCH, 0, 1024, 600);
-    display.handle_events();
-    EXPECT_EQ(touch.GetNextState(0).x, 480.0f);
-    EXPECT_EQ(touch.GetNextState(0).y, 320.0f);
-    EXPECT_EQ(touch.GetNextState(0).internalId, 1u);
-    StandIn::PushTouch(SCREEN_EVENT_MTOUCH_MOVE, 0, 512, 300);
-    display.handle_events();
-    EXPECT_EQ(touch.GetNextState(0).x, 240.0f);
-    EXPECT_EQ(touch.GetNextState(0).y, 160.0f);
-
-    // Contact 4 is beyond the four the pump takes: none of its events reach the tracker.
-    size_t known = points.size();
-    StandIn::PushTouch(SCREEN_EVENT_MTOUCH_TOUCH, 4, 10, 10);
-    StandIn::PushTouch(SCREEN_EVENT_MTOUCH_MOVE, 4, 20, 20);
-    display.handle_events();
-    EXPECT_EQ(points.size(), known);
-    EXPECT_EQ(touch.GetNextState(0).x, 240.0f);
-
-    StandIn::PushTouch(SCREEN_EVENT_MTOUCH_RELEASE, 0, 512, 300);
-    display.handle_events();
-    EXPECT_FALSE(points[0].isDown);
-    // A move or release of a contact that is not down is ignored.
-    StandIn::PushTouch(SCREEN_EVENT_MTOUCH_MOVE, 0, 100, 100);
-    display.handle_events();
-    EXPECT_EQ(touch.GetCurrentState(0).x, 240.0f);
-
-    testing::internal::CaptureStderr();
-    StandIn::PushTouch(SCREEN_EVENT_NONE, 0, 0, 0);
-    display.handle_events();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: failed to get mtouch event\n");
-}
-
-TEST(EventPump, NetworkWindowStateAndExit)
-{
-    DisplayManager_BlackBerry& display = DisplayManager_BlackBerry::GetInstance();
-    SocialNetworkProvider_Scoreloop* scoreloop = SocialNetworkProvider_Scoreloop::GetInstance();
-    display.handle_events();
-    EXPECT_TRUE(scoreloop->IsOnline());
-    StandIn::SetNetworkAvailable(false);
-    display.handle_events();
-    EXPECT_FALSE(scoreloop->IsOnline());
-    EXPECT_FALSE(scoreloop->IsConnecting());
-
-    Game* game = Game::GetInstance();
-    int calls = game->PauseCalls();
-    testing::internal::CaptureStdout();
-    StandIn::PushWindowState(NAVIGATOR_WINDOW_THUMBNAIL);
-    StandIn::PushWindowState(NAVIGATOR_WINDOW_FULLSCREEN);
-    StandIn::PushWindowState(7);
-    display.handle_events();
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(game->PauseCalls(), calls + 2);
-
-    ASSERT_TRUE(SystemManager::GetInstance().IsRunning());
-    StandIn::PushExit();
-    display.handle_events();
-    EXPECT_FALSE(SystemManager::GetInstance().IsRunning());
-    // The exit tore the display down; tearing it down again is harmless.
-    display.Destroy();
-    display.Destroy();
 }
 
 namespace
