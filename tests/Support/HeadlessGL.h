@@ -1,6 +1,7 @@
 #pragma once
 // A real GLES 1.1 context for tests: the display's own headless EGL pbuffer (1024 x 600)
-// on Mesa's surfaceless platform, made once per test executable.
+// on Mesa's surfaceless platform, made once per test executable and made again when a test
+// before tore the EGL helper down (an exit event, bbutil_terminate).
 
 #include <EGL/egl.h>
 #include <GLES/gl.h>
@@ -19,6 +20,15 @@ namespace HeadlessGL
     {
         Ombrel::DisplayManager_BlackBerry& display = Ombrel::DisplayManager_BlackBerry::GetInstance();
         static bool s_initialised = false;
+        if (egl_surf == EGL_NO_SURFACE)
+        {
+            static screen_context_t s_screen = nullptr;
+            if (!s_screen)
+                screen_create_context(&s_screen, SCREEN_APPLICATION_CONTEXT);
+            if (bbutil_init_egl(s_screen) != 0)
+                return false;
+            s_initialised = false;
+        }
         if (!s_initialised)
         {
             display.Init(nullptr, "test", false);

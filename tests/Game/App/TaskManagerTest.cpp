@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "Game/App/GameWork.h"
-#include "Game/App/Idle.h"
-#include "Game/App/PlayGame.h"
 #include "Game/App/ShopTask.h"
 #include "Game/App/TitleGame.h"
 
@@ -117,25 +115,51 @@ namespace
     };
 
     typedef std::vector<std::string> Log;
+
+    // The task table as static initialisation left it, seen before any test runs: tests
+    // that make and destroy a task manager destroy the tasks with it.
+    class TaskTableAtStart : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            for (int i = 0; i < TASK_COUNT; ++i)
+            {
+                s_existed[i] = tasks[i].Exists();
+                s_instance[i] = tasks[i].instance;
+            }
+            s_taskManager = game_work.pTaskManager;
+            s_game = game_work.pGame;
+        }
+
+        static bool s_existed[TASK_COUNT];
+        static Task* s_instance[TASK_COUNT];
+        static TaskManager* s_taskManager;
+        static Game* s_game;
+    };
+    bool TaskTableAtStart::s_existed[TASK_COUNT] = {};
+    Task* TaskTableAtStart::s_instance[TASK_COUNT] = {};
+    TaskManager* TaskTableAtStart::s_taskManager = nullptr;
+    Game* TaskTableAtStart::s_game = nullptr;
+
+    ::testing::Environment* const g_taskTableAtStart = ::testing::AddGlobalTestEnvironment(new TaskTableAtStart());
 }
 
 TEST(TaskTable, TasksAreBuiltBeforeTheRecordAndOwnedOnlyByAManager)
 {
     // Static initialisation built the eight tasks, then the record.
     EXPECT_TRUE(GameWorkBuiltAfterTasks());
-    EXPECT_TRUE(Singleton<Idle>::Exists());
-    EXPECT_TRUE(Singleton<PlayGame>::Exists());
     const char* names[TASK_COUNT] = {"Idle",        "TitleGame",         "PlayGame",          "SlotsTask",
                                      "MissionResultsTask", "ResultsTask", "VehiclePickupTask", "ShopTask"};
     for (int i = 0; i < TASK_COUNT; ++i)
     {
         EXPECT_STREQ(tasks[i].name, names[i]);
-        EXPECT_EQ(tasks[i].instance, nullptr) << i;
-        EXPECT_TRUE(tasks[i].Exists()) << i;
+        EXPECT_EQ(TaskTableAtStart::s_instance[i], nullptr) << i;
+        EXPECT_TRUE(TaskTableAtStart::s_existed[i]) << i;
     }
-    // The record was zero when the tasks were built and nothing has filled it since.
-    EXPECT_EQ(game_work.pTaskManager, nullptr);
-    EXPECT_EQ(game_work.pGame, nullptr);
+    // The record was zero when the tasks were built and nothing had filled it before the tests.
+    EXPECT_EQ(TaskTableAtStart::s_taskManager, nullptr);
+    EXPECT_EQ(TaskTableAtStart::s_game, nullptr);
 
     Task* title = Singleton<TitleGame>::GetInstance();
     {

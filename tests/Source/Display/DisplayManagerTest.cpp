@@ -9,9 +9,9 @@
 #include <string>
 
 #include "PlatformStandIn/bbutil/bbutil.h"
-#include "PlatformStandIn/screen/screen.h"
 #include "Source/BasicGraphics/DeviceResource.h"
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
+#include "tests/Support/HeadlessGL.h"
 
 using namespace Ombrel;
 
@@ -45,8 +45,8 @@ namespace
 
 TEST(DisplayManager, FrameSetsTheLogicalWindowAndPairsTheLock)
 {
+    ASSERT_TRUE(HeadlessGL::Ensure());
     DisplayManager_BlackBerry& display = DisplayManager_BlackBerry::GetInstance();
-    display.Init(nullptr, "test", false);
     display.GetTopMatrix()._00 = 0.0f;
     display.BeginFrame();
     OmbrelRectangleT<long> window = display.GetWindowSize();
@@ -78,14 +78,9 @@ TEST(DisplayManager, SwapReleasesTheLockAfterABeginWithoutSurface)
 
 TEST(DisplayManager, TextureSettingsAndDrawColour)
 {
+    // The colour is read back from GL.
+    ASSERT_TRUE(HeadlessGL::Ensure());
     DisplayManager_BlackBerry& display = DisplayManager_BlackBerry::GetInstance();
-    // The colour is read back from GL: bring EGL back if an earlier test took it down.
-    screen_context_t context = nullptr;
-    if (eglGetCurrentContext() == EGL_NO_CONTEXT)
-    {
-        screen_create_context(&context, SCREEN_APPLICATION_CONTEXT);
-        ASSERT_EQ(bbutil_init_egl(context), 0);
-    }
     const struct
     {
         s32 setting;
@@ -114,11 +109,6 @@ TEST(DisplayManager, TextureSettingsAndDrawColour)
     glGetFloatv(GL_CURRENT_COLOR, current);
     EXPECT_FLOAT_EQ(current[0], 1.0f);
     EXPECT_FLOAT_EQ(current[1], 0.0f);
-    if (context)
-    {
-        bbutil_terminate();
-        screen_destroy_context(context);
-    }
 }
 
 namespace
