@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "Game/App/GameWork.h"
 #include "Game/PlayerCharacter/Clothing.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Sprites/OffsetXMLData.h"
 
+SpriteFile XRayGlasses::pGlasses;
 std::vector<XRayGlasses::X_RAY_GLASSES_INFO> XRayGlasses::m_glassInfo;
 
 namespace
@@ -29,6 +31,8 @@ namespace
 
 void XRayGlasses::LoadContent()
 {
+    pGlasses.Init("textures/powerups/xRay/glasses.xml", 0);
+    pGlasses.PlayFirstAnim();
     AddGlassesTable(0, "xml/powerups/XRay/Default.xml");
     for (int n = 0;; ++n)
     {
@@ -45,6 +49,7 @@ void XRayGlasses::UnloadContent()
     for (X_RAY_GLASSES_INFO& info : m_glassInfo)
         delete info.offsets;
     m_glassInfo.clear();
+    pGlasses.Destroy();
 }
 
 void XRayGlasses::Load(ClothingInfo* headPiece)
@@ -54,4 +59,27 @@ void XRayGlasses::Load(ClothingInfo* headPiece)
     if (!headPiece || !PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_IDENTIFY_VEHICLES))
         return;
     m_current = FindPieceTable(m_glassInfo, *headPiece);
+}
+
+void XRayGlasses::Update()
+{
+    pGlasses.Update(game_work.frameTime);
+}
+
+void XRayGlasses::Draw(const _Vector2<float>& position, int frame, bool immediate, int layerOffset, float rotation)
+{
+    if (!m_current || !m_current->offsets || frame < 0 ||
+        !PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_IDENTIFY_VEHICLES))
+        return;
+    OffsetXMLData::OFFSET_XML_INFO* entry = m_current->offsets->GetOffsetInformation(frame + 1, rotation);
+    if (!entry)
+        return;
+    pGlasses.SetDrawPriority(entry->current.priority + layerOffset);
+    pGlasses.Draw(position + entry->current.offset, rotation - entry->current.rotation, Colour::White,
+                  _Vector2<float>(1.0f, 1.0f), immediate);
+}
+
+void XRayGlasses::FlashGlasses()
+{
+    pGlasses.PlayFirstAnim();
 }

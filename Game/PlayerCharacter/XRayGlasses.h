@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "Game/Sprites/SpriteFile.h"
 #include "Source/Types/Types.h"
+#include "Source/Types/Vector2.h"
 
 class OffsetXMLData;
 struct ClothingInfo;
@@ -26,9 +28,17 @@ public:
 
     // Chooses the table of the head piece; nothing while the gadget is not equipped.
     void Load(ClothingInfo* headPiece);
+    // Advances the shared glasses sprite by the frame time.
+    void Update();
+    // frame: animation x 4 + frame of that animation, 0..15 (the tables count from 1);
+    // rotation in degrees; layerOffset is added to the entry's priority.
+    void Draw(const _Vector2<float>& position, int frame, bool immediate, int layerOffset, float rotation);
+    // Restarts the glint.
+    void FlashGlasses();
 
     X_RAY_GLASSES_INFO* GetCurrent() const { return m_current; }
 
+    static SpriteFile pGlasses;
     static std::vector<X_RAY_GLASSES_INFO> m_glassInfo;
 
 private:

@@ -6,8 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <tinyxml.h>
 
+#include "Game/App/Batch.h"
+#include "Game/App/GameWork.h"
 #include "Game/PlayerCharacter/AirTovlos.h"
 #include "Game/PlayerCharacter/Clothing.h"
 #include "Game/PlayerCharacter/XRayGlasses.h"
@@ -144,4 +147,84 @@ TEST_F(Attachments, ShoeFramesOutsideOneToSixteenAreIgnored)
     EXPECT_FLOAT_EQ(info.shoes[1][0].offset.x, 800.0f);
     // An empty element still makes a table.
     EXPECT_EQ(AirTovlos::m_airInfo[1].nameHash, 77u);
+}
+
+namespace
+{
+    // The glasses' quads on one layer of a fresh draw queue.
+    struct GlassesDrawing : public Attachments
+    {
+        void SetUp() override
+        {
+            Attachments::SetUp();
+            game_work.pBatch = new Batch();
+            game_work.pBatch->Begin();
+        }
+        void TearDown() override
+        {
+            delete game_work.pBatch;
+            game_work.pBatch = nullptr;
+            Attachments::TearDown();
+        }
+        static const List<QuadBatchEntry*>& Queued(int layer) { return game_work.pBatch->Quads(layer); }
+    };
+}
+
+TEST_F(GlassesDrawing, TheSheetFlashesOnceAndRestsOnThePlainGlasses)
+{
+    ASSERT_TRUE(XRayGlasses::pGlasses.IsLoaded());
+    XRayGlasses glasses;
+    const float savedFrameTime = game_work.frameTime;
+    game_work.frameTime = 5.0f / 60.0f;  // past one frame's 4/60 s
+    std::vector<u32> shown;
+    for (int i = 0; i < 6; ++i)
+    {
+        shown.push_back(XRayGlasses::pGlasses.GetSpriteFrame());
+        glasses.Update();
+    }
+    EXPECT_EQ(shown, (std::vector<u32>{2, 3, 4, 1, 1, 1}));
+    glasses.FlashGlasses();
+    EXPECT_EQ(XRayGlasses::pGlasses.GetSpriteFrame(), 2u);
+    game_work.frameTime = savedFrameTime;
+}
+
+TEST_F(GlassesDrawing, DrawLooksUpTheNextFrameTurnedByTheRotation)
+{
+    XRayGlasses glasses;
+    Equip(PerkSystemManager::PERK_IDENTIFY_VEHICLES, 0);
+    glasses.Load(Piece(1, "DEFAULT_HEAD"));
+    ASSERT_EQ(glasses.GetCurrent(), &XRayGlasses::m_glassInfo[0]);
+    // Frame 0 is the table's frame 1: offset (4, 20), priority 1; turned at the precision
+    // of the engine's angle tables.
+    const _Vector2<float> at(100.0f, 50.0f);
+    glasses.Draw(at, 0, false, 10, 0.0f);
+    ASSERT_EQ(Queued(11).Size(), 1);
+    EXPECT_NEAR((*Queued(11).Begin())->position.x, 104.0f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.y, 70.0f, 0.25f);
+
+    game_work.pBatch->Begin();
+    glasses.Draw(at, 0, false, 10, 90.0f);
+    ASSERT_EQ(Queued(11).Size(), 1);
+    EXPECT_NEAR((*Queued(11).Begin())->position.x, 80.0f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.y, 54.0f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->rotation, 90.0f, 0.01f);
+
+    // Frame 15 is the table's last; 16 and negative frames have no place.
+    struct Case
+    {
+        int frame;
+        int quads;
+    } cases[] = {{15, 1}, {16, 0}, {-1, 0}};
+    for (const Case& c : cases)
+    {
+        game_work.pBatch->Begin();
+        glasses.Draw(at, c.frame, false, 10, 0.0f);
+        EXPECT_EQ(Queued(11).Size(), c.quads) << c.frame;
+    }
+
+    // The gadget is tested again at every draw.
+    Equip(0, 0);
+    game_work.pBatch->Begin();
+    glasses.Draw(at, 0, false, 10, 0.0f);
+    EXPECT_EQ(Queued(11).Size(), 0);
 }
