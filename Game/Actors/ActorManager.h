@@ -1,13 +1,17 @@
 #pragma once
 // The least of the actor manager that the game application needs until the actors land: an
-// owning list of live actors, of which only the player (type 1) and the robot dog (type 35)
-// can be created yet, and the shared content of the actor classes, with nothing to load.
+// owning list of live actors, of which only the player (type 1), the one-shot sprite effect
+// (15), the marker pop (22) and the robot dog (35) can be created yet, an update pass that
+// deletes the actors it killed and a draw pass, and the shared content of the actor
+// classes, with nothing to load.
 
 #include <vector>
 
 #include "Game/Actors/Actor.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
+#include "Game/Sprites/SpriteFileEffect.h"
+#include "Game/Sprites/TouchedEffect.h"
 
 class ActorManager
 {
@@ -36,11 +40,38 @@ public:
         Actor* actor = nullptr;
         if (type == 1)
             actor = new Player();
+        else if (type == 15)
+            actor = new SpriteFileEffect();
+        else if (type == 22)
+            actor = new TouchedEffect();
         else if (type == 35)
             actor = new RobotDog();
         if (actor)
             m_actors.push_back(actor);
         return actor;
+    }
+    // Actors created during the pass are updated in it; killed ones are deleted after it.
+    void Update(Game& game)
+    {
+        for (size_t i = 0; i < m_actors.size(); ++i)
+            m_actors[i]->Update(game);
+        for (size_t i = 0; i < m_actors.size();)
+        {
+            if (m_actors[i]->IsKilled())
+            {
+                Actor* killed = m_actors[i];
+                m_actors.erase(m_actors.begin() + static_cast<long>(i));
+                delete killed;
+            }
+            else
+                ++i;
+        }
+    }
+    void Draw(Game& game)
+    {
+        for (size_t i = 0; i < m_actors.size(); ++i)
+            if (m_actors[i]->IsDrawn())
+                m_actors[i]->Draw(game);
     }
     Actor* GetActor(long type, long n, void*)
     {

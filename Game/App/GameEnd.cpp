@@ -28,6 +28,8 @@
 #include "Game/ShopScreens/Shop.h"
 #include "Game/Slots/SlotMachine.h"
 #include "Game/Sprites/EffectActors.h"
+#include "Game/Sprites/SpriteFileEffect.h"
+#include "Game/Sprites/TouchedEffect.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/StringHash.h"

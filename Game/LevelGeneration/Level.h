@@ -2,10 +2,12 @@
 // The least of level generation that the game application and the particles need until it
 // lands: a level whose run covers 60 units a second while task 2 runs, drawn as a floor
 // strip in the game's white texture during the run, that neither scrolls nor shakes nor
-// speeds up, and that updates and draws the particles where the level does; its load
-// reseeds the generator, clears the action-shot flags and enters the title menu; the chunk
-// and background pools, the pacing system without vehicle sets, and the level's song.
+// speeds up, and that updates and draws the actors and the particles where the level does;
+// its load reseeds the generator, clears the action-shot flags and enters the title menu;
+// the chunk and background pools, the pacing system without vehicle sets, and the level's
+// song.
 
+#include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
@@ -63,6 +65,7 @@ public:
             m_distance += 60.0f * game_work.frameTime;
             m_distanceRan = static_cast<s32>(m_distance);
         }
+        ActorManager::Instance()->Update(game);
         PSPParticleManager::GetInstance()->Update(game, game_work.paused != 0);
     }
     void Draw(Game& game)
@@ -76,6 +79,7 @@ public:
             Ombrel::Simple2DSystem::DrawSprite(white, _Vector2<float>(0.0f, -h / 2.0f + 20.0f),
                                                _Vector2<float>(w, 40.0f), Colour(60, 70, 90, 255));
         }
+        ActorManager::Instance()->Draw(game);
         PSPParticleManager::GetInstance()->Draw(game_work.paused != 0);
     }
 
