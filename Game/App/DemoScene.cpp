@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Game/Actors/ActorManager.h"
+#include "Game/Actors/ActorTemplate.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Sprites/SpriteFile.h"
+#include "Game/Sprites/TouchedEffect.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/MatrixManager.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -48,6 +51,30 @@ namespace
     // Clear of the rest of the scene; the fountain is in screen space.
     const _Vector2<float> SPRITE_AT = At(200.0f, 195.0f);
     const _Vector2<float> FOUNTAIN_AT = At(440.0f, 140.0f);
+
+    // A marker pop and a rising puff under it at a pressed touch, both in screen space.
+    void SpawnTapEffects(Game& game, _Vector2<float> touch)
+    {
+        const _Vector2<float> at(touch.x - 240.0f, 160.0f - touch.y);
+        ActorManager* actors = ActorManager::Instance();
+        if (TouchedEffect* pop = static_cast<TouchedEffect*>(actors->Create(22)))
+        {
+            pop->Init(nullptr);
+            pop->SetPosition(at);
+            pop->SetScreenRelative();
+        }
+        SpriteFileEffectTemplate puff;
+        puff.spriteFile = "textures/test/puff.xml";
+        puff.drawPriority = 14;
+        puff.velocity = _Vector2<float>(0.0f, 90.0f);
+        puff.screenRelative = true;
+        if (Actor* effect = actors->Create(15))
+        {
+            effect->SetPosition(at);
+            effect->Init(&puff);
+        }
+        std::printf("game: marker pop and puff at %g %g (update %d)\n", touch.x, touch.y, game.UpdateCount());
+    }
 }
 
 void DemoScene::Load()
@@ -154,6 +181,8 @@ void DemoScene::Update(Game& game)
     for (const Touch& slot : game_work.touch)
     {
         _Vector2<float> p = slot.GetPosition();
+        if (slot.IsPressed())
+            SpawnTapEffects(game, p);
         if (slot.IsPressed() && FADE_CORNER.PointInside(static_cast<long>(p.x), static_cast<long>(p.y)))
         {
             s_fadeTouch = true;

@@ -3,8 +3,9 @@
 // until the real title lands: the fixed 2D test scene (sprites, a triangle list and a text
 // box in the game font), the test sprite file playing through the draw queue, a particle
 // fountain started every second, a bar that grows with the frames, a white square at every
-// down touch, the touch slots' pressed, moved and released reported on standard output, and
-// a fade corner: a touch pressed in the top-right corner fades the screen to black (84 ms),
+// down touch, a marker pop and a one-shot puff (textures/test/puff.xml) at every pressed
+// touch, the touch slots' pressed, moved and released reported on standard output, and a
+// fade corner: a touch pressed in the top-right corner fades the screen to black (84 ms),
 // its release fades it back.
 
 class Game;

@@ -45,9 +45,11 @@ TEST_F(GameEndToEnd, ATapIsDownOneFrameLongerAndReleasedTheFrameAfter)
     ASSERT_TRUE(Frame(23, f3));
     ASSERT_TRUE(Frame(24, f4));
     ASSERT_TRUE(Frame(25, f5));
-    EXPECT_EQ(At(f3, 240, 160)[0], 255);
-    EXPECT_EQ(At(f4, 240, 160)[0], 255);
-    EXPECT_EQ(At(f5, 240, 160)[0], 0);
+    // The square is white; the tap's marker pop shows under it and stays after it.
+    auto white = [](const uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; };
+    EXPECT_TRUE(white(At(f3, 240, 160)));
+    EXPECT_TRUE(white(At(f4, 240, 160)));
+    EXPECT_FALSE(white(At(f5, 240, 160)));
 }
 
 TEST_F(GameEndToEnd, FadeCornerDarkensTheFrameAndClearsAgain)
