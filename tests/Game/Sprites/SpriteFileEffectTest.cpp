@@ -51,18 +51,6 @@ protected:
         return t;
     }
 
-    // The update (1-based) after which the effect was killed, or 0 within the limit.
-    static int DiesAt(SpriteFileEffect& effect, int limit)
-    {
-        for (int n = 1; n <= limit; ++n)
-        {
-            effect.Update(*Game::GetInstance());
-            if (effect.IsKilled())
-                return n;
-        }
-        return 0;
-    }
-
     SpriteTest::GameParts m_parts;
     Ombrel::Texture2DPtr m_sheet;
     float m_savedVelocity;
@@ -122,7 +110,7 @@ TEST_F(SpriteFileEffectTest, ItEndsByLifetimeDistanceAnimationOrTheLeftEdge)
         SpriteFileEffect effect;
         effect.SetPosition(c.position);
         effect.Init(&t);
-        const int died = DiesAt(effect, 100);
+        const int died = SpriteTest::UpdatesUntilKilled(effect, 100);
         EXPECT_GE(died, c.from) << c.name;
         EXPECT_LE(died, c.to) << c.name;
     }
@@ -185,59 +173,28 @@ TEST_F(SpriteFileEffectTest, TheRecordIs370BytesAndANameWithoutTerminatorIsCut)
     for (int n = 0; n < 6; ++n)
         saved.Update(*Game::GetInstance());
     const std::string name = "sprite_effect_state.bin";
-    {
-        Ombrel::File out(name.c_str(), Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
-                         StringHash("cache"));
-        ASSERT_TRUE(out.Open(nullptr));
-        ASSERT_TRUE(saved.SaveState(&out));
-        out.Close();
-    }
+    ASSERT_TRUE(SpriteTest::SaveRecord(name, saved));
     std::vector<u8> bytes = SoundTest::ReadBytes(SpriteTest::Folder() + "/cache/" + name);
     ASSERT_EQ(bytes.size(), SpriteFileEffect::SAVE_RECORD_SIZE);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), EFFECT_PUFF);
 
     SpriteFileEffect loaded;
-    {
-        Ombrel::File in(name.c_str(), Ombrel::File::READ, StringHash("cache"));
-        ASSERT_TRUE(in.Open(nullptr));
-        ASSERT_TRUE(loaded.LoadState(&in));
-        in.Close();
-    }
+    ASSERT_TRUE(SpriteTest::LoadRecord(name, loaded));
     EXPECT_EQ(loaded.GetFilenameHash(), StringHash(EFFECT_PUFF));
     EXPECT_FLOAT_EQ(loaded.GetPosition().x, saved.GetPosition().x);
     EXPECT_EQ(loaded.GetSprite().GetSpriteFrame(), saved.GetSprite().GetSpriteFrame());
-    EXPECT_EQ(DiesAt(loaded, 200), DiesAt(saved, 200));
+    EXPECT_EQ(SpriteTest::UpdatesUntilKilled(loaded, 200), SpriteTest::UpdatesUntilKilled(saved, 200));
 
     // 256 name bytes without a zero: the name is cut to 255 characters.
     std::memset(bytes.data(), 'a', SpriteFileEffect::NAME_SIZE);
-    {
-        Ombrel::File out(name.c_str(), Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
-                         StringHash("cache"));
-        ASSERT_TRUE(out.Open(nullptr));
-        ASSERT_TRUE(out.Write(bytes.data(), static_cast<u32>(bytes.size())));
-        out.Close();
-    }
+    ASSERT_TRUE(SpriteTest::WriteRecordBytes(name, bytes, bytes.size()));
     SpriteFileEffect hostile;
-    {
-        Ombrel::File in(name.c_str(), Ombrel::File::READ, StringHash("cache"));
-        ASSERT_TRUE(in.Open(nullptr));
-        hostile.LoadState(&in);
-        in.Close();
-    }
+    SpriteTest::LoadRecord(name, hostile);
     EXPECT_EQ(std::strlen(hostile.GetSpriteName()), 255u);
     EXPECT_EQ(hostile.GetFilenameHash(), StringHash(std::string(255, 'a').c_str()));
 
     // A short record fails.
-    {
-        Ombrel::File out(name.c_str(), Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
-                         StringHash("cache"));
-        ASSERT_TRUE(out.Open(nullptr));
-        ASSERT_TRUE(out.Write(bytes.data(), 300));
-        out.Close();
-        Ombrel::File in(name.c_str(), Ombrel::File::READ, StringHash("cache"));
-        ASSERT_TRUE(in.Open(nullptr));
-        SpriteFileEffect shortRecord;
-        EXPECT_FALSE(shortRecord.LoadState(&in));
-        in.Close();
-    }
+    ASSERT_TRUE(SpriteTest::WriteRecordBytes(name, bytes, 300));
+    SpriteFileEffect shortRecord;
+    EXPECT_FALSE(SpriteTest::LoadRecord(name, shortRecord));
 }

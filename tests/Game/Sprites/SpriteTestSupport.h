@@ -7,12 +7,15 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
+#include "Source/File/File.h"
+#include "Source/File/StringHash.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/Texture/TextureManager.h"
 #include "tests/Source/Display/Simple2D/Simple2DTestSupport.h"
@@ -98,4 +101,47 @@ namespace SpriteTest
             return n;
         }
     };
+    // Writes the object's save record into a file of the writable "cache" root.
+    template <typename T>
+    bool SaveRecord(const std::string& name, T& object)
+    {
+        Ombrel::File out(name.c_str(), Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                         StringHash("cache"));
+        const bool saved = out.Open(nullptr) && object.SaveState(&out);
+        out.Close();
+        return saved;
+    }
+
+    // Writes the bytes as a file of the "cache" root.
+    inline bool WriteRecordBytes(const std::string& name, const std::vector<u8>& bytes, size_t size)
+    {
+        Ombrel::File out(name.c_str(), Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                         StringHash("cache"));
+        const bool written = out.Open(nullptr) && out.Write(bytes.data(), static_cast<u32>(size));
+        out.Close();
+        return written;
+    }
+
+    // The object's LoadState from a file of the "cache" root; false when it does not open.
+    template <typename T>
+    bool LoadRecord(const std::string& name, T& object)
+    {
+        Ombrel::File in(name.c_str(), Ombrel::File::READ, StringHash("cache"));
+        const bool loaded = in.Open(nullptr) && object.LoadState(&in);
+        in.Close();
+        return loaded;
+    }
+
+    // The update (1-based) after which the actor was killed, or 0 within the limit.
+    template <typename T>
+    int UpdatesUntilKilled(T& actor, int limit)
+    {
+        for (int n = 1; n <= limit; ++n)
+        {
+            actor.Update(*Game::GetInstance());
+            if (actor.IsKilled())
+                return n;
+        }
+        return 0;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,16 +46,15 @@ protected:
         return quads;
     }
 
-    // The update (1-based) after which the effect was killed, or 0 within the limit.
-    static int DiesAt(TouchedEffect& effect, int limit)
+    static TouchedEffect* Make(int kind)
     {
-        for (int n = 1; n <= limit; ++n)
-        {
-            effect.Update(*Game::GetInstance());
-            if (effect.IsKilled())
-                return n;
-        }
-        return 0;
+        TouchedEffect* effect = new TouchedEffect();
+        effect->Init(nullptr);
+        if (kind == 1)
+            effect->SetExclamationType();
+        if (kind == 2)
+            effect->SetArrowType(true);
+        return effect;
     }
 
     SpriteTest::GameParts m_parts;
@@ -72,12 +72,8 @@ TEST_F(TouchedEffectTest, PopAndRingGrowInTheirFramesAndEachKindDiesAtItsLife)
     } cases[] = {{"plain", 0, 48.0f, 64.0f, 12}, {"exclamation", 1, 24.0f, 128.0f, 24}, {"arrow", 2, 24.0f, 128.0f, 24}};
     for (const Case& c : cases)
     {
-        TouchedEffect effect;
-        effect.Init(nullptr);
-        if (c.kind == 1)
-            effect.SetExclamationType();
-        if (c.kind == 2)
-            effect.SetArrowType(true);
+        std::unique_ptr<TouchedEffect> made(Make(c.kind));
+        TouchedEffect& effect = *made;
         // A marker's end scale becomes 128 at its first update.
         if (c.kind)
             effect.SetEndScale(40.0f);
@@ -98,16 +94,11 @@ TEST_F(TouchedEffectTest, PopAndRingGrowInTheirFramesAndEachKindDiesAtItsLife)
     }
     for (const Case& c : cases)
     {
-        TouchedEffect effect;
-        effect.Init(nullptr);
-        if (c.kind == 1)
-            effect.SetExclamationType();
-        if (c.kind == 2)
-            effect.SetArrowType(false);
-        const int died = DiesAt(effect, 60);
+        std::unique_ptr<TouchedEffect> effect(Make(c.kind));
+        const int died = SpriteTest::UpdatesUntilKilled(*effect, 60);
         EXPECT_GE(died, c.life) << c.name;
         EXPECT_LE(died, c.life + 1) << c.name;
-        EXPECT_FLOAT_EQ(effect.GetRingScale(), c.endScale) << c.name;
+        EXPECT_FLOAT_EQ(effect->GetRingScale(), c.endScale) << c.name;
     }
 }
 
@@ -175,13 +166,7 @@ TEST_F(TouchedEffectTest, TheRecordIs41BytesAndALoadedEffectGoesOnAsTheSavedOne)
     for (int n = 0; n < 3; ++n)
         saved.Update(*Game::GetInstance());
     const std::string name = "touched_state.bin";
-    {
-        Ombrel::File out(name.c_str(), Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
-                         StringHash("cache"));
-        ASSERT_TRUE(out.Open(nullptr));
-        ASSERT_TRUE(saved.SaveState(&out));
-        out.Close();
-    }
+    ASSERT_TRUE(SpriteTest::SaveRecord(name, saved));
     const std::vector<u8> bytes = SoundTest::ReadBytes(SpriteTest::Folder() + "/cache/" + name);
     ASSERT_EQ(bytes.size(), TouchedEffect::SAVE_RECORD_SIZE);
     EXPECT_EQ(bytes[37], 3) << "end colour blue first";
@@ -196,32 +181,18 @@ TEST_F(TouchedEffectTest, TheRecordIs41BytesAndALoadedEffectGoesOnAsTheSavedOne)
     loaded.SetFinalRingScale(_Vector2<float>(3.0f, 3.0f));
     for (int n = 0; n < 2; ++n)
         loaded.Update(*Game::GetInstance());
-    {
-        Ombrel::File in(name.c_str(), Ombrel::File::READ, StringHash("cache"));
-        ASSERT_TRUE(in.Open(nullptr));
-        ASSERT_TRUE(loaded.LoadState(&in));
-        in.Close();
-    }
+    ASSERT_TRUE(SpriteTest::LoadRecord(name, loaded));
     EXPECT_FLOAT_EQ(loaded.GetPosition().x, 12.0f);
     EXPECT_FLOAT_EQ(loaded.GetRingScale(), saved.GetRingScale());
     EXPECT_FLOAT_EQ(loaded.GetElapsed(), 0.0f);
-    const int died = DiesAt(loaded, 60);
+    const int died = SpriteTest::UpdatesUntilKilled(loaded, 60);
     EXPECT_GE(died, 9) << "the ring goes on from the saved size at Init's pace";
     EXPECT_LE(died, 10);
     EXPECT_FLOAT_EQ(loaded.GetRingScale(), 64.0f);
     EXPECT_FLOAT_EQ(loaded.GetPosition().x, 12.0f) << "no velocity";
 
     // A short record fails.
-    {
-        Ombrel::File out(name.c_str(), Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
-                         StringHash("cache"));
-        ASSERT_TRUE(out.Open(nullptr));
-        ASSERT_TRUE(out.Write(bytes.data(), 20));
-        out.Close();
-        Ombrel::File in(name.c_str(), Ombrel::File::READ, StringHash("cache"));
-        ASSERT_TRUE(in.Open(nullptr));
-        EXPECT_FALSE(loaded.LoadState(&in));
-        in.Close();
-    }
+    ASSERT_TRUE(SpriteTest::WriteRecordBytes(name, bytes, 20));
+    EXPECT_FALSE(SpriteTest::LoadRecord(name, loaded));
     EXPECT_FALSE(loaded.SaveState(nullptr));
 }
