@@ -46,13 +46,21 @@ TEST(UIPropertyMapGrowth, CapacityGrowsByHalfPlusOne)
         name += i;
         entries.push_back(&map.CreateProperty(name, i));
         if (i == 7)
+        {
             EXPECT_EQ(map.Capacity(), 8u);
+        }
         if (i == 8)
+        {
             EXPECT_EQ(map.Capacity(), 13u);
+        }
         if (i == 13)
+        {
             EXPECT_EQ(map.Capacity(), 20u);
+        }
         if (i == 20)
+        {
             EXPECT_EQ(map.Capacity(), 31u);
+        }
     }
     // Entries never move and carry their slot as handle.
     for (int i = 0; i < 21; ++i)
