@@ -4,12 +4,15 @@
 
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
 #include "Source/Display/DisplayManager.h"
+#include "Source/Network/HttpClient/HttpClient.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 
 int OmbrelMain(int argc, const char** argv)
 {
+    // The transfer library's set-up is not thread-safe: before anything can start a thread.
+    Ombrel::HttpClient::InitializeHttp();
     Ombrel::OmbrelGame* game = ReturnsAnInstanceOfThisOmbrelGame();
     if (game->SelfVersion())
         game->SetVersion(game->SelfVersion());
@@ -21,6 +24,7 @@ int OmbrelMain(int argc, const char** argv)
         std::fprintf(stderr, "The display could not be started (no EGL surface or no platform events): stopping\n");
         game->End();
         delete game;
+        Ombrel::HttpClient::DestroyHttp();
         return 1;
     }
     Ombrel::SoundManager::GetInstance()->SetMusicVolume(0.0f);
@@ -37,5 +41,6 @@ int OmbrelMain(int argc, const char** argv)
     }
     game->End();
     delete game;
+    Ombrel::HttpClient::DestroyHttp();
     return SystemManager::GetInstance().GetExitStatus();
 }

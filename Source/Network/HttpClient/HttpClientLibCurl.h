@@ -1,0 +1,92 @@
+#pragma once
+// The HTTP client over libcurl's multi interface. Each request the client is given becomes
+// its own copy bound to one easy handle; one cookie jar is shared by all of the client's
+// handles, so a cookie goes only to its own host, path and scheme.
+
+#include <curl/curl.h>
+
+#include <map>
+#include <vector>
+
+#include "Source/Network/HttpClient/HttpClient.h"
+
+namespace Ombrel
+{
+
+class HttpResponseLibCurl : public HttpResponse
+{
+};
+
+class HttpRequestLibCurl : public HttpRequest
+{
+public:
+    HttpRequestLibCurl(const HttpRequest& originalRequest, CURLM* multiHandle);
+    virtual ~HttpRequestLibCurl();
+
+    CURL* GetSingleHandle() { return m_singleHandle; }
+
+    void Submit() override;
+    void CreateResponse() override;
+    HttpResponse* GetResponse() override { return m_response; }
+
+    // What Submit gives every handle besides the request itself.
+    void SetTransferSettings(CURLSH* shareHandle, const char* caFile)
+    {
+        m_shareHandle = shareHandle;
+        m_caFile = caFile;
+    }
+
+    // Status code of the response whose headers are arriving, and whether a redirect from
+    // https to http was refused in them.
+    long m_headerStatus;
+    bool m_refusedDowngrade;
+
+private:
+    CURL* m_singleHandle;
+    CURLM* m_multiHandle;
+    curl_slist* m_curlHeaders;
+    u8* m_sentRequestBuffer;
+    CURLSH* m_shareHandle;
+    const char* m_caFile;
+};
+
+class HttpClientLibCurl : public HttpClient
+{
+public:
+    // Transfer limits every request gets.
+    static const long CONNECT_TIMEOUT_SECONDS = 10;
+    static const long LOW_SPEED_BYTES_PER_SECOND = 1;
+    static const long LOW_SPEED_SECONDS = 30;
+    static const long MAX_REDIRECTS = 5;
+
+    static void InitializeHttpLibCurl();
+    static void DestroyHttpLibCurl();
+
+    HttpClientLibCurl();
+    ~HttpClientLibCurl() override;
+
+    void Initialize() override {}
+    // Abandons every transfer in flight without calling back; the cookies stay.
+    void Destroy() override;
+    void Update() override { UpdateRequests(); }
+    void BeginRequest(const HttpRequest& originalRequest) override;
+
+    // Replaces the stored cookies with the jar's, as a finished transfer left it.
+    void ParseCookies(CURL* singleHandle);
+
+    // Transfers in flight and requests still to be answered; for tests and tools.
+    size_t GetPendingRequestCount() const { return m_handleToRequestMap.size() + m_unsubmitted.size(); }
+
+private:
+    void UpdateRequests();
+    // Calls back, then frees the handle and the request, in that order.
+    void Finish(HttpRequestLibCurl* request, CURL* handle, s32 statusCode);
+
+    CURLM* m_multiHandle;
+    CURLSH* m_shareHandle;
+    std::map<CURL*, HttpRequestLibCurl*> m_handleToRequestMap;
+    // Requests libcurl gave no easy handle: answered with status 0 on the next Update.
+    std::vector<HttpRequestLibCurl*> m_unsubmitted;
+};
+
+} // namespace Ombrel

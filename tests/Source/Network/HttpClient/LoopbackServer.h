@@ -1,0 +1,144 @@
+#pragma once
+// The loopback test server (loopback_server.py beside this file), started once per test
+// process and stopped at its exit, and a pump that runs a client's Update until a
+// condition holds. No proxy is used and no name is resolved.
+
+#include <sched.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Source/Network/HttpClient/HttpClient.h"
+
+class LoopbackServer
+{
+public:
+    static LoopbackServer& Get()
+    {
+        static LoopbackServer s_server;
+        return s_server;
+    }
+
+    bool Running() const { return m_httpPort != 0; }
+    std::string Http(const std::string& path) const { return Url("http", m_httpPort, path); }
+    std::string Https(const std::string& path) const { return Url("https", m_httpsPort, path); }
+    std::string WrongNameHttps(const std::string& path) const { return Url("https", m_wrongPort, path); }
+    std::string ClosedPort(const std::string& path) const { return Url("http", m_closedPort, path); }
+    // The same server's plain HTTP under another address, 127.0.0.2.
+    std::string OtherHost(const std::string& path) const
+    {
+        return "http://127.0.0.2:" + std::to_string(m_otherHostPort) + path;
+    }
+    // Trusts both of the run's certificates.
+    const std::string& CaFile() const { return m_caFile; }
+
+private:
+    static std::string Url(const char* scheme, int port, const std::string& path)
+    {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    LoopbackServer()
+    {
+        for (const char* name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy",
+                                 "ALL_PROXY", "no_proxy", "NO_PROXY"})
+            unsetenv(name);
+        char pattern[] = "/tmp/skarvel_http_XXXXXX";
+        if (!mkdtemp(pattern))
+            return;
+        m_dir = pattern;
+        m_caFile = m_dir + "/ca.pem";
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+            return;
+        const std::string script =
+            std::string(OMBREL_SOURCE_DIR) + "/tests/Source/Network/HttpClient/loopback_server.py";
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            dup2(toChild[0], 0);
+            dup2(fromChild[1], 1);
+            close(toChild[1]);
+            close(fromChild[0]);
+            execlp("python3", "python3", script.c_str(), m_dir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        m_stdin = toChild[1];
+        FILE* out = fdopen(fromChild[0], "r");
+        if (out)
+        {
+            if (std::fscanf(out, "PORTS %d %d %d %d %d", &m_httpPort, &m_httpsPort, &m_wrongPort, &m_closedPort,
+                            &m_otherHostPort) != 5)
+                m_httpPort = 0;
+            std::fclose(out);
+        }
+    }
+
+    ~LoopbackServer()
+    {
+        if (m_stdin >= 0)
+            close(m_stdin);
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (!m_dir.empty())
+        {
+            for (const char* file : {"ca.pem", "good.pem", "good.key", "wrong.pem", "wrong.key"})
+                unlink((m_dir + "/" + file).c_str());
+            rmdir(m_dir.c_str());
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_stdin = -1;
+    int m_httpPort = 0, m_httpsPort = 0, m_wrongPort = 0, m_closedPort = 0, m_otherHostPort = 0;
+    std::string m_dir, m_caFile;
+};
+
+// Runs Update until done() holds; false when it does not within a generous guard, which
+// only keeps a broken client from hanging the test program.
+inline bool PumpHttpUntil(Ombrel::HttpClient& client, const std::function<bool()>& done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        client.Update();
+        sched_yield();
+    }
+    return true;
+}
+
+// The "key: value" lines of the server's echo.
+inline std::map<std::string, std::string> ParseEcho(const std::string& text)
+{
+    std::map<std::string, std::string> fields;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const size_t colon = line.find(": ");
+        if (colon != std::string::npos)
+            fields[line.substr(0, colon)] = line.substr(colon + 2);
+        else if (!line.empty() && line.back() == ':')
+            fields[line.substr(0, line.size() - 1)] = "";
+        start = end + 1;
+    }
+    return fields;
+}
