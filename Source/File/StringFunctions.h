@@ -76,6 +76,9 @@ char* _OS_itoa(int value, char* dest, int base);
 int OS_SPrintf(char* dst, int dstSize, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 int OS_strlen(const char* str);
 char* OS_strcpy(char* dst, const char* src);
+// strncpy into size bytes (the rest zero-filled), then a zero in the last byte: at most
+// size - 1 characters of src survive. size must be at least 1. Returns dest.
+char* strcpy_safe(char* dest, unsigned int size, const char* src);
 // Signed byte comparison; -1, 0 or 1.
 int OS_strcmp(const char* src, const char* dst);
 char* OS_strcat(char* dest, char* cat);

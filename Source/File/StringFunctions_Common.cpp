@@ -742,6 +742,13 @@ int OS_strlen(const char* str)
     return static_cast<int>(std::strlen(str));
 }
 
+char* strcpy_safe(char* dest, unsigned int size, const char* src)
+{
+    std::strncpy(dest, src, size);
+    dest[size - 1] = '\0';
+    return dest;
+}
+
 char* OS_strcpy(char* dst, const char* src)
 {
     return std::strcpy(dst, src);

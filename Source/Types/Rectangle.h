@@ -96,4 +96,7 @@ public:
     }
 };
 
+typedef OmbrelRectangleT<int> OmbrelRectangle;
+typedef OmbrelRectangleT<float> OmbrelRectangleDec;
+
 } // namespace Ombrel

@@ -657,6 +657,28 @@ TEST(OSWrapperTest, CopyConcatenateLengthAndCaseInsensitiveCompare)
     EXPECT_EQ(OS_strnicmp("abc", "xyz", -1), 0);
 }
 
+TEST(OSWrapperTest, SafeCopyZeroFillsAndAlwaysTerminates)
+{
+    struct Case
+    {
+        unsigned int size;
+        const char* src;
+        const char* expected;
+    };
+    const Case cases[] = {{10, "abc", "abc"}, {4, "abcdef", "abc"}, {4, "abc", "abc"}, {1, "abc", ""}};
+    for (const Case& c : cases)
+    {
+        char buffer[12];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(strcpy_safe(buffer, c.size, c.src), buffer);
+        EXPECT_STREQ(buffer, c.expected) << c.size;
+        // Every byte of the buffer after the text is zero, and nothing past it is touched.
+        for (unsigned int i = static_cast<unsigned int>(std::strlen(c.expected)); i < c.size; ++i)
+            EXPECT_EQ(buffer[i], '\0') << c.size << " at " << i;
+        EXPECT_EQ(buffer[c.size], 'x') << c.size;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Case, search and lists
 
