@@ -301,6 +301,9 @@ private:
 
     typedef std::map<NetworkManagerStatusMessageID, std::string> StatusMessageMap;
 
+    // Every entry at once, to whichever score callback is current.
+    void DeliverPlaceholderScores(bool total, int numberToDownload);
+
     NotificationCallback m_disallowedNotificationCallback;
     bool m_notificationsEnabled;
     DownloadUserDataCallback m_downloadUserDataCallback;

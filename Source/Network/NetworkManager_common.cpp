@@ -108,13 +108,7 @@ void NetworkManager::RetrieveLeaderboardScore(const char* leaderBoardID, bool to
 {
     m_use64bitRetrieveScore = false;
     m_retrieveScoreCallback = callback;
-    if (total)
-    {
-        CallRetrieveScoreCallback(nullptr, 10000, 1, nullptr);
-        return;
-    }
-    for (int x = 1; x <= numberToDownload; ++x)
-        CallRetrieveScoreCallback(nullptr, static_cast<s32>((numberToDownload - x) * 10), x, nullptr);
+    DeliverPlaceholderScores(total, numberToDownload);
 }
 
 void NetworkManager::RetrieveLeaderboardScore(const char* leaderBoardID, bool total, bool friendsOnly,
@@ -123,11 +117,17 @@ void NetworkManager::RetrieveLeaderboardScore(const char* leaderBoardID, bool to
 {
     m_use64bitRetrieveScore = true;
     m_retrieveScore64Callback = callback;
+    DeliverPlaceholderScores(total, numberToDownload);
+}
+
+void NetworkManager::DeliverPlaceholderScores(bool total, int numberToDownload)
+{
     if (total)
     {
         CallRetrieveScoreCallback(nullptr, 10000, 1, nullptr);
         return;
     }
+    // Falling by 10 to 0 at the last rank.
     for (int x = 1; x <= numberToDownload; ++x)
         CallRetrieveScoreCallback(nullptr, static_cast<s32>((numberToDownload - x) * 10), x, nullptr);
 }

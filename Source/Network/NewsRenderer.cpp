@@ -24,6 +24,13 @@ static const char urlEndTag1[6] = {'[', '/', 'U', 'R', 'L', ']'};
 static const char urlEndTag2[6] = {'[', '/', 'u', 'r', 'l', ']'};
 
 static const dec32 TRANSITION_TIME_TOTAL = 0.25f;
+
+// Edges included; in this y-up space a rectangle's top is its larger y.
+template <typename T>
+static bool InsideYUp(const OmbrelRectangleT<T>& rect, dec32 x, dec32 y)
+{
+    return rect.left <= x && x <= rect.right && rect.bottom <= y && y <= rect.top;
+}
 static const int MATRIX_SLOT = 4;
 
 static dec32 TexelHeight(const TexturePtr& texture)
@@ -224,7 +231,7 @@ void OpenFeintNewsRenderer::ModalTouchDown(dec32 x, dec32 y)
         const dec32 left = trans.x - halfWidth, right = trans.x + halfWidth;
         const dec32 top = trans.y + scale.y / 2.0f, bottom = trans.y - scale.y / 2.0f;
         const OmbrelRectangleDec& area = info.m_textArea;
-        const bool touched = left <= x && x <= right && bottom <= y && y <= top;
+        const bool touched = InsideYUp(OmbrelRectangleDec(left, top, right, bottom), x, y);
         const bool inWindow = right >= area.left && left <= area.right && top >= area.bottom && bottom <= area.top;
         if (m_textMovement <= 16.0f && touched && inWindow)
             m_buttonDown = true;
@@ -232,14 +239,9 @@ void OpenFeintNewsRenderer::ModalTouchDown(dec32 x, dec32 y)
 
     if (m_state == NEWS_RENDERER_STATE_IDLE)
     {
-        const OmbrelRectangle& closeButton = info.m_closeButtonArea;
-        const OmbrelRectangle& close = info.m_closeArea;
-        if (closeButton.left <= x && x <= closeButton.right && closeButton.bottom <= y && y <= closeButton.top)
+        if (InsideYUp(info.m_closeButtonArea, x, y) || InsideYUp(info.m_closeArea, x, y))
             return;
-        if (close.left <= x && x <= close.right && close.bottom <= y && y <= close.top)
-            return;
-        const OmbrelRectangleDec& area = info.m_textArea;
-        if (area.left <= x && x <= area.right && area.bottom <= y && y <= area.top)
+        if (InsideYUp(info.m_textArea, x, y))
         {
             m_state = NEWS_RENDERER_STATE_SCROLL;
             m_scrollStartPos = Vector2(x, y) - m_textOffset;
@@ -284,16 +286,11 @@ void OpenFeintNewsRenderer::ModalTouchEnded(dec32 x, dec32 y)
     {
         // The decision uses the last touch-down report, not where the touch came up.
         const dec32 tx = m_touchPoint.x, ty = m_touchPoint.y;
-        const OmbrelRectangle& closeButton = info.m_closeButtonArea;
-        const OmbrelRectangle& close = info.m_closeArea;
         const dec32 w = TexelWidth(info.m_texture) * info.m_textureScale;
         const dec32 h = TexelHeight(info.m_texture) * info.m_textureScale;
-        const bool inCloseButton =
-            closeButton.left <= tx && tx <= closeButton.right && closeButton.bottom <= ty && ty <= closeButton.top;
-        const bool inClose = close.left <= tx && tx <= close.right && close.bottom <= ty && ty <= close.top;
         const bool outside = tx < m_position.x - w / 2.0f || tx > m_position.x + w / 2.0f ||
                              ty < m_position.y - h / 2.0f || ty > m_position.y + h / 2.0f;
-        if (inCloseButton || inClose || outside)
+        if (InsideYUp(info.m_closeButtonArea, tx, ty) || InsideYUp(info.m_closeArea, tx, ty) || outside)
             TransitionOut();
     }
     else if (m_state == NEWS_RENDERER_STATE_SCROLL)

@@ -122,6 +122,7 @@ TEST_F(NewsMarkupTest, RoomForTheButtonFollowsTheFontSizeAndButtonTexture)
         {16, 0, 4},
         {8, 0, 7},
         {48, 0, 2},
+        {20, 0, 4},
         {16, 64, 4},
         {16, 128, 6},
         // A size of 0 steps as 1: the run reaches back over the text before the tag, whose
