@@ -413,6 +413,39 @@ TEST_F(HttpClientTest, DeletingTheClientCallsNothing)
     EXPECT_EQ(answers[1].calls, 0);
 }
 
+TEST_F(HttpClientTest, SeveralTransfersEndingInOneUpdateEachCallBack)
+{
+    // A refused loopback connection fails at once, so all of them end in the same Update.
+    const int count = 4;
+    HttpClientTestAnswer answers[count];
+    for (HttpClientTestAnswer& answer : answers)
+    {
+        HttpRequest request(server().ClosedPort("/echo").c_str(), Ombrel::HTTP_REQUEST_TYPE_GET);
+        request.SetResponseCallback(answer.Callback());
+        client->BeginRequest(request);
+    }
+    int updates = 0;
+    std::vector<int> endedAt(count, -1);
+    ASSERT_TRUE(PumpHttpUntil(*client, [&] {
+        ++updates;
+        bool all = true;
+        for (int i = 0; i < count; ++i)
+        {
+            if (answers[i].calls && endedAt[i] < 0)
+                endedAt[i] = updates;
+            all = all && answers[i].calls;
+        }
+        return all;
+    }));
+    for (int i = 0; i < count; ++i)
+    {
+        EXPECT_EQ(answers[i].calls, 1);
+        EXPECT_EQ(answers[i].status, 0);
+        EXPECT_EQ(endedAt[i], endedAt[0]);
+    }
+    EXPECT_EQ(client->GetPendingRequestCount(), 0u);
+}
+
 TEST_F(HttpClientTest, EveryTransferCallsBackOnceAndCallbacksMayBeginRequests)
 {
     const int count = 6;
