@@ -2,7 +2,7 @@
 // wait on a stalled server, under 1 us with none in flight.
 
 #include "Source/Network/HttpClient/HttpClientLibCurl.h"
-#include "tests/Source/Network/HttpClient/LoopbackServer.h"
+#include "tests/Support/LoopbackHttpServer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/Source/Network/HttpClient/LoopbackServer.h"
+#include "tests/Support/LoopbackHttpServer.h"
 
 using Ombrel::HttpClient;
 using Ombrel::HttpClientLibCurl;
@@ -32,6 +32,7 @@ struct HttpClientTestAnswer
     HttpRequest* request = nullptr;
     std::string url;
     size_t requestCookies = 0;
+    u32 requestBodyLeft = 0;
     std::function<void(HttpRequest*)> then;
 
     void OnAnswer(HttpRequest* r, HttpResponse* response)
@@ -40,6 +41,7 @@ struct HttpClientTestAnswer
         request = r;
         url = r->GetURL();
         requestCookies = r->GetCookies().size();
+        requestBodyLeft = r->GetRequestBufferSize();
         status = response->GetHttpResponseCode();
         complete = response->IsTransferComplete();
         std::vector<u8> bytes(response->GetResponseBufferSize());
@@ -154,6 +156,9 @@ TEST_F(HttpClientTest, MethodsSendTheirBodiesAndHeaders)
         EXPECT_EQ(echo["body-length"], std::to_string(c.sentSize)) << c.method << " " << c.bodySize;
         EXPECT_EQ(echo["body-sha256"], HttpClientTestSha256(body.substr(0, c.sentSize))) << c.method;
         EXPECT_EQ(echo["has-content-length"], c.hasContentLength) << c.method << " " << c.bodySize;
+        // An upload takes the copy's body from the front; a POST moves it out whole.
+        const bool sendsBody = c.type == Ombrel::HTTP_REQUEST_TYPE_POST || c.type == Ombrel::HTTP_REQUEST_TYPE_PUT;
+        EXPECT_EQ(answer.requestBodyLeft, sendsBody ? 0u : c.bodySize) << c.method;
         EXPECT_EQ(echo["h-x-first"], "one");
         EXPECT_EQ(echo["h-x-second"], "two");
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The loopback test server (loopback_server.py beside this file), started once per test
+// The loopback test server (loopback_http_server.py beside this file), started once per test
 // process and stopped at its exit, and a pump that runs a client's Update until a
 // condition holds. No proxy is used and no name is resolved.
 
@@ -60,7 +60,7 @@ private:
         if (pipe(toChild) != 0 || pipe(fromChild) != 0)
             return;
         const std::string script =
-            std::string(OMBREL_SOURCE_DIR) + "/tests/Source/Network/HttpClient/loopback_server.py";
+            std::string(OMBREL_SOURCE_DIR) + "/tests/Support/loopback_http_server.py";
         m_pid = fork();
         if (m_pid == 0)
         {

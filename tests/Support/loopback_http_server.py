@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Loopback HTTP and HTTPS server for the HTTP client's tests.
 
-Usage: loopback_server.py DIR
+Usage: loopback_http_server.py DIR
 
 Makes two self-signed certificates in DIR with openssl (one for 127.0.0.1 and localhost,
 one for another name), writes both into DIR/ca.pem, listens on 127.0.0.1 with port 0 for
