@@ -96,7 +96,7 @@ static size_t ReadHeaderFromLibCurlStream(char* buffer, size_t itemSize, size_t 
 HttpRequestLibCurl::HttpRequestLibCurl(const HttpRequest& originalRequest, CURLM* multiHandle)
     : HttpRequest(originalRequest), m_headerStatus(0), m_refusedDowngrade(false), m_singleHandle(nullptr),
       m_multiHandle(multiHandle), m_curlHeaders(nullptr), m_sentRequestBuffer(nullptr), m_shareHandle(nullptr),
-      m_caFile(nullptr)
+      m_caFile(nullptr), m_submitted(false)
 {
 }
 
@@ -183,7 +183,7 @@ void HttpRequestLibCurl::Submit()
     if (m_curlHeaders)
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, m_curlHeaders);
 
-    curl_multi_add_handle(m_multiHandle, h);
+    m_submitted = m_multiHandle && curl_multi_add_handle(m_multiHandle, h) == CURLM_OK;
 }
 
 HttpClientLibCurl::HttpClientLibCurl() : m_multiHandle(nullptr), m_shareHandle(nullptr) {}
@@ -208,7 +208,7 @@ void HttpClientLibCurl::BeginRequest(const HttpRequest& originalRequest)
     HttpRequestLibCurl* request = new HttpRequestLibCurl(originalRequest, m_multiHandle);
     request->SetTransferSettings(m_shareHandle, m_caFile.c_str());
     request->Submit();
-    if (request->GetSingleHandle() && m_multiHandle)
+    if (request->IsSubmitted())
         m_handleToRequestMap[request->GetSingleHandle()] = request;
     else
         m_unsubmitted.push_back(request);
@@ -237,10 +237,7 @@ void HttpClientLibCurl::UpdateRequests()
         unsubmitted.swap(m_unsubmitted);
         for (HttpRequestLibCurl* request : unsubmitted)
         {
-            CURL* handle = request->GetSingleHandle();
-            if (handle && m_multiHandle)
-                curl_multi_remove_handle(m_multiHandle, handle);
-            Finish(request, handle, 0);
+            Finish(request, request->GetSingleHandle(), 0);
         }
     }
     if (!m_multiHandle || m_handleToRequestMap.empty())

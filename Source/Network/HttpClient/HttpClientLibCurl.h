@@ -24,6 +24,8 @@ public:
     virtual ~HttpRequestLibCurl();
 
     CURL* GetSingleHandle() { return m_singleHandle; }
+    // Whether Submit got the transfer running on the multi handle.
+    bool IsSubmitted() const { return m_submitted; }
 
     void Submit() override;
     void CreateResponse() override;
@@ -48,6 +50,7 @@ private:
     u8* m_sentRequestBuffer;
     CURLSH* m_shareHandle;
     const char* m_caFile;
+    bool m_submitted;
 };
 
 class HttpClientLibCurl : public HttpClient
@@ -85,7 +88,8 @@ private:
     CURLM* m_multiHandle;
     CURLSH* m_shareHandle;
     std::map<CURL*, HttpRequestLibCurl*> m_handleToRequestMap;
-    // Requests libcurl gave no easy handle: answered with status 0 on the next Update.
+    // Requests libcurl could not start (no easy handle, or the multi handle refused it):
+    // answered with status 0 on the next Update.
     std::vector<HttpRequestLibCurl*> m_unsubmitted;
 };
 
