@@ -330,6 +330,74 @@ TEST_F(NewsRendererTest, ScrollBarFadesOverEightDraws)
     EXPECT_EQ(DrawsWithTexture(NEWS_RENDERER_TEST_BAR).size(), 0u);
 }
 
+TEST_F(NewsRendererTest, ScrollBarSitsBesideTheWindowAndShowsTheVisibleShare)
+{
+    // Each quad's world matrix: size on the diagonal, centre in the translation row.
+    struct Placed
+    {
+        float x, y, w, h;
+        std::vector<float> uv;
+    };
+    auto barQuads = [&] {
+        std::vector<Placed> quads;
+        std::vector<float> world(16, 0.0f);
+        for (const GLRecorder::Call& call : GLRecorder::Calls())
+        {
+            if (call.name == "glMultMatrixf")
+                world = call.Floats();
+            else if (call.name == "glDrawArrays" && call.boundTexture == NEWS_RENDERER_TEST_BAR)
+                quads.push_back({world[12], world[13], world[0], world[5], call.texCoords.values});
+        }
+        return quads;
+    };
+    struct Case
+    {
+        dec32 drag;
+        float bodyY, bodyLength;
+    };
+    // 11 lines of 16 (176) in the 85-high window from y -23 to -108, 91 of travel.
+    const Case cases[] = {
+        // Offset 20: the bar is 85 x 85/176 - 12 long, 0.22 of the way down its travel.
+        {20.0f, -53.18465f, 29.05114f},
+        // Dragged 10 past the top: shorter by 1 + 4 x 10/91, resting at the top.
+        {-20.0f, -37.25825f, 16.51659f},
+    };
+    for (const Case& c : cases)
+    {
+        renderer.GetRenderInfo()->m_sideBarTexture = MakeNewsTestTexture(NEWS_RENDERER_TEST_BAR, 32, 32);
+        NarrowCloseButton();
+        // Short words: the font's wrapping looks across line feeds for the end of a word.
+        std::string text = "a b";
+        for (int i = 0; i < 10; ++i)
+            text += "\na b";
+        StartResting(text.c_str());
+        renderer.Draw();
+        ASSERT_FLOAT_EQ(renderer.GetHeightOfText(), 176.0f);
+        renderer.ModalTouchDown(0.0f, -60.0f);
+        renderer.ModalTouchDown(0.0f, -60.0f + c.drag);
+        GLRecorder::ClearCalls();
+        renderer.Draw();
+        const std::vector<Placed> quads = barQuads();
+        ASSERT_EQ(quads.size(), 3u) << c.drag;
+        const float t = 1.0f / 32.0f;
+        const float capOffset = c.bodyLength / 2.0f + 3.0f;
+        const Placed expected[] = {
+            {183.0f, c.bodyY, 6.0f, c.bodyLength, {0, 6 * t, 0, 7 * t, 0.5f, 6 * t, 0.5f, 7 * t}},
+            {183.0f, c.bodyY + capOffset, 6.0f, 6.0f, {0, 0, 0, 6 * t, 0.5f, 0, 0.5f, 6 * t}},
+            {183.0f, c.bodyY - capOffset, 6.0f, 6.0f, {0, 25 * t, 0, 1, 0.5f, 25 * t, 0.5f, 1}},
+        };
+        for (int q = 0; q < 3; ++q)
+        {
+            EXPECT_NEAR(quads[q].x, expected[q].x, 1e-3f) << c.drag << " quad " << q;
+            EXPECT_NEAR(quads[q].y, expected[q].y, 1e-3f) << c.drag << " quad " << q;
+            EXPECT_NEAR(quads[q].w, expected[q].w, 1e-3f) << c.drag << " quad " << q;
+            EXPECT_NEAR(quads[q].h, expected[q].h, 1e-3f) << c.drag << " quad " << q;
+            EXPECT_EQ(quads[q].uv, expected[q].uv) << c.drag << " quad " << q;
+        }
+        renderer.ModalTouchEnded(0.0f, -60.0f + c.drag);
+    }
+}
+
 TEST_F(NewsRendererTest, ClippingCutsTheQuadAndItsTextureRange)
 {
     OmbrelRectangleDec clip(-100.0f, 50.0f, 100.0f, -50.0f);
