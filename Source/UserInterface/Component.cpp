@@ -79,6 +79,9 @@ Component::Component(const Component& other)
 {
     for (int i = 0; i < 5; ++i)
         mybox[i] = other.mybox[i];
+    // The copy's animations drive the copy's own properties and fire on it.
+    for (auto& entry : m_animations)
+        entry.second.Rebind(this);
     Construct();
     ComponentCopyEntries(m_propertyMap_bool, other.m_propertyMap_bool);
     ComponentCopyEntries(m_propertyMap_string, other.m_propertyMap_string);

@@ -178,8 +178,31 @@ public:
     void SetPropertiesDirty();
     void PostUpdate();
     void ResetComponent();
-    // Stand-in until component animation control lands: a component plays none yet.
-    void StopAllAnimations(bool) {}
+
+    // Animations by name (exact). With subchildren an operation goes on to each direct
+    // child in order, each passing the flag on. A disabled component neither advances,
+    // plays nor reports playing, and with it its subtree; jumps and stops act regardless.
+    void UpdateAnimations(float dt, bool DontGoToNext, bool subchildren);
+    void PlayAnimation(const AsciiString& animationName, bool subchildren);
+    void AnimationJumpTo(const AsciiString& animation, float time, bool subchildren);
+    void AnimationJumpToEnd(const AsciiString& animation, bool subchildren);
+    // An empty name asks for any animation.
+    bool IsAnimationPlaying(const AsciiString& name, bool subchildren);
+    void StopAnimation(const AsciiString& animation, bool subchildren);
+    void StopAllAnimations(bool subchildren);
+    // Replaces an animation of that name with all its keyframes and events.
+    void AddAnimation(const AsciiString& name, int loop, const AsciiString& nextAnimation);
+    // The operations below add the animation first when the table lacks it. An empty
+    // property name adds a blank keyframe.
+    void AddAnimationKeyframe(const AsciiString& animationName, const AsciiString& propertyName,
+                              const AsciiString& propertyType, float time, const AsciiString& value,
+                              int interpolation);
+    void AddEmptyAnimationKeyframe(const AsciiString& animationName, float time);
+    void AddKeyframeEvent(const AsciiString& animationName, float time, const AsciiString& type,
+                          const AsciiString& param);
+    void RemoveKeyframeEvent(const AsciiString& animationName, int index);
+    // The animations keep the parents they had.
+    void SetAnimations(std::map<AsciiString, UIAnimation> anims) { m_animations = anims; }
 
     // Paths: "." a direct child, "@" any descendant, "^" the parent or an ancestor by
     // name, ":" the screen; identifiers compare exactly. None when any step fails.
@@ -249,6 +272,7 @@ protected:
 
 private:
     void Construct();
+    UIAnimation& AnimationNamed(const AsciiString& name);
 };
 
 // The target's property becomes an alias of the source's; absent names do nothing.

@@ -73,6 +73,9 @@ public:
     bool GetAliasGlobalSet() const { return m_globalAliasSet; }
 
     Event3<Component*, const AsciiString&, const AsciiString&> OnKeyFrameEventTriggered;
+    // While muted, keyframe events of type "sound" play nothing (they still fire).
+    bool IsSfxMuted() const { return m_sfxMuted; }
+    void SetSfxMuted(bool muted) { m_sfxMuted = muted; }
 
     // True when the UI consumed the event; the device then offers it to no mapper. With
     // no screens nothing consumes it, except a routing hook that the input tests install.
