@@ -4,6 +4,8 @@
 #include "Source/UserInterface/ComponentBuilder.h"
 #include "Source/UserInterface/ComponentDefinition.h"
 
+#include <vector>
+
 namespace Ombrel
 {
 
@@ -61,6 +63,27 @@ ComponentDefinition* UserInterfaceManager::GetDefinition(const AsciiString& name
 {
     auto it = m_definitions.find(name);
     return it == m_definitions.end() ? nullptr : it->second;
+}
+
+ComponentDefinition* UserInterfaceManager::LoadComponentDefinitionXML(const AsciiString& name)
+{
+    ComponentDefinition* definition = RegisterComponentDefinition(name, nullptr);
+    if (!definition->IsLoaded())
+        definition->LoadFromXML();
+    return definition;
+}
+
+void UserInterfaceManager::LoadAllDefinitions()
+{
+    // Loading a definition may register its base: walk a snapshot.
+    std::vector<ComponentDefinition*> definitions;
+    for (auto& entry : m_definitions)
+        definitions.push_back(entry.second);
+    for (ComponentDefinition* definition : definitions)
+    {
+        if (!definition->IsLoaded())
+            definition->LoadFromXML();
+    }
 }
 
 ComponentBuilder* UserInterfaceManager::GetBuilderForComponentType(const AsciiString& name) const

@@ -13,6 +13,7 @@
 #include "Source/Texture/Texture.h"
 #include "Source/Types/AsciiString.h"
 #include "Source/Types/Delegates.h"
+#include "Source/UserInterface/ComponentInstantiationDefinition.h"
 
 namespace Ombrel
 {
@@ -57,6 +58,10 @@ public:
     // Type registry. The first registration of a name keeps its builder, also a null one.
     ComponentDefinition* RegisterComponentDefinition(const AsciiString& name, ComponentBuilder* builder);
     ComponentDefinition* GetDefinition(const AsciiString& name) const;
+    // The definition of name (registered without a builder when missing), read from its
+    // file when not yet loaded.
+    ComponentDefinition* LoadComponentDefinitionXML(const AsciiString& name);
+    void LoadAllDefinitions();
     // The nearest registered builder up the type's base chain; null when the chain ends
     // without one.
     ComponentBuilder* GetBuilderForComponentType(const AsciiString& name) const;
@@ -87,10 +92,22 @@ public:
     void Draw(int layer) {}
     unsigned UpdateCount() const { return m_updates; }
 
-    // The set-up values are kept, a screen is only named, and nothing is drawn.
+    // SKU settings: the variant shown, the one a layout's plain values belong to, and the
+    // text every known SKU starts with.
+    bool SkuExists(const AsciiString& sku) const { return m_defaultSkuSetup.values.count(sku) != 0; }
+    const AsciiString& GetCurrentSku() const { return m_currentSku; }
+    const AsciiString& GetLegacyPrimarySku() const { return m_legacyPrimarySku; }
+    const ComponentInstantiationDefinition::Property& GetDefaultSkuSetup() const { return m_defaultSkuSetup; }
+
+    // The cart directory and the SKU settings are kept, a screen is only named, and
+    // nothing is drawn.
     void Init(const char* cartPath, const char* projectName, const char* currentSku, const char* legacySku,
               const std::map<AsciiString, AsciiString>& skuLayout, bool createSimple2DSystem)
     {
+        m_cartDirectory = cartPath;
+        m_currentSku = currentSku;
+        m_legacyPrimarySku = legacySku;
+        m_defaultSkuSetup.values = skuLayout;
         m_initialised = true;
     }
     // Reaches the definitions once their files are read.
@@ -134,6 +151,7 @@ private:
     AsciiString m_cartDirectory;
     bool m_sfxMuted;
     AsciiString m_currentSku;
+    ComponentInstantiationDefinition::Property m_defaultSkuSetup;
     AsciiString m_legacyPrimarySku;
     SmartPtr<Texture2D> m_placeholderTexture;
     SmartPtr<Texture2D> m_placeholderSegTexture;
