@@ -74,6 +74,21 @@ bool StringEquals(const char* lhs, const char* rhs, bool bIgnoreCase)
     }
 }
 
+void UIText_AppendChild(AsciiString& out, const AsciiString& id, int index, const AsciiString& childText)
+{
+    AsciiString label = id;
+    label += '[';
+    label += index;
+    label += ']';
+    out += AsciiString("    ");
+    out += label;
+    out += AsciiString(" = ");
+    out += childText.Indent(AsciiString("    "), AsciiString::IS_Trailing);
+    out += AsciiString(", // ");
+    out += label;
+    out += '\n';
+}
+
 // --- per-SKU values ---
 
 const AsciiString& ComponentInstantiationDefinition::Property::Stored(const AsciiString& sku) const
@@ -545,19 +560,7 @@ AsciiString ComponentInstantiationDefinition::ToString() const
         out += AsciiString("\n  {\n");
         int index = 0;
         for (TNLocalChildrenEnumerator e(const_cast<ComponentInstantiationDefinition*>(this)); e; ++e, ++index)
-        {
-            AsciiString label = Id;
-            label += '[';
-            label += index;
-            label += ']';
-            out += indent;
-            out += label;
-            out += AsciiString(" = ");
-            out += (*e)->ToString().Indent(indent, AsciiString::IS_Trailing);
-            out += AsciiString(", // ");
-            out += label;
-            out += '\n';
-        }
+            UIText_AppendChild(out, Id, index, (*e)->ToString());
         out += AsciiString("  },\n");
     }
     out += '}';

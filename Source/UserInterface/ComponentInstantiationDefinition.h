@@ -151,4 +151,7 @@ inline bool IsNull(const char* text) { return text == nullptr; }
 bool StringEquals(const char* lhs, const char* rhs, bool bIgnoreCase);
 inline bool StringEqualsIgnoreCase(const char* lhs, const char* rhs) { return StringEquals(lhs, rhs, true); }
 
+// One child's entry in a tree's text dump: "    id[index] = <text indented>, // id[index]".
+void UIText_AppendChild(AsciiString& out, const AsciiString& id, int index, const AsciiString& childText);
+
 } // namespace Ombrel

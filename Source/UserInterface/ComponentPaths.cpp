@@ -297,19 +297,7 @@ AsciiString Component::ToString() const
     out += AsciiString("  },\n  Children:\n  {\n");
     int index = 0;
     for (TNLocalChildrenEnumerator e(const_cast<Component*>(this)); e; ++e, ++index)
-    {
-        AsciiString label = m_id;
-        label += '[';
-        label += index;
-        label += ']';
-        out += AsciiString("    ");
-        out += label;
-        out += AsciiString(" = ");
-        out += (*e)->ToString().Indent(AsciiString("    "), AsciiString::IS_Trailing);
-        out += AsciiString(", // ");
-        out += label;
-        out += '\n';
-    }
+        UIText_AppendChild(out, m_id, index, (*e)->ToString());
     out += AsciiString("  },\n}");
     return out;
 }
