@@ -110,6 +110,26 @@ Component::~Component()
         delete child;
 }
 
+void Component::SetDefinition(ComponentDefinition* definition)
+{
+    if (!definition)
+    {
+        m_definition = nullptr;
+        return;
+    }
+    if (definition->GetParent())
+        SetDefinition(definition->GetParent());
+    m_definition = definition;
+    for (int i = 0; i < definition->GetPropertyDefinitionCount(); ++i)
+    {
+        const PropertyDefinition& property = definition->GetPropertyDefinition(i);
+        SetOrCreateProperty(property.Type, property.Name, property.Default);
+    }
+    UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
+    for (ComponentInstantiationDefinition::TNLocalChildrenEnumerator e(definition->GetChildComponents()); e; ++e)
+        ui->CreateComponent_Internal(this, **e);
+}
+
 void Component::UpdateHash() { m_hash = StringHash(m_id.c_str()); }
 
 OmbrelRectangleT<float> Component::GetBounds() { return OmbrelRectangleT<float>(0, 0, 0, 0); }

@@ -98,7 +98,9 @@ public:
 
     // Definition and type. A component made without a definition has no type to ask.
     ComponentDefinition* GetDefinition() const { return m_definition; }
-    void SetDefinition(ComponentDefinition* definition) { m_definition = definition; }
+    // Binds the type: the base chain first, each definition's properties with their
+    // defaults, then its prefab children through the manager's factory.
+    void SetDefinition(ComponentDefinition* definition);
     const AsciiString& GetType() const { return m_definition->GetName(); }
     Component* TryConvertTo(const AsciiString& typeName);
     template <class C> C* TryConvertTo() { return static_cast<C*>(TryConvertTo(AsciiString(C::ClassName()))); }
@@ -229,6 +231,13 @@ public:
     void AliasProperty(const AsciiString& propertyType, const AsciiString& propertyName, Component* pSource,
                        const AsciiString& sourcePropertyName);
 
+    // Touches in UI coordinates. True when this component or a descendant took the touch;
+    // children are tried last first, and only the holder while one holds the input.
+    bool SendTouchDownEvent(const Vector2& touch);
+    bool SendTouchUpEvent(const Vector2& touch);
+    bool SendTouchMovedEvent(const Vector2& touch);
+    bool PointInsideComponentAndChildren(const Vector2& point);
+
     void PropertyChangedEvent(Component* pComponent, const IUIPropertyMapEntry* pPropertyEntry, bool& handled);
 
     bool isPrefab;
@@ -273,6 +282,11 @@ protected:
 private:
     void Construct();
     UIAnimation& AnimationNamed(const AsciiString& name);
+    // Up and moved share their steps: inside, the event; outside, the holder's own event.
+    bool SendTouchEndOrMove(const Vector2& touch, Event3<Component*, const Vector2&, bool&>& inside,
+                            Event3<Component*, const Vector2&, bool&>& heldOutside,
+                            bool (Component::*childSend)(const Vector2&));
+    bool CanTakeTouches() const;
 };
 
 // The target's property becomes an alias of the source's; absent names do nothing.

@@ -1,12 +1,12 @@
 #pragma once
 // The one UI manager: the root of the component tree, the registry of component types and
-// their builders, the screens' string tables, the radio-button groups and the placeholder
-// textures. Set-up, the frame and screens are still the least the game needs: Init,
-// DisplayScreen, Update, Draw and HandleInput keep the forms below until the component
-// factory lands; until then nothing creates the root, and tests give it one of their own.
+// their builders, the component factory and the screens read from layout files, the
+// per-frame update and layered draw, touch routing, the message listeners, the screens'
+// string tables, the radio-button groups and the placeholder textures.
 
 #include <list>
 #include <map>
+#include <vector>
 
 #include "Source/Input/InputEvent.h"
 #include "Source/Math/EngineMath.h"
@@ -14,6 +14,7 @@
 #include "Source/Types/AsciiString.h"
 #include "Source/Types/Delegates.h"
 #include "Source/UserInterface/ComponentInstantiationDefinition.h"
+#include "Source/UserInterface/UIMessage.h"
 
 namespace Ombrel
 {
@@ -32,6 +33,14 @@ public:
         UIPH_Segmented = 1
     };
 
+    // A copy of the layout definition at a dotted path, handed out by DisplayScreen.
+    struct TemplateGetter
+    {
+        AsciiString componentId;
+        // Owned by the caller; null when the path names nothing in the layout.
+        ComponentInstantiationDefinition* outInstDef = nullptr;
+    };
+
     static UserInterfaceManager* GetInstance()
     {
         static UserInterfaceManager s_instance;
@@ -44,6 +53,14 @@ public:
     UserInterfaceManager(const UserInterfaceManager&) = delete;
     UserInterfaceManager& operator=(const UserInterfaceManager&) = delete;
 
+    // Set-up: SKU settings, the 2D system (2 groups of 2000 caches) when asked, the 480 x 320
+    // reference size, the root "$ROOT$" and the placeholder textures. projectName is not kept.
+    void Init(const AsciiString& cartPath, const AsciiString& projectName, const AsciiString& currentSku,
+              const AsciiString& legacyMainSku, const std::map<AsciiString, AsciiString>& defaultSkuLayout,
+              bool shouldCreateSimple2DSystem);
+    // Deletes the tree and releases what Init acquired; registries stay.
+    void Destroy();
+
     // String tables: named ones are owned, the default one is not.
     void SetDefaultStringTable(StringTable* table) { m_stringTable = table; }
     StringTable* GetDefaultStringTable() const { return m_stringTable; }
@@ -55,6 +72,13 @@ public:
     void SetLanguageSuffix(const char* suffix) { m_languageSuffix = suffix; }
     void SetDefaultLanguageSuffix(const char* suffix) { m_defaultLanguageSuffix = suffix; }
 
+    // SKU settings: the variant shown, the one a layout's plain values belong to, and the
+    // text every known SKU starts with.
+    bool SkuExists(const AsciiString& sku) const { return m_defaultSkuSetup.values.count(sku) != 0; }
+    const AsciiString& GetCurrentSku() const { return m_currentSku; }
+    const AsciiString& GetLegacyPrimarySku() const { return m_legacyPrimarySku; }
+    const ComponentInstantiationDefinition::Property& GetDefaultSkuSetup() const { return m_defaultSkuSetup; }
+
     // Type registry. The first registration of a name keeps its builder, also a null one.
     ComponentDefinition* RegisterComponentDefinition(const AsciiString& name, ComponentBuilder* builder);
     ComponentDefinition* GetDefinition(const AsciiString& name) const;
@@ -65,15 +89,70 @@ public:
     // The nearest registered builder up the type's base chain; null when the chain ends
     // without one.
     ComponentBuilder* GetBuilderForComponentType(const AsciiString& name) const;
+    // An undeclared property is left alone.
+    void OverrideComponentDefaultProperty(const AsciiString& componentType, const AsciiString& propertyName,
+                                          const AsciiString& defaultValue);
     AsciiString GetComponentDirectory() const { return m_cartDirectory + AsciiString("/components/"); }
 
+    // The factory. A type with no builder up its chain, or prefabs nested past
+    // FACTORY_DEPTH_LIMIT (a type containing itself), give null and no subtree.
+    static const int FACTORY_DEPTH_LIMIT = 32;
+    Component* CreateComponent(const AsciiString& type);
+    Component* CreateComponent(Component* parent, ComponentInstantiationDefinition* definition);
+    // Ready for display: finished loading, stamped, updated once.
+    Component* CreateComponent(Component* parent, const AsciiString& componentType, const AsciiString& id);
+    Component* CreateComponent_Internal(Component* parent, ComponentInstantiationDefinition& definition);
+    Component* FindComponent(const AsciiString& id) const;
+    Component* FindComponentRequired(const AsciiString& id) const { return FindComponent(id); }
+    Component* FindComponentHack(const AsciiString& id) const;
+    void PlayAnimation(const AsciiString& name);
+
+    // Screens: "<cart>/screens/<name>.xml", the case kept. Null when the file is missing or
+    // not well-formed.
+    Component* DisplayScreen(const AsciiString& name, int numTemplates, TemplateGetter* outTemplates);
+    void AfterDisplayScreen(Component* newscreen, bool forceAnchor);
+    void AnchorComponent(Component* component, bool force);
+    void RemoveActiveScreen(const AsciiString& id);
+
+    // The frame.
+    void Update(float dt);
+    void Draw(int layer);
+    // At once outside the update, draw and touch walks; held until the walk ends inside
+    // them, so a walk never goes on from a deleted component.
+    void DeleteComponent(Component* component);
+    void BeginBufferingComponentDeletes();
+    void EndBufferingComponentDeletes();
+    void ChangeWindowSize(float width, float height);
+    Vector2 GetScreenSize() const { return Vector2(m_screenWidth, m_screenHeight); }
+    float GetMinScaleFactor() const;
+    void SetInputScale(float xScale, float yScale)
+    {
+        m_inputXScale = xScale;
+        m_inputYScale = yScale;
+    }
+    void SetUpdateMask(u32 mask) { m_updateMask = mask; }
+    u32 GetUpdateMask() const { return m_updateMask; }
+
+    // True when the UI takes the event; the device then offers it to no mapper.
+    bool HandleInput(InputEvent* inputEvent);
+
+    // Messages.
+    bool AddMessageListener(UIMessageListener* listener) { return m_messageListenerList.Add(listener); }
+    bool RemoveMessageListener(UIMessageListener* listener) { return m_messageListenerList.Remove(listener); }
+    // True when the announced work may go on.
+    bool PostMessage(const UIMessage& message);
+    const UIMessageListenerList& GetMessageListeners() const { return m_messageListenerList; }
+
     Component* GetRoot() const { return m_rootComponent_; }
-    // Until set-up creates the root: the caller keeps ownership.
+    // Tests give the manager a tree of their own; the caller keeps ownership.
     void SetRoot(Component* root) { m_rootComponent_ = root; }
     Component* GetComponentHoldingInput() const { return m_componentHoldingInput; }
     void SetComponentHoldingInput(Component* component) { m_componentHoldingInput = component; }
     SmartPtr<Texture2D> GetPlaceholderTexture(int type) const;
     std::list<ComponentButtonRadio*>& GetRadioGroup(u32 groupId) { return m_radioButtonGroupMap[groupId]; }
+    ComponentButtonRadio* GetSelectedRadioButton(u32 groupId);
+    // Out of every group.
+    void RemoveRadioButton(ComponentButtonRadio* button);
     void SetAliasGlobalSet(bool flag) { m_globalAliasSet = flag; }
     bool GetAliasGlobalSet() const { return m_globalAliasSet; }
 
@@ -82,52 +161,14 @@ public:
     bool IsSfxMuted() const { return m_sfxMuted; }
     void SetSfxMuted(bool muted) { m_sfxMuted = muted; }
 
-    // True when the UI consumed the event; the device then offers it to no mapper. With
-    // no screens nothing consumes it, except a routing hook that the input tests install.
-    bool HandleInput(InputEvent* event) { return m_touchRouting(event); }
-    void SetTouchRouting(const InputCallback& routing) { m_touchRouting = routing; }
-
-    // With no screens loaded the update advances nothing and no layer exists to draw.
-    void Update(float step) { ++m_updates; }
-    void Draw(int layer) {}
-    unsigned UpdateCount() const { return m_updates; }
-
-    // SKU settings: the variant shown, the one a layout's plain values belong to, and the
-    // text every known SKU starts with.
-    bool SkuExists(const AsciiString& sku) const { return m_defaultSkuSetup.values.count(sku) != 0; }
-    const AsciiString& GetCurrentSku() const { return m_currentSku; }
-    const AsciiString& GetLegacyPrimarySku() const { return m_legacyPrimarySku; }
-    const ComponentInstantiationDefinition::Property& GetDefaultSkuSetup() const { return m_defaultSkuSetup; }
-
-    // The cart directory and the SKU settings are kept, a screen is only named, and
-    // nothing is drawn.
-    void Init(const char* cartPath, const char* projectName, const char* currentSku, const char* legacySku,
-              const std::map<AsciiString, AsciiString>& skuLayout, bool createSimple2DSystem)
-    {
-        m_cartDirectory = cartPath;
-        m_currentSku = currentSku;
-        m_legacyPrimarySku = legacySku;
-        m_defaultSkuSetup.values = skuLayout;
-        m_initialised = true;
-    }
-    // Reaches the definitions once their files are read.
-    void OverrideComponentDefaultProperty(const char*, const char*, const char*) {}
-    void DisplayScreen(const char* name, int, void*) { m_lastScreen = name ? name : ""; }
-    void ChangeWindowSize(float width, float height)
-    {
-        m_screenWidth = width;
-        m_screenHeight = height;
-    }
-    void SetInputScale(float x, float y)
-    {
-        m_inputXScale = x;
-        m_inputYScale = y;
-    }
-    void Destroy() { m_initialised = false; }
-    bool IsInitialised() const { return m_initialised; }
-    const AsciiString& LastScreen() const { return m_lastScreen; }
-
 private:
+    void UpdateInternal(float dt, Component* component, int parentLayer);
+    void PostUpdateInternal(Component* component);
+    void DrawInternal(Component* component, int layer, int parentLayer, bool parentSelected);
+    void AttachScreen(Component* screen);
+    void RegisterScreenStringTable(const AsciiString& name);
+
+    UIMessageListenerList m_messageListenerList;
     bool m_didCreateSimple2DSystem;
     bool m_bufferingComponentDeletes;
     u32 m_updateMask;
@@ -158,9 +199,9 @@ private:
     AsciiString m_languageSuffix;
     AsciiString m_defaultLanguageSuffix;
 
-    InputCallback m_touchRouting;
-    unsigned m_updates = 0;
-    bool m_initialised = false;
-    AsciiString m_lastScreen;
+    // Walks (update, draw, touch) in progress, and the deletes they hold.
+    int m_walkDepth;
+    std::vector<Component*> m_heldDeletes;
+    int m_factoryDepth;
 };
 } // namespace Ombrel

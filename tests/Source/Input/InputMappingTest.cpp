@@ -13,6 +13,7 @@
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
 #include "Source/Input/InputManager.h"
+#include "Source/UserInterface/Component.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 
 using namespace Ombrel;
@@ -133,15 +134,21 @@ TEST_F(InputMapping, MatchingAndCallbacksByName)
     m_device->AxisEvent(TK_xAxis1, INPUT_EVENT_MOVED, 5.0f, 0.0f, 0, 0);
     EXPECT_EQ(slides, 1);
 
-    // The UI is asked first; when it takes the event no mapper sees it.
-    struct Ui
-    {
-        bool Take(InputEvent*) { return true; }
-    } ui;
-    UserInterfaceManager::GetInstance()->SetTouchRouting(InputCallback(&ui, &Ui::Take));
+    // The UI is asked first; when it takes the event no mapper sees it. A component of a
+    // test screen that holds the input makes the UI take every event.
+    UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
+    Component* previousRoot = ui->GetRoot();
+    Component root;
+    Component* screen = new Component();
+    root.AttachChild(screen, -1);
+    ui->SetRoot(&root);
+    ui->SetComponentHoldingInput(screen);
     m_device->ButtonPressed(TK_Touch1, INPUT_EVENT_PRESSED, 1.0f, 0, 0);
     EXPECT_EQ(taps, 1);
-    UserInterfaceManager::GetInstance()->SetTouchRouting(InputCallback());
+    ui->SetComponentHoldingInput(nullptr);
+    m_device->ButtonPressed(TK_Touch1, INPUT_EVENT_PRESSED, 1.0f, 0, 0);
+    EXPECT_EQ(taps, 2);
+    ui->SetRoot(previousRoot);
 }
 
 TEST_F(InputMapping, ClearActionsRemovesOneFilesMappers)

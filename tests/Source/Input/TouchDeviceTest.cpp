@@ -5,6 +5,7 @@
 
 #include "Source/Input/Blackberry/InputDeviceBlackberryTouch.h"
 #include "Source/Input/Touch.h"
+#include "Source/UserInterface/Component.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 
 using namespace Ombrel;
@@ -18,26 +19,42 @@ namespace
         float absolute;
     };
 
-    // Watches every event through the UI's routing hook and lets it through.
+    // Watches every event the device hands to the UI, through the message the UI posts
+    // for it; an empty test screen lets every event through.
     struct Recorder
     {
         std::vector<Seen> events;
-        bool Record(InputEvent* e)
+        void Record(InputEvent* e)
         {
             bool button = (e->eventType & INPUT_EVENT_BUTTON) != 0;
             events.push_back({e->eventType, button ? e->button.key : e->axis.axis, button ? 0.0f : e->axis.absolutePos});
-            return false;
+        }
+        static Recorder* s_current;
+        static void OnMessage(const UIMessage& message, UIMessageResponse&, bool&)
+        {
+            s_current->Record(static_cast<const UIMessageDataHandleInput*>(message.pMessageData)->inputEvent);
         }
     };
+    Recorder* Recorder::s_current = nullptr;
 
     class TouchDevice : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
-            UserInterfaceManager::GetInstance()->SetTouchRouting(InputCallback(&m_recorder, &Recorder::Record));
+            UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
+            m_previousRoot = ui->GetRoot();
+            m_root.AttachChild(new Component(), -1);
+            ui->SetRoot(&m_root);
+            Recorder::s_current = &m_recorder;
+            ui->AddMessageListener(&m_listener);
         }
-        void TearDown() override { UserInterfaceManager::GetInstance()->SetTouchRouting(InputCallback()); }
+        void TearDown() override
+        {
+            UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
+            ui->RemoveMessageListener(&m_listener);
+            ui->SetRoot(m_previousRoot);
+        }
 
         std::vector<Seen> Frame()
         {
@@ -48,6 +65,10 @@ namespace
 
         Recorder m_recorder;
         InputDeviceBlackberryTouch m_device;
+        Component m_root;
+        Component* m_previousRoot = nullptr;
+        UIMessageListener m_listener{"touch device test", &Recorder::OnMessage,
+                                     UIMessageFilter(UIMF_All, UIMT_HandleInput)};
     };
 
     void ExpectEvent(const Seen& s, u32 type, u32 key, float absolute = 0.0f)

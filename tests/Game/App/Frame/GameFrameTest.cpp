@@ -12,10 +12,25 @@
 #include "Game/App/TaskManager.h"
 #include "Game/Missions/MissionManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/UserInterface/Component.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 
 namespace
 {
+// The UI's update passes, seen through the message each one posts.
+struct FrameUiUpdates
+{
+    static int count;
+    static float dt;
+    static void On(const Ombrel::UIMessage& message, Ombrel::UIMessageResponse&, bool&)
+    {
+        ++count;
+        dt = static_cast<const Ombrel::UIMessageDataUpdate*>(message.pMessageData)->dt;
+    }
+};
+int FrameUiUpdates::count = 0;
+float FrameUiUpdates::dt = 0;
+
 struct Frame : public ::testing::Test
 {
     void SetUp() override
@@ -53,10 +68,18 @@ TEST_F(Frame, FrameTimeRuleAndFixedStepsOfEveryUpdate)
         float dt;
         bool fixed;
     } cases[] = {{0.001f, true}, {1.0f / 60.0f, true}, {1.0f / 45.0f, false}, {0.1f, false}};
+    Ombrel::UserInterfaceManager* userInterface = Ombrel::UserInterfaceManager::GetInstance();
+    Ombrel::Component* previousRoot = userInterface->GetRoot();
+    Ombrel::Component root;
+    userInterface->SetRoot(&root);
+    Ombrel::UIMessageListener listener("frame", &FrameUiUpdates::On,
+                                       Ombrel::UIMessageFilter(Ombrel::UIMF_All, Ombrel::UIMT_Update));
+    userInterface->AddMessageListener(&listener);
     for (const Case& c : cases)
     {
         const float total = game_work.totalTime;
-        const unsigned ui = Ombrel::UserInterfaceManager::GetInstance()->UpdateCount();
+        const int ui = FrameUiUpdates::count;
+        FrameUiUpdates::dt = 0;
         const unsigned social = Ombrel::SocialNetworkManager::GetInstance()->UpdateCount();
         const unsigned missions = MissionManager::GetInstance()->Updates();
         const unsigned coinGroups = CoinGroupManager::GetInstance()->ClearCalls();
@@ -65,13 +88,16 @@ TEST_F(Frame, FrameTimeRuleAndFixedStepsOfEveryUpdate)
         const float expected = c.fixed ? 1.0f / 60.0f : 1.0f / static_cast<float>(game_work.fps.GetAverage());
         EXPECT_FLOAT_EQ(game_work.frameTime, expected) << c.dt;
         EXPECT_FLOAT_EQ(game_work.totalTime, total + c.dt);
-        EXPECT_EQ(Ombrel::UserInterfaceManager::GetInstance()->UpdateCount(), ui + 1);
+        EXPECT_EQ(FrameUiUpdates::count, ui + 1);
+        EXPECT_FLOAT_EQ(FrameUiUpdates::dt, 0.016f);
         EXPECT_EQ(Ombrel::SocialNetworkManager::GetInstance()->UpdateCount(), social + 1);
         EXPECT_EQ(MissionManager::GetInstance()->Updates(), missions + 1);
         EXPECT_EQ(CoinGroupManager::GetInstance()->ClearCalls(), coinGroups + 1);
         EXPECT_EQ(game_work.randomSeedCounter, seed + 1);
         EXPECT_FALSE(game_work.backRequested);
     }
+    userInterface->RemoveMessageListener(&listener);
+    userInterface->SetRoot(previousRoot);
 }
 
 TEST_F(Frame, TheSoundPlayerRunsItsFrame)

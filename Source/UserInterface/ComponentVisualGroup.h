@@ -1,0 +1,19 @@
+#pragma once
+// Stand-in until the UI component types land: the class on its base, with the constructors
+// the builders call and nothing of its own yet.
+
+#include "Source/UserInterface/ComponentVisual.h"
+
+namespace Ombrel
+{
+
+class ComponentVisualGroup : public ComponentVisual
+{
+public:
+    static const char* ClassName() { return "ComponentVisualGroup"; }
+
+    ComponentVisualGroup() {}
+    ComponentVisualGroup(const ComponentVisualGroup& other) : ComponentVisual(other) {}
+};
+
+} // namespace Ombrel
