@@ -59,8 +59,8 @@ OMBREL_COMPONENT_BUILDER(FilmStrip, ComponentFilmStrip)
 
 #undef OMBREL_COMPONENT_BUILDER
 
-// The static library keeps this object file only when something refers to it: the
-// manager's set-up does.
-bool ComponentBuilders_Linked = true;
+// The static library keeps this object file, and so the builders, only when something
+// refers to it: the manager's set-up calls this.
+void ComponentBuilders_Link() {}
 
 } // namespace Ombrel

@@ -152,14 +152,14 @@ void UserInterfaceManager::OverrideComponentDefaultProperty(const AsciiString& c
 
 // --- set-up ---
 
-extern bool ComponentBuilders_Linked;
+void ComponentBuilders_Link();
 
 void UserInterfaceManager::Init(const AsciiString& cartPath, const AsciiString&, const AsciiString& currentSku,
                                 const AsciiString& legacyMainSku,
                                 const std::map<AsciiString, AsciiString>& defaultSkuLayout,
                                 bool shouldCreateSimple2DSystem)
 {
-    (void)ComponentBuilders_Linked;
+    ComponentBuilders_Link();
     m_cartDirectory = cartPath;
     m_currentSku = currentSku;
     m_legacyPrimarySku = legacyMainSku;

@@ -159,15 +159,22 @@ TEST_F(DefinitionFilesFixture, BaseChainsAndUnreadableFiles)
     EXPECT_FALSE(Load("LoopA")->InheritsFrom("Nothing"));
 }
 
-TEST_F(DefinitionFilesFixture, TheFileNameIsTheLowerCaseTypeNameAndIsReadOnce)
+TEST(DefinitionFiles, TheFileNameIsTheLowerCaseTypeNameAndIsReadOnce)
 {
-    scratch.Write("xml/components/componentbutton.xml",
-                  "<componentDefinition><propertyDefinition name=\"pressed\" type=\"bool\"/></componentDefinition>");
-    ComponentDefinition* button = Load("ComponentButton");
-    EXPECT_STREQ(button->GetPropertyType("pressed").c_str(), "bool");
-    Load("ComponentButton");
-    UserInterfaceManager::GetInstance()->LoadAllDefinitions();
-    EXPECT_EQ(button->GetPropertyDefinitionCount(), 1);
+    // The asset pack's own files: the manager reads each type once a process, and every
+    // test serves the framework's types the same way.
+    TestFiles::DirectFiles files(TestFiles::AssetPack());
+    UILayoutFiles::UseSkus();
+    UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
+    ComponentDefinition* button = ui->LoadComponentDefinitionXML("ComponentButton");
+    EXPECT_TRUE(button->IsLoaded());
+    EXPECT_STREQ(button->GetParentDefinitionName().c_str(), "ComponentWindow");
+    EXPECT_TRUE(button->InheritsFrom("Component"));
+    const int count = ui->LoadComponentDefinitionXML("Component")->GetPropertyDefinitionCount();
+    EXPECT_EQ(count, 4);
+    ui->LoadComponentDefinitionXML("Component");
+    ui->LoadAllDefinitions();
+    EXPECT_EQ(ui->GetDefinition("Component")->GetPropertyDefinitionCount(), count);
 }
 
 } // namespace

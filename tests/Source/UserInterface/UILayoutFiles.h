@@ -19,12 +19,15 @@
 namespace UILayoutFiles
 {
 
-// "~PC" current and legacy, starting at "~default"; more SKUs name their starting texts.
+// The manager set up afresh with "xml" as its cart directory and "~PC" current and legacy,
+// starting at "~default"; more SKUs name their starting texts.
 inline void UseSkus(const std::map<Ombrel::AsciiString, Ombrel::AsciiString>& extra = {})
 {
     std::map<Ombrel::AsciiString, Ombrel::AsciiString> setup = extra;
     setup[Ombrel::AsciiString("~PC")] = Ombrel::AsciiString("~default");
-    Ombrel::UserInterfaceManager::GetInstance()->Init("xml", "TRVK", "~PC", "~PC", setup, false);
+    Ombrel::UserInterfaceManager* ui = Ombrel::UserInterfaceManager::GetInstance();
+    ui->Destroy();
+    ui->Init("xml", "TRVK", "~PC", "~PC", setup, false);
 }
 
 // The document's first element; the document must outlive it.
@@ -68,6 +71,18 @@ public:
         m_files.reset();
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
+    }
+
+    // The definition files of the framework's own types, as the asset pack has them. The
+    // manager reads each type once a process, so every test serves the same ones.
+    void WriteFrameworkDefinitions()
+    {
+        const std::filesystem::path from = std::filesystem::path(OMBREL_SOURCE_DIR) / "assets/xml/components";
+        const std::filesystem::path to = std::filesystem::path(m_folder) / "xml/components";
+        std::filesystem::create_directories(to);
+        for (const auto& entry : std::filesystem::directory_iterator(from))
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
     }
 
     // path is relative to the folder; folders are made as needed.
