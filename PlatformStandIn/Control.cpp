@@ -75,6 +75,8 @@ namespace StandIn
         s.captureFolder = folder;
     }
 
+    void SetProbeHandler(void (*handler)(const std::string& what)) { GetState().probeHandler = handler; }
+
     void SetFrameTimes(const std::string& path)
     {
         State& s = GetState();
@@ -166,6 +168,7 @@ namespace StandIn
         s.queue.clear();
         s.script.clear();
         s.scriptNext = 0;
+        s.probeHandler = nullptr;
         s.framesPresented = 0;
         s.exitAfterFrames = 0;
         s.exitQueued = false;

@@ -128,6 +128,14 @@ namespace StandIn
                 kill(getpid(), signal);
                 continue;
             }
+            if (!s.script[s.scriptNext].probe.empty())
+            {
+                const std::string probe = s.script[s.scriptNext].probe;
+                ++s.scriptNext;
+                if (s.probeHandler)
+                    s.probeHandler(probe);
+                continue;
+            }
             const bps_event_t& e = s.script[s.scriptNext].event;
             if (e.domain == DOMAIN_NETSTATUS)
                 s.networkAvailable = e.available;

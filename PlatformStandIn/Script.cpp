@@ -4,6 +4,8 @@
 //   <pass> network on|off
 //   <pass> exit
 //   <pass> signal term|int                          the process sends itself SIGTERM or SIGINT
+//   <pass> ui <path>                                the launcher prints the UI component at
+//                                                   the path (the probe handler's task)
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -110,6 +112,11 @@ namespace StandIn
                 e.signal = what == "term" ? SIGTERM : what == "int" ? SIGINT : 0;
                 if (e.signal == 0)
                     return Fail(error, number, "expected term or int");
+            }
+            else if (kind == "ui")
+            {
+                if (!(in >> e.probe))
+                    return Fail(error, number, "expected a component path");
             }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");

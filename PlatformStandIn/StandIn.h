@@ -49,6 +49,8 @@ namespace StandIn
     // the file cannot be read or a line is malformed.
     bool LoadScript(const std::string& path, std::string* error);
     bool LoadScriptText(const std::string& text, std::string* error);
+    // Receives the text of each "ui" script line at its pass; null ignores them.
+    void SetProbeHandler(void (*handler)(const std::string& what));
 
     // Network availability; a change is announced by a network-status event.
     void SetNetworkAvailable(bool available);

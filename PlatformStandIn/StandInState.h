@@ -43,6 +43,8 @@ namespace StandIn
         bps_event_t event;
         // Non-zero: the process sends itself this signal instead of queuing the event.
         int signal = 0;
+        // Not empty: handed to the probe handler instead of queuing the event.
+        std::string probe;
     };
 
     struct State
@@ -61,6 +63,7 @@ namespace StandIn
 
         std::vector<ScriptEvent> script;
         size_t scriptNext = 0;
+        void (*probeHandler)(const std::string& what) = nullptr;
 
         int framesPresented = 0;
         int exitAfterFrames = 0;

@@ -16,6 +16,8 @@
 #include "Source/File/IFile_Direct.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
+#include "Source/UserInterface/Component.h"
+#include "Source/UserInterface/UserInterfaceManager.h"
 
 #ifndef SKARVEL_ASSET_PACK_DIR
 #define SKARVEL_ASSET_PACK_DIR ""
@@ -32,7 +34,7 @@ namespace
                      "  --headless             run without a window (EGL surfaceless pbuffer)\n"
                      "  --frames N             send the exit event after N frames\n"
                      "  --fixed-step           advance the frame clock by 1/60 s a frame (not by the real time)\n"
-                     "  --script FILE          timed touch, window-state and network events\n"
+                     "  --script FILE          timed touch, window-state and network events, UI probes\n"
                      "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
                      "  --frame-times FILE     append each frame's main-thread CPU time to FILE\n"
                      "  --memory FRAMES        log the resident size after the frames (e.g. 300,3000)\n"
@@ -112,6 +114,14 @@ namespace
         static u32 s_now = 0;
         s_now += 16667u;
         return s_now;
+    }
+
+    // A "ui <path>" script line: the component the UI manager finds at the path, as text.
+    void PrintUiComponent(const std::string& path)
+    {
+        Ombrel::Component* found = Ombrel::UserInterfaceManager::GetInstance()->FindComponent(path.c_str());
+        std::printf("ui %s: %s\n", path.c_str(), found ? found->ToString().c_str() : "none");
+        std::fflush(stdout);
     }
 
     bool ReadCount(const char* text, int& value)
@@ -210,6 +220,7 @@ int main(int argc, char** argv)
         }
     }
     StandIn::SetHeadless(headless);
+    StandIn::SetProbeHandler(&PrintUiComponent);
     StandIn::SetExitAfterFrames(frames);
 
     if (!script.empty())
