@@ -37,6 +37,7 @@ public:
     {
         for (const char* name : {"x", "y", "w", "h"})
             CreateInternalProperty<float>(name, 0.0f);
+        OnFinishedLoadingEvent.RegisterCallee(this, &Box::OnFinishedLoading);
     }
     Box(const Box& other) : Ombrel::ComponentVisual(other) {}
 
@@ -61,6 +62,14 @@ public:
             onDraw(this);
     }
 
+    void OnFinishedLoading(Ombrel::Component*, bool&)
+    {
+        ++finishedEvents;
+        finishedBeforeHandlers = GetFinishedLoading();
+    }
+
+    int finishedEvents = 0;
+    bool finishedBeforeHandlers = false;
     int updates = 0;
     float lastDt = -1;
     void (*onUpdate)(Box*) = nullptr;

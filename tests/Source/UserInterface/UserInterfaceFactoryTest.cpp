@@ -208,6 +208,8 @@ TEST_F(ManagerFixture, ComponentsMadeAtRunTimeAreReadyForDisplay)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isPrefab);
     EXPECT_TRUE(box->GetFinishedLoading());
+    EXPECT_EQ(box->finishedEvents, 1);
+    EXPECT_TRUE(box->finishedBeforeHandlers);
     EXPECT_EQ(box->updates, 1);
     EXPECT_EQ(box->lastDt, 0.0f);
 
@@ -218,10 +220,35 @@ TEST_F(ManagerFixture, ComponentsMadeAtRunTimeAreReadyForDisplay)
     box->SetProperty<float>("x", 3);
     ui->AfterDisplayScreen(screen, false);
     EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(box->finishedEvents, 1);
     EXPECT_EQ(box->updates, 2);
     box->SetProperty<float>("x", 8);
     box->ResetProperties();
     EXPECT_EQ(box->GetProperty<float>("x").GetValue(), 3.0f);
+}
+
+TEST_F(ManagerFixture, DefaultOverridesAndAnimationsOverEveryScreen)
+{
+    ui->OverrideComponentDefaultProperty("ComponentTextInput", "fontName", "fonts/override.ttf");
+    Component* text = ui->CreateComponent("ComponentText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetProperty<AsciiString>("fontName").GetValue().c_str(), "fonts/override.ttf")
+        << "the base's definition changed";
+    EXPECT_NE(text->TryConvertTo<ComponentText>(), nullptr);
+    delete text;
+    ui->OverrideComponentDefaultProperty("ComponentText", "fontName", "");
+    ui->OverrideComponentDefaultProperty("ComponentText", "undeclared", "x");
+
+    Component* disabled = ui->CreateComponent(ui->GetRoot(), "ComponentScreen", "off");
+    Component* enabled = ui->CreateComponent(ui->GetRoot(), "ComponentScreen", "on");
+    Component* inner = ui->CreateComponent(enabled, "Component", "inner");
+    for (Component* c : {disabled, enabled, inner})
+        c->AddEmptyAnimationKeyframe("intro", 1.0f);
+    disabled->SetIsEnabled(false);
+    ui->PlayAnimation("intro");
+    EXPECT_FALSE(disabled->GetAnimations().at("intro").IsRunning());
+    EXPECT_TRUE(enabled->IsAnimationPlaying("intro", false));
+    EXPECT_TRUE(inner->IsAnimationPlaying("intro", false));
 }
 
 TEST_F(ManagerFixture, WindowSizeAnchorsTheTree)
