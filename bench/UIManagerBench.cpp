@@ -4,17 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <thread>
-
-#include "Source/Display/DisplayManager.h"
-#include "Source/File/FileManager.h"
-#include "Source/File/FileSystem_Direct.h"
-#include "Source/File/StringHash.h"
 #include "Source/Input/InputEvent.h"
 #include "Source/UserInterface/Component.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
@@ -34,14 +23,7 @@ UserInterfaceManager* UIBenchTree()
     if (s_ready)
         return ui;
     s_ready = true;
-    if (!std::getenv("LP_NUM_THREADS"))
-        setenv("LP_NUM_THREADS", std::to_string(std::thread::hardware_concurrency()).c_str(), 1);
-    DisplayManager::GetInstance().Init(nullptr, "bench", false);
-    if (chdir(AssetPackParent().c_str()) != 0)
-        std::fprintf(stderr, "no asset pack at %s\n", AssetPackParent().c_str());
-    FileSystem_Direct* base = new FileSystem_Direct();
-    base->Initialise("app/native/assets/", true);
-    FileManager::GetInstance().AddSystem(base, StringHash("base"), 3);
+    OpenDisplayAndAssetPack();
     ui->Init("xml", "TRVK", "~PC", "~PC", {{"~PC", "~default"}}, true);
     int animating = 0;
     for (int s = 0; s < 5; ++s)
@@ -89,6 +71,12 @@ BENCHMARK(BM_UIDrawLayer0);
 void BM_UIHandleInput(benchmark::State& state)
 {
     UserInterfaceManager* ui = UIBenchTree();
+    // Away from every component, so the whole tree is asked.
+    InputEvent move;
+    move.eventType = INPUT_EVENT_MOVED | INPUT_EVENT_AXIS;
+    move.axis.axis = MK_AxisX;
+    move.axis.absolutePos = 300;
+    ui->HandleInput(&move);
     InputEvent event;
     event.eventType = INPUT_EVENT_DOWN | INPUT_EVENT_BUTTON;
     event.button.key = MK_Button1;
