@@ -157,7 +157,8 @@ void UIAnimation::AddTime(float dt)
         if (!(m_time <= t && t < m_time + dt))
             continue;
         const UIKeyframeEvent event = m_keyframeEvents[i];
-        m_parent->OnKeyFrameEventTriggered(m_parent, event.Type, event.Param);
+        if (m_parent)
+            m_parent->OnKeyFrameEventTriggered(m_parent, event.Type, event.Param);
         ui->OnKeyFrameEventTriggered(m_parent, event.Type, event.Param);
         if (!ui->IsSfxMuted() && event.Type.Equals("sound"))
             SoundManager::GetInstance()->SFXPlay(event.Param.c_str(), 0, nullptr, 64, -1);

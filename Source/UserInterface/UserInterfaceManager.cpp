@@ -398,11 +398,8 @@ void UserInterfaceManager::AnchorComponent(Component* component, bool force)
 
 void UserInterfaceManager::RemoveActiveScreen(const AsciiString& id)
 {
-    Component* found = FindComponent(id);
-    if (!found)
-        return;
-    found->DetachFromParent();
-    delete found;
+    // Through DeleteComponent, so a screen removed from inside a walk waits for its end.
+    DeleteComponent(FindComponent(id));
 }
 
 // --- messages ---

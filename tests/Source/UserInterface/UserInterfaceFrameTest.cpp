@@ -84,6 +84,13 @@ TEST_F(ManagerFixture, DeletesDuringAWalkWaitForItsEnd)
     leaf->PlayAnimation("go", false);
     ui->Update(0.016f);
     EXPECT_EQ(ui->FindComponent(".third"), nullptr);
+
+    // A screen removed by path from inside the walk.
+    Box* fourth = AddBox(ui->GetRoot(), "fourth", 0, 0, 10, 10);
+    fourth->onUpdate = [](Box*) { UserInterfaceManager::GetInstance()->RemoveActiveScreen(".fourth"); };
+    AddBox(fourth, "below", 0, 0, 10, 10);
+    ui->Update(0.016f);
+    EXPECT_EQ(ui->FindComponent(".fourth"), nullptr);
     // Outside a walk a delete happens at once.
     ui->DeleteComponent(second);
     EXPECT_EQ(ui->FindComponent(".second"), nullptr);
