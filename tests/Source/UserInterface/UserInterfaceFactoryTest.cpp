@@ -159,10 +159,18 @@ TEST_F(ManagerFixture, ScreensAreOrderedByPriorityAndTheirStringTablesLoadOnce)
     ASSERT_NE(ui->DisplayScreen("second", 0, nullptr), nullptr);
     ASSERT_NE(ui->DisplayScreen("third", 0, nullptr), nullptr);
     EXPECT_EQ(ui->GetStringTable("screentexts"), table) << "registered once, not read again";
+    EXPECT_STREQ(table->GetString("HELLO")->Utf8, "fallback");
+    scratch.Write("stringtables/othertexts_header.str", header);
+    scratch.Write("stringtables/othertexts_english_us.str", english);
+    scratch.Write("stringtables/othertexts_fallback.str", fallback);
+    WriteScreen("fourth", "<screen Id=\"fourth\"><property name=\"stringtable\" value=\"othertexts\"/></screen>");
+    ASSERT_NE(ui->DisplayScreen("fourth", 0, nullptr), nullptr);
+    ASSERT_NE(ui->GetStringTable("othertexts"), nullptr);
+    EXPECT_STREQ(ui->GetStringTable("othertexts")->GetString("HELLO")->Utf8, "english");
     std::vector<std::string> order;
     for (Component::TNLocalChildrenEnumerator e(ui->GetRoot()); e; ++e)
         order.push_back((*e)->GetId().c_str());
-    EXPECT_EQ(order, (std::vector<std::string>{"second", "first", "third"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"second", "fourth", "first", "third"}));
 
     EXPECT_EQ(ui->DisplayScreen("absent", 0, nullptr), nullptr);
     WriteScreen("broken", "<screen><component");
@@ -253,27 +261,35 @@ TEST_F(ManagerFixture, DefaultOverridesAndAnimationsOverEveryScreen)
 
 TEST_F(ManagerFixture, WindowSizeAnchorsTheTree)
 {
+    // Records each call, and whether a visual's anchoring was marked as running.
     struct AnchorLog : public UITest::Box
     {
         std::vector<std::pair<Vector2, Vector2> >* log;
+        std::vector<bool>* marked;
         void Anchor(const Vector2& total, const Vector2& old) override
         {
             log->push_back({total, old});
+            marked->push_back(UserInterfaceManager::GetInstance()->GetAliasGlobalSet());
             UITest::Box::Anchor(total, old);
         }
     };
     std::vector<std::pair<Vector2, Vector2> > log;
+    std::vector<bool> marked;
     AnchorLog* screen = new AnchorLog();
-    screen->log = &log;
+    AnchorLog* child = new AnchorLog();
+    screen->log = child->log = &log;
+    screen->marked = child->marked = &marked;
     ui->GetRoot()->AttachChild(screen, -1);
+    screen->AttachChild(child, -1);
     ui->SetInputScale(3, 3);
     ui->ChangeWindowSize(960, 640);
     ui->ChangeWindowSize(960, 640);
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].first, Vector2(2, 2));
     EXPECT_EQ(log[0].second, Vector2(1, 1));
-    EXPECT_EQ(log[1].first, Vector2(2, 2));
-    EXPECT_EQ(log[1].second, Vector2(2, 2));
+    EXPECT_EQ(log[2].first, Vector2(2, 2));
+    EXPECT_EQ(log[2].second, Vector2(2, 2));
+    EXPECT_EQ(marked, (std::vector<bool>{false, true, false, true})) << "set inside a visual's anchoring";
     EXPECT_EQ(screen->GetAnchoringScaleFactor(), Vector2(1, 1));
     EXPECT_FALSE(ui->GetAliasGlobalSet());
 }
