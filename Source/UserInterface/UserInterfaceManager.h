@@ -94,9 +94,10 @@ public:
                                           const AsciiString& defaultValue);
     AsciiString GetComponentDirectory() const { return m_cartDirectory + AsciiString("/components/"); }
 
-    // The factory. A type with no builder up its chain, or prefabs nested past
-    // FACTORY_DEPTH_LIMIT (a type containing itself), give null and no subtree.
-    static const int FACTORY_DEPTH_LIMIT = 32;
+    // The factory. A type with no builder up its chain gives null and no subtree, and so
+    // does a component nested FACTORY_DEPTH_LIMIT deep, layout and prefab levels counted
+    // together: a type whose prefab children hold itself ends there.
+    static const int FACTORY_DEPTH_LIMIT = 64;
     Component* CreateComponent(const AsciiString& type);
     Component* CreateComponent(Component* parent, ComponentInstantiationDefinition* definition);
     // Ready for display: finished loading, stamped, updated once.
