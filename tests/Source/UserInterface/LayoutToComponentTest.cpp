@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ using namespace Ombrel;
 typedef ComponentInstantiationDefinition CID;
 
 const char* const kLayoutToComponentPanel =
-    "<componentDefinition>"
+    "<componentDefinition baseDefinition=\"Component\">"
     "<propertyDefinition name=\"alpha\" type=\"float\" default=\"0.5\"/>"
     "<propertyDefinition name=\"offset\" type=\"vector2\"/>"
     "<component Id=\"frame\" type=\"Component\"/>"
@@ -54,21 +55,6 @@ struct LayoutToComponentRun
         events.push_back(std::string(type.c_str()) + ":" + param.c_str() + "@" + std::to_string(frames.size()));
     }
 };
-
-// The factory's binding, in the order it does it: properties from the definition chain with
-// their defaults, layout values typed by the definition, then the animations.
-void LayoutToComponentBind(Component& c, const CID& layout, ComponentDefinition* definition)
-{
-    c.SetDefinition(definition);
-    c.SetId(layout.Id);
-    for (ComponentDefinition::Iterator it = definition->PropertyBegin(); it != definition->PropertyEnd(); ++it)
-        c.SetOrCreateProperty((*it).Type, (*it).Name, definition->GetDefaultPropertyValue((*it).Name));
-    for (CID::PropertyValueIterator it(&layout); it; ++it)
-        c.SetOrCreateProperty(definition->GetPropertyType(it.CurrentName()), it.CurrentName(), it.CurrentValue());
-    CID& editable = const_cast<CID&>(layout);
-    for (const auto& entry : layout.AnimNet)
-        editable.GetAnimation(entry.first)->GiveToComponent(&c, entry.first);
-}
 
 // The manager keeps the types it read for the whole process, so each pass names its own:
 // '@' in the texts becomes the pass's mark, and the results show '@' again.
@@ -115,12 +101,15 @@ LayoutToComponentRun LayoutToComponentPlay(bool binary)
         definitionText += frame->ToString().c_str();
     run.badgeDefinition = LayoutToComponentUnmarked(definitionText, mark);
 
-    const CID* badgeLayout = CID::Find("badge", CID::TNLocalChildrenEnumerator(&root));
+    CID* badgeLayout = CID::Find("badge", CID::TNLocalChildrenEnumerator(&root));
     EXPECT_NE(badgeLayout, nullptr);
     if (!badgeLayout)
         return run;
-    Component badge;
-    LayoutToComponentBind(badge, *badgeLayout, badgeType);
+    std::unique_ptr<Component> made(UserInterfaceManager::GetInstance()->CreateComponent_Internal(nullptr, *badgeLayout));
+    EXPECT_NE(made, nullptr);
+    if (!made)
+        return run;
+    Component& badge = *made;
     badge.OnKeyFrameEventTriggered.RegisterCallee(&run, &LayoutToComponentRun::OnEvent);
     run.frames.push_back(std::string(badge.GetProperty<AsciiString>("caption").GetValue().c_str()) + " " +
                          std::to_string(badge.GetProperty<int>("count").GetValue()) + " " +
@@ -146,10 +135,12 @@ TEST(LayoutToComponent, TextAndBinaryFilesBuildAComponentThatPlaysItsAnimation)
     EXPECT_EQ(text.badgeDefinition, binary.badgeDefinition);
     EXPECT_EQ(text.frames, binary.frames);
     EXPECT_NE(text.layout.find("Type:LayoutBadge@"), std::string::npos);
-    EXPECT_EQ(text.badgeDefinition.find("count:int=;caption:string=none;offset:vector2=;alpha:float=0.5;"
-                                        "ComponentInstantiationDefinition\n{\n  isPrefab:true;\n  Type:Component\n"
+    // The badge's own properties last to first, then its base's; the base's prefab child.
+    EXPECT_EQ(text.badgeDefinition.find("count:int=;caption:string=none;offset:vector2=;alpha:float=0.5;"), 0u)
+        << text.badgeDefinition;
+    EXPECT_NE(text.badgeDefinition.find("ComponentInstantiationDefinition\n{\n  isPrefab:true;\n  Type:Component\n"
                                         "  Id:frame\n"),
-              0u)
+              std::string::npos)
         << text.badgeDefinition;
 
     ASSERT_EQ(text.frames.size(), 61u);
