@@ -188,6 +188,10 @@ struct GameWork
     HUDElement* pConsumableHud;
     u8 shopEnteredWithDog;
     u8 launchedFromUrl;
+    // Set when a run starts from the title screen, cleared for a direct retry.
+    u8 cameFromTitle;
+    // Metres run on the floor in this run.
+    s32 runDistanceOnFoot;
 
 private:
     u32 coinCount;

@@ -1,12 +1,20 @@
 #pragma once
-// The least of the statistics that the game application needs until progress lands: the
-// settings file's name and the statistic of the time played, kept in memory.
+// The least of the statistics that the game application and the player need until progress
+// lands: the settings file's name and the statistics they count, kept in memory.
 
 #include <map>
 
 enum
 {
-    STATISTICS_TYPE_TOTAL_TIME_SPENT_IN_GAME = 0
+    STATISTICS_TYPE_TOTAL_TIME_SPENT_IN_GAME = 0,
+    STATISTICS_TYPE_DEATH_ELECTRICITY = 40,
+    STATISTICS_TYPE_DEATH_LASER = 41,
+    STATISTICS_TYPE_DEATH_MISSILE = 42,
+    STATISTICS_TYPE_DEATH_DISTANCE_COVERED = 43,
+    STATISTICS_TYPE_DEATH_DISTANCE_SLID = 46,
+    STATISTICS_TYPE_GADGETS_INSTABALL = 51,
+    STATISTICS_TYPE_GADGETS_DISTANCE_SLID = 52,
+    STATISTICS_TYPE_GADGETS_FREE_RIDE = 59
 };
 
 class StatisticsManager

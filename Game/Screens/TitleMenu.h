@@ -2,7 +2,9 @@
 // The least of the title menu that the game application needs until the title screens land:
 // its entry and retry (both request task 1), the active flag, and a title scene on which a
 // tap (released outside the fade corner of the top right) starts the player's intro; a
-// retry starts it at the first update.
+// retry starts it at the first update. The room stands at (300, 0), so its vorizuv stand
+// lies right of the player's start; collecting the vorizuv, the level's scroll delay and the
+// player's start offset are only recorded.
 
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
@@ -12,13 +14,18 @@
 class TitleMenu
 {
 public:
-    TitleMenu() : m_active(false), m_retry(false), m_titleTexture(false) {}
+    TitleMenu()
+        : m_active(false), m_retry(false), m_titleTexture(false), m_vorizuvCollected(false),
+          m_levelScrollDelay(0.0f), m_position(300.0f, 0.0f), m_playerStartOffset(0.0f, 0.0f)
+    {
+    }
     ~TitleMenu() {}
 
     void Enter(Game&)
     {
         m_active = true;
         m_retry = false;
+        m_vorizuvCollected = false;
         if (game_work.pTaskManager)
             game_work.pTaskManager->SetTask(1);
     }
@@ -32,6 +39,16 @@ public:
     void LoadTitleTexture() { m_titleTexture = true; }
     void UnloadTitleTexture() { m_titleTexture = false; }
     bool HasTitleTexture() const { return m_titleTexture; }
+
+    // The view position of the vorizuv stand: the room's position plus the level's offsets
+    // with shake, plus (-160, -128).
+    _Vector2<float> GetVorizuvPos() const;
+    void CollectVorizuv() { m_vorizuvCollected = true; }
+    bool IsVorizuvCollected() const { return m_vorizuvCollected; }
+    void SetLevelScrollDelay(float seconds) { m_levelScrollDelay = seconds; }
+    float GetLevelScrollDelay() const { return m_levelScrollDelay; }
+    void SetPlayerStartOffset(_Vector2<float> offset) { m_playerStartOffset = offset; }
+    _Vector2<float> GetPlayerStartOffset() const { return m_playerStartOffset; }
 
     void Update(Game&)
     {
@@ -47,6 +64,7 @@ public:
         }
         if (!start)
             return;
+        game_work.cameFromTitle = !m_retry;
         m_retry = false;
         m_active = false;
         if (game_work.pPlayer)
@@ -59,4 +77,8 @@ private:
     bool m_active;
     bool m_retry;
     bool m_titleTexture;
+    bool m_vorizuvCollected;
+    float m_levelScrollDelay;
+    _Vector2<float> m_position;
+    _Vector2<float> m_playerStartOffset;
 };

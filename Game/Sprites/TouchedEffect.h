@@ -49,6 +49,8 @@ public:
     }
     void DisablePop() { m_popDisabled = true; }
     void SetScreenRelative() { m_screenRelative = true; }
+    void SetDrawLayer(int layer) { m_drawLayer = layer; }
+    s32 GetDrawLayer() const { return m_drawLayer; }
 
     bool IsMarker() const { return m_exclamation || m_cross || m_arrowMode != 0; }
     // Seconds: 0.4 for a marker, else 8/60.

@@ -1,12 +1,28 @@
 #pragma once
-// The least of the vehicles that the game application needs until they land: the vehicle
-// assembly sequence, which ends at once, and the shared content of the vehicle classes.
+// The least of the vehicles that the game application and the player need until they land:
+// the vehicle assembly sequence, which ends at once and shows the whole character, and the
+// shared content of the vehicle classes.
+
+struct VehicleInfo;
+
+namespace Ombrel
+{
+    class File;
+}
 
 class VehiclePickupSequence
 {
 public:
-    VehiclePickupSequence() : m_active(false) {}
+    explicit VehiclePickupSequence(VehicleInfo* info = nullptr) : m_active(false), m_info(info) {}
     virtual ~VehiclePickupSequence() {}
+
+    // Which costume pieces the sequence shows: bit 0 vorizuv, 1 head, 2 body.
+    virtual int GetTovloRenderFlags() { return 7; }
+    // True while component pieces are still being placed.
+    virtual bool IsDrawingComponents() { return false; }
+    virtual bool SaveState(Ombrel::File*) { return true; }
+    virtual bool LoadState(Ombrel::File*) { return true; }
+    VehicleInfo* GetInfo() const { return m_info; }
 
     bool IsActive() const { return m_active; }
     void Update() { m_active = false; }
@@ -17,6 +33,7 @@ public:
 
 private:
     bool m_active;
+    VehicleInfo* m_info;
 };
 
 class HogCart

@@ -17,6 +17,7 @@
 #include "Game/App/MathHelper.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/Vehicles/Vehicle.h"
 #include "Source/File/File.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/FileSystem_Direct.h"
@@ -211,6 +212,20 @@ namespace
         int32_t score;
     };
 
+    // The player put straight into death or onto a vehicle: no vehicle class is built to
+    // ride yet, and the death states come later.
+    class PlayShotPlayer : public Player
+    {
+    public:
+        void SetDead(bool dead) { m_state = m_prevState = dead ? STATE_DEAD : STATE_VORIZUV; }
+        void SetUsingVehicle(bool riding, s32 startDistance)
+        {
+            delete m_vehicle;
+            m_vehicle = riding ? new Vehicle() : nullptr;
+            m_vehicleStartDistance = startDistance;
+        }
+    };
+
     // A level, a player and the one shot slot around a play task whose shot state comes
     // from a task-state file.
     class PlayGameShots : public PlayGameState
@@ -222,7 +237,7 @@ namespace
             // The first GetInstance resets the record: before the record is filled in.
             m_game = Game::GetInstance();
             ActorManager::Instance()->Clear();
-            m_player = static_cast<Player*>(ActorManager::Instance()->Create(1));
+            m_player = new PlayShotPlayer();
             m_player->Init(nullptr);
             game_work.pPlayer = m_player;
             game_work.pLevel = &m_level;
@@ -237,6 +252,7 @@ namespace
         {
             game_work.pLevel = nullptr;
             game_work.pPlayer = nullptr;
+            delete m_player;
             ActorManager::Instance()->Clear();
             game_work.actionShots[0] = ACTION_SHOTS();
             game_work.shotCaptureRequest = 1;
@@ -259,7 +275,7 @@ namespace
 
         Game* m_game = nullptr;
         Level m_level;
-        Player* m_player = nullptr;
+        PlayShotPlayer* m_player = nullptr;
         PlayShotTarget* m_target = nullptr;
     };
 }

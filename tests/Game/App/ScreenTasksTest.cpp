@@ -176,7 +176,7 @@ TEST_F(ScreenTasks, TitleRebuildsTheRunOnlyAfterTheShop)
         Player* player = static_cast<Player*>(ActorManager::Instance()->Create(1));
         game_work.pPlayer = player;
         // Marks the old player: a rebuilt one is initialised alive.
-        player->SetDead(true);
+        player->KillPlayer();
         for (long task : c.before)
             Go(task);
         const s32 loads = game_work.levelLoads;

@@ -1,0 +1,16 @@
+#pragma once
+// The file-scope values the player's sources share.
+
+#include "Source/Types/Types.h"
+
+// Fire is held this frame: cleared at the start of every player update, set by the flight.
+extern bool _fireHeld;
+// Fire was held at some time during the current head-start boost.
+extern bool fireHasBeenPressedDuringBoost;
+// StringHash of the six vehicles' names.
+extern const u32 sHogHash;
+extern const u32 sDragonHash;
+extern const u32 sMechHash;
+extern const u32 sBirdHash;
+extern const u32 sTeleporterHash;
+extern const u32 sGravHash;
