@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
@@ -324,7 +325,14 @@ public:
     }
     // No pacing set has a vehicle file yet.
     long GetVehicleType(unsigned long, bool) { return 0; }
-    VehicleInfo* GetVehicleInfoPtr(unsigned long, int) { return nullptr; }
+    // Definition idx of manager 0 among those held; none are read yet, tests hold their own.
+    VehicleInfo* GetVehicleInfoPtr(unsigned long manager, int idx)
+    {
+        if (manager != 0 || idx < 0 || static_cast<size_t>(idx) >= vehicleInfos.size())
+            return nullptr;
+        return &vehicleInfos[static_cast<size_t>(idx)];
+    }
+    std::vector<VehicleInfo> vehicleInfos;
 };
 
 class LevelGeneration

@@ -1,0 +1,982 @@
+// The player actor without drawing: its state switches, start, spin, run cadence and feet,
+// the flight step, landings and the home column, firing and shells, hits and close calls,
+// head starts and boosts, vehicles, and the intro walk.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Actors/ActorManager.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameRect.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/Input.h"
+#include "Game/App/Settings.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/PlayerCharacter/Player.h"
+#include "Game/PlayerCharacter/VorizuvEffect.h"
+#include "Game/Progress/StatisticsManager.h"
+#include "Game/Screens/TitleMenu.h"
+#include "Game/Vehicles/Vehicle.h"
+#include "Game/Vehicles/VehiclePickupSequence.h"
+#include "Source/File/StringHash.h"
+
+namespace
+{
+    // The player with its record open to the tests.
+    class PlayerProbe : public Player
+    {
+    public:
+        using Player::m_anim;
+        using Player::m_animating;
+        using Player::m_animFrame;
+        using Player::m_animFrameTime;
+        using Player::m_boostDistance;
+        using Player::m_boostScale;
+        using Player::m_boostSpeed;
+        using Player::m_boostTime;
+        using Player::m_drawn;
+        using Player::m_firing;
+        using Player::m_groundBoostTime;
+        using Player::m_hearts;
+        using Player::m_heartsMax;
+        using Player::m_immunityTime;
+        using Player::m_introTimer;
+        using Player::m_muzzleFlashTime;
+        using Player::m_position;
+        using Player::m_powerupFlags;
+        using Player::m_powerupValue;
+        using Player::m_prevState;
+        using Player::m_rotation;
+        using Player::m_shells;
+        using Player::m_shotsFired;
+        using Player::m_shotTimer;
+        using Player::m_spinSpeed;
+        using Player::m_state;
+        using Player::m_stateTime;
+        using Player::m_vehicle;
+        using Player::m_vehicleIdx;
+        using Player::m_velocity;
+        using Player::m_weaponInfo;
+        using Player::TurnOffset;
+    };
+
+    // A vehicle that counts its explosions and ends its ride when told.
+    class PlayerTestVehicle : public Vehicle
+    {
+    public:
+        explicit PlayerTestVehicle(int health) { m_health = health; }
+        bool Update(Game&) override { return rideOver; }
+        void Explode(int strength) override
+        {
+            ++explosions;
+            lastStrength = strength;
+        }
+        bool rideOver = false;
+        int explosions = 0;
+        int lastStrength = 0;
+    };
+
+    // The game-state record and tuning values the player reads, set for one test and put
+    // back after it: a 480 x 320 screen, frames of 1/60 s, a level at the start velocity 300,
+    // the boost rings' 500 and 0.5 s, no sound, task manager or title menu.
+    class PlayerUnit : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_game = Game::GetInstance();
+            m_saved = {game_work.frameTime,   game_work.screenSize,   game_work.pLevel,
+                       game_work.pInput,      game_work.pSound,       game_work.pBatch,
+                       game_work.pTaskManager, game_work.pTitleMenu,  game_work.pVehiclePickup,
+                       game_work.pPlayer,     game_work.fastHardware, game_work.loadingSave};
+            m_settings = {Settings::START_VELOCITY,         Settings::CURRENT_LEVEL_VELOCITY,
+                          Settings::BOOST_RING_BOOST_SPEED, Settings::BOOST_RING_BOOST_TIME,
+                          Settings::IMMUNITY_TIME,          Settings::DISTANCE_DIVISOR,
+                          Settings::HEART_COUNT,            Settings::BOOST_RING_BOOST_IMMUNE_TIME,
+                          Settings::BOOST_RING_BOOST_Y_VEL_MULTIPLIER, Settings::DEATH_Y_FRICTION,
+                          Settings::END_VELOCITY,           Settings::VELOCITY_STOP_DISTANCE};
+            Settings::START_VELOCITY = Settings::CURRENT_LEVEL_VELOCITY = 300.0f;
+            Settings::END_VELOCITY = 300.0f;
+            Settings::VELOCITY_STOP_DISTANCE = 3000.0f;
+            Settings::BOOST_RING_BOOST_SPEED = 500.0f;
+            Settings::BOOST_RING_BOOST_TIME = 0.5f;
+            Settings::BOOST_RING_BOOST_IMMUNE_TIME = 700.0f;
+            Settings::BOOST_RING_BOOST_Y_VEL_MULTIPLIER = 0.5f;
+            Settings::IMMUNITY_TIME = 2000.0f;
+            Settings::DISTANCE_DIVISOR = 10.0f;
+            Settings::HEART_COUNT = 3.0f;
+            Settings::DEATH_Y_FRICTION = 0.99f;
+            game_work.frameTime = 1.0f / 60.0f;
+            game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
+            game_work.pLevel = &m_level;
+            game_work.pInput = &m_input;
+            game_work.pSound = nullptr;
+            game_work.pBatch = nullptr;
+            game_work.pTaskManager = nullptr;
+            game_work.pTitleMenu = nullptr;
+            game_work.pVehiclePickup = nullptr;
+            game_work.fastHardware = true;
+            game_work.loadingSave = false;
+            for (Touch& t : game_work.touch)
+                t = Touch();
+            ActorManager::Instance()->Clear();
+            m_player.reset(new PlayerProbe());
+            m_player->Init(nullptr);
+            game_work.pPlayer = m_player.get();
+            // The flight values of the shipped default vorizuv.
+            WeaponInfo& w = m_player->m_weaponInfo;
+            w.type = VORIZUV_DEFAULT;
+            w.TOVLO_VELOCITY_SCALAR = 0.3f;
+            w.TOVLO_GRAVITY = 0.4f;
+            w.TOVLO_BOOST = 0.9f;
+            w.TOVLO_FRICTION = 0.92f;
+            w.rateOfFire = 50.0f;
+            w.effectDisplayLife = 100.0f;
+            w.minFireCount = 1;
+            w.spawnOffset = _Vector2<float>(-14.0f, -18.0f);
+        }
+        void TearDown() override
+        {
+            m_player.reset();
+            ActorManager::Instance()->Clear();
+            LevelPacingSystem::GetInstance()->vehicleInfos.clear();
+            delete game_work.pVehiclePickup;
+            game_work.frameTime = m_saved.frameTime;
+            game_work.screenSize = m_saved.screenSize;
+            game_work.pLevel = m_saved.pLevel;
+            game_work.pInput = m_saved.pInput;
+            game_work.pSound = m_saved.pSound;
+            game_work.pBatch = m_saved.pBatch;
+            game_work.pTaskManager = m_saved.pTaskManager;
+            game_work.pTitleMenu = m_saved.pTitleMenu;
+            game_work.pVehiclePickup = m_saved.pVehiclePickup;
+            game_work.pPlayer = m_saved.pPlayer;
+            game_work.fastHardware = m_saved.fastHardware;
+            game_work.loadingSave = m_saved.loadingSave;
+            float* values[] = {&Settings::START_VELOCITY,         &Settings::CURRENT_LEVEL_VELOCITY,
+                               &Settings::BOOST_RING_BOOST_SPEED, &Settings::BOOST_RING_BOOST_TIME,
+                               &Settings::IMMUNITY_TIME,          &Settings::DISTANCE_DIVISOR,
+                               &Settings::HEART_COUNT,            &Settings::BOOST_RING_BOOST_IMMUNE_TIME,
+                               &Settings::BOOST_RING_BOOST_Y_VEL_MULTIPLIER, &Settings::DEATH_Y_FRICTION,
+                               &Settings::END_VELOCITY,           &Settings::VELOCITY_STOP_DISTANCE};
+            for (size_t i = 0; i < m_settings.size(); ++i)
+                *values[i] = m_settings[i];
+        }
+
+        // One frame of touch slot 0: a contact or none, then the slot's update.
+        void Touching(bool contact)
+        {
+            if (contact)
+                game_work.touch[0]._Down(nullptr);
+            game_work.touch[0].Update();
+        }
+
+        // Puts the player in a state without its Entry.
+        void In(s32 state)
+        {
+            m_player->m_state = m_player->m_prevState = state;
+        }
+
+        // The record's fields the tests change.
+        struct Saved
+        {
+            float frameTime;
+            _Vector2<float> screenSize;
+            Level* pLevel;
+            Input* pInput;
+            GameSound* pSound;
+            Batch* pBatch;
+            TaskManager* pTaskManager;
+            TitleMenu* pTitleMenu;
+            VehiclePickupSequence* pVehiclePickup;
+            Player* pPlayer;
+            u8 fastHardware, loadingSave;
+        };
+
+        Game* m_game = nullptr;
+        Saved m_saved = {};
+        std::vector<float> m_settings;
+        Level m_level;
+        Input m_input;
+        std::unique_ptr<PlayerProbe> m_player;
+    };
+}
+
+TEST_F(PlayerUnit, InitStandsThePlayerAtItsStartReadyForTheTitle)
+{
+    PlayerProbe& p = *m_player;
+    EXPECT_FLOAT_EQ(p.GetPosition().x, -150.0f);
+    EXPECT_FLOAT_EQ(p.GetPosition().y, -120.0f);
+    EXPECT_EQ(p.State(), Player::STATE_MENU);
+    EXPECT_EQ(p.PrevState(), Player::STATE_MENU);
+    EXPECT_EQ(p.m_hearts, 3);
+    EXPECT_EQ(p.m_heartsMax, 3);
+    EXPECT_FLOAT_EQ(p.m_shotTimer, -1.0f);
+    EXPECT_FLOAT_EQ(p.GetTimeSinceCoinMagnetise(), 1.0f);
+    EXPECT_EQ(p.GetVehicleIdx(), -1);
+    for (const SHELL_INFO& s : p.m_shells)
+    {
+        EXPECT_FALSE(s.active);
+        EXPECT_FLOAT_EQ(s.spin, 20.0f);
+    }
+    EXPECT_EQ(p.m_anim, 0);
+    EXPECT_TRUE(p.m_animating);
+}
+
+TEST_F(PlayerUnit, ASwitchRunsTheOldExitAndTheLastRequestedEntryThenItsUpdateInOneFrame)
+{
+    PlayerProbe& p = *m_player;
+    In(Player::STATE_VORIZUV);
+    p.m_boostTime = 1.0f;
+    // Two requests in one frame: the vehicle state is never entered.
+    p.m_state = Player::STATE_VEHICLE;
+    p.m_state = Player::STATE_INTRO;
+    p.Update(*m_game);
+    EXPECT_FLOAT_EQ(p.m_boostTime, 0.0f);  // the flight's Exit ran
+    EXPECT_FLOAT_EQ(p.m_immunityTime, 0.0f);  // the vehicle's Entry did not
+    EXPECT_EQ(p.PrevState(), Player::STATE_INTRO);
+    // The intro's Entry hid the player and set its timer; its Update, on the floor, counted
+    // the first frame off it.
+    EXPECT_FALSE(p.m_drawn);
+    EXPECT_NEAR(p.m_introTimer, 0.2f - 1.0f / 60.0f, 1e-6f);
+
+    // Writing both members enters a state without its Entry.
+    In(Player::STATE_INTRO);
+    p.m_introTimer = 5.0f;
+    p.Update(*m_game);
+    EXPECT_NEAR(p.m_introTimer, 5.0f - 1.0f / 60.0f, 1e-5f);
+}
+
+TEST_F(PlayerUnit, SpinWrapsBy361AndStopsAfterOneTurn)
+{
+    struct Case
+    {
+        float rotation, spin, modifier;
+        float rotationAfter, spinAfter;
+    } const cases[] = {
+        {355.0f, 10.0f, 1.0f, 0.0f, 0.0f},    // 365 - 361 = 4, below 20: the turn is over
+        {100.0f, 10.0f, 1.0f, 110.0f, 10.0f},
+        {100.0f, 10.0f, 0.5f, 105.0f, 10.0f},
+        {350.0f, 3.0f, 1.0f, 353.0f, 3.0f},
+        {200.0f, -10.0f, 1.0f, 190.0f, -10.0f},
+        {5.0f, -10.0f, 1.0f, 0.0f, 0.0f},     // -5 + 361 = 356, above 340
+        {15.0f, -10.0f, 1.0f, 5.0f, -10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rotation);
+        PlayerProbe& p = *m_player;
+        In(Player::STATE_MENU);
+        p.m_rotation = c.rotation;
+        p.m_spinSpeed = c.spin;
+        m_level.SetVelocityModifier(c.modifier);
+        p.Update(*m_game);
+        EXPECT_NEAR(p.m_rotation, c.rotationAfter, 1e-4f);
+        EXPECT_FLOAT_EQ(p.m_spinSpeed, c.spinAfter);
+    }
+}
+
+TEST_F(PlayerUnit, RunStepsQuickenWithTheLevelSpeed)
+{
+    struct Case
+    {
+        float velocity, frameTime, frameMs;
+    } const cases[] = {
+        {0.0f, 1.0f / 60.0f, 100.0f},
+        {250.0f, 1.0f / 60.0f, 83.333336f},
+        {500.0f, 1.0f / 60.0f, 66.66667f},
+        {1000.0f, 1.0f / 60.0f, 33.333336f},
+        {5000.0f, 1.0f / 60.0f, 33.333336f},
+        {1000.0f, 0.0f, 100.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.velocity);
+        In(Player::STATE_MENU);
+        Settings::CURRENT_LEVEL_VELOCITY = c.velocity;
+        game_work.frameTime = c.frameTime;
+        m_player->Update(*m_game);
+        EXPECT_NEAR(m_player->m_animFrameTime, c.frameMs, 0.01f);
+    }
+}
+
+TEST_F(PlayerUnit, TheFeetTouchTheFloorAt120AndDeadAt124)
+{
+    struct Case
+    {
+        float y;
+        s32 state;
+        bool onGround;
+    } const cases[] = {
+        {-119.5f, Player::STATE_VORIZUV, false}, {-120.0f, Player::STATE_VORIZUV, true},
+        {-130.0f, Player::STATE_VORIZUV, true},  {-120.0f, Player::STATE_DEATH_BOUNCE, false},
+        {-123.9f, Player::STATE_DEAD, false},    {-124.0f, Player::STATE_DEAD, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.y);
+        In(c.state);
+        m_player->m_position.y = c.y;
+        EXPECT_EQ(m_player->IsPlayerOnGround(), c.onGround);
+    }
+}
+
+TEST_F(PlayerUnit, AnAnimationAdvancesOneFrameAtMostAndAOneShotRestsOnItsLast)
+{
+    PlayerProbe& p = *m_player;
+    p.PlayAnim(2, false, 10.0f, 2);
+    game_work.frameTime = 0.5f;  // many frames' worth
+    p.UpdateAnimation(*m_game);
+    EXPECT_EQ(p.m_animFrame, 3);
+    EXPECT_TRUE(p.m_animating);
+    p.UpdateAnimation(*m_game);
+    EXPECT_EQ(p.m_animFrame, 3);
+    EXPECT_FALSE(p.m_animating);
+
+    p.PlayAnim(1, true, 10.0f, 3);
+    p.UpdateAnimation(*m_game);
+    EXPECT_EQ(p.m_animFrame, 3);  // loops back to its loop frame
+    EXPECT_TRUE(p.m_animating);
+}
+
+TEST_F(PlayerUnit, AtTheStartVelocityGravityThrustAndFrictionActOncePerFrame)
+{
+    // g 0.4, b 0.9, r 0.92 at S = 1: (v - g + b) x r firing, (v - g) x r not.
+    for (bool firing : {false, true})
+    {
+        SCOPED_TRACE(firing);
+        PlayerProbe& p = *m_player;
+        In(Player::STATE_VORIZUV);
+        p.m_position = _Vector2<float>(-150.0f, 0.0f);
+        p.m_velocity = _Vector2<float>(0.0f, 1.5f);
+        p.m_groundBoostTime = 0.5f;
+        Touching(firing);
+        p.Update(*m_game);
+        const float expected = (1.5f - 0.4f + (firing ? 0.9f : 0.0f)) * 0.92f;
+        EXPECT_NEAR(p.GetVel().y, expected, 1e-5f);
+        EXPECT_NEAR(p.GetPosition().y, expected, 1e-5f);
+        EXPECT_EQ(p.FiredWeapon(), firing);
+        for (int i = 0; i < 3; ++i)
+            Touching(false);
+    }
+}
+
+TEST_F(PlayerUnit, TheCeilingHoldsAt120AndTheFloorCatchesOnlyAFall)
+{
+    struct Case
+    {
+        float y, velocity;
+        float yAfter, velocityAfter;
+    } const cases[] = {
+        {119.0f, 5.0f, 120.0f, 0.0f},
+        // Rising through the floor line: no floor yet (V > 0 after gravity).
+        {-130.0f, 3.0f, -130.0f + (3.0f - 0.4f) * 0.92f, (3.0f - 0.4f) * 0.92f},
+        {-119.0f, -2.0f, -120.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.y);
+        In(Player::STATE_VORIZUV);
+        m_player->m_position = _Vector2<float>(-150.0f, c.y);
+        m_player->m_velocity = _Vector2<float>(0.0f, c.velocity);
+        m_player->Update(*m_game);
+        EXPECT_NEAR(m_player->GetPosition().y, c.yAfter, 1e-4f);
+        EXPECT_NEAR(m_player->GetVel().y, c.velocityAfter, 1e-4f);
+    }
+}
+
+TEST_F(PlayerUnit, ALandingsImpactChoosesRunOrTheLandingFrame)
+{
+    struct Case
+    {
+        float impact;
+        int fromAnim;
+        int anim, frame, returned;
+    } const cases[] = {
+        {3.0f, 2, 0, 0, 2},  {3.1f, 2, 3, 2, 0}, {3.75f, 2, 3, 1, 0}, {4.4f, 2, 3, 1, 0},
+        {4.5f, 2, 3, 0, 0},  {9.0f, 1, 3, 0, 0},
+        // Already running or landing: the animation goes on.
+        {9.0f, 0, 0, 1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.impact);
+        PlayerProbe& p = *m_player;
+        In(Player::STATE_VORIZUV);
+        p.PlayAnim(c.fromAnim, true, 100.0f, 1);
+        p.m_position.y = -125.0f;
+        p.m_velocity.y = -c.impact;
+        EXPECT_EQ(p.UpdateVorizuvOnGround(*m_game, 2, 1.0f, -c.impact), c.returned);
+        EXPECT_EQ(p.m_anim, c.anim);
+        EXPECT_EQ(p.m_animFrame, c.frame);
+        EXPECT_FLOAT_EQ(p.GetPosition().y, -120.0f);
+        EXPECT_FLOAT_EQ(p.GetVel().y, 0.0f);
+    }
+}
+
+TEST_F(PlayerUnit, TheCharacterEasesToItsHomeColumn)
+{
+    struct Case
+    {
+        float x, xAfter;
+    } const cases[] = {
+        {-140.0f, -140.25f}, {-160.0f, -159.75f}, {-149.2f, -150.0f}, {-150.9f, -150.0f}, {100.0f, 93.75f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        In(Player::STATE_VORIZUV);
+        m_player->m_position = _Vector2<float>(c.x, -120.0f);
+        m_player->Update(*m_game);
+        EXPECT_NEAR(m_player->GetPosition().x, c.xAfter, 1e-4f);
+    }
+}
+
+TEST_F(PlayerUnit, EachShotCountsTwiceButForTheSingleShotTypes)
+{
+    struct Case
+    {
+        int type;
+        s16 counted;
+    } const cases[] = {
+        {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 1}, {5, 2}, {6, 2}, {7, 1},
+        {8, 2}, {9, 2}, {10, 2}, {11, 1}, {12, 1}, {13, 2}, {-1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        PlayerProbe& p = *m_player;
+        p.m_weaponInfo.type = c.type;
+        p.m_shotsFired = 0;
+        p.m_shotTimer = -1.0f;
+        p.m_groundBoostTime = 0.5f;
+        p.FireWeapon(*m_game);
+        EXPECT_EQ(p.m_shotsFired, c.counted);
+        EXPECT_TRUE(p.m_firing);
+        EXPECT_FLOAT_EQ(p.m_shotTimer, 50.0f);
+        ActorManager::Instance()->Clear();
+    }
+}
+
+TEST_F(PlayerUnit, AShotNeedsTheGroundBoostOverAndTheClockReady)
+{
+    struct Case
+    {
+        float groundBoost, shotTimer;
+        bool fires;
+    } const cases[] = {
+        {0.3f, -1.0f, false}, {0.31f, -1.0f, true}, {0.5f, 0.0f, false}, {0.5f, 10.0f, false}, {0.5f, -0.5f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.groundBoost);
+        PlayerProbe& p = *m_player;
+        p.m_shotsFired = 0;
+        p.m_groundBoostTime = c.groundBoost;
+        p.m_shotTimer = c.shotTimer;
+        p.FireWeapon(*m_game);
+        EXPECT_EQ(p.m_shotsFired != 0, c.fires);
+    }
+    // A clock that reaches 0 in its update is ready at once.
+    PlayerProbe& p = *m_player;
+    p.m_shotTimer = 1000.0f / 60.0f;
+    p.UpdateShot();
+    EXPECT_FLOAT_EQ(p.m_shotTimer, -1.0f);
+}
+
+TEST_F(PlayerUnit, ABurstRunsToItsMinimumAndReleaseWaitsTheReload)
+{
+    PlayerProbe& p = *m_player;
+    p.m_weaponInfo.minFireCount = 6;
+    p.m_weaponInfo.reloadTime = 100.0f;
+    p.m_groundBoostTime = 0.5f;
+    p.m_shotsFired = 2;
+    p.m_firing = true;
+    EXPECT_TRUE(p.UpdateVorizuvFiring(*m_game));  // fire is not held, the burst goes on
+
+    struct Case
+    {
+        float timerBefore, timerAfter;
+    } const cases[] = {{30.0f, 100.0f}, {150.0f, 150.0f}, {-1.0f, 100.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.timerBefore);
+        p.m_shotsFired = 6;
+        p.m_firing = true;
+        p.m_shotTimer = c.timerBefore;
+        EXPECT_FALSE(p.UpdateVorizuvFiring(*m_game));
+        EXPECT_FLOAT_EQ(p.m_shotTimer, c.timerAfter);
+        EXPECT_FALSE(p.m_firing);
+        EXPECT_EQ(p.m_shotsFired, 0);
+        EXPECT_FLOAT_EQ(p.m_muzzleFlashTime, 200.0f);
+        EXPECT_EQ(p.m_anim, 2);
+        EXPECT_FALSE(p.m_animating);
+    }
+}
+
+TEST_F(PlayerUnit, TheFirePointTurnsClockwiseWithTheBody)
+{
+    struct Case
+    {
+        float rotation;
+        _Vector2<float> offset, expected;
+    } const cases[] = {
+        {0.0f, {10.0f, 0.0f}, {10.0f, 0.0f}},
+        {90.0f, {10.0f, 0.0f}, {0.0f, -10.0f}},
+        {90.0f, {0.0f, 10.0f}, {10.0f, 0.0f}},
+        {180.0f, {-14.0f, -18.0f}, {14.0f, 18.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rotation);
+        PlayerProbe& p = *m_player;
+        p.m_position = _Vector2<float>(20.0f, 30.0f);
+        p.m_rotation = c.rotation;
+        p.m_weaponInfo.spawnOffset = c.offset;
+        // At the precision of the engine's angle tables, 182 units to the degree.
+        const _Vector2<float> at = p.GetFirePos();
+        EXPECT_NEAR(at.x, 20.0f + c.expected.x, 0.15f);
+        EXPECT_NEAR(at.y, 30.0f + c.expected.y, 0.15f);
+    }
+}
+
+TEST_F(PlayerUnit, AShellFallsOutOfTheArrayBelow160)
+{
+    PlayerProbe& p = *m_player;
+    SHELL_INFO& s = p.m_shells[0];
+    s = SHELL_INFO();
+    s.active = s.visible = true;
+    s.position = _Vector2<float>(0.0f, -150.0f);
+    s.gravity = 270.0f;  // 4.5 units a frame
+    s.friction = 0.0005f;
+    s.spin = 9.0f;
+    p.m_shotTimer = -1.0f;
+    p.UpdateShot();
+    EXPECT_TRUE(s.active);
+    EXPECT_FLOAT_EQ(s.friction, 0.0f);  // a tiny friction is applied once
+    EXPECT_FLOAT_EQ(s.rotation, 9.0f);
+    p.UpdateShot();
+    EXPECT_TRUE(s.active);  // -159
+    p.UpdateShot();
+    EXPECT_FALSE(s.active);
+
+    // The bullet vorizuvs throw one on fast hardware only.
+    for (bool fast : {false, true})
+    {
+        game_work.fastHardware = fast;
+        for (SHELL_INFO& shell : p.m_shells)
+            shell.active = false;
+        p.m_shotTimer = -1.0f;
+        p.m_groundBoostTime = 0.5f;
+        p.FireWeapon(*m_game);
+        EXPECT_EQ(p.m_shells[0].active, fast);
+        EXPECT_EQ(p.FindFreeShell(), fast ? 1 : -1);
+    }
+}
+
+TEST_F(PlayerUnit, TheCollisionRectangleIsInViewUnitsAndSizedByTheHazard)
+{
+    struct Case
+    {
+        long otherType;
+        bool boosted;
+        long top, left, bottom, right;
+    } const cases[] = {
+        {0, false, -6, -166, 26, -134},
+        {0, true, -6, -214, 26, -86},
+        {4, true, 9, -151, 11, -149},
+        {5, true, 8, -154, 12, -146},
+        {3, false, -6, -166, 26, -134},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.otherType);
+        PlayerProbe& p = *m_player;
+        p.m_position = _Vector2<float>(-150.7f, 10.2f);
+        p.m_boostTime = c.boosted ? 0.2f : 0.0f;
+        Actor other(c.otherType);
+        GameRect rect;
+        p.SetupPlayerRectangle(&rect, c.otherType ? &other : nullptr, false);
+        EXPECT_EQ(rect.GetTop(), c.top);
+        EXPECT_EQ(rect.GetLeft(), c.left);
+        EXPECT_EQ(rect.GetBottom(), c.bottom);
+        EXPECT_EQ(rect.GetRight(), c.right);
+    }
+    m_player->SetupPlayerRectangle(nullptr, nullptr, false);
+}
+
+TEST_F(PlayerUnit, AHitIsIgnoredWhileImmuneBoostedChargingOrReviving)
+{
+    struct Case
+    {
+        const char* name;
+        float immunity;
+        float speedIncrease;
+        s32 state;
+        bool ignored;
+    } const cases[] = {
+        {"immune", 0.000001f, 0.0f, Player::STATE_VORIZUV, true},
+        {"immunity just under", 0.0000005f, 0.0f, Player::STATE_VORIZUV, false},
+        {"level boosting", 0.0f, 10.0f, Player::STATE_VORIZUV, true},
+        {"charging", 0.0f, 0.0f, Player::STATE_BOOST_CHARGE, true},
+        {"reviving", 0.0f, 0.0f, Player::STATE_REVIVE, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayerProbe& p = *m_player;
+        In(c.state);
+        p.m_immunityTime = c.immunity;
+        p.m_position.y = 0.0f;
+        p.m_velocity.y = 0.0f;
+        m_level.IncreaseSpeed(c.speedIncrease, true);
+        Actor laser(4);
+        laser.SetPosition(_Vector2<float>(0.0f, 30.0f));
+        EXPECT_TRUE(p.HurtPlayer(*m_game, &laser));
+        // The laser's push comes first, ignored hit or not.
+        EXPECT_FLOAT_EQ(p.GetVel().y, -4.0f);
+        EXPECT_EQ(p.State(), c.ignored ? c.state : Player::STATE_DEATH_BOUNCE);
+        EXPECT_FLOAT_EQ(p.m_immunityTime, c.ignored ? c.immunity : 2000.0f);
+    }
+}
+
+TEST_F(PlayerUnit, OnFootEveryHitKillsAndCountsItsHazard)
+{
+    struct Case
+    {
+        long type;
+        bool hazard;
+        int anim;
+        unsigned long statistic;
+    } const cases[] = {
+        {3, true, 4, STATISTICS_TYPE_DEATH_ELECTRICITY},
+        {4, true, 5, STATISTICS_TYPE_DEATH_LASER},
+        {5, true, 5, STATISTICS_TYPE_DEATH_MISSILE},
+        {9, true, 4, 0},
+        {0, false, 4, 0},
+    };
+    StatisticsManager* statistics = StatisticsManager::GetInstance();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        PlayerProbe& p = *m_player;
+        In(Player::STATE_VORIZUV);
+        p.m_immunityTime = 0.0f;
+        p.m_hearts = p.m_heartsMax = 5;
+        const unsigned long before[3] = {statistics->GetValue(STATISTICS_TYPE_DEATH_ELECTRICITY),
+                                         statistics->GetValue(STATISTICS_TYPE_DEATH_LASER),
+                                         statistics->GetValue(STATISTICS_TYPE_DEATH_MISSILE)};
+        Actor hazard(c.type);
+        p.HurtPlayer(*m_game, c.hazard ? &hazard : nullptr);
+        EXPECT_EQ(p.State(), Player::STATE_DEATH_BOUNCE);
+        EXPECT_TRUE(p.IsDead());
+        EXPECT_EQ(p.m_hearts, 0);
+        EXPECT_EQ(p.m_heartsMax, 0);
+        EXPECT_EQ(p.m_anim, c.anim);
+        const unsigned long keys[3] = {STATISTICS_TYPE_DEATH_ELECTRICITY, STATISTICS_TYPE_DEATH_LASER,
+                                       STATISTICS_TYPE_DEATH_MISSILE};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(statistics->GetValue(keys[k]), before[k] + (keys[k] == c.statistic ? 1u : 0u)) << k;
+    }
+}
+
+TEST_F(PlayerUnit, RidingAHitCostsHealthOnlyOnceTheRideIsEntered)
+{
+    struct Case
+    {
+        s32 prevState;
+        int health;
+        int healthAfter, explosions;
+    } const cases[] = {
+        {Player::STATE_VEHICLE, 3, 2, 0},
+        {Player::STATE_VEHICLE, 1, 0, 1},
+        {Player::STATE_VORIZUV, 1, 1, 0},  // still being entered
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.prevState);
+        PlayerProbe& p = *m_player;
+        PlayerTestVehicle* vehicle = new PlayerTestVehicle(c.health);
+        delete p.m_vehicle;
+        p.m_vehicle = vehicle;
+        p.m_state = Player::STATE_VEHICLE;
+        p.m_prevState = c.prevState;
+        p.m_immunityTime = 0.0f;
+        Actor zapper(3);
+        EXPECT_TRUE(p.HurtPlayer(*m_game, &zapper));
+        EXPECT_EQ(vehicle->GetHealth(), c.healthAfter);
+        EXPECT_EQ(vehicle->explosions, c.explosions);
+        if (c.explosions)
+            EXPECT_EQ(vehicle->lastStrength, -1);
+        EXPECT_FLOAT_EQ(p.m_immunityTime, 2000.0f);
+        EXPECT_EQ(p.State(), Player::STATE_VEHICLE);
+        // A second hazard in the same frame finds the immunity started.
+        EXPECT_TRUE(p.HurtPlayer(*m_game, &zapper));
+        EXPECT_EQ(vehicle->GetHealth(), c.healthAfter);
+    }
+}
+
+TEST_F(PlayerUnit, CloseCallsAreCountedByHazardKind)
+{
+    PlayerProbe& p = *m_player;
+    In(Player::STATE_VORIZUV);
+    for (long type : {3L, 3L, 4L, 5L, 5L, 5L, 9L})
+    {
+        Actor hazard(type);
+        p.CloseCall(*m_game, &hazard);
+    }
+    p.CloseCall(*m_game, nullptr);
+    EXPECT_EQ(p.GetCloseCallCount(3), 2);
+    EXPECT_EQ(p.GetCloseCallCount(4), 1);
+    EXPECT_EQ(p.GetCloseCallCount(5), 3);
+    EXPECT_EQ(p.GetCloseCallCount(7), 0);
+    // Seven markers, none for the missing hazard.
+    EXPECT_EQ(ActorManager::Instance()->Count(), 7u);
+
+    // None while dead.
+    In(Player::STATE_DEAD);
+    Actor zapper(3);
+    p.CloseCall(*m_game, &zapper);
+    EXPECT_EQ(p.GetCloseCallCount(3), 2);
+}
+
+TEST_F(PlayerUnit, ExplosionsSetTheLevelSpeedAndTheLift)
+{
+    const float x = Settings::EXPLODE_VELOCITY_X, y = Settings::EXPLODE_VELOCITY_Y;
+    Settings::EXPLODE_VELOCITY_X = 300.0f;
+    Settings::EXPLODE_VELOCITY_Y = 6.0f;
+    for (int strength : {0, 2})
+    {
+        In(Player::STATE_VORIZUV);
+        m_player->Explode(strength);
+        EXPECT_EQ(m_player->State(), Player::STATE_DEATH_BOUNCE);
+        EXPECT_FLOAT_EQ(Settings::CURRENT_LEVEL_VELOCITY, 300.0f * (strength + 1));
+        EXPECT_FLOAT_EQ(m_player->GetVel().y, 6.0f * (strength + 1));
+    }
+    Settings::EXPLODE_VELOCITY_X = x;
+    Settings::EXPLODE_VELOCITY_Y = y;
+}
+
+TEST_F(PlayerUnit, PowerUpsSetTheirBitAndTheHeadStartsCharge)
+{
+    struct Case
+    {
+        int n;
+        u32 flags;
+        s32 state;
+        float speed, distance;
+    } const cases[] = {
+        {0, 1u, Player::STATE_BOOST_CHARGE, 3000.0f, 715.0f},
+        {1, 2u, Player::STATE_BOOST_CHARGE, 6000.0f, 1430.0f},
+        {5, 32u, Player::STATE_VORIZUV, 0.0f, 0.0f},
+        {32, 0u, Player::STATE_VORIZUV, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.n);
+        PlayerProbe& p = *m_player;
+        In(Player::STATE_VORIZUV);
+        p.m_powerupFlags = 0;
+        p.m_boostSpeed = p.m_boostDistance = 0.0f;
+        p.GivePowerup(c.n, 77);
+        EXPECT_EQ(p.m_powerupFlags, c.flags);
+        EXPECT_EQ(p.m_powerupValue, 77u);
+        EXPECT_EQ(p.State(), c.state);
+        EXPECT_FLOAT_EQ(p.m_boostSpeed, c.speed);
+        EXPECT_FLOAT_EQ(p.m_boostDistance, c.distance);
+    }
+    PlayerProbe& p = *m_player;
+    p.m_powerupFlags = 3u;
+    p.m_stateTime = 4.0f;
+    p.RemovePowerup(-1);
+    EXPECT_EQ(p.m_powerupFlags, 3u);
+    EXPECT_FLOAT_EQ(p.m_stateTime, 0.0f);
+    p.RemovePowerup(0);
+    EXPECT_EQ(p.m_powerupFlags, 2u);
+}
+
+TEST_F(PlayerUnit, BoostRingsStackTowardsTwiceTheirSpeed)
+{
+    struct Case
+    {
+        float current, target;
+    } const cases[] = {
+        {0.0f, 500.0f}, {400.0f, 750.0f}, {600.0f, 875.0f}, {800.0f, 937.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.current);
+        PlayerProbe& p = *m_player;
+        m_level.boostRingBoost = false;
+        m_level.IncreaseSpeed(c.current, true);
+        p.m_velocity.y = 4.0f;
+        p.BoostPlayer();
+        EXPECT_FLOAT_EQ(m_level.GetTargetSpeedIncreaseValue(), c.target);
+        EXPECT_FLOAT_EQ(m_level.GetSpeedIncreaseValue(), c.current);
+        EXPECT_TRUE(m_level.boostRingBoost);
+        EXPECT_FLOAT_EQ(p.m_boostTime, 0.5f);
+        EXPECT_FLOAT_EQ(p.m_immunityTime, 700.0f);
+        EXPECT_FLOAT_EQ(p.GetVel().y, 2.0f);
+        EXPECT_TRUE(p.IsBoosted());
+    }
+    // Riding, nothing changes at all.
+    PlayerProbe& p = *m_player;
+    p.m_vehicle = new PlayerTestVehicle(1);
+    p.m_boostTime = 0.0f;
+    m_level.boostRingBoost = false;
+    m_level.IncreaseSpeed(0.0f, true);
+    p.BoostPlayer();
+    EXPECT_FLOAT_EQ(p.m_boostTime, 0.0f);
+    EXPECT_FALSE(m_level.boostRingBoost);
+    EXPECT_FLOAT_EQ(m_level.GetTargetSpeedIncreaseValue(), 0.0f);
+}
+
+TEST_F(PlayerUnit, TheHeadStartScaleGrowsThenPulses)
+{
+    PlayerProbe& p = *m_player;
+    In(Player::STATE_BOOST);
+    p.m_powerupFlags = 1u;
+    p.m_boostSpeed = 3000.0f;
+    p.m_boostDistance = 715.0f;
+    p.m_position.y = 0.0f;
+    p.Boost_Entry(*m_game);
+    std::vector<float> scales(1, p.m_boostScale.y);
+    for (int i = 0; i < 12; ++i)
+    {
+        p.Update(*m_game);
+        scales.push_back(p.m_boostScale.y);
+    }
+    const float expected[] = {0.5625f,     0.6291667f,  0.6958334f, 0.7625f,     0.82916665f, 0.89583325f, 0.9624999f,
+                              1.0f,        0.98333335f, 0.9666667f, 0.95000005f, 0.9333334f,  0.95000005f};
+    ASSERT_EQ(scales.size(), sizeof expected / sizeof expected[0]);
+    for (size_t i = 0; i < scales.size(); ++i)
+        EXPECT_NEAR(scales[i], expected[i], 1e-5f) << i;
+    // Untouched, the boost keeps its height.
+    EXPECT_FLOAT_EQ(p.GetVel().y, 0.0f);
+    EXPECT_FLOAT_EQ(p.GetPosition().y, 0.0f);
+    EXPECT_EQ(p.State(), Player::STATE_BOOST);
+}
+
+TEST_F(PlayerUnit, TheChargeLastsSixTenthsOfASecondOfTheSlowedFrameTime)
+{
+    // The player updates inside the level, which runs it at a quarter of the frame time.
+    ActorManager::Instance()->Clear();
+    Player* player = static_cast<Player*>(ActorManager::Instance()->Create(1));
+    ASSERT_NE(player, nullptr);
+    player->Init(nullptr);
+    game_work.pPlayer = player;
+    player->StartPlay();
+    m_level.Update(*m_game);
+    player->GivePowerup(0, 0);
+    int frames = 0;
+    while (player->State() != Player::STATE_BOOST && frames < 1000)
+    {
+        m_level.Update(*m_game);
+        ++frames;
+    }
+    // 0.6 s at 1/240 s a frame (the frame that starts the slow motion runs at full speed):
+    // about 2.4 s.
+    EXPECT_GE(frames, 141);
+    EXPECT_LE(frames, 144);
+    EXPECT_EQ(player->PrevState(), Player::STATE_BOOST_CHARGE);
+    m_level.Update(*m_game);
+    EXPECT_EQ(player->PrevState(), Player::STATE_BOOST);
+    EXPECT_FLOAT_EQ(m_level.GetFreezeTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(m_level.GetSpeedIncreaseValue(), 3000.0f);
+    game_work.pPlayer = m_player.get();
+}
+
+TEST_F(PlayerUnit, ADefinitionWithoutAVehicleClassLeavesThePlayerOnFoot)
+{
+    VehicleInfo info = {};
+    info.nameHash = StringHash("Submarine");
+    LevelPacingSystem::GetInstance()->vehicleInfos.push_back(info);
+    PlayerProbe& p = *m_player;
+    for (bool skip : {true, false})
+    {
+        SCOPED_TRACE(skip);
+        In(Player::STATE_VORIZUV);
+        m_level.IncreaseSpeed(200.0f, true);
+        p.GiveVehicle(0, 0, skip);
+        EXPECT_EQ(p.State(), Player::STATE_VORIZUV);
+        EXPECT_EQ(p.GetVehicle(), nullptr);
+        EXPECT_EQ(p.GetVehicleIdx(), 0);
+        EXPECT_FLOAT_EQ(m_level.GetSpeedIncreaseValue(), 0.0f);
+        // The assembly sequence of its definition, unless skipped.
+        EXPECT_EQ(game_work.pVehiclePickup != nullptr, !skip);
+        p.Update(*m_game);
+        EXPECT_EQ(p.State(), Player::STATE_VORIZUV);
+    }
+    // An index without a definition changes only the two numbers and the speed increase.
+    p.GiveVehicle(4, 0, false);
+    EXPECT_EQ(p.GetVehicleIdx(), 4);
+    EXPECT_EQ(p.State(), Player::STATE_VORIZUV);
+}
+
+TEST_F(PlayerUnit, TheVehicleStateWithNothingToRideFallsBackToFlight)
+{
+    PlayerProbe& p = *m_player;
+    // A restored vehicle state without its vehicle.
+    In(Player::STATE_VEHICLE);
+    p.Update(*m_game);
+    EXPECT_EQ(p.State(), Player::STATE_VORIZUV);
+    p.Update(*m_game);
+    EXPECT_EQ(p.PrevState(), Player::STATE_VORIZUV);
+    EXPECT_EQ(p.GetVehicleIdx(), -1);
+
+    // A vehicle that says its ride is not over keeps the state; then it ends it.
+    PlayerTestVehicle* vehicle = new PlayerTestVehicle(3);
+    p.m_vehicle = vehicle;
+    p.m_state = Player::STATE_VEHICLE;
+    p.Update(*m_game);
+    EXPECT_EQ(p.State(), Player::STATE_VEHICLE);
+    EXPECT_FLOAT_EQ(p.m_immunityTime, 1000.0f - 1000.0f / 60.0f);
+    vehicle->rideOver = true;
+    p.Update(*m_game);
+    EXPECT_EQ(p.State(), Player::STATE_VORIZUV);
+    p.Update(*m_game);
+    EXPECT_EQ(p.GetVehicle(), nullptr);
+    EXPECT_EQ(p.GetVehicleIdx(), -1);
+}
+
+TEST_F(PlayerUnit, TheIntroHidesThenWalksFasterEachUpdateToTheStand)
+{
+    TitleMenu title;
+    game_work.pTitleMenu = &title;
+    const float standX = title.GetVorizuvPos().x;
+    ASSERT_GT(standX, -150.0f);
+    PlayerProbe& p = *m_player;
+    p.StartIntroSequence();
+    int hidden = 0, frames = 0;
+    float lastVx = 0.0f;
+    while (p.State() == Player::STATE_INTRO && frames < 600)
+    {
+        p.Update(*m_game);
+        ++frames;
+        if (!p.m_drawn)
+            ++hidden;
+        else if (p.State() == Player::STATE_INTRO)
+        {
+            EXPECT_NEAR(p.GetVel().x - lastVx, 0.125f, 1e-6f) << frames;
+            lastVx = p.GetVel().x;
+        }
+    }
+    // 0.2 s: twelve frames of 1/60 s.
+    EXPECT_EQ(hidden, 12);
+    EXPECT_EQ(p.State(), Player::STATE_VORIZUV);
+    EXPECT_FLOAT_EQ(p.GetPosition().x, standX);
+    EXPECT_TRUE(title.IsVorizuvCollected());
+    game_work.pTitleMenu = nullptr;
+}
+
+TEST_F(PlayerUnit, NoVorizuvTypeHasAnExhaustYet)
+{
+    for (int type = -1; type <= 13; ++type)
+        EXPECT_EQ(CreateVorizuvEffect(type), nullptr) << type;
+    m_player->GiveWeaponInitial(VORIZUV_DEFAULT);
+    EXPECT_EQ(m_player->GetVorizuvEffect(), nullptr);
+}
