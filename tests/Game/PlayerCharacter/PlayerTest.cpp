@@ -16,6 +16,7 @@
 #include "Game/App/Input.h"
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/PlayerCharacter/VorizuvEffect.h"
 #include "Game/Progress/StatisticsManager.h"
@@ -979,4 +980,20 @@ TEST_F(PlayerUnit, NoVorizuvTypeHasAnExhaustYet)
         EXPECT_EQ(CreateVorizuvEffect(type), nullptr) << type;
     m_player->GiveWeaponInitial(VORIZUV_DEFAULT);
     EXPECT_EQ(m_player->GetVorizuvEffect(), nullptr);
+}
+
+TEST(PlayerProgressBetween, ClampsToZeroToOneAndAnswersHighForAnEmptyRange)
+{
+    struct Case
+    {
+        float value, low, high;
+        bool clamp;
+        float expected;
+    } const cases[] = {
+        {3.0f, 1.0f, 5.0f, true, 0.5f}, {0.0f, 1.0f, 5.0f, true, 0.0f}, {9.0f, 1.0f, 5.0f, true, 1.0f},
+        {9.0f, 1.0f, 5.0f, false, 2.0f}, {2.0f, 4.0f, 4.0f, true, 4.0f}, {0.5f, 1.0f, 0.0f, true, 0.5f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(GetProgressBetween(c.value, c.low, c.high, c.clamp), c.expected) << c.value << ' ' << c.low;
+    EXPECT_FLOAT_EQ(LerpF(2.0f, 6.0f, 0.25f), 3.0f);
 }

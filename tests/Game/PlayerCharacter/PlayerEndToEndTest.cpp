@@ -1,0 +1,150 @@
+// One run of the real executable, headless on the fixed frame step: a tap on the title
+// starts the intro (the log shows each state switch with its update), the character walks
+// to the vorizuv stand and the flight begins; held, it fires and rises to the ceiling with
+// the default body's thrust cells, the muzzle flash in the vorizuv's projectile colour at the
+// fire point and gold shells falling; let go, it drops, lands and runs through the run row's
+// cells in turn over its shadow.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    const int PLAYER_E2E_TAP = 30, PLAYER_E2E_HOLD = 150, PLAYER_E2E_LET_GO = 260, PLAYER_E2E_LAST = 420;
+    // Captures cost; every other frame still sees each cell of the run (about 80 ms each)
+    // and the muzzle flash (on for 100 ms of every 200).
+    const int PLAYER_E2E_HELD_FROM = 240, PLAYER_E2E_RUN_FROM = 360;
+
+    struct PlayerE2EColour
+    {
+        int r, g, b;
+    };
+
+    // The default body's cells (textures.manifest): run row, then thrust row.
+    const PlayerE2EColour PLAYER_E2E_RUN[4] = {{0xe0, 0x20, 0x20}, {0x20, 0xe0, 0x20}, {0x20, 0x20, 0xe0}, {0xe0, 0xe0, 0x20}};
+    const PlayerE2EColour PLAYER_E2E_THRUST[4] = {{0xe0, 0x20, 0xe0}, {0x20, 0xe0, 0xe0}, {0xe0, 0x80, 0x20}, {0x80, 0x20, 0xe0}};
+
+    // The pixel of a logical position (origin at the screen's centre, y up) in the 1024 x 600 frame.
+    const uint8_t* PlayerE2EPixel(const StandIn::RgbaImage& image, float x, float y)
+    {
+        return image.Pixel(static_cast<int>((x + 240.0f) * 1024.0f / 480.0f),
+                           static_cast<int>((160.0f - y) * 600.0f / 320.0f));
+    }
+
+    bool PlayerE2EIs(const uint8_t* p, PlayerE2EColour c, int tolerance = 8)
+    {
+        return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
+    }
+
+    // The index of the cell colour the pixel shows, -1 for none.
+    int PlayerE2ECell(const uint8_t* p, const PlayerE2EColour (&row)[4])
+    {
+        for (int i = 0; i < 4; ++i)
+            if (PlayerE2EIs(p, row[i]))
+                return i;
+        return -1;
+    }
+
+    // The update number logged after text, -1 when the text is not logged.
+    int PlayerE2EUpdateAfter(const std::string& log, const std::string& text)
+    {
+        size_t at = log.find(text);
+        if (at == std::string::npos)
+            return -1;
+        at = log.find("(update ", at);
+        return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 8);
+    }
+
+    class PlayerEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        PlayerEndToEnd() : Fixture("skarvel-player") {}
+    };
+}
+
+TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns)
+{
+    auto at = [](int pass) { return std::to_string(pass); };
+    WriteScript(at(PLAYER_E2E_TAP) + " touch down 0 500 300\n" + at(PLAYER_E2E_TAP + 1) + " touch up 0 500 300\n" +
+                at(PLAYER_E2E_HOLD) + " touch down 0 500 300\n" + at(PLAYER_E2E_LET_GO) + " touch up 0 500 300\n");
+    std::string frames;
+    for (int f = PLAYER_E2E_HELD_FROM; f <= PLAYER_E2E_LET_GO; f += 2)
+        frames += at(f) + ",";
+    for (int f = PLAYER_E2E_RUN_FROM; f <= PLAYER_E2E_LAST; f += 2)
+        frames += at(f) + (f + 2 <= PLAYER_E2E_LAST ? "," : "");
+    ASSERT_EQ(Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --frames " + at(PLAYER_E2E_LAST) +
+                  " --capture " + frames + ":'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+
+    // The switches: Menu to Intro with the tap's release and the run task, Intro to flight
+    // at the stand, and nothing else.
+    const int released = PlayerE2EUpdateAfter(m_out, "touch 0 released");
+    const int intro = PlayerE2EUpdateAfter(m_out, "player: state 1 (Intro) from 0");
+    const int flight = PlayerE2EUpdateAfter(m_out, "player: state 2 (Vorizuv) from 1");
+    ASSERT_GT(released, 0) << m_out;
+    EXPECT_GE(intro, released) << m_out;
+    EXPECT_LE(intro, released + 1) << m_out;
+    EXPECT_EQ(PlayerE2EUpdateAfter(m_out, "task 2 (play) entered"), intro) << m_out;
+    // Hidden 0.2 s, then a walk of growing steps to the stand 140 units to the right.
+    EXPECT_GT(flight, intro + 12) << m_out;
+    EXPECT_LT(flight, intro + 120) << m_out;
+    size_t switches = 0;
+    for (size_t p = m_out.find("player: state "); p != std::string::npos; p = m_out.find("player: state ", p + 1))
+        ++switches;
+    EXPECT_EQ(switches, 2u) << m_out;
+
+    // Held: the body shows its thrust cells at the ceiling, the muzzle flash in the projectile
+    // colour (255, 240, 200) at the fire point (-14, -18) off the character in some frames,
+    // and gold shells below it.
+    int flashes = 0, shellFrames = 0;
+    for (int frame = PLAYER_E2E_HELD_FROM; frame <= PLAYER_E2E_LET_GO; frame += 2)
+    {
+        StandIn::RgbaImage image;
+        ASSERT_TRUE(Frame(frame, image)) << frame;
+        EXPECT_GE(PlayerE2ECell(PlayerE2EPixel(image, -150.0f, 112.0f), PLAYER_E2E_THRUST), 0) << frame;
+        if (PlayerE2EIs(PlayerE2EPixel(image, -164.0f, 102.0f), {255, 240, 200}, 10))
+            ++flashes;
+        bool shell = false;
+        for (float y = 80.0f; y > -110.0f && !shell; y -= 1.0f)
+            for (float x = -200.0f; x < -120.0f && !shell; x += 0.5f)
+                shell = PlayerE2EIs(PlayerE2EPixel(image, x, y), {255, 192, 0}, 10);
+        shellFrames += shell;
+    }
+    EXPECT_GE(flashes, 3);
+    EXPECT_GE(shellFrames, 8);
+
+    // Let go: it lands (the landing cells first), then the body runs through the run row's
+    // cells in turn on the floor.
+    std::vector<int> cells;
+    for (int frame = PLAYER_E2E_RUN_FROM; frame <= PLAYER_E2E_LAST; frame += 2)
+    {
+        StandIn::RgbaImage image;
+        ASSERT_TRUE(Frame(frame, image)) << frame;
+        const int cell = PlayerE2ECell(PlayerE2EPixel(image, -150.0f, -128.0f), PLAYER_E2E_RUN);
+        if (cells.empty() && cell < 0)
+        {
+            ASSERT_LT(frame, PLAYER_E2E_RUN_FROM + 10);
+            continue;
+        }
+        ASSERT_GE(cell, 0) << frame;
+        if (cells.empty() || cells.back() != cell)
+            cells.push_back(cell);
+        if (frame == PLAYER_E2E_LAST)
+        {
+            // The shadow darkens the floor under the character.
+            const uint8_t* shadow = PlayerE2EPixel(image, -153.0f, -137.0f);
+            const uint8_t* floor = PlayerE2EPixel(image, 100.0f, -137.0f);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_LT(shadow[c] + 15, floor[c]) << c;
+        }
+    }
+    ASSERT_GE(cells.size(), 8u) << cells.size();
+    for (size_t i = 1; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i], (cells[i - 1] + 1) % 4) << i;
+}
