@@ -661,6 +661,8 @@ TEST_F(PlayerUnit, OnFootEveryHitKillsAndCountsItsHazard)
         {0, false, 4, 0},
     };
     StatisticsManager* statistics = StatisticsManager::GetInstance();
+    const unsigned long keys[3] = {STATISTICS_TYPE_DEATH_ELECTRICITY, STATISTICS_TYPE_DEATH_LASER,
+                                   STATISTICS_TYPE_DEATH_MISSILE};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.type);
@@ -668,9 +670,9 @@ TEST_F(PlayerUnit, OnFootEveryHitKillsAndCountsItsHazard)
         In(Player::STATE_VORIZUV);
         p.m_immunityTime = 0.0f;
         p.m_hearts = p.m_heartsMax = 5;
-        const unsigned long before[3] = {statistics->GetValue(STATISTICS_TYPE_DEATH_ELECTRICITY),
-                                         statistics->GetValue(STATISTICS_TYPE_DEATH_LASER),
-                                         statistics->GetValue(STATISTICS_TYPE_DEATH_MISSILE)};
+        unsigned long before[3];
+        for (int k = 0; k < 3; ++k)
+            before[k] = statistics->GetValue(keys[k]);
         Actor hazard(c.type);
         p.HurtPlayer(*m_game, c.hazard ? &hazard : nullptr);
         EXPECT_EQ(p.State(), Player::STATE_DEATH_BOUNCE);
@@ -678,8 +680,6 @@ TEST_F(PlayerUnit, OnFootEveryHitKillsAndCountsItsHazard)
         EXPECT_EQ(p.m_hearts, 0);
         EXPECT_EQ(p.m_heartsMax, 0);
         EXPECT_EQ(p.m_anim, c.anim);
-        const unsigned long keys[3] = {STATISTICS_TYPE_DEATH_ELECTRICITY, STATISTICS_TYPE_DEATH_LASER,
-                                       STATISTICS_TYPE_DEATH_MISSILE};
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(statistics->GetValue(keys[k]), before[k] + (keys[k] == c.statistic ? 1u : 0u)) << k;
     }
