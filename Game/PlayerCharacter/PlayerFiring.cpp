@@ -201,11 +201,11 @@ void Player::FireWeapon(Game&)
         if (game_work.pSound)
             game_work.pSound->PlayEffect(196, 198);
         shot = FiringCreateShot();
-        if (game_work.fastHardware)
+        // The trail belongs to the shot, which releases it: none is started without a shot
+        // (there is no shot class yet), and it is placed until the shot takes it over.
+        if (game_work.fastHardware && shot)
         {
             static const u32 trailHash = StringHash("Snowball_Trail");
-            // The snowball trail is handed to the shot, which comes later: a started emitter
-            // is only placed for now.
             if (PSPParticleEmitter* trail = PSPParticleManager::GetInstance()->AddEmitter(trailHash, nullptr, nullptr))
                 trail->m_position = _Vector2<float>(
                     p.x - (game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f), p.y);

@@ -105,8 +105,9 @@ void Player::Vorizuv_Update(Game& game)
             if (m_effectEmitter)
                 m_effectEmitter->m_position =
                     _Vector2<float>(m_position.x - (level ? level->GetOffset().x : 0.0f), m_position.y);
-            m_stateTime = 0.0f;
         }
+        // Held at 0 while boosted: the wave and the boost's fade count from its end.
+        m_stateTime = 0.0f;
     }
     else if (FlightEmitterIs(m_effectEmitter, boostRingsHash))
     {

@@ -39,6 +39,7 @@ namespace
         using Player::m_boostScale;
         using Player::m_boostSpeed;
         using Player::m_boostTime;
+        using Player::m_boostWave;
         using Player::m_drawn;
         using Player::m_firing;
         using Player::m_groundBoostTime;
@@ -834,6 +835,34 @@ TEST_F(PlayerUnit, BoostRingsStackTowardsTwiceTheirSpeed)
     EXPECT_FLOAT_EQ(p.m_boostTime, 0.0f);
     EXPECT_FALSE(m_level.boostRingBoost);
     EXPECT_FLOAT_EQ(m_level.GetTargetSpeedIncreaseValue(), 0.0f);
+}
+
+TEST_F(PlayerUnit, ABoostRingsWaveFadesFromTheEndOfTheBoost)
+{
+    PlayerProbe& p = *m_player;
+    In(Player::STATE_VORIZUV);
+    p.BoostPlayer();
+    m_level.IncreaseSpeed(500.0f, true);
+    const float dt = 1.0f / 60.0f;
+    int boostedFrames = 0;
+    while (p.IsBoosted() && boostedFrames < 100)
+    {
+        p.Update(*m_game);
+        ++boostedFrames;
+        // The last boosted frame runs out before the flight step.
+        if (p.IsBoosted())
+            EXPECT_NEAR(p.m_stateTime, dt, 1e-6f) << boostedFrames;
+        if (boostedFrames > 1)
+            EXPECT_NEAR(p.m_boostWave.x, 1.0f - dt / 0.4f, 1e-5f) << boostedFrames;
+    }
+    EXPECT_EQ(boostedFrames, 30);
+    // The level still boosts: the wave falls from the boost's end and is 0 after 0.4 s.
+    for (int frame = 1; frame <= 30; ++frame)
+    {
+        p.Update(*m_game);
+        const float expected = frame + 1 < 24 ? 1.0f - (frame + 1) * dt / 0.4f : 0.0f;
+        EXPECT_NEAR(p.m_boostWave.y, expected, 1e-4f) << frame;
+    }
 }
 
 TEST_F(PlayerUnit, TheHeadStartScaleGrowsThenPulses)
