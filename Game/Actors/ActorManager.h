@@ -1,7 +1,8 @@
 #pragma once
 // The least of the actor manager that the game application needs until the actors land: an
 // owning list of live actors, of which only the player (type 1), the one-shot sprite effect
-// (15), the marker pop (22) and the robot dog (35) can be created yet, an update pass that
+// (15), the marker pop (22) and the robot dog (35) can be created yet (others can be handed
+// over), an update pass that
 // deletes the actors it killed and a draw pass, and the shared content of the actor
 // classes, with nothing to load.
 
@@ -46,6 +47,13 @@ public:
             actor = new TouchedEffect();
         else if (type == 35)
             actor = new RobotDog();
+        if (actor)
+            m_actors.push_back(actor);
+        return actor;
+    }
+    // Takes over an actor of a class the factory does not build yet.
+    Actor* Adopt(Actor* actor)
+    {
         if (actor)
             m_actors.push_back(actor);
         return actor;

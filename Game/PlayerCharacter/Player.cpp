@@ -112,7 +112,8 @@ Player::Player() : Actor(1)
     m_weaponStartSound = m_weaponLoopSound = m_weaponEndSound = -1;
     m_weaponSoundStarted = false;
     m_weaponLoopVoice = m_weaponEndVoice = nullptr;
-    std::memset(m_shells, 0, sizeof m_shells);
+    for (SHELL_INFO& shell : m_shells)
+        shell = SHELL_INFO();
     m_magnetEmitter = m_effectEmitter = m_fastFallEmitter = nullptr;
     m_fastFallAlpha = 0;
     m_fastFallVolume = 0.0f;

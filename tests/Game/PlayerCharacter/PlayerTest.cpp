@@ -19,8 +19,10 @@
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/PlayerCharacter/VorizuvEffect.h"
+#include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/TitleMenu.h"
+#include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/StringHash.h"
@@ -80,6 +82,26 @@ namespace
         bool rideOver = false;
         int explosions = 0;
         int lastStrength = 0;
+    };
+
+    // A destructible level object that remembers the rectangle it was tested against.
+    class PlayerTestDestructible : public Actor
+    {
+    public:
+        PlayerTestDestructible() : Actor(7) {}
+        bool IsColliding(Game&, GameRect* rect) override
+        {
+            tested = *rect;
+            return true;
+        }
+        void CollisionResponse(Game&, Actor* other) override
+        {
+            ++responses;
+            otherWasNull = other == nullptr;
+        }
+        GameRect tested;
+        int responses = 0;
+        bool otherWasNull = false;
     };
 
     // The game-state record and tuning values the player reads, set for one test and put
@@ -143,8 +165,11 @@ namespace
         }
         void TearDown() override
         {
+            PerkSystemManager::GetInstance()->SetPerkInSlot(0, 0);
             m_player.reset();
             ActorManager::Instance()->Clear();
+            // The one-shot effects' shared sprites (the ground boost's puff).
+            SpriteFileEffect::UnloadContent();
             LevelPacingSystem::GetInstance()->vehicleInfos.clear();
             delete game_work.pVehiclePickup;
             game_work.frameTime = m_saved.frameTime;
@@ -418,6 +443,65 @@ TEST_F(PlayerUnit, ALandingsImpactChoosesRunOrTheLandingFrame)
         EXPECT_FLOAT_EQ(p.GetPosition().y, -120.0f);
         EXPECT_FLOAT_EQ(p.GetVel().y, 0.0f);
     }
+}
+
+TEST_F(PlayerUnit, AHeavyLandingBreaksWhatLiesAboveAndBelowInCollisionUnits)
+{
+    PerkSystemManager* perks = PerkSystemManager::GetInstance();
+    perks->SetPerkInSlot(0, PerkSystemManager::PERK_LEAD_BOOTS);
+    PlayerTestDestructible* object =
+        static_cast<PlayerTestDestructible*>(ActorManager::Instance()->Adopt(new PlayerTestDestructible()));
+    PlayerProbe& p = *m_player;
+    In(Player::STATE_VORIZUV);
+    p.PlayAnim(2, true, 100.0f, 0);
+    p.m_position = _Vector2<float>(-150.0f, -125.0f);
+    p.UpdateVorizuvOnGround(*m_game, 2, 1.0f, -4.0f);
+    ASSERT_EQ(object->responses, 1);
+    EXPECT_TRUE(object->otherWasNull);
+    // The 32 x 32 square at (-150, -120), moved by half the 480 x 320 screen, grown by 250 up
+    // and down and 5 to each side.
+    EXPECT_EQ(object->tested.GetLeft(), 69);
+    EXPECT_EQ(object->tested.GetRight(), 111);
+    EXPECT_EQ(object->tested.GetTop(), 24 - 250);
+    EXPECT_EQ(object->tested.GetBottom(), 56 + 250);
+    EXPECT_TRUE(m_level.IsShaking());
+    EXPECT_EQ(p.m_anim, 3);
+    EXPECT_EQ(p.m_animFrame, 1);
+
+    // A light landing breaks nothing.
+    p.PlayAnim(2, true, 100.0f, 0);
+    p.UpdateVorizuvOnGround(*m_game, 2, 1.0f, -3.0f);
+    EXPECT_EQ(object->responses, 1);
+}
+
+TEST_F(PlayerUnit, TheGroundBoostLaunchesCoastsThenFlies)
+{
+    PerkSystemManager* perks = PerkSystemManager::GetInstance();
+    perks->SetPerkInSlot(0, PerkSystemManager::PERK_GROUND_BOOST);
+    const float savedLaunch = perks->GetPerkValue(PerkSystemManager::PERK_GROUND_BOOST);
+    perks->GetPerk(PerkSystemManager::PERK_GROUND_BOOST)->value = 6.0f;
+    PlayerProbe& p = *m_player;
+    In(Player::STATE_VORIZUV);
+    p.m_position = _Vector2<float>(-150.0f, -120.0f);
+    const float dt = 1.0f / 60.0f;
+    int firstShot = -1;
+    for (int frame = 1; frame <= 30; ++frame)
+    {
+        const float before = p.GetVel().y;
+        Touching(true);
+        p.Update(*m_game);
+        const float time = frame * dt;  // since the launch
+        if (time < 0.2f - 1e-4f)
+            EXPECT_NEAR(p.GetVel().y, 6.0f * 0.92f, 1e-4f) << frame;
+        else if (time > 0.2f + 1e-4f && time < 0.3f - 1e-4f)
+            EXPECT_NEAR(p.GetVel().y, (before - 0.4f) * 0.92f * 0.9f, 1e-4f) << frame;  // no thrust
+        if (firstShot < 0 && p.FiredWeapon())
+            firstShot = frame;
+    }
+    // No shot during the launch's 0.3 s.
+    EXPECT_GT(firstShot * dt, 0.3f);
+    EXPECT_LT(firstShot, 22);
+    perks->GetPerk(PerkSystemManager::PERK_GROUND_BOOST)->value = savedLaunch;
 }
 
 TEST_F(PlayerUnit, TheCharacterEasesToItsHomeColumn)
