@@ -51,14 +51,27 @@ namespace
     class PlayerDrawing : public ::testing::Test
     {
     protected:
-        void SetUp() override
+        // The pack's content, loaded once for all the tests: its textures take a while.
+        static void SetUpTestSuite()
         {
             ASSERT_TRUE(HeadlessGL::Ensure());
-            m_files.reset(new TestFiles::DirectFiles(TestFiles::AssetPack()));
-            m_game = Game::GetInstance();
+            s_files = new TestFiles::DirectFiles(TestFiles::AssetPack());
             ASSERT_TRUE(Weapon::LoadContent());
             ASSERT_TRUE(Clothing::LoadContent());
             Player::LoadContent();
+        }
+        static void TearDownTestSuite()
+        {
+            Player::UnloadContent();
+            Clothing::UnloadContent();
+            Weapon::UnloadContent();
+            delete s_files;
+            s_files = nullptr;
+        }
+
+        void SetUp() override
+        {
+            m_game = Game::GetInstance();
             m_savedFrameTime = game_work.frameTime;
             m_savedScreen = game_work.screenSize;
             m_savedLevel = game_work.pLevel;
@@ -88,10 +101,6 @@ namespace
             Settings::START_VELOCITY = m_savedStart;
             Settings::CURRENT_LEVEL_VELOCITY = m_savedVelocity;
             PerkSystemManager::GetInstance()->SetPerkInSlot(0, 0);
-            Player::UnloadContent();
-            Clothing::UnloadContent();
-            Weapon::UnloadContent();
-            m_files.reset();
         }
 
         static std::vector<QuadBatchEntry*> Queued(int layer)
@@ -124,7 +133,7 @@ namespace
             game_work.pBatch->Begin();
         }
 
-        std::unique_ptr<TestFiles::DirectFiles> m_files;
+        static TestFiles::DirectFiles* s_files;
         Game* m_game = nullptr;
         Level m_level;
         std::unique_ptr<DrawingProbe> m_player;
@@ -133,6 +142,8 @@ namespace
         Level* m_savedLevel = nullptr;
         Batch* m_savedBatch = nullptr;
     };
+
+    TestFiles::DirectFiles* PlayerDrawing::s_files = nullptr;
 }
 
 TEST_F(PlayerDrawing, WornPiecesAreSortedByPriorityKeepingTheirOrderOnTies)
