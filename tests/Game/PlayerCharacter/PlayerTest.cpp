@@ -65,6 +65,11 @@ namespace
         using Player::m_vehicleIdx;
         using Player::m_velocity;
         using Player::m_weaponInfo;
+        using Player::m_vorizuvEffect;
+        using Player::m_weaponStartSound;
+        using Player::m_weaponLoopSound;
+        using Player::m_weaponEndSound;
+        using Player::m_hurtTimer;
         using Player::TurnOffset;
     };
 
@@ -82,6 +87,28 @@ namespace
         bool rideOver = false;
         int explosions = 0;
         int lastStrength = 0;
+    };
+
+    // An exhaust that records how its player drives it.
+    class PlayerTestEffect : public VorizuvEffect
+    {
+    public:
+        explicit PlayerTestEffect(bool scares, int* deleted) : m_scares(scares), m_deleted(deleted) {}
+        ~PlayerTestEffect() override { ++*m_deleted; }
+        void Init() override {}
+        void Update(Player*, bool held) override { updates.push_back(held); }
+        void Draw(Player*) override { ++draws; }
+        void FireWeapon(Player*) override { ++shots; }
+        int GetStartSound() override { return 113; }
+        int GetLoopingSound() override { return 112; }
+        int GetEndSound() override { return 114; }
+        bool ScareWorkersWhenHeld() override { return m_scares; }
+        std::vector<bool> updates;
+        int draws = 0, shots = 0;
+
+    private:
+        bool m_scares;
+        int* m_deleted;
     };
 
     // A destructible level object that remembers the rectangle it was tested against.
@@ -1085,6 +1112,94 @@ TEST_F(PlayerUnit, TheIntroHidesThenWalksFasterEachUpdateToTheStand)
     EXPECT_FLOAT_EQ(p.GetPosition().x, standX);
     EXPECT_TRUE(title.IsVorizuvCollected());
     game_work.pTitleMenu = nullptr;
+}
+
+TEST_F(PlayerUnit, ThePlayerDrivesItsExhaustEachFrameShotAndDraw)
+{
+    int deleted = 0;
+    PlayerProbe& p = *m_player;
+    PlayerTestEffect* effect = new PlayerTestEffect(false, &deleted);
+    p.m_vorizuvEffect = effect;
+    p.m_weaponInfo.type = TRADITIONAL_VORIZUV;
+    In(Player::STATE_VORIZUV);
+    p.m_position = _Vector2<float>(-150.0f, 0.0f);
+    // Held, but the muzzle flash not yet shown: the exhaust is told fire is not held.
+    p.m_groundBoostTime = 0.2f;
+    Touching(true);
+    p.Update(*m_game);
+    // Then held with the flash: a shot, and its sounds taken from the exhaust.
+    p.m_groundBoostTime = 0.5f;
+    Touching(true);
+    p.Update(*m_game);
+    ASSERT_EQ(effect->updates.size(), 2u);
+    EXPECT_FALSE(effect->updates[0]);
+    EXPECT_TRUE(effect->updates[1]);
+    EXPECT_EQ(effect->shots, 1);
+    EXPECT_EQ(p.m_weaponStartSound, 113);
+    EXPECT_EQ(p.m_weaponLoopSound, 112);
+    EXPECT_EQ(p.m_weaponEndSound, 114);
+    // Holding fire with an exhaust that scares nobody scares nobody; riding always does.
+    EXPECT_FALSE(p.IsScaringWorkers());
+    p.m_drawn = true;
+    p.Draw(*m_game);
+    EXPECT_EQ(effect->draws, 1);
+    // A new vorizuv replaces the exhaust (no type has one yet) and deletes the old.
+    p.GiveWeaponInitial(VORIZUV_DEFAULT);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(p.GetVorizuvEffect(), nullptr);
+    Touching(true);
+    p.Update(*m_game);
+    EXPECT_TRUE(p.IsScaringWorkers());
+}
+
+TEST_F(PlayerUnit, TheQueriesOthersAsk)
+{
+    PerkSystemManager* perks = PerkSystemManager::GetInstance();
+    const float savedRadius = Settings::MAGNET_RADIUS;
+    Settings::MAGNET_RADIUS = 90.0f;
+    const float savedRange = perks->GetPerkValue(PerkSystemManager::PERK_MAGNET);
+    perks->GetPerk(PerkSystemManager::PERK_MAGNET)->value = 40.0f;
+    struct Case
+    {
+        const char* name;
+        s32 state, prevState;
+        bool riding, magnetGadget;
+        u32 powerups;
+        float hurtTimer;
+        bool magnetised;
+        float range;
+        bool consumableHUD;
+    } const cases[] = {
+        // The range on foot is the gadget's value, equipped or not.
+        {"on foot", Player::STATE_VORIZUV, Player::STATE_VORIZUV, false, false, 0u, 0.0f, false, 40.0f, false},
+        {"magnet gadget", Player::STATE_VORIZUV, Player::STATE_VORIZUV, false, true, 0u, 0.0f, true, 40.0f, false},
+        {"riding, gadget", Player::STATE_VEHICLE, Player::STATE_VEHICLE, true, true, 0u, 0.0f, false, 90.0f, false},
+        {"long head start", Player::STATE_BOOST, Player::STATE_BOOST, false, false, 2u, 0.0f, true, 90.0f, false},
+        {"short head start", Player::STATE_BOOST, Player::STATE_BOOST, false, false, 1u, 0.0f, false, 90.0f, false},
+        {"death bounce", Player::STATE_DEATH_BOUNCE, Player::STATE_VORIZUV, false, false, 0u, 0.0f, false, 40.0f, true},
+        {"just dead", Player::STATE_DEAD, Player::STATE_DEATH_BOUNCE, false, false, 0u, 0.0f, false, 40.0f, true},
+        {"dead, waited", Player::STATE_DEAD, Player::STATE_DEAD, false, false, 0u, 0.2f, false, 40.0f, false},
+        {"dead, waiting", Player::STATE_DEAD, Player::STATE_DEAD, false, false, 0u, 0.25f, false, 40.0f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayerProbe& p = *m_player;
+        p.m_state = c.state;
+        p.m_prevState = c.prevState;
+        delete p.m_vehicle;
+        p.m_vehicle = c.riding ? new PlayerTestVehicle(3) : nullptr;
+        perks->SetPerkInSlot(0, c.magnetGadget ? PerkSystemManager::PERK_MAGNET : 0);
+        p.m_powerupFlags = c.powerups;
+        p.m_hurtTimer = c.hurtTimer;
+        EXPECT_EQ(p.IsMagnetised(), c.magnetised);
+        EXPECT_FLOAT_EQ(p.GetMagnetRange(), c.range);
+        EXPECT_EQ(p.ShouldShowConsumableHUD(), c.consumableHUD);
+        EXPECT_EQ(p.IsUsingVehicle(), c.riding);
+        EXPECT_EQ(p.IsBoostPowerupActive(), c.powerups != 0);
+    }
+    Settings::MAGNET_RADIUS = savedRadius;
+    perks->GetPerk(PerkSystemManager::PERK_MAGNET)->value = savedRange;
 }
 
 TEST_F(PlayerUnit, NoVorizuvTypeHasAnExhaustYet)
