@@ -6,7 +6,7 @@
 // floor strip in the game's white texture during the run; it updates and draws the actors
 // and the particles where the level does; its load reseeds the generator, clears the
 // action-shot flags and enters the title menu; the chunk and background pools, the pacing
-// system (its velocity settings, no vehicle sets), and the level's song.
+// system (its velocity settings; no vehicle sets are read), and the level's song.
 
 #include <cmath>
 #include <cstdlib>
@@ -33,17 +33,9 @@ public:
     Level() {}
     virtual ~Level() {}
 
-    // |travel| / DISTANCE_DIVISOR, truncated; a settings file without the divisor counts units.
-    s32 GetDistanceRan() const
-    {
-        float divisor = Settings::DISTANCE_DIVISOR > 0.0f ? Settings::DISTANCE_DIVISOR : 1.0f;
-        return static_cast<s32>(std::fabs(m_travel) / divisor);
-    }
-    void SetDistanceRan(s32 distance)
-    {
-        float divisor = Settings::DISTANCE_DIVISOR > 0.0f ? Settings::DISTANCE_DIVISOR : 1.0f;
-        m_travel = static_cast<float>(distance) * divisor;
-    }
+    // |travel| / DISTANCE_DIVISOR, truncated.
+    s32 GetDistanceRan() const { return static_cast<s32>(std::fabs(m_travel) / Divisor()); }
+    void SetDistanceRan(s32 distance) { m_travel = static_cast<float>(distance) * Divisor(); }
 
     void Load(Game& game)
     {
@@ -234,6 +226,9 @@ public:
     bool boostRingBoost = false;
 
 private:
+    // A settings file without the divisor counts units.
+    static float Divisor() { return Settings::DISTANCE_DIVISOR > 0.0f ? Settings::DISTANCE_DIVISOR : 1.0f; }
+
     float m_travel = 0.0f;
     bool m_loaded = false;
     bool m_exit = false;
