@@ -936,8 +936,16 @@ TEST_F(PlayerUnit, BoostRingsStackTowardsTwiceTheirSpeed)
         EXPECT_FLOAT_EQ(p.GetVel().y, 2.0f);
         EXPECT_TRUE(p.IsBoosted());
     }
-    // Riding, nothing changes at all.
+    // A boost file with a speed of 0 stacks nothing (and does not loop for ever on the
+    // increase still running).
     PlayerProbe& p = *m_player;
+    Settings::BOOST_RING_BOOST_SPEED = 0.0f;
+    m_level.IncreaseSpeed(300.0f, true);
+    p.BoostPlayer();
+    EXPECT_FLOAT_EQ(m_level.GetTargetSpeedIncreaseValue(), 0.0f);
+    Settings::BOOST_RING_BOOST_SPEED = 500.0f;
+
+    // Riding, nothing changes at all.
     p.m_vehicle = new PlayerTestVehicle(1);
     p.m_boostTime = 0.0f;
     m_level.boostRingBoost = false;
