@@ -101,7 +101,7 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
 
     // Held: the body shows its thrust cells at the ceiling, the muzzle flash in the projectile
     // colour (255, 240, 200) at the fire point (-14, -18) off the character in some frames,
-    // and gold shells below it.
+    // and gold shells below it (thrown from (-18, 0) off it, up to 44 units to either side).
     int flashes = 0, shellFrames = 0;
     for (int frame = PLAYER_E2E_HELD_FROM; frame <= PLAYER_E2E_LET_GO; frame += 2)
     {
@@ -112,7 +112,7 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
             ++flashes;
         bool shell = false;
         for (float y = 80.0f; y > -110.0f && !shell; y -= 1.0f)
-            for (float x = -200.0f; x < -120.0f && !shell; x += 0.5f)
+            for (float x = -230.0f; x < -120.0f && !shell; x += 0.5f)
                 shell = PlayerE2EIs(PlayerE2EPixel(image, x, y), {255, 192, 0}, 10);
         shellFrames += shell;
     }
