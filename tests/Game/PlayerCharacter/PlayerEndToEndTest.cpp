@@ -101,7 +101,7 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
 
     // Held: the body shows its thrust cells at the ceiling, the muzzle flash in the projectile
     // colour (255, 240, 200) at the fire point (-14, -18) off the character in some frames,
-    // and gold shells below it (thrown from (-18, 0) off it, up to 44 units to either side).
+    // and gold shells below it (thrown from (-18, 0) off it, drifting up to 44 units left or 22 right).
     int flashes = 0, shellFrames = 0;
     for (int frame = PLAYER_E2E_HELD_FROM; frame <= PLAYER_E2E_LET_GO; frame += 2)
     {
