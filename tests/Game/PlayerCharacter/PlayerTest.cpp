@@ -131,6 +131,17 @@ namespace
         bool otherWasNull = false;
     };
 
+    // The tuning values the tests set.
+    std::vector<float*> PlayerUnitSettings()
+    {
+        return {&Settings::START_VELOCITY,         &Settings::CURRENT_LEVEL_VELOCITY,
+                &Settings::BOOST_RING_BOOST_SPEED, &Settings::BOOST_RING_BOOST_TIME,
+                &Settings::IMMUNITY_TIME,          &Settings::DISTANCE_DIVISOR,
+                &Settings::HEART_COUNT,            &Settings::BOOST_RING_BOOST_IMMUNE_TIME,
+                &Settings::BOOST_RING_BOOST_Y_VEL_MULTIPLIER, &Settings::DEATH_Y_FRICTION,
+                &Settings::END_VELOCITY,           &Settings::VELOCITY_STOP_DISTANCE};
+    }
+
     // The game-state record and tuning values the player reads, set for one test and put
     // back after it: a 480 x 320 screen, frames of 1/60 s, a level at the start velocity 300,
     // the boost rings' 500 and 0.5 s, no sound, task manager or title menu.
@@ -144,12 +155,9 @@ namespace
                        game_work.pInput,      game_work.pSound,       game_work.pBatch,
                        game_work.pTaskManager, game_work.pTitleMenu,  game_work.pVehiclePickup,
                        game_work.pPlayer,     game_work.fastHardware, game_work.loadingSave};
-            m_settings = {Settings::START_VELOCITY,         Settings::CURRENT_LEVEL_VELOCITY,
-                          Settings::BOOST_RING_BOOST_SPEED, Settings::BOOST_RING_BOOST_TIME,
-                          Settings::IMMUNITY_TIME,          Settings::DISTANCE_DIVISOR,
-                          Settings::HEART_COUNT,            Settings::BOOST_RING_BOOST_IMMUNE_TIME,
-                          Settings::BOOST_RING_BOOST_Y_VEL_MULTIPLIER, Settings::DEATH_Y_FRICTION,
-                          Settings::END_VELOCITY,           Settings::VELOCITY_STOP_DISTANCE};
+            m_settings.clear();
+            for (float* value : PlayerUnitSettings())
+                m_settings.push_back(*value);
             Settings::START_VELOCITY = Settings::CURRENT_LEVEL_VELOCITY = 300.0f;
             Settings::END_VELOCITY = 300.0f;
             Settings::VELOCITY_STOP_DISTANCE = 3000.0f;
@@ -211,13 +219,8 @@ namespace
             game_work.pPlayer = m_saved.pPlayer;
             game_work.fastHardware = m_saved.fastHardware;
             game_work.loadingSave = m_saved.loadingSave;
-            float* values[] = {&Settings::START_VELOCITY,         &Settings::CURRENT_LEVEL_VELOCITY,
-                               &Settings::BOOST_RING_BOOST_SPEED, &Settings::BOOST_RING_BOOST_TIME,
-                               &Settings::IMMUNITY_TIME,          &Settings::DISTANCE_DIVISOR,
-                               &Settings::HEART_COUNT,            &Settings::BOOST_RING_BOOST_IMMUNE_TIME,
-                               &Settings::BOOST_RING_BOOST_Y_VEL_MULTIPLIER, &Settings::DEATH_Y_FRICTION,
-                               &Settings::END_VELOCITY,           &Settings::VELOCITY_STOP_DISTANCE};
-            for (size_t i = 0; i < m_settings.size(); ++i)
+            std::vector<float*> values = PlayerUnitSettings();
+            for (size_t i = 0; i < values.size(); ++i)
                 *values[i] = m_settings[i];
         }
 
