@@ -72,6 +72,20 @@ namespace SkarvelRun
         return script.str();
     }
 
+    // The device pixel of the 1024 x 600 frame at a point of the logical 480 x 320 screen
+    // (origin at its bottom left, y up).
+    inline const uint8_t* LogicalPixel(const StandIn::RgbaImage& image, float x, float y)
+    {
+        return image.Pixel(static_cast<int>(x * 1024.0f / 480.0f), static_cast<int>((320.0f - y) * 600.0f / 320.0f));
+    }
+
+    // The same from view coordinates (origin at the screen's centre), as the game places the
+    // level and the player.
+    inline const uint8_t* ViewPixel(const StandIn::RgbaImage& image, float x, float y)
+    {
+        return LogicalPixel(image, x + 240.0f, y + 160.0f);
+    }
+
     // Base of the end-to-end fixtures; the prefix names the scratch folder under /tmp.
     class Fixture : public ::testing::Test
     {

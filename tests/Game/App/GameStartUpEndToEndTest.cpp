@@ -16,6 +16,7 @@
 #include <string>
 
 #include "PlatformStandIn/PngFile.h"
+#include "tests/Support/SkarvelRun.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ namespace
     // A device pixel of the 1024 x 600 frame from the logical screen (480 x 320, y up).
     const uint8_t* At(const StandIn::RgbaImage& image, float x, float y)
     {
-        return image.Pixel(static_cast<int>(x * 1024.0f / 480.0f), static_cast<int>((320.0f - y) * 600.0f / 320.0f));
+        return SkarvelRun::LogicalPixel(image, x, y);
     }
 }
 

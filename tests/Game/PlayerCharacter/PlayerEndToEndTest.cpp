@@ -29,13 +29,6 @@ namespace
     const PlayerE2EColour PLAYER_E2E_RUN[4] = {{0xe0, 0x20, 0x20}, {0x20, 0xe0, 0x20}, {0x20, 0x20, 0xe0}, {0xe0, 0xe0, 0x20}};
     const PlayerE2EColour PLAYER_E2E_THRUST[4] = {{0xe0, 0x20, 0xe0}, {0x20, 0xe0, 0xe0}, {0xe0, 0x80, 0x20}, {0x80, 0x20, 0xe0}};
 
-    // The pixel of a logical position (origin at the screen's centre, y up) in the 1024 x 600 frame.
-    const uint8_t* PlayerE2EPixel(const StandIn::RgbaImage& image, float x, float y)
-    {
-        return image.Pixel(static_cast<int>((x + 240.0f) * 1024.0f / 480.0f),
-                           static_cast<int>((160.0f - y) * 600.0f / 320.0f));
-    }
-
     bool PlayerE2EIs(const uint8_t* p, PlayerE2EColour c, int tolerance = 8)
     {
         return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
@@ -107,13 +100,13 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
     {
         StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(frame, image)) << frame;
-        EXPECT_GE(PlayerE2ECell(PlayerE2EPixel(image, -150.0f, 112.0f), PLAYER_E2E_THRUST), 0) << frame;
-        if (PlayerE2EIs(PlayerE2EPixel(image, -164.0f, 102.0f), {255, 240, 200}, 10))
+        EXPECT_GE(PlayerE2ECell(SkarvelRun::ViewPixel(image, -150.0f, 112.0f), PLAYER_E2E_THRUST), 0) << frame;
+        if (PlayerE2EIs(SkarvelRun::ViewPixel(image, -164.0f, 102.0f), {255, 240, 200}, 10))
             ++flashes;
         bool shell = false;
         for (float y = 80.0f; y > -110.0f && !shell; y -= 1.0f)
             for (float x = -230.0f; x < -120.0f && !shell; x += 0.5f)
-                shell = PlayerE2EIs(PlayerE2EPixel(image, x, y), {255, 192, 0}, 10);
+                shell = PlayerE2EIs(SkarvelRun::ViewPixel(image, x, y), {255, 192, 0}, 10);
         shellFrames += shell;
     }
     EXPECT_GE(flashes, 3);
@@ -126,7 +119,7 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
     {
         StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(frame, image)) << frame;
-        const int cell = PlayerE2ECell(PlayerE2EPixel(image, -150.0f, -128.0f), PLAYER_E2E_RUN);
+        const int cell = PlayerE2ECell(SkarvelRun::ViewPixel(image, -150.0f, -128.0f), PLAYER_E2E_RUN);
         if (cells.empty() && cell < 0)
         {
             ASSERT_LT(frame, PLAYER_E2E_RUN_FROM + 10);
@@ -138,8 +131,8 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
         if (frame == PLAYER_E2E_LAST)
         {
             // The shadow darkens the floor under the character.
-            const uint8_t* shadow = PlayerE2EPixel(image, -153.0f, -137.0f);
-            const uint8_t* floor = PlayerE2EPixel(image, 100.0f, -137.0f);
+            const uint8_t* shadow = SkarvelRun::ViewPixel(image, -153.0f, -137.0f);
+            const uint8_t* floor = SkarvelRun::ViewPixel(image, 100.0f, -137.0f);
             for (int c = 0; c < 3; ++c)
                 EXPECT_LT(shadow[c] + 15, floor[c]) << c;
         }

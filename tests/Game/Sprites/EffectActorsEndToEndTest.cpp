@@ -18,7 +18,7 @@ const float TAP_X = 135.0f, TAP_Y = 192.0f;
 
 const uint8_t* TapPixel(const StandIn::RgbaImage& image, float x, float y)
 {
-    return image.Pixel(static_cast<int>(x * 1024.0f / 480.0f), static_cast<int>((320.0f - y) * 600.0f / 320.0f));
+    return SkarvelRun::LogicalPixel(image, x, y);
 }
 
 // Red or green or both over the black scene: the pop, the ring or the ring over the pop;

@@ -31,7 +31,7 @@ const int SHEET_LOOP_AT = 2;
 
 const uint8_t* ScenePixel(const StandIn::RgbaImage& image, float x, float y)
 {
-    return image.Pixel(static_cast<int>(x * 1024.0f / 480.0f), static_cast<int>((320.0f - y) * 600.0f / 320.0f));
+    return SkarvelRun::LogicalPixel(image, x, y);
 }
 
 bool SceneNear(const uint8_t* p, SceneRgb c, int tolerance)
