@@ -253,6 +253,8 @@ void bbutil_swap(void)
     eglSwapBuffers(egl_disp, egl_surf);
     RecordFrameTime(frame);
     s.framesPresented = frame;
+    if (s.frameObserver)
+        s.frameObserver(frame);
     if (s.memoryFrames.count(frame) != 0)
         StandIn::Log("resident %ld kB at frame %d", ResidentKilobytes(), frame);
     if (s.exitAfterFrames > 0 && frame >= s.exitAfterFrames && !s.exitQueued)

@@ -84,6 +84,8 @@ namespace StandIn
         s.frameTimesLastNs = -1;
     }
 
+    void SetFrameObserver(void (*observer)(int frame)) { GetState().frameObserver = observer; }
+
     bool ParseCapture(const std::string& text)
     {
         size_t colon = text.find(':');
@@ -180,6 +182,7 @@ namespace StandIn
         s.captureFolder.clear();
         s.frameTimesPath.clear();
         s.frameTimesLastNs = -1;
+        s.frameObserver = nullptr;
         s.networkAvailable = true;
         s.networkQueryFails = false;
         s.localePinned = false;

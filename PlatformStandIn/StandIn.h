@@ -42,6 +42,9 @@ namespace StandIn
     // started). An empty path turns it off.
     void SetFrameTimes(const std::string& path);
 
+    // Called after each presented frame with its 1-based number (the launcher's trace).
+    void SetFrameObserver(void (*observer)(int frame));
+
     // Parses "1,5,10-12,last:DIR"; false on a malformed text.
     bool ParseCapture(const std::string& text);
 

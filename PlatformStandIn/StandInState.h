@@ -79,6 +79,7 @@ namespace StandIn
         // Per-frame main-thread CPU lines (SetFrameTimes); the thread's CPU clock at the
         // last present.
         std::string frameTimesPath;
+        void (*frameObserver)(int frame) = nullptr;
         long long frameTimesLastNs = -1;
 
         bool networkAvailable = true;

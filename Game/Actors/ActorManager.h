@@ -35,6 +35,20 @@ public:
             delete a;
         m_actors.clear();
     }
+    // Every actor but the player.
+    void ClearExcludingPlayer()
+    {
+        for (size_t i = 0; i < m_actors.size();)
+        {
+            if (m_actors[i]->GetType() != 1)
+            {
+                delete m_actors[i];
+                m_actors.erase(m_actors.begin() + static_cast<long>(i));
+            }
+            else
+                ++i;
+        }
+    }
     // Null for a type code without an actor class.
     Actor* Create(long type)
     {
@@ -125,7 +139,14 @@ private:
 SKARVEL_CONTENT_CLASS(Obstacle)
 SKARVEL_CONTENT_CLASS(Lazer)
 SKARVEL_CONTENT_CLASS(Missile)
-SKARVEL_CONTENT_CLASS(Coin)
+// No coin exists yet: there are none to draw.
+class Coin
+{
+public:
+    static void LoadContent() {}
+    static void UnloadContent() {}
+    static void DrawAllCoins() {}
+};
 SKARVEL_CONTENT_CLASS(VehiclePickup)
 SKARVEL_CONTENT_CLASS(VehicleFrags)
 SKARVEL_CONTENT_CLASS(SlotToken)

@@ -12,6 +12,7 @@ public:
     }
 
     void ClearCompleted() { ++m_clearCalls; }
+    void Clear() {}
 
     unsigned ClearCalls() const { return m_clearCalls; }
 

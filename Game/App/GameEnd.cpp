@@ -157,7 +157,7 @@ void Game::End()
     DeleteAndClear(m_bestValue);
     if (game_work.pLevel)
     {
-        Level::UnloadContent();
+        game_work.pLevel->UnloadContent();
         DeleteAndClear(game_work.pLevel);
     }
     DeleteAndClear(game_work.pSound);

@@ -419,7 +419,15 @@ void Game::LoadContent17()
 void Game::LoadContent18()
 {
     game_work.pLevel = new Level();
-    Level::LoadContent();
+    game_work.pLevel->LoadContent();
+    // Without a room there is no level to lay: the game cannot go on.
+    if (!LevelGeneration::IsLoaded())
+    {
+        std::fprintf(stderr, "game: cannot lay the level: the level generation file is missing or names no room; "
+                             "stopping\n");
+        m_loadFailed = true;
+        SystemManager::GetInstance().QuitWithStatus(1);
+    }
 }
 
 void Game::LoadContent185()

@@ -192,6 +192,8 @@ struct GameWork
     u8 cameFromTitle;
     // Metres run on the floor in this run.
     s32 runDistanceOnFoot;
+    // Runs in a row without the pet dog, 0 to 5; 0 while the player owns it.
+    u8 lostDogCounter;
 
 private:
     u32 coinCount;

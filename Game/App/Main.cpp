@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
+#include "Game/App/LauncherTrace.h"
 #include "PlatformStandIn/StandIn.h"
 #include "Source/File/IFile_Direct.h"
 #include "Source/Startup/OmbrelGame.h"
@@ -34,6 +36,11 @@ namespace
                      "  --headless             run without a window (EGL surfaceless pbuffer)\n"
                      "  --frames N             send the exit event after N frames\n"
                      "  --fixed-step           advance the frame clock by 1/60 s a frame (not by the real time)\n"
+                     "  --start-date DATE      pin the date and time the game reads, YYYY-MM-DDTHH:MM:SS (with\n"
+                     "                         --fixed-step the level's seed and so the level repeat run for run)\n"
+                     "  --trace FILE           write one line of the game's state per frame into FILE: frame, task,\n"
+                     "                         travel, distance, velocity, room (hash, type), sector, song (hash),\n"
+                     "                         chunk and layer counts\n"
                      "  --script FILE          timed touch, window-state and network events, UI probes\n"
                      "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
                      "  --frame-times FILE     append each frame's main-thread CPU time to FILE\n"
@@ -124,6 +131,20 @@ namespace
         std::fflush(stdout);
     }
 
+    // "YYYY-MM-DDTHH:MM:SS" as the broken-down date the game reads.
+    bool ReadDate(const char* text, OmbrelDate& date)
+    {
+        struct tm t = {};
+        const char* end = strptime(text, "%Y-%m-%dT%H:%M:%S", &t);
+        if (!end || *end != '\0')
+            return false;
+        // Week and year days from the calendar date.
+        time_t seconds = timegm(&t);
+        gmtime_r(&seconds, &t);
+        date = OmbrelDate(t.tm_sec, t.tm_min, t.tm_hour, t.tm_mday, t.tm_mon, t.tm_year, t.tm_wday, t.tm_yday, 0);
+        return true;
+    }
+
     bool ReadCount(const char* text, int& value)
     {
         char* end = nullptr;
@@ -139,7 +160,7 @@ int main(int argc, char** argv)
 {
     bool headless = false;
     int frames = 0;
-    std::string script, capture, dir, locale, frameTimes, memory;
+    std::string script, capture, dir, locale, frameTimes, memory, trace;
     long long diskFullAfter = -1;
     bool localeFails = false;
 
@@ -159,6 +180,18 @@ int main(int argc, char** argv)
         }
         else if (arg == "--fixed-step")
             SystemManager::SetClockSource(&FixedStepClock);
+        else if (arg == "--start-date" && hasValue)
+        {
+            OmbrelDate date;
+            if (!ReadDate(argv[++i], date))
+            {
+                std::fprintf(stderr, "skarvel: --start-date wants YYYY-MM-DDTHH:MM:SS\n");
+                return 2;
+            }
+            OmbrelDate::Pin(date);
+        }
+        else if (arg == "--trace" && hasValue)
+            trace = argv[++i];
         else if (arg == "--script" && hasValue)
             script = argv[++i];
         else if (arg == "--capture" && hasValue)
@@ -257,6 +290,16 @@ int main(int argc, char** argv)
     if (!frameTimes.empty())
         StandIn::SetFrameTimes(Absolute(frameTimes));
 
+    if (!trace.empty())
+    {
+        if (!LauncherTrace::Open(Absolute(trace)))
+        {
+            std::fprintf(stderr, "skarvel: cannot write the trace %s\n", trace.c_str());
+            return 2;
+        }
+        StandIn::SetFrameObserver(&LauncherTrace::WriteFrame);
+    }
+
     if (chdir(dir.c_str()) != 0)
     {
         std::fprintf(stderr, "skarvel: cannot enter %s\n", dir.c_str());
@@ -264,5 +307,7 @@ int main(int argc, char** argv)
     }
     Ombrel::IFile_Direct::SetWriteFaultForTesting(diskFullAfter);
     StandIn::CatchExitSignals();
-    return OmbrelMain(argc, const_cast<const char**>(argv));
+    int status = OmbrelMain(argc, const_cast<const char**>(argv));
+    LauncherTrace::Close();
+    return status;
 }

@@ -41,6 +41,8 @@ public:
     void Update() { ++m_updates; }
     void Draw() { ++m_draws; }
     void LevelRestarted() {}
+    void DrawLevelRelative() {}
+    bool IsObjectiveType(int) const { return false; }
     void Destroy() {}
     // No objectives yet: every slot is empty.
     MissionObjective* GetObjective(int) { return nullptr; }

@@ -69,6 +69,9 @@ struct GameSave
 class GameSaveSystem
 {
 public:
+    // True while a mid-run snapshot is being restored; none is written yet.
+    static inline bool loadingGameState = false;
+
     static GameSaveSystem* GetInstance()
     {
         static GameSaveSystem s_instance;

@@ -14,7 +14,13 @@ enum
     STATISTICS_TYPE_DEATH_DISTANCE_SLID = 46,
     STATISTICS_TYPE_GADGETS_INSTABALL = 51,
     STATISTICS_TYPE_GADGETS_DISTANCE_SLID = 52,
-    STATISTICS_TYPE_GADGETS_FREE_RIDE = 59
+    STATISTICS_TYPE_GADGETS_FREE_RIDE = 59,
+    STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH,
+    STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_HOG,
+    STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_BIRD,
+    STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_GRAVITY,
+    STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_TELEPORTER,
+    STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_DRAGON
 };
 
 class StatisticsManager
@@ -26,6 +32,7 @@ public:
         return &s_instance;
     }
     bool LoadStatSettings(const char*) { return true; }
+    void SetValue(unsigned long statistic, unsigned long value) { m_values[statistic] = value; }
     void IncrementValue(unsigned long statistic, unsigned long amount) { m_values[statistic] += amount; }
     unsigned long GetValue(unsigned long statistic) const
     {

@@ -35,6 +35,9 @@ public:
         m_retry = true;
     }
     bool IsActive() const { return m_active; }
+    bool IsFocus() const { return m_active; }
+    // The menu has nothing of its own to draw yet.
+    void Draw(Game&) {}
     void Close() { m_active = false; }
     void LoadTitleTexture() { m_titleTexture = true; }
     void UnloadTitleTexture() { m_titleTexture = false; }

@@ -13,6 +13,8 @@ public:
     void Draw() {}
     bool IsActive() const { return m_active; }
     void Cancel() { m_active = false; }
+    // No gadget guarantee to clear yet.
+    static void ResetPerkGuarantee() {}
 
 private:
     bool m_active;

@@ -10,6 +10,8 @@ namespace Ombrel
     class File;
 }
 
+#include "Source/Types/Vector2.h"
+
 class VehiclePickupSequence
 {
 public:
@@ -25,6 +27,7 @@ public:
     VehicleInfo* GetInfo() const { return m_info; }
 
     bool IsActive() const { return m_active; }
+    _Vector2<float> GetBumpOffset() const { return _Vector2<float>(0.0f, 0.0f); }
     void Update() { m_active = false; }
     void Draw() {}
 

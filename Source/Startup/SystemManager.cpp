@@ -37,8 +37,27 @@ OmbrelDate::OmbrelDate(s32 second_, s32 minute_, s32 hour_, s32 day_m_, s32 mont
 {
 }
 
+namespace
+{
+    bool s_datePinned = false;
+    OmbrelDate s_pinnedDate;
+}
+
+void OmbrelDate::Pin(const OmbrelDate& date)
+{
+    s_pinnedDate = date;
+    s_datePinned = true;
+}
+
+void OmbrelDate::Unpin()
+{
+    s_datePinned = false;
+}
+
 OmbrelDate OmbrelDate::CurrentDate(bool local)
 {
+    if (s_datePinned)
+        return s_pinnedDate;
     time_t now = time(nullptr);
     struct tm t;
     if (local)

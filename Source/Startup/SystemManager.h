@@ -32,6 +32,10 @@ struct OmbrelDate
                s32 isdst);
 
     static OmbrelDate CurrentDate(bool local);
+    // From then on CurrentDate answers this date, local or not (the launcher's pinned start
+    // date); Unpin goes back to the clock.
+    static void Pin(const OmbrelDate& date);
+    static void Unpin();
 };
 
 class SystemManager

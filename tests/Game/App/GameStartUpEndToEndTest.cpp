@@ -131,11 +131,14 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     // Frame 18 is the last loading frame, drawn with the bar full; update 19 ends loading.
     ASSERT_TRUE(Frame(18, loaded));
     EXPECT_NEAR(At(loaded, 240 + 60, 44.5f)[0], 122, 6);
-    // The run's floor (60, 70, 90): dimmed to a quarter while paused, plain again resumed.
+    // The run's scenery: dimmed to a quarter while paused, plain again resumed.
     ASSERT_TRUE(Frame(30, paused));
     ASSERT_TRUE(Frame(38, resumed));
-    EXPECT_NEAR(At(paused, 470, 20)[2], 90 / 4, 4);
-    EXPECT_NEAR(At(resumed, 470, 20)[2], 90, 4);
+    const uint8_t* dim = At(paused, 470, 20);
+    const uint8_t* plain = At(resumed, 470, 20);
+    EXPECT_GT(plain[0] + plain[1] + plain[2], 60);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(dim[c], plain[c] / 4, 6) << c;
 }
 
 TEST_F(GameStartUpEndToEnd, WindowClosedWhileLoadingEndsCleanlyWithoutSaving)

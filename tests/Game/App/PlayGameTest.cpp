@@ -15,6 +15,7 @@
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
+#include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Vehicles/Vehicle.h"
@@ -247,9 +248,12 @@ namespace
             game_work.actionShots[0].score = -1;
             game_work.shotCaptureRequest = 1;
             game_work.frameTime = 0.5f;
+            m_divisor = Settings::DISTANCE_DIVISOR;
+            Settings::DISTANCE_DIVISOR = 10.0f;
         }
         void TearDown() override
         {
+            Settings::DISTANCE_DIVISOR = m_divisor;
             game_work.pLevel = nullptr;
             game_work.pPlayer = nullptr;
             delete m_player;
@@ -273,6 +277,10 @@ namespace
             ASSERT_TRUE(Load(task));
         }
 
+        // Scrolls the level to the distance ran.
+        void SetRan(s32 distance) { m_level.MoveLevel(static_cast<float>(distance) * 10.0f - m_level.GetTravel()); }
+
+        float m_divisor = 0.0f;
         Game* m_game = nullptr;
         Level m_level;
         PlayShotPlayer* m_player = nullptr;
@@ -331,7 +339,7 @@ TEST_F(PlayGameShots, UpdateTriggersAndTheSlotChoice)
         SCOPED_TRACE(c.name);
         PlayGame task;
         LoadShotState(task, c.state);
-        m_level.SetDistanceRan(c.ran);
+        SetRan(c.ran);
         m_player->SetDead(c.dead);
         m_player->SetUsingVehicle(c.riding, c.rideStart);
         ACTION_SHOTS& slot = game_work.actionShots[0];
@@ -370,7 +378,7 @@ TEST_F(PlayGameShots, DeathShotWaitsOneSecondAndTheCooldownTen)
     Game* game = m_game;
     PlayGame task;
     LoadShotState(task, {2, 1000, 150, 0, 0, 0});
-    m_level.SetDistanceRan(400);
+    SetRan(400);
     m_player->SetDead(true);
     m_player->SetUsingVehicle(true, 390);
     game_work.frameTime = 0.25f;
@@ -399,7 +407,7 @@ TEST_F(PlayGameShots, DeathShotWaitsOneSecondAndTheCooldownTen)
     // shot's, so the shot is dropped; the index still moves on.
     m_player->SetDead(false);
     m_player->SetUsingVehicle(false, 0);
-    m_level.SetDistanceRan(1100);
+    SetRan(1100);
     for (int frame = 0; frame < 39; ++frame)
     {
         task.Update(*game);

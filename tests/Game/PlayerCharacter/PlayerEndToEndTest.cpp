@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -130,11 +131,13 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
             cells.push_back(cell);
         if (frame == PLAYER_E2E_LAST)
         {
-            // The shadow darkens the floor under the character.
+            // The shadow darkens the floor under the character: darker than the floor on
+            // either side of it (the scenery's strips may differ, so the brighter side).
             const uint8_t* shadow = SkarvelRun::ViewPixel(image, -153.0f, -137.0f);
-            const uint8_t* floor = SkarvelRun::ViewPixel(image, 100.0f, -137.0f);
-            for (int c = 0; c < 3; ++c)
-                EXPECT_LT(shadow[c] + 15, floor[c]) << c;
+            const uint8_t* left = SkarvelRun::ViewPixel(image, -213.0f, -137.0f);
+            const uint8_t* right = SkarvelRun::ViewPixel(image, -93.0f, -137.0f);
+            const int shadowSum = shadow[0] + shadow[1] + shadow[2];
+            EXPECT_LT(shadowSum + 45, std::max(left[0] + left[1] + left[2], right[0] + right[1] + right[2]));
         }
     }
     ASSERT_GE(cells.size(), 8u) << cells.size();

@@ -59,6 +59,8 @@ protected:
 TEST_F(SpritesEndToEnd, TheTestSpritePlaysItsCellsInOrderAndTheFountainsComeAndGo)
 {
     const int last = 140;
+    // The title's scenery scrolls behind the scene: without its images the scene stands on black.
+    UsePackWithout({"textures/levels"});
     ASSERT_EQ(Run("--headless --fixed-step --frames " + std::to_string(last) + " --capture 19-" +
                   std::to_string(last) + ":'" + m_dir + "/cap'"),
               0)

@@ -1,0 +1,45 @@
+#include "Game/App/LauncherTrace.h"
+
+#include <cstdio>
+
+#include "Game/App/GameWork.h"
+#include "Game/App/Settings.h"
+#include "Game/App/TaskManager.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/LevelGeneration/LevelGeneration.h"
+#include "Source/Sound/SoundManager.h"
+
+namespace
+{
+    std::FILE* s_traceFile = nullptr;
+}
+
+bool LauncherTrace::Open(const std::string& path)
+{
+    Close();
+    s_traceFile = std::fopen(path.c_str(), "w");
+    return s_traceFile != nullptr;
+}
+
+void LauncherTrace::WriteFrame(int frame)
+{
+    if (!s_traceFile)
+        return;
+    const Level* level = game_work.pLevel;
+    const roomInfo* room = LevelGeneration::currentChunk;
+    std::fprintf(s_traceFile,
+                 "frame %d task %d travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
+                 "chunks %d layers %d\n",
+                 frame, game_work.pTaskManager ? game_work.pTaskManager->GetTask() : -1,
+                 level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
+                 Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
+                 static_cast<unsigned>(LevelGeneration::sectorIdx), Ombrel::SoundManager::GetInstance()->GetCurrentSong(),
+                 level ? level->ChunkCount() : 0, level ? level->BackgroundCount() : 0);
+}
+
+void LauncherTrace::Close()
+{
+    if (s_traceFile)
+        std::fclose(s_traceFile);
+    s_traceFile = nullptr;
+}

@@ -1,0 +1,205 @@
+// Reading the generation file and the room files: rooms, backgrounds found by probing,
+// chunks and strips, the flags' readings, the object definitions and their collision
+// boxes, and the files and strips that are refused.
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "Game/LevelGeneration/LevelGeneration.h"
+#include "Source/File/StringHash.h"
+#include "tests/Game/LevelGeneration/LevelTestSupport.h"
+
+namespace
+{
+class LevelGenerationFilesTest : public ::testing::Test
+{
+protected:
+    roomInfo& Room(size_t i)
+    {
+        auto it = LevelGeneration::chunks.begin();
+        std::advance(it, static_cast<long>(i));
+        return *it;
+    }
+
+    LevelTest::Parts m_parts;
+};
+
+TEST_F(LevelGenerationFilesTest, RoomHoldsItsBackgroundsChunksAndStrips)
+{
+    SpriteTest::WriteAsset("textures/gen/bg_1.tex", "x");
+    SpriteTest::WriteAsset("textures/gen/bg_2.tex", "x");
+    SpriteTest::WriteAsset("textures/gen/bg_3.tex", "x");
+    SpriteTest::WriteAsset("textures/gen/gap_2.tex", "x");
+    LevelTest::Parts::Room(
+        "gen_a.xml",
+        LevelTest::RoomFile("chunkMaxSize='1000' type='1' deferSectorChange='TRUE'",
+                            "<background bgTexture='gen/bg' paralaxSpeed='0.5' priority='2' yOffset='12' "
+                            "vWobbleSize='6' hasAlpha='FALSE'/>"
+                            "<background bgTexture='gen/gap' hasAlpha='false'/>"
+                            "<background/><background/><background bgTexture='gen/bg'/>"
+                            "<chunk transitionIn='TRUE'><texture name='gen/a.tex' width='512' u0='128' u1='384' "
+                            "yOffset='-40' hasAlpha='FALSE'/><texture name='gen/b.tex' width='64' u0='0' u1='64' "
+                            "hasAlpha='false'/></chunk>"
+                            "<chunk type='3' probability='7'/><object name='late' offset='1 2'/>"));
+    m_parts.Load({{"gen_a.xml", "2.5"}, {"gen_missing.xml", "4"}});
+    ASSERT_EQ(LevelGeneration::chunks.size(), 1u);
+    roomInfo& room = Room(0);
+    EXPECT_EQ(room.nameHash, StringHash("gen_a.xml"));
+    EXPECT_FLOAT_EQ(room.probability, 2.5f);
+    EXPECT_EQ(room.chunkMaxSize, 1000u);
+    EXPECT_EQ(room.type, 1);
+    EXPECT_FALSE(room.deferSectorChange);
+
+    // At most four layers; images from _1 to the first gap.
+    ASSERT_EQ(room.backgroundCount, 4u);
+    const roomBackgroundInfo& bg = room.backgrounds[0];
+    ASSERT_EQ(bg.textures.size(), 3u);
+    EXPECT_STREQ(bg.textures[2].name, "textures/gen/bg_3.tex");
+    EXPECT_TRUE(bg.hasAlpha);
+    EXPECT_FLOAT_EQ(bg.paralaxSpeed, 0.5f);
+    EXPECT_EQ(bg.priority, 2);
+    EXPECT_EQ(bg.vWobbleSize, 6);
+    EXPECT_FLOAT_EQ(bg.yOffset, 12.0f);
+    EXPECT_TRUE(room.backgrounds[1].textures.empty());
+    EXPECT_FALSE(room.backgrounds[1].hasAlpha);
+
+    // A chunk, then everything after it is a chunk too.
+    ASSERT_EQ(room.chunkList.size(), 3u);
+    const ChunkInfo& in = room.chunkList[0];
+    EXPECT_TRUE(in.transitionIn);
+    ASSERT_EQ(in.textures.size(), 2u);
+    EXPECT_EQ(in.width, 256u + 64u);
+    const roomTextureInfo& strip = in.textures[0];
+    EXPECT_STREQ(strip.name, "gen/a.tex");
+    EXPECT_EQ(strip.width, 256u);
+    EXPECT_FLOAT_EQ(strip.u0, 0.25f);
+    EXPECT_FLOAT_EQ(strip.u1, 0.75f);
+    EXPECT_FLOAT_EQ(strip.yOffset, -40.0f);
+    EXPECT_TRUE(strip.hasAlpha);
+    EXPECT_FALSE(in.textures[1].hasAlpha);
+    EXPECT_EQ(room.chunkList[1].type, 3);
+    EXPECT_EQ(room.chunkList[1].probability, 7);
+    EXPECT_TRUE(room.chunkList[2].textures.empty());
+}
+
+TEST_F(LevelGenerationFilesTest, StripsThatCannotBeDrawnAreLeftOut)
+{
+    struct Case
+    {
+        int width, u0, u1;
+    } cases[] = {{0, 0, 64}, {512, 128, 128}, {512, 384, 128}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.width * 1000000 + c.u0 * 1000 + c.u1);
+        LevelTest::Parts::Room(
+            "gen_strip.xml",
+            LevelTest::RoomFile("chunkMaxSize='100' type='1'",
+                                "<chunk><texture name='gen/ok.tex' width='64' u0='0' u1='64'/><texture "
+                                "name='gen/bad.tex' width='" +
+                                    std::to_string(c.width) + "' u0='" + std::to_string(c.u0) + "' u1='" +
+                                    std::to_string(c.u1) + "'/></chunk>"));
+        m_parts.Load({{"gen_strip.xml", "1"}});
+        ASSERT_EQ(LevelGeneration::chunks.size(), 1u);
+        const ChunkInfo& chunk = Room(0).chunkList[0];
+        ASSERT_EQ(chunk.textures.size(), 1u);
+        EXPECT_STREQ(chunk.textures[0].name, "gen/ok.tex");
+        EXPECT_EQ(chunk.width, 64u);
+        LevelGeneration::UnloadContent();
+    }
+}
+
+TEST_F(LevelGenerationFilesTest, MissingGenerationFileOrNoRoomLeavesNothingToLay)
+{
+    SpriteTest::RemoveAsset("xml/levelfiles/levelgeneration.xml");
+    LevelGeneration::LoadContent();
+    EXPECT_FALSE(LevelGeneration::IsLoaded());
+    EXPECT_EQ(LevelGeneration::currentChunk, nullptr);
+
+    m_parts.Load({{"gen_nowhere.xml", "10"}});
+    EXPECT_FALSE(LevelGeneration::IsLoaded());
+    EXPECT_EQ(LevelGeneration::nextChunk, nullptr);
+}
+
+TEST_F(LevelGenerationFilesTest, FlagsReadStrictlyWhereTheyMust)
+{
+    struct Case
+    {
+        const char* attributes;
+        u8 ghost;
+        bool newLostDog;
+        u8 priority;
+    } cases[] = {
+        {"", 0, false, 0},
+        {"ghostModeVisible='true' newLostDog='true' priority='1'", 1, true, 1},
+        {"ghostModeVisible='TRUE' newLostDog='TRUE' priority='7'", 2, false, 2},
+        {"ghostModeVisible='false' newLostDog='yes' priority='0'", 2, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        LevelTest::Parts::Room("gen_flags.xml",
+                               LevelTest::RoomFile("chunkMaxSize='10' type='2' deferSectorChange='true'",
+                                                   std::string("<object name='thing' offset='3,4' ") + c.attributes +
+                                                       "/><object name='never' offset='0' limitPerformance='3'/>"));
+        m_parts.Load({{"gen_flags.xml", "1"}});
+        ASSERT_EQ(LevelGeneration::chunks.size(), 1u);
+        roomInfo& room = Room(0);
+        EXPECT_TRUE(room.deferSectorChange);
+        ASSERT_EQ(room.objects.size(), 1u);
+        const roomObjectInfo& o = room.objects[0];
+        EXPECT_EQ(o.nameHash, StringHash("thing"));
+        EXPECT_FLOAT_EQ(o.offset.x, 3.0f);
+        EXPECT_FLOAT_EQ(o.offset.y, 4.0f);
+        EXPECT_EQ(o.ghostModeVisible, c.ghost);
+        EXPECT_EQ(o.newLostDog, c.newLostDog);
+        EXPECT_EQ(o.priority, c.priority);
+        LevelGeneration::UnloadContent();
+    }
+}
+
+TEST_F(LevelGenerationFilesTest, DefinitionsTakeTheirDrawableAndCollisionBox)
+{
+    m_parts.Image("textures/gen/crate.tex", 64, 60);
+    SpriteTest::WriteAsset("textures/gen/anim.xml", "<sprite/>");
+    LevelTest::Parts::Room("gen_def.xml", LevelTest::RoomFile("chunkMaxSize='10' type='0'", ""));
+    m_parts.Load({{"gen_def.xml", "1"}},
+                 "<object name='crate' texture='gen/crate' IdleFrameCount='1' DestroyFrameCount='2' Life='3' "
+                 "width='40' xFlip='TRUE'/>"
+                 "<object name='crate' texture='gen/other' IdleFrameCount='9' DestroyFrameCount='9' Life='9' "
+                 "width='9'/>"
+                 "<object name='anim' texture='gen/anim.xml' IdleFrameCount='1' DestroyFrameCount='1' Life='0' "
+                 "width='40'/>"
+                 "<object name='five' texture='gen/crate' IdleFrameCount='1' DestroyFrameCount='1' Life='0' "
+                 "width='40' bottomLeftCol='5'/>"
+                 "<object name='heavy' texture='gen/crate' IdleFrameCount='1' DestroyFrameCount='1' Life='0' "
+                 "width='40' limitPerformance='3'/>"
+                 "<object name='broken' texture='gen/crate' IdleFrameCount='1'/>");
+    ASSERT_EQ(LevelGeneration::levelObjects.size(), 3u);
+    const objectInfo& crate = LevelGeneration::levelObjects[StringHash("crate")];
+    EXPECT_EQ(crate.life, 3);
+    EXPECT_TRUE(crate.xFlip);
+    EXPECT_EQ(crate.frameTime, 4);
+    EXPECT_FLOAT_EQ(crate.bottomLeftCol.x, -20.0f);
+    EXPECT_FLOAT_EQ(crate.bottomLeftCol.y, -30.0f);
+    EXPECT_FLOAT_EQ(crate.topRightCol.x, 20.0f);
+    EXPECT_FLOAT_EQ(crate.topRightCol.y, 30.0f);
+    EXPECT_EQ(crate.textureInfo.textureHash, StringHash("textures/gen/crate.tex"));
+    EXPECT_TRUE(LevelGeneration::GetObjectTexture(StringHash("textures/gen/crate.tex")));
+
+    const objectInfo& anim = LevelGeneration::levelObjects[StringHash("anim")];
+    EXPECT_NE(anim.textureInfo.spriteFile, nullptr);
+    EXPECT_FALSE(anim.textureInfo.texture);
+    EXPECT_FLOAT_EQ(anim.bottomLeftCol.y, 0.0f);
+    EXPECT_FLOAT_EQ(anim.topRightCol.x, 20.0f);
+    EXPECT_EQ(LevelGeneration::GetObjectSpriteFile(StringHash("textures/gen/anim.xml")),
+              anim.textureInfo.spriteFile);
+
+    const objectInfo& five = LevelGeneration::levelObjects[StringHash("five")];
+    EXPECT_FLOAT_EQ(five.bottomLeftCol.x, 5.0f);
+    EXPECT_FLOAT_EQ(five.bottomLeftCol.y, 0.0f);
+    EXPECT_EQ(ParseBlendMode("ADDITIVE"), 2);
+    EXPECT_EQ(ParseBlendMode("Premultiplied"), 3);
+}
+}
