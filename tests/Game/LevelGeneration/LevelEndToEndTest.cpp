@@ -1,0 +1,176 @@
+// The laboratory end to end, with the clock and the start date pinned: the title holds the
+// start room still, a tap starts the run, the trace follows the velocity ramp, the rooms
+// change type, the level song takes over, the scenery moves by each frame's step, and the
+// same date gives the same run.
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Source/File/StringHash.h"
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    // One line of the launcher's trace, by field name.
+    struct LevelTraceLine
+    {
+        std::map<std::string, std::string> fields;
+
+        double Number(const std::string& name) const
+        {
+            auto it = fields.find(name);
+            return it == fields.end() ? -1.0 : std::strtod(it->second.c_str(), nullptr);
+        }
+        unsigned long Hash(const std::string& name) const
+        {
+            auto it = fields.find(name);
+            return it == fields.end() ? 0 : std::strtoul(it->second.c_str(), nullptr, 16);
+        }
+    };
+
+    std::vector<LevelTraceLine> ReadLevelTrace(const std::string& text)
+    {
+        std::vector<LevelTraceLine> lines;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+        {
+            std::istringstream words(line);
+            LevelTraceLine parsed;
+            std::string name, value;
+            while (words >> name >> value)
+                parsed.fields[name] = value;
+            lines.push_back(parsed);
+        }
+        return lines;
+    }
+
+    const char* const LEVEL_E2E_DATE = "2026-03-01T09:30:00";
+    const char* const LEVEL_E2E_TAP = "20 touch down 0 500 300\n22 touch up 0 500 300\n";
+
+    class LevelEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        LevelEndToEnd() : Fixture("skarvel-level") {}
+
+        int RunLevel(int frames, const std::string& trace, const std::string& extra = "")
+        {
+            WriteScript(LEVEL_E2E_TAP);
+            return Run("--headless --fixed-step --start-date " + std::string(LEVEL_E2E_DATE) + " --frames " +
+                       std::to_string(frames) + " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/" +
+                       trace + "' " + extra);
+        }
+    };
+
+    // The horizontal shift, in pixels, that best carries the rows of `before` onto `after`.
+    int LevelE2EShift(const StandIn::RgbaImage& before, const StandIn::RgbaImage& after, int y0, int y1)
+    {
+        int best = -1;
+        long bestCost = -1;
+        for (int s = 0; s <= 40; ++s)
+        {
+            long cost = 0;
+            for (int y = y0; y < y1; y += 2)
+                for (int x = 100; x < 900; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        cost += std::abs(int(before.Pixel(x + s, y)[c]) - int(after.Pixel(x, y)[c]));
+            if (bestCost < 0 || cost < bestCost)
+            {
+                bestCost = cost;
+                best = s;
+            }
+        }
+        return best;
+    }
+}
+
+TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
+{
+    const int frames = 3700;
+    ASSERT_EQ(RunLevel(frames, "trace.txt", "--capture 150,151:'" + m_dir + "/cap'"), 0) << m_err;
+    const std::vector<LevelTraceLine> trace = ReadLevelTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
+
+    // The title holds the level still; the first moving frame is the first of the run.
+    size_t first = 0;
+    while (first < trace.size() && trace[first].Number("travel") == 0.0)
+    {
+        EXPECT_NE(trace[first].Number("task"), 2.0) << first;
+        ++first;
+    }
+    ASSERT_LT(first + 3600, trace.size());
+    EXPECT_EQ(trace[first].Number("task"), 2.0);
+    struct Point
+    {
+        size_t frame;
+        double travel, distance, velocity;
+    } points[] = {{1, 5.0, 0, 300.0}, {60, 301.45, 30, 303.0}, {600, -1.0, 315, 331.5}, {3600, -1.0, 2465, 546.5}};
+    for (const Point& p : points)
+    {
+        SCOPED_TRACE(p.frame);
+        const LevelTraceLine& line = trace[first + p.frame - 1];
+        if (p.travel >= 0.0)
+            EXPECT_NEAR(line.Number("travel"), p.travel, 0.01);
+        EXPECT_NEAR(line.Number("distance"), p.distance, 1.0);
+        EXPECT_NEAR(line.Number("velocity"), p.velocity, 0.1);
+        // The velocity after the update follows the distance after the move.
+        EXPECT_NEAR(line.Number("velocity"), 300.0 + line.Number("distance") / 10.0, 0.01);
+    }
+
+    // Rooms in the order they began: never two of one type in a row; the level song once.
+    std::vector<double> types;
+    unsigned long room = 0;
+    const unsigned long title = StringHash("menu_amb_lp"), level = StringHash("Music_Level");
+    int songChanges = 0;
+    for (size_t i = 0; i < trace.size(); ++i)
+    {
+        const LevelTraceLine& line = trace[i];
+        EXPECT_LE(line.Number("chunks"), 150.0);
+        EXPECT_LE(line.Number("layers"), 32.0);
+        if (line.Hash("room") != 0 && line.Hash("room") != room)
+        {
+            room = line.Hash("room");
+            types.push_back(line.Number("roomtype"));
+        }
+        // The title song starts while loading; what follows it is the level's.
+        if (i > 0 && trace[i - 1].Hash("song") != 0 && line.Hash("song") != trace[i - 1].Hash("song"))
+        {
+            ++songChanges;
+            EXPECT_GT(i, first) << "the title keeps its song";
+            EXPECT_EQ(trace[i - 1].Hash("song"), title);
+            EXPECT_EQ(line.Hash("song"), level);
+        }
+    }
+    EXPECT_EQ(songChanges, 1);
+    ASSERT_GT(types.size(), 8u);
+    EXPECT_EQ(types[0], 0.0);
+    for (size_t i = 1; i < types.size(); ++i)
+        EXPECT_NE(types[i], types[i - 1]) << i;
+
+    // Between two captures the floors moved left by the frame's step.
+    StandIn::RgbaImage before, after;
+    ASSERT_TRUE(Frame(150, before));
+    ASSERT_TRUE(Frame(151, after));
+    const double step = trace[150].Number("travel") - trace[149].Number("travel");
+    const int expected = static_cast<int>(std::lround(step * 1024.0 / 480.0));
+    EXPECT_NEAR(LevelE2EShift(before, after, 600 - 100, 600 - 20), expected, 1) << step;
+
+    // The same date and clock give the same run.
+    const std::string whole = SkarvelRun::ReadAll(m_dir + "/trace.txt");
+    ASSERT_EQ(RunLevel(400, "again.txt"), 0) << m_err;
+    const std::string again = SkarvelRun::ReadAll(m_dir + "/again.txt");
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(whole.substr(0, again.size()), again);
+}
+
+TEST_F(LevelEndToEnd, MissingGenerationFileStopsTheGameNamingIt)
+{
+    UsePackWithout({"xml/levelfiles/levelgeneration.xml"});
+    EXPECT_EQ(RunLevel(60, "trace.txt"), 1) << m_out;
+    EXPECT_TRUE(ErrHas("xml/LevelFiles/levelGeneration.xml")) << m_err;
+    EXPECT_TRUE(ErrHas("stopping")) << m_err;
+}
