@@ -96,13 +96,18 @@ bool LevelBenchSetUp()
     return true;
 }
 
+bool LevelBenchReady(benchmark::State& state)
+{
+    if (LevelBenchSetUp())
+        return true;
+    state.SkipWithError("the level generation file did not load");
+    return false;
+}
+
 void BM_LevelFrame(benchmark::State& state)
 {
-    if (!LevelBenchSetUp())
-    {
-        state.SkipWithError("the level generation file did not load");
+    if (!LevelBenchReady(state))
         return;
-    }
     Game& game = *Game::GetInstance();
     for (auto _ : state)
     {
@@ -118,11 +123,8 @@ BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_GroundThroughBuckets(benchmark::State& state)
 {
-    if (!LevelBenchSetUp())
-    {
-        state.SkipWithError("the level generation file did not load");
+    if (!LevelBenchReady(state))
         return;
-    }
     Game& game = *Game::GetInstance();
     for (auto _ : state)
     {
@@ -137,11 +139,8 @@ BENCHMARK(BM_GroundThroughBuckets)->Unit(benchmark::kMicrosecond);
 // The same strips, each its own quad on the ground layer.
 void BM_GroundOneAddPerStrip(benchmark::State& state)
 {
-    if (!LevelBenchSetUp())
-    {
-        state.SkipWithError("the level generation file did not load");
+    if (!LevelBenchReady(state))
         return;
-    }
     Level* level = game_work.pLevel;
     for (auto _ : state)
     {

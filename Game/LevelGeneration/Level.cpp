@@ -489,6 +489,36 @@ void Level::Draw(Game& game)
 
 // A run.
 
+// Two draws: the first slot token and the first flying pig become due between their FIRST
+// distances.
+void Level::PrepareSpawns()
+{
+    m_spawnPending = false;
+    m_freezeTimer = 0.0f;
+    m_freezeFactor = 0.0f;
+    m_vehicleExclusionDistance = 0.0f;
+    const float r = static_cast<float>(MathHelper::mt.genrand_real2());
+    m_lastSlotTokenDistance = Settings::SLOT_FIRST_SLOT_MIN +
+                              (Settings::SLOT_FIRST_SLOT_MAX - Settings::SLOT_FIRST_SLOT_MIN) * r -
+                              Settings::SLOT_MAX_DIST_WITHOUT_SLOT;
+    m_slotTokensThisKilometre = 0;
+    const float r2 = static_cast<float>(MathHelper::mt.genrand_real2());
+    m_lastFlyingPigDistance = Settings::FLYING_PIG_FIRST_PIG_MIN +
+                              (Settings::FLYING_PIG_FIRST_PIG_MAX - Settings::FLYING_PIG_FIRST_PIG_MIN) * r2 -
+                              Settings::FLYING_PIG_MAX_DIST_WITHOUT_PIG;
+    m_flyingPigsThisKilometre = 0;
+}
+
+// The first spawn point: one draw, the bracket in double precision.
+void Level::DrawFirstSpawnPoint()
+{
+    m_nextSpawnX = m_spawnClearX + static_cast<float>(Settings::MIN_SPAWN_INTERVAL +
+                                                      MathHelper::mt.genrand_real1() *
+                                                          static_cast<double>(Settings::MAX_SPAWN_INTERVAL -
+                                                                              Settings::MIN_SPAWN_INTERVAL));
+    m_spawnClearX = m_nextSpawnX;
+}
+
 void Level::Load(Game& game)
 {
     Unload();
@@ -531,20 +561,7 @@ void Level::Load(Game& game)
     game_work.actionShots[0].score = -1;
     game_work.shotCaptureRequest = 1;
 
-    m_spawnPending = false;
-    m_freezeTimer = 0.0f;
-    m_freezeFactor = 0.0f;
-    m_vehicleExclusionDistance = 0.0f;
-    const float r = static_cast<float>(MathHelper::mt.genrand_real2());
-    m_lastSlotTokenDistance = Settings::SLOT_FIRST_SLOT_MIN +
-                              (Settings::SLOT_FIRST_SLOT_MAX - Settings::SLOT_FIRST_SLOT_MIN) * r -
-                              Settings::SLOT_MAX_DIST_WITHOUT_SLOT;
-    m_slotTokensThisKilometre = 0;
-    const float r2 = static_cast<float>(MathHelper::mt.genrand_real2());
-    m_lastFlyingPigDistance = Settings::FLYING_PIG_FIRST_PIG_MIN +
-                              (Settings::FLYING_PIG_FIRST_PIG_MAX - Settings::FLYING_PIG_FIRST_PIG_MIN) * r2 -
-                              Settings::FLYING_PIG_MAX_DIST_WITHOUT_PIG;
-    m_flyingPigsThisKilometre = 0;
+    PrepareSpawns();
 
     m_rewindStartDistance = 0;
     game_work.rewinding = 0;
@@ -613,11 +630,7 @@ void Level::Load(Game& game)
 
     m_exited = false;
     m_movementKilled = false;
-    m_nextSpawnX = m_spawnClearX + static_cast<float>(Settings::MIN_SPAWN_INTERVAL +
-                                                      MathHelper::mt.genrand_real1() *
-                                                          static_cast<double>(Settings::MAX_SPAWN_INTERVAL -
-                                                                              Settings::MIN_SPAWN_INTERVAL));
-    m_spawnClearX = m_nextSpawnX;
+    DrawFirstSpawnPoint();
     SetupNextSpawner(game);
     SlotMachine::ResetPerkGuarantee();
     m_lastBoostRingCheckDistance = static_cast<float>(GetDistanceRan());
@@ -630,20 +643,7 @@ void Level::ResetAtDistance()
     Unload();
     LevelGeneration::Reset();
     CoinGroupManager::GetInstance()->Clear();
-    m_spawnPending = false;
-    m_freezeTimer = 0.0f;
-    m_freezeFactor = 0.0f;
-    m_vehicleExclusionDistance = 0.0f;
-    const float r = static_cast<float>(MathHelper::mt.genrand_real2());
-    m_lastSlotTokenDistance = Settings::SLOT_FIRST_SLOT_MIN +
-                              (Settings::SLOT_FIRST_SLOT_MAX - Settings::SLOT_FIRST_SLOT_MIN) * r -
-                              Settings::SLOT_MAX_DIST_WITHOUT_SLOT;
-    m_slotTokensThisKilometre = 0;
-    const float r2 = static_cast<float>(MathHelper::mt.genrand_real2());
-    m_lastFlyingPigDistance = Settings::FLYING_PIG_FIRST_PIG_MIN +
-                              (Settings::FLYING_PIG_FIRST_PIG_MAX - Settings::FLYING_PIG_FIRST_PIG_MIN) * r2 -
-                              Settings::FLYING_PIG_MAX_DIST_WITHOUT_PIG;
-    m_flyingPigsThisKilometre = 0;
+    PrepareSpawns();
     Settings::MIN_SPAWN_INTERVAL = Settings::START_MIN_SPAWN_INTERVAL;
     Settings::MAX_SPAWN_INTERVAL = Settings::START_MAX_SPAWN_INTERVAL;
 
@@ -672,10 +672,6 @@ void Level::ResetAtDistance()
     m_laserWasActive = false;
 
     GenerateLevelChunks(game);
-    m_nextSpawnX = m_spawnClearX + static_cast<float>(Settings::MIN_SPAWN_INTERVAL +
-                                                      MathHelper::mt.genrand_real1() *
-                                                          static_cast<double>(Settings::MAX_SPAWN_INTERVAL -
-                                                                              Settings::MIN_SPAWN_INTERVAL));
-    m_spawnClearX = m_nextSpawnX;
+    DrawFirstSpawnPoint();
     SetupNextSpawner(game);
 }

@@ -130,6 +130,8 @@ private:
     Level(const Level&);
     Level& operator=(const Level&);
 
+    void PrepareSpawns();
+    void DrawFirstSpawnPoint();
     void RemoveChunkNode(List<LevelChunk*>::Node* node);
     void RemoveBackgroundNode(List<LevelBG*>::Node* node);
 

@@ -5,7 +5,7 @@
 
 #include "Game/App/Batch.h"
 #include "Game/App/GameWork.h"
-#include "Game/App/MemoryPool.h"
+#include "Game/LevelGeneration/LevelPool.h"
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelChunk.h"
@@ -14,12 +14,7 @@
 
 namespace
 {
-    struct LevelBGSlot
-    {
-        alignas(LevelBG) unsigned char bytes[sizeof(LevelBG)];
-    };
-
-    MemoryPool<LevelBGSlot>* s_bgPool = nullptr;
+    typedef LevelPool<LevelBG, LevelBG::POOL_SIZE> LevelBGPool;
     // Set when a layer has loaded an image, cleared when a layer draws: one image a frame.
     bool s_loadedBGThisFrame = false;
 }
@@ -200,28 +195,25 @@ bool LevelBG::LoadState(Ombrel::File* file)
 
 void LevelBG::HeapCreate()
 {
-    if (!s_bgPool)
-        s_bgPool = new MemoryPool<LevelBGSlot>(POOL_SIZE, "Level bg pool");
+    LevelBGPool::Create("Level bg pool");
 }
 
 void LevelBG::HeapDestroy()
 {
-    delete s_bgPool;
-    s_bgPool = nullptr;
+    LevelBGPool::Destroy();
 }
 
 void* LevelBG::operator new(size_t) noexcept
 {
-    return s_bgPool ? s_bgPool->Pop() : nullptr;
+    return LevelBGPool::Take();
 }
 
 void LevelBG::operator delete(void* block)
 {
-    if (block && s_bgPool)
-        s_bgPool->Push(static_cast<LevelBGSlot*>(block));
+    LevelBGPool::Give(block);
 }
 
 int LevelBG::PoolUsed()
 {
-    return s_bgPool ? s_bgPool->GetUsed() : 0;
+    return LevelBGPool::Used();
 }

@@ -4,7 +4,7 @@
 
 #include "Game/App/Batch.h"
 #include "Game/App/GameWork.h"
-#include "Game/App/MemoryPool.h"
+#include "Game/LevelGeneration/LevelPool.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Source/File/File.h"
@@ -13,13 +13,7 @@ LevelChunk::LevelVertexChunks LevelChunk::chunkVerts[LevelChunk::BUCKET_COUNT];
 
 namespace
 {
-    // Raw storage: a slot is constructed by the chunk's own new, not by the pool.
-    struct LevelChunkSlot
-    {
-        alignas(LevelChunk) unsigned char bytes[sizeof(LevelChunk)];
-    };
-
-    MemoryPool<LevelChunkSlot>* s_chunkPool = nullptr;
+    typedef LevelPool<LevelChunk, LevelChunk::POOL_SIZE> LevelChunkPool;
 }
 
 LevelChunk::LevelChunk(unsigned long roomHash, int chunkIndex, int textureIndex, unsigned char layer)
@@ -195,30 +189,27 @@ bool LevelChunk::SaveState(Ombrel::File* file)
 
 void LevelChunk::HeapCreate()
 {
-    if (!s_chunkPool)
-        s_chunkPool = new MemoryPool<LevelChunkSlot>(POOL_SIZE, "Level chunk pool");
+    LevelChunkPool::Create("Level chunk pool");
 }
 
 void LevelChunk::HeapDestroy()
 {
-    delete s_chunkPool;
-    s_chunkPool = nullptr;
+    LevelChunkPool::Destroy();
 }
 
 void* LevelChunk::operator new(size_t) noexcept
 {
-    return s_chunkPool ? s_chunkPool->Pop() : nullptr;
+    return LevelChunkPool::Take();
 }
 
 void LevelChunk::operator delete(void* block)
 {
-    if (block && s_chunkPool)
-        s_chunkPool->Push(static_cast<LevelChunkSlot*>(block));
+    LevelChunkPool::Give(block);
 }
 
 int LevelChunk::PoolUsed()
 {
-    return s_chunkPool ? s_chunkPool->GetUsed() : 0;
+    return LevelChunkPool::Used();
 }
 
 void LevelChunk::ClearBuckets()
