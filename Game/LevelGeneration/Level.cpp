@@ -567,6 +567,8 @@ void Level::Load(Game& game)
     game_work.rewinding = 0;
     game_work.runStats.clear();
     game_work.runDistanceOnFoot = 0;
+    // The first missile of a run may be a dud.
+    game_work.forceDudMissile = 1;
     Settings::MIN_SPAWN_INTERVAL = Settings::START_MIN_SPAWN_INTERVAL;
     Settings::MAX_SPAWN_INTERVAL = Settings::START_MAX_SPAWN_INTERVAL;
 
@@ -589,6 +591,10 @@ void Level::Load(Game& game)
     m_flashPeakAlpha = 0;
 
     ++game_work.levelLoads;
+    // The slot machine's double coins for the next run are this run's.
+    game_work.coinTint = game_work.coinTintPending;
+    game_work.coinTintPending = 0;
+    game_work.cleanRunBroken = 0;
 
     m_tutorial = true;
     m_tutorialIdx = 0;
@@ -631,7 +637,14 @@ void Level::Load(Game& game)
     m_exited = false;
     m_movementKilled = false;
     DrawFirstSpawnPoint();
-    SetupNextSpawner(game);
+    // A start-with-vehicle prize makes the first spawn a vehicle pickup.
+    if (game_work.vehicleStartPending)
+    {
+        m_spawnType = 5;
+        m_tutorial = false;
+    }
+    else
+        SetupNextSpawner(game);
     SlotMachine::ResetPerkGuarantee();
     m_lastBoostRingCheckDistance = static_cast<float>(GetDistanceRan());
 }
