@@ -13,6 +13,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Source/File/StringHash.h"
+#include "Source/Sound/SoundManager.h"
 #include "tests/Game/LevelGeneration/LevelTestSupport.h"
 
 namespace
@@ -257,5 +258,32 @@ TEST_F(LevelGenerationRoomsTest, SectorColoursFromTheTableAndTheRainbow)
     m_parts.level->SetVelocityModifier(0.0f);
     LevelGeneration::AdvanceSectorColourCycle();
     EXPECT_FLOAT_EQ(LevelGeneration::timer, 0.0f);
+}
+
+TEST_F(LevelGenerationRoomsTest, LevelSongReplacesTheTitleSongAtOnceAndAnotherByCrossFade)
+{
+    Ombrel::SoundManager* sounds = Ombrel::SoundManager::GetInstance();
+    struct Case
+    {
+        const char* playing;
+        float fadeBefore;
+        float fadeAfter;
+    } cases[] = {{"menu_amb_lp", 0.5f, 0.5f}, {"Music_Dubstep", 0.25f, 3.0f}, {"Music_Level", 0.75f, 0.75f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.playing);
+        sounds->SongSwitchCrossFade(c.playing, c.fadeBefore);
+        LevelGeneration::startSongChange = 500.0f;
+        LevelGeneration::PlayCurrentSong(3.0f);
+        EXPECT_EQ(sounds->GetCurrentSong(), StringHash("Music_Level"));
+        EXPECT_FLOAT_EQ(sounds->GetCrossFadeDuration(), c.fadeAfter);
+        EXPECT_FLOAT_EQ(LevelGeneration::startSongChange, 0.0f);
+    }
+    // Nothing playing: at once.
+    sounds->SongStop();
+    sounds->SongSwitchCrossFade(nullptr, 0.1f);
+    LevelGeneration::PlayCurrentSong(3.0f);
+    EXPECT_FLOAT_EQ(sounds->GetCrossFadeDuration(), 0.1f);
+    sounds->SongStop();
 }
 }
