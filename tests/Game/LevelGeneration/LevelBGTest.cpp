@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
@@ -145,5 +146,28 @@ TEST_F(LevelBGTest, FullPoolBuildsNoLayer)
     EXPECT_EQ(none, nullptr);
     m_parts.level->DeleteBackgrounds();
     EXPECT_EQ(LevelBG::PoolUsed(), 0);
+}
+
+TEST_F(LevelBGTest, SnapshotRecordRestoresTheLayerWithItsWholeRow)
+{
+    m_parts.level->GenerationCursor() = _Vector2<float>(-50.0f, 0.0f);
+    m_parts.level->SetBackground(1, &m_room->backgrounds[1], m_room->nameHash);
+    LevelBG* layer = m_parts.level->Backgrounds().Head()->item;
+    layer->SetEndPosition(700.0f);
+    layer->SetScrollOffset(-33.0f);
+    layer->SetWobbleAngle(90.0f);
+    ASSERT_TRUE(SpriteTest::SaveRecord("layer.rec", *layer));
+    LevelBG restored;
+    ASSERT_TRUE(SpriteTest::LoadRecord("layer.rec", restored));
+    EXPECT_FLOAT_EQ(restored.GetScrollOffset(), -33.0f);
+    EXPECT_FLOAT_EQ(restored.GetWobbleAngle(), 90.0f);
+    EXPECT_EQ(restored.GetTextureCount(), 2u);
+    EXPECT_EQ(restored.GetTotalWidth(), 512u);
+    // A record cut short is refused.
+    std::vector<u8> bytes(39, 0);
+    ASSERT_TRUE(SpriteTest::WriteRecordBytes("short.rec", bytes, bytes.size()));
+    LevelBG cut;
+    EXPECT_FALSE(SpriteTest::LoadRecord("short.rec", cut));
+    EXPECT_FALSE(cut.SaveState(nullptr));
 }
 }

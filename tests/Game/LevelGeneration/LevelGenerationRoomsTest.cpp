@@ -286,4 +286,34 @@ TEST_F(LevelGenerationRoomsTest, LevelSongReplacesTheTitleSongAtOnceAndAnotherBy
     EXPECT_FLOAT_EQ(sounds->GetCrossFadeDuration(), 0.1f);
     sounds->SongStop();
 }
+
+TEST_F(LevelGenerationRoomsTest, TypeZeroRoomsBeginNewSectors)
+{
+    struct Case
+    {
+        const char* defer;
+        int firstSector;
+    } cases[] = {{"false", 1}, {"true", 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.defer);
+        const std::string zero = RoomsTestRoom(0, 300);
+        LevelTest::Parts::Room("rt_s0.xml", zero.substr(0, zero.find("type='0'")) + "type='0' deferSectorChange='" +
+                                                c.defer + "'" + zero.substr(zero.find("type='0'") + 8));
+        LevelTest::Parts::Room("rt_s1.xml", RoomsTestRoom(1, 300));
+        m_parts.Load({{"rt_s0.xml", "1"}, {"rt_s1.xml", "1"}});
+        StartRun();
+        m_parts.level->GenerateLevelChunks(*Game::GetInstance());
+        EXPECT_EQ(LevelGeneration::sectorIdx, c.firstSector);
+        // Rooms alternate: every second room is a new sector.
+        std::vector<roomInfo*> rooms = Scroll(600, 12.0f);
+        int zeros = 0;
+        for (size_t i = 1; i < rooms.size(); ++i)
+            zeros += rooms[i]->type == 0;
+        EXPECT_GT(zeros, 2);
+        EXPECT_EQ(LevelGeneration::sectorIdx, c.firstSector + zeros);
+        LevelGeneration::UnloadContent();
+        m_parts.level->Unload();
+    }
+}
 }
