@@ -202,4 +202,59 @@ TEST_F(LevelGenerationFilesTest, DefinitionsTakeTheirDrawableAndCollisionBox)
     EXPECT_EQ(ParseBlendMode("ADDITIVE"), 2);
     EXPECT_EQ(ParseBlendMode("Premultiplied"), 3);
 }
+
+TEST_F(LevelGenerationFilesTest, LightsSectorDefinitionsParallaxObjectsAndRandomPlacements)
+{
+    m_parts.Image("textures/gen/lamp.tex", 32, 16);
+    m_parts.Image("textures/gen/glow.tex", 64, 48);
+    SpriteTest::WriteAsset("textures/gen/fan.xml", "<sprite/>");
+    LevelTest::Parts::Room(
+        "gen_rand.xml",
+        LevelTest::RoomFile("chunkMaxSize='10' type='1'",
+                            "<chunk type='2'><randomObject probability='40' offset='5 6' priority='3'>"
+                            "<object name='lamp' probability='2'/><object name='fan' probability='3'/>"
+                            "<object name='incomplete'/></randomObject><object name='lamp' offset='1' "
+                            "probability='70'/></chunk>"));
+    m_parts.Load({{"gen_rand.xml", "1"}},
+                 "<light name='lamp' tex1='gen/lamp' IdleFrameCount='2' DestroyFrameCount='3' Life='4' width='32' "
+                 "tex2='gen/glow' IdleFrameCount2='5' DestroyFrameCount2='6' width2='64' tex2offset='0 -20' "
+                 "hitFX='spark'/>"
+                 "<light name='nohalf' tex1='gen/lamp' IdleFrameCount='2' DestroyFrameCount='3' Life='4' "
+                 "width='32'/>"
+                 "<sector_light name='sign' tex1='gen/lamp' IdleFrameCount='1' DestroyFrameCount='1' Life='1' "
+                 "width='32'/>"
+                 "<sector_object name='plate' texture='gen/lamp' IdleFrameCount='1' width='32'/>"
+                 "<paralaxObject name='fan' sprite='gen/fan' yFlip='true'/>");
+    ASSERT_EQ(LevelGeneration::levelLights.size(), 1u);
+    const lightInfo& lamp = LevelGeneration::levelLights[StringHash("lamp")];
+    EXPECT_EQ(lamp.tex1.life, 4);
+    EXPECT_EQ(lamp.tex2.idleFrameCount, 5);
+    EXPECT_EQ(lamp.tex2.width, 64);
+    EXPECT_EQ(lamp.tex2.life, 4);
+    EXPECT_EQ(lamp.tex2.hitFX, StringHash("spark"));
+    // The second part shares the first part's box.
+    EXPECT_FLOAT_EQ(lamp.tex2.topRightCol.y, 8.0f);
+    EXPECT_FLOAT_EQ(lamp.tex2Offset.y, -20.0f);
+    ASSERT_EQ(LevelGeneration::sectorLevelLights.size(), 1u);
+    EXPECT_FALSE(LevelGeneration::sectorLevelLights[StringHash("sign")].tex2.textureInfo.texture);
+    ASSERT_EQ(LevelGeneration::sectorLevelObjects.size(), 1u);
+    EXPECT_EQ(LevelGeneration::sectorLevelObjects[StringHash("plate")].life, 0);
+    ASSERT_EQ(LevelGeneration::levelParalaxObjects.size(), 1u);
+    EXPECT_TRUE(LevelGeneration::levelParalaxObjects[StringHash("fan")].yFlip);
+    EXPECT_NE(LevelGeneration::GetObjectSprite(StringHash("textures/gen/fan.xml")), nullptr);
+    // The lamp image named by five parts is held once, beside the glow.
+    EXPECT_EQ(LevelGeneration::objectTextures.size(), 2u);
+
+    const ChunkInfo& chunk = Room(0).chunkList[0];
+    ASSERT_EQ(chunk.randomObjects.size(), 1u);
+    const randomObjInfo& r = chunk.randomObjects[0];
+    EXPECT_EQ(r.probability, 40);
+    EXPECT_EQ(r.priority, 2);
+    EXPECT_FLOAT_EQ(r.offset.y, 6.0f);
+    ASSERT_EQ(r.objects.size(), 2u);
+    EXPECT_EQ(r.objects[1].nameHash, StringHash("fan"));
+    EXPECT_EQ(r.objects[1].probability, 3);
+    ASSERT_EQ(chunk.objects.size(), 1u);
+    EXPECT_EQ(chunk.objects[0].probability, 70);
+}
 }
