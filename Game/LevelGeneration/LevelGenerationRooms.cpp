@@ -247,12 +247,13 @@ void LevelGeneration::GenerateLevel(Game& game)
         }
         if (chosen < 0)
         {
-            // A room with nothing to offer would be laid for ever: it ends here.
+            // A room with nothing to offer would be laid for ever: it ends here, and the
+            // next frame goes on (rooms that lay nothing must not loop either).
             std::printf("level: room %08x offers no ordinary chunk; it ends\n", room.nameHash);
             lastChunk = currentChunk;
             currentChunk = nullptr;
             lastType = 0;
-            continue;
+            return;
         }
         ChunkInfo& chunk = room.chunkList[static_cast<size_t>(chosen)];
         const float a = LayChunk(game, room, chosen, cursor, 3, false, true);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <random>
 #include <string>
 
+#include "Game/App/Game.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/LevelGeneration/LevelTestSupport.h"
@@ -256,5 +258,67 @@ TEST_F(LevelGenerationFilesTest, LightsSectorDefinitionsParallaxObjectsAndRandom
     EXPECT_EQ(r.objects[1].probability, 3);
     ASSERT_EQ(chunk.objects.size(), 1u);
     EXPECT_EQ(chunk.objects[0].probability, 70);
+}
+
+TEST_F(LevelGenerationFilesTest, FuzzMutatedRoomFilesReadCleanlyAndLayWithoutEnd)
+{
+    m_parts.Image("textures/fz/in.tex", 128, 320);
+    m_parts.Image("textures/fz/floor.tex", 256, 96);
+    SpriteTest::WriteAsset("textures/fz/bg_1.tex", "x");
+    m_parts.Image("textures/fz/bg_1.tex", 128, 64);
+    const std::string seed = LevelTest::RoomFile(
+        "chunkMaxSize='700' type='1' deferSectorChange='true'",
+        "<object name='o' offset='1 2' frequencySpawn='2'/><background bgTexture='fz/bg' vWobbleSize='3'/>"
+        "<chunk transitionIn='true'><texture name='fz/in.tex' width='128' u0='0' u1='128'/></chunk>"
+        "<chunk transitionOut='true'><texture name='fz/in.tex' width='128' u0='0' u1='64'/></chunk>"
+        "<chunk type='1' probability='3'><texture name='fz/floor.tex' width='256' u0='0' u1='256'/>"
+        "<randomObject probability='50' offset='0 0'><object name='o' probability='1'/></randomObject></chunk>"
+        "<chunk type='2' probability='1'><texture name='fz/floor.tex' width='256' u0='128' u1='256'/></chunk>");
+    LevelTest::Parts::Room("fz_start.xml", LevelTest::RoomFile("chunkMaxSize='300' type='0'", ""));
+    const char alphabet[] = "<>/='\" chunktexturewidthu0u1typeprobability0123456789-.";
+    Game& game = *Game::GetInstance();
+    for (unsigned s = 1; s <= 2; ++s)
+    {
+        std::mt19937 rng(s);
+        for (int round = 0; round < 60; ++round)
+        {
+            std::string text = seed;
+            const int edits = 1 + static_cast<int>(rng() % 6);
+            for (int i = 0; i < edits && !text.empty(); ++i)
+            {
+                const size_t at = rng() % text.size();
+                switch (rng() % 4)
+                {
+                case 0: text[at] = alphabet[rng() % (sizeof(alphabet) - 1)]; break;
+                case 1: text.erase(at, 1 + rng() % 6); break;
+                case 2: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 20)); break;
+                default: text.resize(at); break;
+                }
+            }
+            LevelTest::Parts::Room("fz_room.xml", text);
+            m_parts.Load({{"fz_start.xml", "1"}, {"fz_room.xml", "1"}});
+            for (const roomInfo& room : LevelGeneration::chunks)
+            {
+                EXPECT_LE(room.backgroundCount, 4u);
+                for (const ChunkInfo& chunk : room.chunkList)
+                    for (const roomTextureInfo& strip : chunk.textures)
+                    {
+                        EXPECT_GT(strip.width, 0u) << text;
+                        EXPECT_LT(strip.u0, strip.u1) << text;
+                    }
+            }
+            m_parts.level->GenerationCursor() = _Vector2<float>(128.0f, 0.0f);
+            m_parts.level->SetOffset(_Vector2<float>(128.0f, 0.0f));
+            LevelGeneration::Reset();
+            for (int frame = 0; frame < 30; ++frame)
+            {
+                m_parts.level->MoveLevel(40.0f);
+                m_parts.level->UpdateChunks(game);
+                m_parts.level->GenerateLevelChunks(game);
+            }
+            m_parts.level->Unload();
+            LevelGeneration::UnloadContent();
+        }
+    }
 }
 }

@@ -206,6 +206,23 @@ TEST_F(LevelGenerationRoomsTest, ConsecutiveRoomsNeverShareATypeAndDeadRoomsEnd)
     EXPECT_LE(m_parts.level->ChunkCount(), 150);
 }
 
+TEST_F(LevelGenerationRoomsTest, RoomsThatLayNothingEndOneAFrame)
+{
+    LevelTest::Parts::Room("rt_e0.xml", LevelTest::RoomFile("chunkMaxSize='10' type='0'", ""));
+    LevelTest::Parts::Room("rt_e1.xml", LevelTest::RoomFile("chunkMaxSize='10' type='1'", ""));
+    m_parts.Load({{"rt_e0.xml", "1"}, {"rt_e1.xml", "1"}});
+    StartRun();
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        roomInfo* before = LevelGeneration::currentChunk;
+        m_parts.level->GenerateLevelChunks(*Game::GetInstance());
+        EXPECT_EQ(m_parts.level->ChunkCount(), 0);
+        EXPECT_NE(LevelGeneration::lastChunk, nullptr);
+        if (before)
+            EXPECT_EQ(LevelGeneration::currentChunk, nullptr);
+    }
+}
+
 TEST_F(LevelGenerationRoomsTest, ChunksAreNotBuiltWhenThePoolIsFull)
 {
     LevelTest::Parts::Room("rt_a.xml", RoomsTestRoom(0, 600));
