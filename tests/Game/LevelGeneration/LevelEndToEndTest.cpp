@@ -4,6 +4,7 @@
 // same date gives the same run.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -91,7 +92,7 @@ namespace
 TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
 {
     const int frames = 3700;
-    ASSERT_EQ(RunLevel(frames, "trace.txt", "--capture 150,151:'" + m_dir + "/cap'"), 0) << m_err;
+    ASSERT_EQ(RunLevel(frames, "trace.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
     const std::vector<LevelTraceLine> trace = ReadLevelTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
 
@@ -150,6 +151,17 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     EXPECT_EQ(types[0], 0.0);
     for (size_t i = 1; i < types.size(); ++i)
         EXPECT_NE(types[i], types[i - 1]) << i;
+
+    // The title shows the start room's way in at the right of the screen.
+    StandIn::RgbaImage titleFrame;
+    ASSERT_TRUE(Frame(20, titleFrame));
+    int lit = 0;
+    for (int y = 100; y < 500; ++y)
+    {
+        const uint8_t* p = titleFrame.Pixel(1000, y);
+        lit += p[0] + p[1] + p[2] > 60;
+    }
+    EXPECT_GT(lit, 300);
 
     // Between two captures the floors moved left by the frame's step.
     StandIn::RgbaImage before, after;
