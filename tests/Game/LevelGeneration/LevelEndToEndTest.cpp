@@ -122,11 +122,13 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
         EXPECT_NEAR(line.Number("velocity"), 300.0 + line.Number("distance") / 10.0, 0.01);
     }
 
-    // Rooms in the order they began: never two of one type in a row; the level song once.
+    // Rooms in the order they began: never two of one type in a row. The title keeps its
+    // song; in the run the level song starts once (after the title song, or after the
+    // silence of a run's start) and stays.
     std::vector<double> types;
     unsigned long room = 0;
     const unsigned long title = StringHash("menu_amb_lp"), level = StringHash("Music_Level");
-    int songChanges = 0;
+    int levelStarts = 0;
     for (size_t i = 0; i < trace.size(); ++i)
     {
         const LevelTraceLine& line = trace[i];
@@ -137,16 +139,16 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
             room = line.Hash("room");
             types.push_back(line.Number("roomtype"));
         }
-        // The title song starts while loading; what follows it is the level's.
-        if (i > 0 && trace[i - 1].Hash("song") != 0 && line.Hash("song") != trace[i - 1].Hash("song"))
-        {
-            ++songChanges;
-            EXPECT_GT(i, first) << "the title keeps its song";
-            EXPECT_EQ(trace[i - 1].Hash("song"), title);
-            EXPECT_EQ(line.Hash("song"), level);
-        }
+        const unsigned long song = line.Hash("song");
+        EXPECT_TRUE(song == 0 || song == title || song == level) << i;
+        if (i < first)
+            EXPECT_NE(song, level) << i;
+        if (i > 0 && song == level && trace[i - 1].Hash("song") != level)
+            ++levelStarts;
+        if (i > 0 && trace[i - 1].Hash("song") == level)
+            EXPECT_EQ(song, level) << i;
     }
-    EXPECT_EQ(songChanges, 1);
+    EXPECT_EQ(levelStarts, 1);
     ASSERT_GT(types.size(), 8u);
     EXPECT_EQ(types[0], 0.0);
     for (size_t i = 1; i < types.size(); ++i)
