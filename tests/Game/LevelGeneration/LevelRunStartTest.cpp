@@ -9,6 +9,7 @@
 #include "Game/App/MersenneTwister.h"
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/Progress/PerkSystemManager.h"
 #include "tests/Game/LevelGeneration/LevelTestSupport.h"
 
 namespace
@@ -97,5 +98,23 @@ TEST_F(LevelRunStartTest, RunsWithoutThePetDogAreCountedUpToFive)
         m_parts.level->Load(*Game::GetInstance());
         EXPECT_EQ(game_work.lostDogCounter, e);
     }
+}
+
+TEST_F(LevelRunStartTest, RewindRebuildsTheLevelBehindWhereItStarted)
+{
+    PerkSystemManager::GetInstance()->GetPerk(PerkSystemManager::PERK_REWIND)->value = 100.0f;
+    m_parts.level->Load(*Game::GetInstance());
+    m_parts.level->MoveLevel(5000.0f);
+    m_parts.level->SetRewindStart(-5000.0f, 500);
+    game_work.pGame = Game::GetInstance();
+    m_parts.level->ResetAtDistance();
+    // Back by the gadget's 100 + 10 (less than 500 - 30), then 75 more for the view.
+    EXPECT_FLOAT_EQ(m_parts.level->GetOffset().x, -5000.0f + 1100.0f - 750.0f);
+    EXPECT_FLOAT_EQ(m_parts.level->GetTravel(), 5000.0f);
+    // The first room laid afresh from 3900 - 480, its way in 65 left of that.
+    ASSERT_GT(m_parts.level->ChunkCount(), 0);
+    EXPECT_FLOAT_EQ(m_parts.level->Chunks().Begin().Curr()->item->GetPos().x, 3420.0f - 65.0f + 128.0f);
+    EXPECT_TRUE(m_parts.level->IsTutorial());
+    PerkSystemManager::GetInstance()->GetPerk(PerkSystemManager::PERK_REWIND)->value = 0.0f;
 }
 }
