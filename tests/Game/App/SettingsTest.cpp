@@ -12,6 +12,7 @@
 #include "Game/App/ConfigurationManager.h"
 #include "Game/App/Dictionary.h"
 #include "Game/App/Settings.h"
+#include "tests/Support/TextMutation.h"
 
 namespace
 {
@@ -175,19 +176,7 @@ TEST_F(Bound, FuzzMutatedSettingsFiles)
         std::mt19937 rng(s);
         for (int round = 0; round < 400; ++round)
         {
-            std::string text = seed;
-            const int edits = 1 + static_cast<int>(rng() % 8);
-            for (int i = 0; i < edits && !text.empty(); ++i)
-            {
-                const size_t at = rng() % text.size();
-                switch (rng() % 4)
-                {
-                case 0: text[at] = alphabet[rng() % (sizeof(alphabet) - 1)]; break;
-                case 1: text.erase(at, 1 + rng() % 6); break;
-                case 2: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 20)); break;
-                default: text.resize(at); break;
-                }
-            }
+            const std::string text = TextMutation::Mutate(seed, rng, alphabet, 8, 20);
             TiXmlDocument doc;
             doc.Parse(text.c_str());
             if (!doc.Error())

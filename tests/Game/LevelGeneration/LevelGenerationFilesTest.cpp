@@ -12,6 +12,7 @@
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/LevelGeneration/LevelTestSupport.h"
+#include "tests/Support/TextMutation.h"
 
 namespace
 {
@@ -282,19 +283,7 @@ TEST_F(LevelGenerationFilesTest, FuzzMutatedRoomFilesReadCleanlyAndLayWithoutEnd
         std::mt19937 rng(s);
         for (int round = 0; round < 60; ++round)
         {
-            std::string text = seed;
-            const int edits = 1 + static_cast<int>(rng() % 6);
-            for (int i = 0; i < edits && !text.empty(); ++i)
-            {
-                const size_t at = rng() % text.size();
-                switch (rng() % 4)
-                {
-                case 0: text[at] = alphabet[rng() % (sizeof(alphabet) - 1)]; break;
-                case 1: text.erase(at, 1 + rng() % 6); break;
-                case 2: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 20)); break;
-                default: text.resize(at); break;
-                }
-            }
+            const std::string text = TextMutation::Mutate(seed, rng, alphabet, 6, 20);
             LevelTest::Parts::Room("fz_room.xml", text);
             m_parts.Load({{"fz_start.xml", "1"}, {"fz_room.xml", "1"}});
             for (const roomInfo& room : LevelGeneration::chunks)

@@ -15,6 +15,7 @@
 #include "Source/File/StringHash.h"
 #include "Source/Sound/SoundManager.h"
 #include "tests/Source/Sound/SoundTestSupport.h"
+#include "tests/Support/TextMutation.h"
 #include "tools/soundsynth/SoundSynth.h"
 
 using Ombrel::OmbrelSound;
@@ -331,19 +332,7 @@ TEST_F(SfxPlayer, FuzzMutatedTables)
         std::mt19937 rng(s);
         for (int round = 0; round < 200; ++round)
         {
-            std::string text = seed;
-            const int edits = 1 + static_cast<int>(rng() % 8);
-            for (int i = 0; i < edits && !text.empty(); ++i)
-            {
-                const size_t at = rng() % text.size();
-                switch (rng() % 4)
-                {
-                case 0: text[at] = alphabet[rng() % (sizeof(alphabet) - 1)]; break;
-                case 1: text.erase(at, 1 + rng() % 6); break;
-                case 2: text.insert(at, text.substr(rng() % text.size(), 1 + rng() % 30)); break;
-                default: text.resize(at); break;
-                }
-            }
+            const std::string text = TextMutation::Mutate(seed, rng, alphabet, 8, 30);
             WriteText("xml/fuzz.xml", text);
             GameSound fuzzed("xml/fuzz.xml");
             for (int e = -1; e <= fuzzed.EffectCount(); ++e)
