@@ -28,9 +28,9 @@ void LauncherTrace::WriteFrame(int frame)
     const Level* level = game_work.pLevel;
     const roomInfo* room = LevelGeneration::currentChunk;
     std::fprintf(s_traceFile,
-                 "frame %d task %d travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
+                 "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d\n",
-                 frame, game_work.pTaskManager ? game_work.pTaskManager->GetTask() : -1,
+                 frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
                  static_cast<unsigned>(LevelGeneration::sectorIdx), Ombrel::SoundManager::GetInstance()->GetCurrentSong(),

@@ -321,7 +321,7 @@ namespace
             if (!Ombrel::File::Exists(path, 0))
                 break;
             roomBackgroundTexture image;
-            std::snprintf(image.name, sizeof image.name, "%s", path);
+            std::snprintf(image.name, sizeof image.name, "%.63s", path);
             if (loadNow)
             {
                 image.texture = Ombrel::Simple2DSystem::LoadImage(image.name);
@@ -349,7 +349,7 @@ namespace
                         u0, u1);
             return false;
         }
-        std::snprintf(strip.name, sizeof strip.name, "%s", name ? name : "");
+        std::snprintf(strip.name, sizeof strip.name, "%.63s", name ? name : "");
         strip.width = u1 - u0;
         strip.u0 = static_cast<float>(u0) / static_cast<float>(imageWidth);
         strip.u1 = static_cast<float>(u1) / static_cast<float>(imageWidth);
