@@ -1,6 +1,5 @@
 #pragma once
-// Stand-in until the UI component types land: the class on its base, with the constructors
-// the builders call and nothing of its own yet.
+// A visual whose bounds are the union of its children's bounds.
 
 #include "Source/UserInterface/ComponentVisual.h"
 
@@ -14,6 +13,10 @@ public:
 
     ComponentVisualGroup() {}
     ComponentVisualGroup(const ComponentVisualGroup& other) : ComponentVisual(other) {}
+
+    // The first child of non-zero width starts the union; later ones of zero width are
+    // skipped. The group's own size does not enter.
+    OmbrelRectangleT<float> GetBounds() override;
 };
 
 } // namespace Ombrel

@@ -1,5 +1,5 @@
 #pragma once
-// Text test of the UI component types; only this much of them exists until they land.
+// True when the text pointer is null or the text is empty.
 
 namespace Ombrel
 {

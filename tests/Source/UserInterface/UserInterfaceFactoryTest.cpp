@@ -290,7 +290,8 @@ TEST_F(ManagerFixture, WindowSizeAnchorsTheTree)
     EXPECT_EQ(log[2].first, Vector2(2, 2));
     EXPECT_EQ(log[2].second, Vector2(2, 2));
     EXPECT_EQ(marked, (std::vector<bool>{false, true, false, true})) << "set inside a visual's anchoring";
-    EXPECT_EQ(screen->GetAnchoringScaleFactor(), Vector2(1, 1));
+    // A visual records this pass's ratio over the factors its last pass applied.
+    EXPECT_EQ(screen->GetAnchoringScaleFactor(), Vector2(0.5f, 0.5f));
     EXPECT_FALSE(ui->GetAliasGlobalSet());
 }
 
