@@ -6,6 +6,8 @@
 //   <pass> signal term|int                          the process sends itself SIGTERM or SIGINT
 //   <pass> ui <path>                                the launcher prints the UI component at
 //                                                   the path (the probe handler's task)
+//   <pass> uiwindow <width> <height>                the launcher gives the UI that window size
+//                                                   (the probe handler gets "window <w> <h>")
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -117,6 +119,14 @@ namespace StandIn
             {
                 if (!(in >> e.probe))
                     return Fail(error, number, "expected a component path");
+            }
+            else if (kind == "uiwindow")
+            {
+                long width = 0, height = 0;
+                if (!ReadNumber(in, 1, 8192, width) || !ReadNumber(in, 1, 8192, height))
+                    return Fail(error, number, "expected a width and a height");
+                // A path is one word, so the probe handler cannot take this for one.
+                e.probe = "window " + std::to_string(width) + " " + std::to_string(height);
             }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");

@@ -52,7 +52,8 @@ namespace StandIn
     // the file cannot be read or a line is malformed.
     bool LoadScript(const std::string& path, std::string* error);
     bool LoadScriptText(const std::string& text, std::string* error);
-    // Receives the text of each "ui" script line at its pass; null ignores them.
+    // Receives the text of each "ui" script line at its pass, and "window <w> <h>" for each
+    // "uiwindow" line; null ignores them.
     void SetProbeHandler(void (*handler)(const std::string& what));
 
     // Network availability; a change is announced by a network-status event.

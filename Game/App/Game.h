@@ -4,6 +4,7 @@
 // the game-state record (game_work.pGame).
 
 #include <string>
+#include <vector>
 
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Startup/OmbrelGame.h"
@@ -30,6 +31,10 @@ public:
     ~Game() override;
 
     static Game* GetInstance();
+
+    // Layout screens the UI start stage shows beside the support screen, before the window
+    // size is set; the launcher's --ui-screen names them. Empty in a normal start.
+    static std::vector<std::string>& ExtraStartScreens();
 
     // The answers to the engine's device questions, in the base class's slot order.
     bool IsFastHardware() override { return true; }

@@ -228,6 +228,12 @@ void Game::PreBuildFonts()
                                                 0, 0.0f, 0.0f, 0.0f, 0.0f, white, white);
 }
 
+std::vector<std::string>& Game::ExtraStartScreens()
+{
+    static std::vector<std::string> s_screens;
+    return s_screens;
+}
+
 void Game::StartUserinterface()
 {
     Ombrel::UserInterfaceManager* ui = Ombrel::UserInterfaceManager::GetInstance();
@@ -238,6 +244,8 @@ void Game::StartUserinterface()
     ui->SetLanguageSuffix("english_us");
     ui->OverrideComponentDefaultProperty("ComponentText", "fontName", "fonts/rurezorirovev.ttf");
     ui->DisplayScreen("CXsupport", 0, nullptr);
+    for (const std::string& name : ExtraStartScreens())
+        ui->DisplayScreen(name.c_str(), 0, nullptr);
     Ombrel::OmbrelRectangleT<long> window = Ombrel::DisplayManager::GetInstance().GetWindowSize();
     ui->ChangeWindowSize(static_cast<float>(window.Width()), static_cast<float>(window.Height()));
     ui->SetInputScale(1.0f, 1.0f);

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "Game/App/Game.h"
 #include "Game/App/LauncherTrace.h"
 #include "PlatformStandIn/StandIn.h"
 #include "Source/File/IFile_Direct.h"
@@ -49,7 +50,8 @@ namespace
                      "  --dir DIR              the app's working directory\n"
                      "                         (default $XDG_DATA_HOME/skarvel or ~/.local/share/skarvel)\n"
                      "  --locale LANG[_COUNTRY] pin the device language\n"
-                     "  --locale-fails         make the device language query fail\n");
+                     "  --locale-fails         make the device language query fail\n"
+                     "  --ui-screen NAME       also show the UI layout xml/screens/NAME.xml from the start\n");
     }
 
     bool MakeFolders(const std::string& path)
@@ -124,8 +126,17 @@ namespace
     }
 
     // A "ui <path>" script line: the component the UI manager finds at the path, as text.
+    // A "uiwindow" line ("window <w> <h>"): the UI is re-laid out for that window size, as
+    // on a device whose screen the game reports at its own size.
     void PrintUiComponent(const std::string& path)
     {
+        int width = 0, height = 0;
+        if (std::sscanf(path.c_str(), "window %d %d", &width, &height) == 2)
+        {
+            Ombrel::UserInterfaceManager::GetInstance()->ChangeWindowSize(static_cast<float>(width),
+                                                                          static_cast<float>(height));
+            return;
+        }
         Ombrel::Component* found = Ombrel::UserInterfaceManager::GetInstance()->FindComponent(path.c_str());
         std::printf("ui %s: %s\n", path.c_str(), found ? found->ToString().c_str() : "none");
         std::fflush(stdout);
@@ -217,6 +228,8 @@ int main(int argc, char** argv)
             locale = argv[++i];
         else if (arg == "--locale-fails")
             localeFails = true;
+        else if (arg == "--ui-screen" && hasValue)
+            Game::ExtraStartScreens().push_back(argv[++i]);
         else if (arg == "--help" || arg == "-h")
         {
             Usage(stdout);

@@ -162,7 +162,7 @@ SmartPtr<TextureAtlas> ComponentTexture::LoadTextureAtlas(const AsciiString& fil
     }
     SmartPtr<TextureAtlas> atlas(new TextureAtlas());
     File file(fileName.c_str(), File::READ, 0);
-    if (file.IsOpen())
+    if (file.Open(nullptr))
         atlas->Load(file);
     m_atlases[fileName] = atlas;
     return atlas;
