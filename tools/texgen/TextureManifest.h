@@ -32,6 +32,9 @@ struct ManifestEntry
     int line = 0;
 
     bool IsDDS() const { return path.size() > 4 && path.compare(path.size() - 4, 4, ".dds") == 0; }
+    // .atlas: an atlas file whose items are the image's cells, named by items=
+    bool IsAtlas() const { return path.size() > 6 && path.compare(path.size() - 6, 6, ".atlas") == 0; }
+    std::vector<std::string> items;
     bool IsDXT() const { return format == "dxt1" || format == "dxt3" || format == "dxt5"; }
 };
 
@@ -102,9 +105,9 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
                 return false;
             }
         const bool tex = e.path.size() > 4 && e.path.compare(e.path.size() - 4, 4, ".tex") == 0;
-        if (!tex && !e.IsDDS())
+        if (!tex && !e.IsDDS() && !e.IsAtlas())
         {
-            error = where + "the path must end in .tex or .dds";
+            error = where + "the path must end in .tex, .dds or .atlas";
             return false;
         }
         if (!ParseSize(words[1], e.width, e.height) || e.width > 4096 || e.height > 4096)
@@ -146,6 +149,12 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
                     e.cellColours.push_back(c);
                 }
             }
+            else if (words[i].compare(0, 6, "items=") == 0)
+            {
+                std::istringstream list(words[i].substr(6));
+                for (std::string item; std::getline(list, item, ',');)
+                    e.items.push_back(item);
+            }
             else if (words[i].compare(0, 5, "mips=") == 0)
             {
                 e.mips = (unsigned)std::atoi(words[i].c_str() + 5);
@@ -167,6 +176,12 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
         if (!e.cellColours.empty() && e.cellColours.size() != (size_t)e.columns * e.rows)
         {
             error = where + "cells= wants one colour per cell";
+            return false;
+        }
+        if (e.IsAtlas() != !e.items.empty() || (e.IsAtlas() && (e.items.size() != (size_t)e.columns * e.rows ||
+                                                                e.format != "rgba8888" || e.mips != 1)))
+        {
+            error = where + "an .atlas wants rgba8888, one mip and items= naming every cell (and only it does)";
             return false;
         }
         entries.push_back(e);

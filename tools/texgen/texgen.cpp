@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
 #include "Source/Texture/TextureDataBuffer.h"
+#include "Source/Types/AsciiString.h"
 #include "Source/Texture/Utils/TextureConverter.h"
 #include "Source/Texture/Writer/TextureWriter.h"
 #include "tools/texgen/BitmapFont.h"
@@ -261,6 +264,65 @@ void Put32(std::vector<unsigned char>& out, u32 v)
         out.push_back((unsigned char)(v >> (8 * i)));
 }
 
+void PutFloat(std::vector<unsigned char>& out, float f)
+{
+    u32 v;
+    std::memcpy(&v, &f, 4);
+    Put32(out, v);
+}
+
+// The engine's atlas file (see Source/Texture/TextureAtlas.h) with one RGBA page twice the
+// image's size: each cell of the image becomes an item, keyed by the string hash of its
+// name, placed one texel in from its own quarter-free slot.
+bool WriteAtlas(const ManifestEntry& e, const Image& img)
+{
+    const unsigned pw = e.width * 2, ph = e.height * 2, cw = e.width / e.columns, ch = e.height / e.rows;
+    Image page;
+    page.width = pw;
+    page.height = ph;
+    page.rgba.assign((size_t)pw * ph * 4, 0);
+    std::vector<unsigned char> out;
+    Put32(out, pw);
+    Put32(out, ph);
+    Put32(out, 1);
+    Put32(out, 2);  // RGBA
+    Put32(out, 1);
+    Put32(out, (u32)e.items.size());
+    for (unsigned cell = 0; cell < e.items.size(); ++cell)
+    {
+        const unsigned sx = (cell % e.columns) * cw, sy = (cell / e.columns) * ch;
+        const unsigned dx = 1 + (cell % e.columns) * (cw + 2), dy = 1 + (cell / e.columns) * (ch + 2);
+        for (unsigned y = 0; y < ch; ++y)
+            std::memcpy(&page.rgba[((size_t)(dy + y) * pw + dx) * 4], &img.rgba[((size_t)(sy + y) * img.width + sx) * 4],
+                        (size_t)cw * 4);
+        out.push_back(12);
+        Put32(out, AsciiString::GetCStrHash(e.items[cell].c_str()));
+        out.insert(out.end(), 8, 0);
+        Put32(out, cw);
+        Put32(out, ch);
+        PutFloat(out, (float)dx / pw);
+        PutFloat(out, (float)dy / ph);
+        PutFloat(out, (float)(dx + cw) / pw);
+        PutFloat(out, (float)(dy + ch) / ph);
+        for (int k = 0; k < 4; ++k)
+            PutFloat(out, 0.0f);
+    }
+    // The page image as a Tex3 file of its own, then its bytes after their count.
+    ManifestEntry pageEntry = e;
+    pageEntry.path = e.path + ".page";
+    pageEntry.width = pw;
+    pageEntry.height = ph;
+    if (!WriteTex3(pageEntry, std::vector<Image>{page}, RGBA8888))
+        return false;
+    std::ifstream in(pageEntry.path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::filesystem::remove(pageEntry.path);
+    Put32(out, (u32)bytes.size());
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return WriteFile(e.path, out);
+}
+
 bool WriteDDS(const ManifestEntry& e, const std::vector<Image>& chain)
 {
     const bool dxt = e.IsDXT();
@@ -377,7 +439,7 @@ int main(int argc, char** argv)
         }
         std::filesystem::create_directories(std::filesystem::path(e.path).parent_path(), ec);
         const std::vector<Image> chain = MipChain(Draw(e), e.mips);
-        const bool ok = e.IsDDS() ? WriteDDS(e, chain) : WriteTex3(e, chain, format);
+        const bool ok = e.IsAtlas() ? WriteAtlas(e, chain[0]) : e.IsDDS() ? WriteDDS(e, chain) : WriteTex3(e, chain, format);
         if (!ok)
         {
             std::fprintf(stderr, "texgen: could not write %s\n", e.path.c_str());

@@ -48,7 +48,7 @@ TEST_F(UiTestScreenEndToEnd, ElementsLandWhereTheirRulesPutThem)
     ASSERT_EQ(frame.width, 1024);
 
     const UiTestColour red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, yellow{255, 255, 0}, cyan{0, 255, 255},
-        orange{255, 128, 0}, black{0, 0, 0}, magenta{255, 0, 255};
+        orange{255, 128, 0}, black{0, 0, 0}, magenta{255, 0, 255}, violet{128, 0, 255};
     struct Probe
     {
         const char* what;
@@ -68,6 +68,7 @@ TEST_F(UiTestScreenEndToEnd, ElementsLandWhereTheirRulesPutThem)
         {"keep-aspect inside", 75, 520, yellow, true},
         {"keep-aspect, not 2.1333 wide", 83, 505, yellow, false},
         {"plain texture", 85, 206, cyan, true},
+        {"atlas item", 75, 300, violet, true},
         // The clipped texture is cut at its frame's bottom, 262.5.
         {"clipped texture", 260, 250, orange, true},
         {"clipped texture cut", 260, 280, black, true},

@@ -8,12 +8,15 @@
 #include <iterator>
 #include <memory>
 
+#include "Source/File/File.h"
 #include "Source/Texture/FileFormats/DDSFormat.h"
 #include "Source/Texture/FileFormats/Tex1Format.h"
 #include "Source/Texture/FileFormats/Tex2Format.h"
 #include "Source/Texture/FileFormats/Tex3Format.h"
+#include "Source/Texture/TextureAtlas.h"
 #include "Source/Texture/Utils/TextureConverter.h"
 #include "tools/texgen/TexGenFormats.h"
+#include "tests/Support/DirectFiles.h"
 #include "tools/texgen/TextureManifest.h"
 
 using namespace Ombrel;
@@ -48,6 +51,8 @@ TEST(AssetTexturesTest, EveryManifestTextureReadsBackAsDescribed)
     const PixelFormat rgba(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
     for (const texgen::ManifestEntry& e : entries)
     {
+        if (e.IsAtlas())
+            continue;
         std::ifstream file(pack + e.path, std::ios::binary);
         ASSERT_TRUE(file.good()) << "missing from the pack (build the asset_textures target): " << e.path;
         const std::vector<u8> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -122,5 +127,58 @@ TEST(AssetTexturesTest, CellColoursAreOnePerCell)
             EXPECT_EQ(entries[0].cellColours[1][1], 0xff);
             EXPECT_EQ(entries[0].cellColours[1][3], 0x80);
         }
+    }
+}
+
+TEST(AssetTexturesTest, AtlasFilesHoldEveryNamedCell)
+{
+    std::vector<texgen::ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(texgen::ReadManifest(std::string(OMBREL_SOURCE_DIR) + "/assets/textures.manifest", entries, error))
+        << error;
+    TestFiles::DirectFiles files(TestFiles::AssetPack());
+    int atlases = 0;
+    for (const texgen::ManifestEntry& e : entries)
+    {
+        if (!e.IsAtlas())
+            continue;
+        ++atlases;
+        File file(e.path.c_str(), File::READ, 0);
+        ASSERT_TRUE(file.Open(nullptr)) << e.path;
+        TextureAtlas atlas;
+        ASSERT_TRUE(atlas.Load(file)) << e.path;
+        for (const std::string& item : e.items)
+        {
+            TextureAtlasRec* rec =
+                atlas.FindItem(TextureAtlasRec::HashType(AsciiString::GetCStrHash(item.c_str())));
+            ASSERT_NE(rec, nullptr) << e.path << "#" << item;
+            EXPECT_EQ(rec->m_width, static_cast<int>(e.width / e.columns)) << item;
+            EXPECT_EQ(rec->m_height, static_cast<int>(e.height / e.rows)) << item;
+        }
+    }
+    EXPECT_GT(atlases, 0);
+}
+
+TEST(AssetTexturesTest, OnlyAtlasesNameTheirItems)
+{
+    const std::string dir = ::testing::TempDir();
+    struct Case
+    {
+        const char* line;
+        bool accepted;
+    } const cases[] = {
+        {"a.atlas 8x4 rgba8888 2x1 items=x,y", true},
+        {"a.atlas 8x4 rgba8888 2x1 items=x", false},
+        {"a.atlas 8x4 rgba8888 2x1", false},
+        {"a.atlas 8x4 rgb565 2x1 items=x,y", false},
+        {"a.tex 8x4 rgba8888 2x1 items=x,y", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = dir + "/atlas.manifest";
+        std::ofstream(path) << c.line << "\n";
+        std::vector<texgen::ManifestEntry> entries;
+        std::string error;
+        EXPECT_EQ(texgen::ReadManifest(path, entries, error), c.accepted) << c.line << ": " << error;
     }
 }
