@@ -2,7 +2,8 @@
 // 50 visual frames of 9 textures each, clipped to their frames. Still: nothing moves, so
 // no texture redoes its clipping. Moving: every frame moves each update, so every texture
 // sees its inherited position change and clips again.
-// Aim: the still frame under 0.5 ms.
+// Aim: the still frame under 0.5 ms. The update alone is measured too: on llvmpipe the
+// draw's time is mostly the rasteriser's, not the UI's.
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,14 @@ void BM_UIElementsStill(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UIElementsStill);
+
+void BM_UIElementsStillUpdate(benchmark::State& state)
+{
+    UserInterfaceManager* ui = UIElementBenchScreen();
+    for (auto _ : state)
+        ui->Update(0.016f);
+}
+BENCHMARK(BM_UIElementsStillUpdate);
 
 void BM_UIElementsMoving(benchmark::State& state)
 {

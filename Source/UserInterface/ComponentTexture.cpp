@@ -20,6 +20,44 @@ bool ComponentTexture_NoClip(const AsciiString& clip)
     return clip.IsEmpty() || clip == AsciiString(" ") || clip == AsciiString("none");
 }
 
+// One axis of the clipping: the element from start to start + size against the clip
+// rectangle from low to high. An element that overhangs both edges (or starts at low and
+// overhangs high) keeps its values. True for the inside case.
+bool ComponentTexture_ClipAxis(float start, float size, float low, float high, float& fraction, float& offset,
+                               float& uvSize, float& uvStart, float& outLow, float& outHigh)
+{
+    if (start >= low && start + size <= high)
+    {
+        fraction = 1;
+        offset = 0;
+        uvSize = 1;
+        uvStart = 0;
+        outLow = start;
+        outHigh = start + size;
+        return true;
+    }
+    if (start < low && start + size < high)
+    {
+        const float c = low - start;
+        fraction = (size - c) / size;
+        offset = c;
+        uvSize = fraction;
+        uvStart = 1 - fraction;
+        outLow = low;
+        outHigh = start + size;
+    }
+    else if (start > low)
+    {
+        offset = 0;
+        uvStart = 0;
+        fraction = (high - start) / size;
+        uvSize = fraction;
+        outLow = start;
+        outHigh = high;
+    }
+    return false;
+}
+
 } // namespace
 
 ComponentTexture::ComponentTexture()
@@ -205,64 +243,17 @@ void ComponentTexture::UpdateClipping()
     }
 
     float top = clippedRect.top, bottom = clippedRect.bottom;
-    if (y >= T && y + h <= B)
+    // The vertical inside case resets the horizontal parts as well.
+    if (ComponentTexture_ClipAxis(y, h, T, B, m_clippedHeight, m_clippedPosition.y, m_clippedUVSize.y,
+                                  m_clippedUVStart.y, top, bottom))
     {
-        m_clippedHeight = 1;
-        m_clippedPosition = Vector3(0, 0, 0);
-        m_clippedUVSize = Vector2(1, 1);
-        m_clippedUVStart = Vector2(0, 0);
-        top = y;
-        bottom = y + h;
-    }
-    else if (y < T && y + h < B)
-    {
-        const float c = T - y;
-        m_clippedHeight = (h - c) / h;
-        m_clippedPosition.y = c;
-        m_clippedUVSize.y = m_clippedHeight;
-        m_clippedUVStart.y = 1 - m_clippedHeight;
-        top = T;
-        bottom = y + h;
-    }
-    else if (y > T)
-    {
-        m_clippedPosition.y = 0;
-        m_clippedUVStart.y = 0;
-        m_clippedHeight = (B - y) / h;
-        m_clippedUVSize.y = m_clippedHeight;
-        top = y;
-        bottom = B;
-    }
-
-    float left = clippedRect.left, right = clippedRect.right;
-    if (x >= L && x + w <= R)
-    {
-        m_clippedWidth = 1;
         m_clippedPosition.x = 0;
         m_clippedUVSize.x = 1;
         m_clippedUVStart.x = 0;
-        left = x;
-        right = x + w;
     }
-    else if (x < L && x + w < R)
-    {
-        const float c = L - x;
-        m_clippedWidth = (w - c) / w;
-        m_clippedPosition.x = c;
-        m_clippedUVSize.x = m_clippedWidth;
-        m_clippedUVStart.x = 1 - m_clippedWidth;
-        left = L;
-        right = x + w;
-    }
-    else if (x > L)
-    {
-        m_clippedPosition.x = 0;
-        m_clippedUVStart.x = 0;
-        m_clippedWidth = (R - x) / w;
-        m_clippedUVSize.x = m_clippedWidth;
-        left = x;
-        right = R;
-    }
+    float left = clippedRect.left, right = clippedRect.right;
+    ComponentTexture_ClipAxis(x, w, L, R, m_clippedWidth, m_clippedPosition.x, m_clippedUVSize.x, m_clippedUVStart.x,
+                              left, right);
 
     clippedRect = OmbrelRectangleT<float>(left, top, right, bottom);
     m_oldAbsolutePosition = p;

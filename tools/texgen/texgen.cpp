@@ -21,7 +21,6 @@
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
 #include "Source/Texture/TextureDataBuffer.h"
-#include "Source/Types/AsciiString.h"
 #include "Source/Texture/Utils/TextureConverter.h"
 #include "Source/Texture/Writer/TextureWriter.h"
 #include "tools/texgen/BitmapFont.h"
@@ -296,7 +295,8 @@ bool WriteAtlas(const ManifestEntry& e, const Image& img)
             std::memcpy(&page.rgba[((size_t)(dy + y) * pw + dx) * 4], &img.rgba[((size_t)(sy + y) * img.width + sx) * 4],
                         (size_t)cw * 4);
         out.push_back(12);
-        Put32(out, AsciiString::GetCStrHash(e.items[cell].c_str()));
+        // The key of the name as the UI looks it up (the string hash; items are never empty).
+        Put32(out, StringHash(e.items[cell].c_str()));
         out.insert(out.end(), 8, 0);
         Put32(out, cw);
         Put32(out, ch);
