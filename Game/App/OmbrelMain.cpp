@@ -11,8 +11,6 @@
 
 int OmbrelMain(int argc, const char** argv)
 {
-    // The transfer library's set-up is not thread-safe: before anything can start a thread.
-    Ombrel::HttpClient::InitializeHttp();
     Ombrel::OmbrelGame* game = ReturnsAnInstanceOfThisOmbrelGame();
     if (game->SelfVersion())
         game->SetVersion(game->SelfVersion());

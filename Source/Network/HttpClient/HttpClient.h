@@ -14,10 +14,11 @@ namespace Ombrel
 class HttpClient
 {
 public:
-    // A new libcurl client, owned by the caller.
+    // A new libcurl client, owned by the caller; the first one sets up the transfer library.
     static HttpClient* CreateInstance();
-    // The transfer library's process-wide set-up and teardown: once at start-up, before
-    // any other thread runs, and once at exit.
+    // The transfer library's process-wide set-up, done once, on the first client (the
+    // library's set-up is thread-safe here), so a process that never makes a request never
+    // starts the TLS library; and its teardown at exit, when it was set up.
     static void InitializeHttp();
     static void DestroyHttp();
 

@@ -1,6 +1,7 @@
 #include "Source/Network/HttpClient/HttpClientLibCurl.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace Ombrel
@@ -8,17 +9,32 @@ namespace Ombrel
 
 HttpClient* HttpClient::CreateInstance()
 {
+    InitializeHttp();
     return new HttpClientLibCurl();
+}
+
+namespace
+{
+std::mutex s_httpSetUpLock;
+bool s_httpSetUp = false;
 }
 
 void HttpClient::InitializeHttp()
 {
+    std::lock_guard<std::mutex> hold(s_httpSetUpLock);
+    if (s_httpSetUp)
+        return;
     HttpClientLibCurl::InitializeHttpLibCurl();
+    s_httpSetUp = true;
 }
 
 void HttpClient::DestroyHttp()
 {
+    std::lock_guard<std::mutex> hold(s_httpSetUpLock);
+    if (!s_httpSetUp)
+        return;
     HttpClientLibCurl::DestroyHttpLibCurl();
+    s_httpSetUp = false;
 }
 
 void HttpClientLibCurl::InitializeHttpLibCurl()
