@@ -2,10 +2,12 @@
 // The least of the slot machine that the game application needs until the slot machine
 // lands: a machine that finishes at its first update without a prize.
 
+class Slot;
+
 class SlotMachine
 {
 public:
-    SlotMachine() : m_active(false) {}
+    SlotMachine() : m_active(false), m_reels{nullptr, nullptr, nullptr} {}
     ~SlotMachine() {}
 
     void Start() { m_active = true; }
@@ -16,6 +18,17 @@ public:
     // No gadget guarantee to clear yet.
     static void ResetPerkGuarantee() {}
 
+    // The reels a landing compares with, given from outside until the machine owns its own.
+    void SetReels(Slot* first, Slot* second, Slot* third)
+    {
+        m_reels[0] = first;
+        m_reels[1] = second;
+        m_reels[2] = third;
+    }
+    // The symbol at a reel's window centre; -1 without that reel.
+    int GetSlotType(int reel) const;
+
 private:
     bool m_active;
+    Slot* m_reels[3];
 };
