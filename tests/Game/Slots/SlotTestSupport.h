@@ -101,7 +101,8 @@ namespace SlotTest
     protected:
         void SetUp() override
         {
-            SpriteTest::Folder();
+            // Another test of the program may have put the pack's files in their place.
+            SoundTest::RegisterFileSystems(SpriteTest::Folder());
             m_savedProbabilities = Slot::probabilities;
             m_savedPieces = Slot::m_maxSlotItems;
             m_savedInitialised = Slot::m_initialised;
