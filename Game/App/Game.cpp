@@ -7,7 +7,7 @@
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Progress/GameSaveSystem.h"
-#include "Game/Progress/ItoaCommas.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/FriendsList.h"
 #include "Source/AppEvents/AppEvents.h"
 #include "Source/Display/DisplayManager.h"
@@ -174,7 +174,7 @@ void Game::UpdateBestString()
     s_shownMaximum = best;
 
     char value[64];
-    itoa_commas(static_cast<unsigned long>(best), value, sizeof value);
+    itoa_commas(static_cast<u32>(best), value, sizeof value);
     // U+E005, the game font's distance unit.
     std::strncat(value, "\xEE\x80\x85", sizeof value - std::strlen(value) - 1);
 

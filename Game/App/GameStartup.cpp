@@ -27,7 +27,7 @@
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/FriendsList.h"
-#include "SocialNetworks/Corvixnet/SNP_CorvixNet.h"
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "SocialNetworks/Scoreloop/RegisterScoreloop.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/MatrixManager.h"
@@ -135,6 +135,7 @@ void Game::CreateFileSystems(const char* rootDataDir, const char* rootDocDir, co
 
 void GameInitialise(void* platformData)
 {
+    Ombrel::SetCorvixNetKeySource(&ServiceKey, &StoreServiceKey);
     Ombrel::RegisterCorvixNet();
     Ombrel::RegisterScoreloop();
     SystemManager::GetInstance().Init();
@@ -298,7 +299,7 @@ void Game::UpdateTotalTime()
     if (seconds < 0)
         seconds = 0;
     if (!game_work.loadingSave)
-        StatisticsManager::GetInstance()->IncrementValue(STATISTICS_TYPE_TOTAL_TIME_SPENT_IN_GAME,
+        StatisticsManager::GetInstance()->IncrementValue(StatisticsManager::STATISTICS_TYPE_TOTAL_TIME_SPENT_IN_GAME,
                                                          static_cast<u32>(seconds));
     openedDateStamp = now;
 }

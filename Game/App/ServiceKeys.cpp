@@ -1,5 +1,6 @@
 #include "Game/App/ServiceKeys.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -44,6 +45,32 @@ const char* ServiceKey(const char* name)
         ReadKeys();
     std::map<std::string, std::string>::const_iterator it = s_keys.find(name != nullptr ? name : "");
     return it == s_keys.end() ? "" : it->second.c_str();
+}
+
+bool StoreServiceKey(const char* name, const char* value)
+{
+    if (name == nullptr || name[0] == 0 || value == nullptr || std::strchr(name, '=') || std::strpbrk(value, "\r\n"))
+        return false;
+    std::string text;
+    {
+        Ombrel::File file("servicekeys.txt", Ombrel::File::READ, StringHash("save"));
+        if (file.Load(nullptr, 0) && file.Data() != nullptr)
+            text.assign(static_cast<const char*>(file.Data()), file.Size());
+    }
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    text += std::string(name) + "=" + value + "\n";
+    Ombrel::File file("servicekeys.txt", Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                      StringHash("save"));
+    if (!file.Open(nullptr))
+        return false;
+    const bool written = file.Write(text.data(), static_cast<u32>(text.size()));
+    if (!file.Close() || !written)
+        return false;
+    if (!s_read)
+        ReadKeys();
+    s_keys[name] = value;
+    return true;
 }
 
 void ResetServiceKeys()

@@ -523,12 +523,12 @@ void Level::Load(Game& game)
 {
     Unload();
     StatisticsManager* stats = StatisticsManager::GetInstance();
-    stats->SetValue(STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH, 0);
-    stats->SetValue(STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_HOG, 0);
-    stats->SetValue(STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_BIRD, 0);
-    stats->SetValue(STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_GRAVITY, 0);
-    stats->SetValue(STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_TELEPORTER, 0);
-    stats->SetValue(STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_DRAGON, 0);
+    stats->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH, 0);
+    stats->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_HOG, 0);
+    stats->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_BIRD, 0);
+    stats->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_GRAVITY, 0);
+    stats->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_TELEPORTER, 0);
+    stats->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_DRAGON, 0);
     m_rewindTint = REWIND_TINT;
     m_bonusSlotTokenGiven = false;
     m_reversing = false;

@@ -95,11 +95,11 @@ bool Player::HurtPlayer(Game&, Actor* hazard)
     --m_heartsMax;
     StatisticsManager* statistics = StatisticsManager::GetInstance();
     if (type == ZAPPER_TYPE)
-        statistics->IncrementValue(STATISTICS_TYPE_DEATH_ELECTRICITY, 1);
+        statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_DEATH_ELECTRICITY, 1);
     else if (type == LASER_TYPE)
-        statistics->IncrementValue(STATISTICS_TYPE_DEATH_LASER, 1);
+        statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_DEATH_LASER, 1);
     else if (type == MISSILE_TYPE)
-        statistics->IncrementValue(STATISTICS_TYPE_DEATH_MISSILE, 1);
+        statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_DEATH_MISSILE, 1);
     PlayerCollisionSound(2);
     KillPlayer();
     PlayAnim(type == LASER_TYPE || type == MISSILE_TYPE ? 5 : 4, true, 100.0f, 0);

@@ -126,7 +126,7 @@ void Player::StartIntroSequence()
         if (game_work.startVehicleType == game_work.lastFreeRideType)
             game_work.repeatFreeRide = true;
         else
-            StatisticsManager::GetInstance()->IncrementValue(STATISTICS_TYPE_GADGETS_FREE_RIDE, 1);
+            StatisticsManager::GetInstance()->IncrementValue(StatisticsManager::STATISTICS_TYPE_GADGETS_FREE_RIDE, 1);
         GiveVehicle(game_work.startVehicleType, 0, true);
         game_work.repeatFreeRide = false;
         game_work.lastFreeRideType = game_work.startVehicleType;

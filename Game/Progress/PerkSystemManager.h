@@ -1,16 +1,16 @@
 #pragma once
-// The least of the gadget manager until progress lands: every gadget id, the two equipped
-// slots refreshed from the inventory, and the table of gadget values, which nothing fills
-// yet (the perk files come with progress).
+// The gadgets: each gadget's tuning value ("xml/perks.xml"), the named combinations
+// ("xml/perkCombos.xml"), the two equipped slots as gadget ids (the StringHash of the
+// gadget's text) and every pair of gadgets the player has had equipped together.
 
-#include <cstdio>
-#include <cstring>
 #include <map>
-#include <string>
+#include <vector>
 
+#include "Source/File/File.h"
 #include "Source/File/StringHash.h"
-#include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Types/Types.h"
+
+class TiXmlNode;
 
 class PerkSystemManager
 {
@@ -20,6 +20,18 @@ public:
         PERK_INFO() : value(0.0f), id(0) {}
         float value;
         u32 id;
+    };
+    struct PERK_COMBO_INFO
+    {
+        u32 perk1;
+        u32 perk2;
+        // The string table's text; not owned.
+        const char* name;
+    };
+    struct PERK_COMBO
+    {
+        u32 perk1;
+        u32 perk2;
     };
 
     static inline const u32 PERK_MAGNET = StringHash("PERK_MAGNET");
@@ -43,45 +55,44 @@ public:
     static inline const u32 PERK_ROBOT_DOG = StringHash("PERK_ROBOT_DOG");
     static inline const u32 PERK_BOOST_MACHINE = StringHash("PERK_BOOST_MACHINE");
 
-    static PerkSystemManager* GetInstance()
-    {
-        static PerkSystemManager s_instance;
-        return &s_instance;
-    }
+    // Constructed on first use, which reads both gadget files.
+    static PerkSystemManager* GetInstance();
+    ~PerkSystemManager();
 
-    // The table entry of the gadget, a default one (value 0) added when there is none.
+    void LoadPerkSettings(const char* documentName);
+    void LoadXML(TiXmlNode* document);
+    // Both slots from the inventory's "PERK_SLOT_1" and "PERK_SLOT_2", recording the pairs.
+    void UpdatePerks();
+
+    // The table entry, a default one (value 0, id 0) added when there is none.
     PERK_INFO* GetPerk(u32 id) { return &m_perks[id]; }
-    float GetPerkValue(u32 id) { return GetPerk(id)->value; }
+    PERK_INFO* GetPerkIdx(int index);
     u32 GetPerkInSlot(u32 slot) const { return slot < 2 ? m_equippedPerks[slot] : 0; }
-    void SetPerkInSlot(u32 slot, u32 id)
-    {
-        if (slot < 2)
-            m_equippedPerks[slot] = id;
-    }
     int GetEquippedPerkCount() const { return (m_equippedPerks[0] != 0) + (m_equippedPerks[1] != 0); }
+    int GetPerkStackCount(u32 id) const { return (m_equippedPerks[0] == id) + (m_equippedPerks[1] == id); }
+    float GetPerkValue(u32 id) { return GetPerk(id)->value; }
+    void SetPerkInSlot(u32 slot, u32 id);
     bool IsUsingPerk(u32 id) const { return m_equippedPerks[0] == id || m_equippedPerks[1] == id; }
+    bool SaveState(Ombrel::File* file) const;
+    bool LoadState(Ombrel::File* file);
+    const char* GetComboName() const { return GetComboName(m_equippedPerks); }
+    // The first listed combination of the two ids, in either order; null when none.
+    const char* GetComboName(const u32* ids) const;
+    u32 GetComboCount() const { return static_cast<u32>(m_usedCombos.size()); }
+    u32 GetComboListCount() const { return static_cast<u32>(m_comboList.size()); }
+    void AddCombo();
+    // Sets (not adds to) the statistic of named combinations to their number.
+    void VeryifyUniqueGadgetCombinations();
 
-    // Each slot from the inventory's "PERK_SLOT_1" and "PERK_SLOT_2": an item identifier is
-    // the gadget's text and two more characters; "EMPTY" or no text leaves the slot empty.
-    void UpdatePerks()
-    {
-        const char* const keys[2] = {"PERK_SLOT_1", "PERK_SLOT_2"};
-        for (u32 slot = 0; slot < 2; ++slot)
-        {
-            m_equippedPerks[slot] = 0;
-            std::string item;
-            Ombrel::InventoryManager::GetInstance()->GetItem(keys[slot], item);
-            if (item.empty() || item == "EMPTY" || item.size() <= 2)
-                continue;
-            char gadget[256];
-            std::snprintf(gadget, sizeof gadget, "%s", item.substr(0, item.size() - 2).c_str());
-            m_equippedPerks[slot] = StringHash(gadget);
-        }
-    }
+    size_t GetPerkCount() const { return m_perks.size(); }
 
 private:
-    PerkSystemManager() { m_equippedPerks[0] = m_equippedPerks[1] = 0; }
+    PerkSystemManager();
+    PerkSystemManager(const PerkSystemManager&) = delete;
+    PerkSystemManager& operator=(const PerkSystemManager&) = delete;
 
     std::map<u32, PERK_INFO> m_perks;
     u32 m_equippedPerks[2];
+    std::vector<PERK_COMBO_INFO> m_comboList;
+    std::vector<PERK_COMBO> m_usedCombos;
 };

@@ -30,6 +30,15 @@ namespace TestFiles
         FileManager::GetInstance().AddSystem(cache, StringHash("cache"), 0);
     }
 
+    // The working folder as a writable "save" file system, where the game's bare file
+    // names are written.
+    inline void AddSaveOverWorkingFolder()
+    {
+        Ombrel::FileSystem_Direct* save = new Ombrel::FileSystem_Direct();
+        save->Initialise("", false);
+        FileManager::GetInstance().AddSystem(save, StringHash("save"), 1);
+    }
+
     class DirectFiles
     {
     public:

@@ -1,8 +1,8 @@
 #pragma once
 // The least of the social-network manager that the game's frame, its start-up and its
-// sign-in need, until the social-network layer lands: a list of registered providers (the
-// offline stand-ins), the preferred provider, the enabled switch, the sign-in callback and
-// leaderboards that hold no score.
+// sign-in need, until the social-network layer lands: a list of registered providers, the
+// inventory provider, the preferred provider, the enabled switch, the sign-in callback,
+// leaderboards that hold no score and achievements bound to no provider.
 
 #include <vector>
 
@@ -23,13 +23,27 @@ namespace Ombrel
 
     enum SocialNetworkErrorType
     {
-        SOCIAL_NETWORK_ERROR_NONE = 0
+        SOCIAL_NETWORK_ERROR_NONE = 0,
+        SOCIAL_NETWORK_ERROR_NOT_SUPPORTED = 1,
+        SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE = 2,
+        SOCIAL_NETWORK_ERROR_INVALID_CALL = 3,
+        SOCIAL_NETWORK_ERROR_GENERAL_FAILURE = 4,
+        SOCIAL_NETWORK_ERROR_CANELLED_BY_USER = 5
     };
 
     class ILeaderboard
     {
     public:
         s64 GetScore() const { return 0; }
+    };
+
+    // No provider has achievements yet, so every proxy is unbound.
+    class AchievementAggregateProxy
+    {
+    public:
+        void Unlock() {}
+        void ForceUnlock() {}
+        bool IsUnlocked() const { return false; }
     };
 
     class SocialNetworkManager
@@ -76,7 +90,19 @@ namespace Ombrel
         }
         bool LoadSettings(const char*, const char*, const char*, const char*) { return true; }
         void InitializeIAPProviders(StringTable*) {}
-        void InitializeProviders() { m_initialised = true; }
+        void InitializeProviders()
+        {
+            for (SocialNetworkProvider* p : m_providers)
+                p->Initialize();
+            m_initialised = true;
+        }
+        void SetInventoryProvider(SocialNetworkProviderType type) { m_inventoryType = type; }
+        // Null until a registered provider is named the inventory provider.
+        SocialNetworkProvider* GetInventoryProvider() const
+        {
+            return m_inventoryType ? GetSpecificProvider(m_inventoryType) : nullptr;
+        }
+        AchievementAggregateProxy* GetAchievement(const char*) { return &m_achievement; }
         void SetSignInStatusChangedCallback(const SignInCallback& callback) { m_signIn = callback; }
         const SignInCallback& GetSignInStatusChangedCallback() const { return m_signIn; }
         void SetPreferredProvider(SocialNetworkProviderType type) { m_preferred = type; }
@@ -87,7 +113,10 @@ namespace Ombrel
         void LoadNews(unsigned long) {}
         void Destroy()
         {
+            for (SocialNetworkProvider* p : m_providers)
+                p->Destroy();
             m_providers.clear();
+            m_inventoryType = static_cast<SocialNetworkProviderType>(0);
             m_initialised = false;
         }
 
@@ -102,6 +131,8 @@ namespace Ombrel
         SignInCallback m_signIn;
         SocialNetworkProviderType m_preferred = SOCIAL_NETWORK_PROVIDER_SCORELOOP;
         ILeaderboard m_leaderboard;
+        AchievementAggregateProxy m_achievement;
+        SocialNetworkProviderType m_inventoryType = static_cast<SocialNetworkProviderType>(0);
     };
 
     inline SocialNetworkProviderType PreferredProvider()

@@ -1,8 +1,8 @@
 #pragma once
-// The least of the social-network provider base that the platform event pump and the game's
-// start-up need, until the social-network layer lands: the online flag, the provider's type,
-// the enabled switch and the signed-in user, of which there is none while the providers are
-// offline stand-ins.
+// The least of the social-network provider base that the platform event pump, the game's
+// start-up and the inventory need, until the social-network layer lands: the online flag,
+// the provider's type, the enabled switch, the signed-in user, the lifecycle the manager
+// drives and the inventory operations of the provider that backs the inventory.
 
 namespace Ombrel
 {
@@ -11,6 +11,7 @@ namespace Ombrel
     public:
         virtual ~ISocialNetworkUser() {}
         virtual const char* GetDisplayName() const = 0;
+        virtual bool IsRegisteredUser() const { return false; }
     };
 
     class SocialNetworkProvider
@@ -34,13 +35,26 @@ namespace Ombrel
         void SetEnabled(bool enabled) { m_enabled = enabled; }
         bool IsEnabled() const { return m_enabled; }
         virtual bool IsSupported() const { return true; }
-        virtual ISocialNetworkUser* GetSignedInUser() { return nullptr; }
+        virtual ISocialNetworkUser* GetSignedInUser() { return m_signedInUser; }
+        virtual void SetSignedInUser(ISocialNetworkUser* user) { m_signedInUser = user; }
+        virtual void Initialize() {}
         virtual void Update() {}
+        virtual void Destroy() {}
+        // The settings file is not read yet: every provider setting is the empty text.
+        virtual const char* GetProviderSetting(const char*) const { return ""; }
+
+        // Answered by the provider that backs the inventory; the others hold nothing.
+        virtual int GetCurrencyQty(const char*) { return 0; }
+        virtual int GetItemQty(const char*) { return 0; }
+        virtual void UpdateCurrency(const char*, long) {}
+        virtual void UpdateItem(const char*, long) {}
+        virtual void EquipItem(const char*, const char*) {}
 
     protected:
         bool m_connecting = true;
         bool m_online = false;
         int m_type = 0;
         bool m_enabled = true;
+        ISocialNetworkUser* m_signedInUser = nullptr;
     };
 }

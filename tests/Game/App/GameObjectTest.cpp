@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
 #include "Game/Progress/GameSaveSystem.h"
-#include "Game/Progress/ItoaCommas.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/FriendsList.h"
 #include "Source/AppEvents/AppEvents.h"
 #include "Source/InventoryManager/InventoryManager.h"
@@ -72,18 +74,22 @@ TEST(GameObject, CoinsAndHeadphonesGoThroughTheInventory)
 {
     Game* game = Game::GetInstance();
     Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    // The coin currency's record comes from the online service's currency list.
+    Ombrel::InventoryManager::CURRENCY_INFO coins = {};
+    std::snprintf(coins.identifier, sizeof coins.identifier, "%s", COIN_CURRENCY_ID);
+    inventory->UpdateCurrency(coins);
     EXPECT_TRUE(game->SetCurrency(100));
     EXPECT_TRUE(game->ModifyCurrency(-30));
-    EXPECT_EQ(inventory->GetCurrency(COIN_CURRENCY_ID), 70);
+    EXPECT_EQ(inventory->GetCurrencyPtr(COIN_CURRENCY_ID)->qty, 70);
     std::string id = COIN_CURRENCY_ID;
     EXPECT_EQ(id.substr(id.size() - 6), ".coins");
 
     EXPECT_FALSE(game->IsUsingDJHeadphones());
-    inventory->SetItem("CLOTHING_HEAD", "DJ_HEAD");
+    inventory->EquipItem("DJ_HEAD", "CLOTHING_HEAD");
     EXPECT_TRUE(game->IsUsingDJHeadphones());
-    inventory->SetItem("CLOTHING_HEAD", "DJ_HEADBAND");
+    inventory->EquipItem("DJ_HEADBAND", "CLOTHING_HEAD");
     EXPECT_FALSE(game->IsUsingDJHeadphones());
-    inventory->SetItem("CLOTHING_HEAD", "");
+    inventory->EquipItem("", "CLOTHING_HEAD");
 }
 
 TEST(GameObject, BestStringIsRebuiltOnlyWhenTheBestGrows)

@@ -105,7 +105,7 @@ TEST_F(ScreenTasks, ResultsMusicAndEntryFollowThePreviousTask)
         SCOPED_TRACE(c.songBefore);
         Restart();
         Go(c.previous);
-        inventory->SetItem("CLOTHING_HEAD", c.headphones ? "DJ_HEAD" : "");
+        inventory->EquipItem(c.headphones ? "DJ_HEAD" : "", "CLOTHING_HEAD");
         sounds->SongSwitchCrossFade(c.songBefore, 9.0f);
         const int entries = m_results.Entries();
         const int resets = m_results.Resets();
@@ -115,7 +115,7 @@ TEST_F(ScreenTasks, ResultsMusicAndEntryFollowThePreviousTask)
         EXPECT_EQ(m_results.Resets(), resets + (c.reset ? 1 : 0));
         EXPECT_EQ(m_results.Entries(), entries + (c.reset ? 0 : 1));
     }
-    inventory->SetItem("CLOTHING_HEAD", "");
+    inventory->EquipItem("", "CLOTHING_HEAD");
 }
 
 TEST_F(ScreenTasks, FinishedSlotMachineNeverOverridesAPendingRequest)

@@ -44,7 +44,7 @@ namespace
         {
             Clothing::UnloadContent();
             for (const char* location : clothingLocations)
-                Ombrel::InventoryManager::GetInstance()->SetItem(location, "");
+                Ombrel::InventoryManager::GetInstance()->EquipItem("", location);
             game_work.pPlayer = savedPlayer;
             files.reset();
         }
@@ -207,7 +207,7 @@ TEST_F(Catalogue, WornPiecesComeFromTheInventoryOrTheDefaults)
     };
     for (const Case& c : cases)
     {
-        inventory->SetItem(clothingLocations[c.kind < 0 ? 0 : c.kind], c.item);
+        inventory->EquipItem(c.item, clothingLocations[c.kind < 0 ? 0 : c.kind]);
         ClothingInfo* piece = Clothing::GetClothingInfoPtr(c.kind, false);
         ASSERT_NE(piece, nullptr) << c.item;
         EXPECT_EQ(piece->nameHash, StringHash(c.worn)) << c.item;
@@ -215,7 +215,7 @@ TEST_F(Catalogue, WornPiecesComeFromTheInventoryOrTheDefaults)
         Clothing::ReleaseClothingInfoPtr(piece);
     }
     // The default alone, whatever is equipped.
-    inventory->SetItem("CLOTHING_HEAD", "HEAD_HELMET");
+    inventory->EquipItem("HEAD_HELMET", "CLOTHING_HEAD");
     ClothingInfo* piece = Clothing::GetClothingInfoPtr(1, true);
     EXPECT_EQ(piece->nameHash, StringHash("DEFAULT_HEAD"));
     Clothing::ReleaseClothingInfoPtr(piece);
@@ -224,7 +224,7 @@ TEST_F(Catalogue, WornPiecesComeFromTheInventoryOrTheDefaults)
 TEST_F(Catalogue, WithoutTheDefaultPieceTheWornLookupFindsNothing)
 {
     Parse("<clothing_file>" + ClothingXml("HEAD", "HEAD_HELMET") + "</clothing_file>");
-    Ombrel::InventoryManager::GetInstance()->SetItem("CLOTHING_HEAD", "HEAD_CROWN");
+    Ombrel::InventoryManager::GetInstance()->EquipItem("HEAD_CROWN", "CLOTHING_HEAD");
     EXPECT_EQ(Clothing::GetClothingInfoPtr(1, false), nullptr);
     EXPECT_EQ(Clothing::GetClothingInfoPtr(1, true), nullptr);
     // An empty catalogue finds nothing at all.
@@ -235,7 +235,7 @@ TEST_F(Catalogue, WithoutTheDefaultPieceTheWornLookupFindsNothing)
 TEST_F(Catalogue, ThePlayersDefinitionChoosesTheWornVorizuv)
 {
     ParseShop();
-    Ombrel::InventoryManager::GetInstance()->SetItem("CLOTHING_VORIZUV", "VORIZUV_BUBBLE");
+    Ombrel::InventoryManager::GetInstance()->EquipItem("VORIZUV_BUBBLE", "CLOTHING_VORIZUV");
     Player player;
     player.GetWeaponInfo()->ClothingVorizuv = StringHash("VORIZUV_SNOW");
     game_work.pPlayer = &player;

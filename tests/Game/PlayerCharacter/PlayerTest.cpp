@@ -769,15 +769,16 @@ TEST_F(PlayerUnit, OnFootEveryHitKillsAndCountsItsHazard)
         int anim;
         unsigned long statistic;
     } const cases[] = {
-        {3, true, 4, STATISTICS_TYPE_DEATH_ELECTRICITY},
-        {4, true, 5, STATISTICS_TYPE_DEATH_LASER},
-        {5, true, 5, STATISTICS_TYPE_DEATH_MISSILE},
+        {3, true, 4, StatisticsManager::STATISTICS_TYPE_DEATH_ELECTRICITY},
+        {4, true, 5, StatisticsManager::STATISTICS_TYPE_DEATH_LASER},
+        {5, true, 5, StatisticsManager::STATISTICS_TYPE_DEATH_MISSILE},
         {9, true, 4, 0},
         {0, false, 4, 0},
     };
     StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const unsigned long keys[3] = {STATISTICS_TYPE_DEATH_ELECTRICITY, STATISTICS_TYPE_DEATH_LASER,
-                                   STATISTICS_TYPE_DEATH_MISSILE};
+    const unsigned long keys[3] = {StatisticsManager::STATISTICS_TYPE_DEATH_ELECTRICITY,
+                                   StatisticsManager::STATISTICS_TYPE_DEATH_LASER,
+                                   StatisticsManager::STATISTICS_TYPE_DEATH_MISSILE};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.type);

@@ -1,0 +1,20 @@
+#pragma once
+// The gadget row of the shop's gadgets tab (the row itself comes with the tab), and the
+// slot operations through which the program reads and writes the inventory's gadget
+// slots "PERK_SLOT_1" to "PERK_SLOT_3" (slots 0 to 2; only 0 and 1 are used).
+
+#include <string>
+
+#include "Game/ShopScreens/Shop.h"
+#include "Source/Types/Types.h"
+
+class PerkItem : public ShopItem
+{
+public:
+    // Slot 0 to 2: stores the item under the slot's key and reports it to the provider.
+    static void EquipPerk(u32 slot, const char* item);
+    // Slot 0 to 2: the item stored under the slot's key; otherwise item stays as passed.
+    static void GetPerkInSlot(u32 slot, std::string& item);
+    // True when the slot holds nothing or "EMPTY".
+    static bool IsSlotEmpty(u32 slot);
+};

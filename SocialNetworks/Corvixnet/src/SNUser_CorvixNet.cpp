@@ -1,0 +1,191 @@
+#include "SocialNetworks/Corvixnet/src/SNUser_CorvixNet.h"
+
+#include <cstring>
+#include <map>
+
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+
+namespace Ombrel
+{
+    namespace
+    {
+        std::map<std::string, SocialNetworkUser_CorvixNet*> s_users;
+        bool s_destructingCorvixnet = false;
+
+        const char* const USER_FILES_IN_RENAME_ORDER[10] = {
+            "User.json",           "Inventory.json",     "Bank.json",      "Messages.json", "RealPurchases.json",
+            "VirtualPurchases.json", "AchievementsUp.json", "LeaderboardUp.json", "sync.json", "MetaData.json"};
+    }
+
+    SocialNetworkUser_CorvixNet* SocialNetworkUser_CorvixNet::GetUser(const char* username, bool allowedToWrite)
+    {
+        if (!username)
+            return nullptr;
+        std::map<std::string, SocialNetworkUser_CorvixNet*>::iterator it = s_users.find(username);
+        if (it != s_users.end())
+            return it->second;
+        SocialNetworkUser_CorvixNet* user = new SocialNetworkUser_CorvixNet(username, allowedToWrite);
+        s_users[username] = user;
+        return user;
+    }
+
+    void SocialNetworkUser_CorvixNet::Destroy()
+    {
+        s_destructingCorvixnet = true;
+        for (auto& entry : s_users)
+            delete entry.second;
+        s_users.clear();
+    }
+
+    size_t SocialNetworkUser_CorvixNet::GetUserCount() { return s_users.size(); }
+
+    SocialNetworkUser_CorvixNet::SocialNetworkUser_CorvixNet(const char* username, bool allowedToWrite)
+        : m_allowedToWrite(allowedToWrite)
+    {
+        CreateSyncValues(username);
+    }
+
+    SocialNetworkUser_CorvixNet::~SocialNetworkUser_CorvixNet()
+    {
+        // Every entry that names this user goes, not only the one under "username": the
+        // guest is registered as "Guest" without one.
+        if (!s_destructingCorvixnet)
+        {
+            for (auto it = s_users.begin(); it != s_users.end();)
+                it = it->second == this ? s_users.erase(it) : std::next(it);
+        }
+        SyncValue** order[10] = {&m_user,          &m_inventory, &m_leaderboardUp,    &m_achievementsUp, &m_bank,
+                                 &m_messages,      &m_realPurchases, &m_virtualPurchases, &m_metaData,       &m_syncTempData};
+        for (SyncValue** document : order)
+        {
+            delete *document;
+            *document = nullptr;
+        }
+    }
+
+    void SocialNetworkUser_CorvixNet::CreateSyncValues(const char* username)
+    {
+        auto open = [this, username](const char* file, bool writeLocked) {
+            return new SyncValue(SNP_CorvixNet::GetCorvixNetGameUserPathFile(file, username).c_str(), writeLocked,
+                                 m_allowedToWrite);
+        };
+        m_user = open("User.json", false);
+        for (const char* key : {"corvixnetId", "isMember", "username", "password"})
+            m_user->SetValueAlwaysUpload(key, true);
+        m_bank = open("Bank.json", false);
+        m_messages = open("Messages.json", true);
+        m_realPurchases = open("RealPurchases.json", false);
+        m_virtualPurchases = open("VirtualPurchases.json", false);
+        m_inventory = open("Inventory.json", false);
+        m_leaderboardUp = open("LeaderboardUp.json", false);
+        m_achievementsUp = open("AchievementsUp.json", false);
+        m_metaData = open("MetaData.json", false);
+        m_syncTempData = open("sync.json", false);
+    }
+
+    const char* SocialNetworkUser_CorvixNet::Text(const char* key) const
+    {
+        const Json::Value& value = (*m_user)[key];
+        return value.isString() ? value.asCString() : nullptr;
+    }
+
+    std::string SocialNetworkUser_CorvixNet::RegistryName() const
+    {
+        const char* name = Text("username");
+        return name ? name : "";
+    }
+
+    const char* SocialNetworkUser_CorvixNet::GetDisplayName() const
+    {
+        const char* name = Text("username");
+        return name ? name : "Guest";
+    }
+
+    bool SocialNetworkUser_CorvixNet::IsRegisteredUser() const
+    {
+        const Json::Value& member = (*m_user)["isMember"];
+        return (member.isBool() && member.asBool()) || GetEmail() != nullptr;
+    }
+
+    void SocialNetworkUser_CorvixNet::SetCorvixNetId(const char* id)
+    {
+        if (id)
+            m_user->SetValue("corvixnetId", id, true);
+    }
+
+    void SocialNetworkUser_CorvixNet::SetPassword(const char* password)
+    {
+        if (password)
+            m_user->SetValue("password", password, true);
+    }
+
+    void SocialNetworkUser_CorvixNet::SetEmail(const char* email)
+    {
+        if (email)
+            m_user->SetValue("email", email, true);
+    }
+
+    void SocialNetworkUser_CorvixNet::ChangePassword(const char* password)
+    {
+        if (password)
+            m_user->SetValue("newPassword", password, true);
+    }
+
+    bool SocialNetworkUser_CorvixNet::ValidatePassword(const char* password) const
+    {
+        const char* stored = GetPassword();
+        return stored && password && std::strcmp(stored, password) == 0;
+    }
+
+    void SocialNetworkUser_CorvixNet::SetUsername(const char* name)
+    {
+        if (!name)
+            return;
+        const char* current = Text("username");
+        if (current && std::strcmp(current, name) == 0)
+            return;
+        s_users.erase(RegistryName());
+        m_user->SetValue("username", name, true);
+        s_users[name] = this;
+        if (!IsRegisteredUser())
+            return;
+        SyncValue* documents[10] = {m_user,           m_inventory,      m_bank,          m_messages, m_realPurchases,
+                                    m_virtualPurchases, m_achievementsUp, m_leaderboardUp, m_syncTempData, m_metaData};
+        for (int i = 0; i < 10; ++i)
+            documents[i]->ChangeFile(SNP_CorvixNet::GetCorvixNetGameUserPathFile(USER_FILES_IN_RENAME_ORDER[i], name).c_str());
+    }
+
+    void SocialNetworkUser_CorvixNet::SetSyncDownChanges(const Json::Value& in)
+    {
+        if (in.isNull())
+            return;
+        const Json::Value& member = JsonMember(in, "isMember");
+        const Json::Value& name = JsonMember(in, "username");
+        const char* current = Text("username");
+        if (member.isBool() && member.asBool() && name.isString() &&
+            (!current || std::strcmp(current, name.asCString()) != 0))
+            SetUsername(name.asCString());
+        m_user->SetSyncDownChanges(in);
+    }
+
+    std::array<SyncValue*, 10> SocialNetworkUser_CorvixNet::DocumentsInMemberOrder() const
+    {
+        return {m_user,           m_inventory,      m_bank,          m_messages, m_realPurchases,
+                m_virtualPurchases, m_achievementsUp, m_leaderboardUp, m_metaData, m_syncTempData};
+    }
+
+    void SocialNetworkUser_CorvixNet::SetFileAccess(bool allowed)
+    {
+        if (allowed == m_allowedToWrite)
+            return;
+        for (SyncValue* document : DocumentsInMemberOrder())
+            document->SetFileAccess(allowed);
+        m_allowedToWrite = allowed;
+    }
+
+    void SocialNetworkUser_CorvixNet::ResetGuest()
+    {
+        for (SyncValue* document : DocumentsInMemberOrder())
+            document->ClearFile();
+    }
+}

@@ -1,0 +1,33 @@
+// The store item's members backed by the online service's client: purchases paid in one of
+// the game's currencies of the inventory.
+
+#include "Source/InAppStore/AppStoreItem.h"
+#include "Source/InAppStore/InAppStoreManager.h"
+#include "Source/InventoryManager/InventoryManager.h"
+
+namespace Ombrel
+{
+    bool AppStoreItem::PurchaseFeature()
+    {
+        InAppStoreManager::GetInstance()->AddItemToPurchaseBacklog(this);
+        InventoryManager* inventory = InventoryManager::GetInstance();
+        if (inventory->GetCurrencyQty(currencyIdentifier) < purchaseCurrencyAmount)
+        {
+            PurchaseFailed(ASI_InsufficientFunds);
+            return false;
+        }
+        // The item is granted before the coins are taken: each is its own document write, and
+        // a stop between the two must not leave the player without coins and without the item.
+        inventory->StoreAddInventory(uniqueItemID.c_str(), quantity);
+        inventory->ModifyCurrency(currencyIdentifier, -purchaseCurrencyAmount);
+        PurchaseSuccessful();
+        return true;
+    }
+
+    bool AppStoreItem::CanAffordItem() const
+    {
+        if (purchased && !consumable)
+            return true;
+        return InventoryManager::GetInstance()->GetCurrencyQty(currencyIdentifier) >= purchaseCurrencyAmount;
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// A scratch folder as the client's file layer (read-only "base" and writable "save" over
+// the same folder, as the game's bare file names end up), a fixed local key pair, and
+// reading and writing of the encrypted documents the way an outside tool would.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
+#include "tests/Support/DirectFiles.h"
+
+namespace CorvixNetTest
+{
+    inline const char* FixedKeys(const char* name)
+    {
+        if (std::string(name) == Ombrel::CORVIXNET_LOCAL_KEY)
+            return "0123456789abcdef";
+        if (std::string(name) == Ombrel::CORVIXNET_LOCAL_IV)
+            return "fedcba9876543210";
+        return "";
+    }
+
+    class ScratchFiles
+    {
+    public:
+        ScratchFiles() : m_dir(MakeFolder()), m_files(m_dir)
+        {
+            TestFiles::AddSaveOverWorkingFolder();
+            Ombrel::SetCorvixNetKeySource(&FixedKeys, nullptr);
+        }
+        ~ScratchFiles() { Ombrel::SetCorvixNetKeySource(nullptr, nullptr); }
+        ScratchFiles(const ScratchFiles&) = delete;
+        ScratchFiles& operator=(const ScratchFiles&) = delete;
+
+        bool Exists(const std::string& name) const { return std::filesystem::exists(m_dir + "/" + name); }
+        std::string Raw(const std::string& name) const
+        {
+            std::ifstream in(m_dir + "/" + name, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            return text.str();
+        }
+        void WriteRaw(const std::string& name, const std::string& bytes) const
+        {
+            std::ofstream(m_dir + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+        }
+        // The document as JSON text, decrypted with the fixed pair up to its first NUL.
+        std::string Plain(const std::string& name) const
+        {
+            const std::string cipher = Raw(name);
+            std::string plain(cipher.size() + 1, '\0');
+            Ombrel::GetLocalEncryptionLib()->DecryptBytes(cipher.data(), static_cast<u32>(cipher.size()), &plain[0]);
+            return std::string(plain.c_str());
+        }
+        void WriteDocument(const std::string& name, const std::string& json) const
+        {
+            Json::Value value;
+            ASSERT_TRUE(Ombrel::ParseJsonText(json, value));
+            WriteRaw(name, Ombrel::SyncValue::Encode(value));
+        }
+
+        // Removed when the fixture goes, after the file systems over it.
+        struct Folder
+        {
+            std::string path;
+            ~Folder() { std::filesystem::remove_all(path); }
+        };
+        static std::string MakeFolder()
+        {
+            char pattern[] = "/tmp/corvixnet-test-XXXXXX";
+            return mkdtemp(pattern);
+        }
+
+        std::string m_dir;
+
+    private:
+        Folder m_folder{m_dir};
+        TestFiles::DirectFiles m_files;
+    };
+}

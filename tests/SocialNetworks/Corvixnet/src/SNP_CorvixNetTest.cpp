@@ -1,0 +1,196 @@
+// The client over its local documents: the guest signed in and recorded, the offline
+// snapshot applied at every start, quantities answered as confirmed value plus unsent
+// difference, changes recorded only for catalogue items, and the equipment brought into
+// the engine's inventory.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+#include "Source/InAppStore/InAppStoreManager.h"
+#include "Source/InventoryManager/InventoryManager.h"
+#include "tests/SocialNetworks/Corvixnet/src/CorvixNetTestFiles.h"
+
+namespace
+{
+    const char* const PROVIDER_TEST_OFFLINE = R"({
+        "catalogue": {"lastSyncedServerTime": 1, "items": {
+            "2713": {"catalogueId": "2713", "name": "Machine", "description": "d", "cost": "5000",
+                     "isBoughtWithCurrencyId": "test.coins", "customParameters": "PREMIUM_MACHINE"},
+            "HAT01": {"catalogueId": "HAT01", "name": "Hat", "description": "d", "cost": "250x",
+                      "isBoughtWithCurrencyId": "test.coins", "qtyInPack": 1, "position": 4},
+            "HATS5": {"catalogueId": "HATS5", "name": "Hats", "description": "d", "cost": "900",
+                      "isBoughtWithCurrencyId": "test.coins", "qtyInPack": 5, "bundleOfCatalogueId": "HAT01"},
+            "BAG": {"catalogueId": "BAG", "name": "Coins", "description": "d", "cost": "nothing",
+                    "qtyInCoinPack": 1000, "qtyInPack": 7, "usedToBuyCurrencyId": "test.coins"},
+            "FREEBIE": {"catalogueId": "FREEBIE", "name": "Gift", "description": "d", "minimumCount": 1}}},
+        "currencies": {"lastSyncedServerTime": 1, "currencies": {"test.coins": {"currencyId": "test.coins",
+                                                                                 "description": "Test coins"}}},
+        "bank": {"lastSyncedServerTime": 1, "currencies": {"test.coins": {"qty": 1000}}}})";
+
+    class CorvixNetProvider : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            std::filesystem::create_directories(m_files.m_dir + "/xml");
+            m_files.WriteRaw("xml/offline.json", PROVIDER_TEST_OFFLINE);
+        }
+        void TearDown() override { Ombrel::SocialNetworkManager::GetInstance()->Destroy(); }
+
+        Ombrel::SNP_CorvixNet* Start()
+        {
+            Ombrel::RegisterCorvixNet();
+            Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
+            testing::internal::CaptureStderr();
+            client->Initialize();
+            m_log = testing::internal::GetCapturedStderr();
+            return client;
+        }
+        Ombrel::SNP_CorvixNet* Restart()
+        {
+            Ombrel::SocialNetworkManager::GetInstance()->Destroy();
+            return Start();
+        }
+
+        CorvixNetTest::ScratchFiles m_files;
+        std::string m_log;
+    };
+}
+
+TEST_F(CorvixNetProvider, RegistersOnceAsProviderAndInventoryProvider)
+{
+    Ombrel::RegisterCorvixNet();
+    Ombrel::SNP_CorvixNet* first = Ombrel::SNP_CorvixNet::GetInstance();
+    Ombrel::RegisterCorvixNet();
+    EXPECT_EQ(Ombrel::SNP_CorvixNet::GetInstance(), first);
+    Ombrel::SocialNetworkManager* manager = Ombrel::SocialNetworkManager::GetInstance();
+    EXPECT_EQ(manager->ProviderCount(), 1u);
+    EXPECT_EQ(manager->GetInventoryProvider(), first);
+    EXPECT_EQ(first->GetType(), 4096);
+}
+
+TEST_F(CorvixNetProvider, AFirstStartSignsTheGuestInAndRecordsIt)
+{
+    Ombrel::SNP_CorvixNet* client = Start();
+    EXPECT_EQ(m_files.Raw("corvixnet.json"), "{\"signedInUser\":{\"username\":\"Guest\"}}\n");
+    ASSERT_NE(client->GetSignedInCorvixNetUser(), nullptr);
+    EXPECT_STREQ(client->GetSignedInUser()->GetDisplayName(), "Guest");
+    EXPECT_FALSE(client->GetSignedInUser()->IsRegisteredUser());
+    for (const char* name : {"user.json", "bank.json", "messages.json", "realpurchases.json", "virtualpurchases.json",
+                             "inventory.json", "leaderboardup.json", "achievementsup.json", "metadata.json", "sync.json"})
+    {
+        EXPECT_TRUE(m_files.Exists(name)) << name;
+        EXPECT_TRUE(m_files.Exists(std::string(name) + "_meta")) << name;
+    }
+    EXPECT_NE(m_log.find("Guest signed in"), std::string::npos);
+}
+
+TEST_F(CorvixNetProvider, AnEmptyOrUnreadableRecordedNameSignsTheGuestIn)
+{
+    for (const char* record : {"{\"signedInUser\":{\"username\":\"\"}}", "{\"signedInUser\":", "[]", "{\"signedInUser\":7}"})
+    {
+        m_files.WriteRaw("corvixnet.json", record);
+        Ombrel::SNP_CorvixNet* client = Restart();
+        EXPECT_STREQ(client->GetSignedInUser()->GetDisplayName(), "Guest") << record;
+        EXPECT_EQ(m_files.Raw("corvixnet.json"), "{\"signedInUser\":{\"username\":\"Guest\"}}\n") << record;
+    }
+}
+
+TEST_F(CorvixNetProvider, TheSnapshotBalanceComesBackEveryStartAndSpendingStaysADifference)
+{
+    Ombrel::SNP_CorvixNet* client = Start();
+    EXPECT_EQ(client->GetCurrencyQty("test.coins"), 1000);
+    EXPECT_EQ(m_files.Plain("bank.json"), "{\"currencies\":{\"test.coins\":{\"qty\":1000}},\"lastSyncedServerTime\":1}\n");
+    client->UpdateCurrency("test.coins", 50);
+    client->UpdateCurrency("test.coins", -350);
+    client->UpdateCurrency("test.coins", 0);
+    client->UpdateCurrency("", 5);
+    EXPECT_EQ(client->GetCurrencyQty("test.coins"), 700);
+    client = Restart();
+    EXPECT_EQ(client->GetCurrencyQty("test.coins"), 700);
+    EXPECT_EQ(client->GetCurrencyQty("other.coins"), 0);
+    EXPECT_EQ(client->GetCurrencyQty(""), 0);
+    // The engine's record holds the confirmed balance only.
+    Ombrel::InventoryManager::CURRENCY_INFO* record = Ombrel::InventoryManager::GetInstance()->GetCurrencyPtr("test.coins");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->qty, 1000);
+    EXPECT_STREQ(record->name, "Test coins");
+}
+
+TEST_F(CorvixNetProvider, ItemsAreRecordedOnlyUnderCatalogueIds)
+{
+    Ombrel::SNP_CorvixNet* client = Start();
+    client->UpdateItem("PREMIUM_MACHINE", 1);
+    EXPECT_EQ(client->GetItemQty("2713"), 1);
+    EXPECT_EQ(client->GetItemQty("PREMIUM_MACHINE"), 1);
+    client->UpdateItem("NOT_LISTED", 4);
+    EXPECT_EQ(client->GetItemQty("NOT_LISTED"), 0);
+    EXPECT_EQ(m_files.Plain("inventory.json").find("NOT_LISTED"), std::string::npos);
+
+    // A bundle adds its pack of the contained item and one bundle, whatever was asked.
+    Ombrel::InventoryManager::GetInstance()->StoreSetInventory("HAT01", 0);
+    client->UpdateItem("HATS5", 3);
+    EXPECT_EQ(client->GetItemQty("HATS5"), 1);
+    EXPECT_EQ(client->GetItemQty("HAT01"), 5);
+    // A coin pack credits its coins and counts one pack.
+    const int before = client->GetCurrencyQty("test.coins");
+    client->UpdateItem("BAG", 9);
+    EXPECT_EQ(client->GetItemQty("BAG"), 1);
+    EXPECT_EQ(client->GetCurrencyQty("test.coins"), before + 1000);
+}
+
+TEST_F(CorvixNetProvider, TheCatalogueBecomesStoreItems)
+{
+    Start();
+    Ombrel::InAppStoreManager* store = Ombrel::InAppStoreManager::GetInstance();
+    struct Case
+    {
+        const char* id;
+        int price;
+        int quantity;
+    } cases[] = {{"2713", 5000, 0}, {"HAT01", 250, 1}, {"HATS5", 900, 5}, {"BAG", 0, 1000}};
+    for (const Case& c : cases)
+    {
+        Ombrel::AppStoreItem* item = store->GetItemFromID(Ombrel::AsciiString(c.id));
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_TRUE(item->addedBySync);
+        EXPECT_STREQ(item->GetProductDeliverableIdentifier(), c.id);
+        EXPECT_EQ(item->GetProductPurchaseCurrencyAmount(), c.price) << c.id;
+        EXPECT_EQ(item->GetDeliverableQty(), c.quantity) << c.id;
+    }
+    // A minimum count is topped up once: the unsent difference counts at the next refresh.
+    Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
+    EXPECT_EQ(client->GetItemQty("FREEBIE"), 1);
+    client->UpdateInventory(Ombrel::Delegate0<void>());
+    EXPECT_EQ(client->GetItemQty("FREEBIE"), 1);
+}
+
+TEST_F(CorvixNetProvider, TheEquipmentOfTheMetadataDocumentReachesTheInventory)
+{
+    m_files.WriteDocument("metadata.json", R"({"lastSyncedServerTime":0,"value":{"equipped":{
+        "PERK_SLOT_2":"PERK_MAGNET01","PERK_SLOT_1":"PERK_ROBOT_DOG01","CLOTHING_HEAD":"HAT01","Z_BROKEN":5,"Z_ZZ":"after"}}})");
+    Start();
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    std::string item;
+    EXPECT_TRUE(inventory->GetItem("PERK_SLOT_1", item));
+    EXPECT_EQ(item, "PERK_ROBOT_DOG01");
+    // Copying stops at the first value that is no text.
+    EXPECT_FALSE(inventory->GetItemExists("Z_ZZ"));
+    // Equipping goes to the document and survives a restart.
+    inventory->EquipItem("HATS5", "CLOTHING_BODY");
+    Restart();
+    EXPECT_TRUE(inventory->GetItem("CLOTHING_BODY", item));
+    EXPECT_EQ(item, "HATS5");
+}
+
+TEST_F(CorvixNetProvider, ASnapshotThatIsNoDocumentChangesNothing)
+{
+    for (const char* snapshot : {"", "not json", "[1,2]", "{\"bank\":[1],\"inventory\":\"x\",\"catalogue\":7}"})
+    {
+        m_files.WriteRaw("xml/offline.json", snapshot);
+        Ombrel::SNP_CorvixNet* client = Restart();
+        EXPECT_STREQ(client->GetSignedInUser()->GetDisplayName(), "Guest") << snapshot;
+    }
+}
