@@ -115,6 +115,9 @@ namespace Ombrel
     {
         SetOnline(false);
         InitCacheFiles();
+        // 0, 1 and 2 have no names in the social-network layer.
+        for (int capability : {0, 1, 2, 11, 12, 26, 27, 16, 20, 23})
+            SetCapability(capability, true);
         std::string text;
         std::string name = "Guest";
         m_metaCache = Json::Value();

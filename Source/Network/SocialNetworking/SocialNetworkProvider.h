@@ -40,6 +40,16 @@ namespace Ombrel
         virtual void Initialize() {}
         virtual void Update() {}
         virtual void Destroy() {}
+        // Capabilities are small numbers (the online service's go up to 27).
+        void SetCapability(int capability, bool enabled)
+        {
+            if (capability >= 0 && capability < 64)
+                m_capabilities = enabled ? m_capabilities | (1ull << capability) : m_capabilities & ~(1ull << capability);
+        }
+        bool HasCapability(int capability) const
+        {
+            return capability >= 0 && capability < 64 && (m_capabilities >> capability) & 1u;
+        }
         // The settings file is not read yet: every provider setting is the empty text.
         virtual const char* GetProviderSetting(const char*) const { return ""; }
 
@@ -56,5 +66,6 @@ namespace Ombrel
         int m_type = 0;
         bool m_enabled = true;
         ISocialNetworkUser* m_signedInUser = nullptr;
+        unsigned long long m_capabilities = 0;
     };
 }

@@ -85,6 +85,9 @@ TEST_F(CorvixNetProvider, AFirstStartSignsTheGuestInAndRecordsIt)
         EXPECT_TRUE(m_files.Exists(std::string(name) + "_meta")) << name;
     }
     EXPECT_NE(m_log.find("Guest signed in"), std::string::npos);
+    for (int capability : {0, 1, 2, 11, 12, 16, 20, 23, 26, 27})
+        EXPECT_TRUE(client->HasCapability(capability)) << capability;
+    EXPECT_FALSE(client->HasCapability(13));
 }
 
 TEST_F(CorvixNetProvider, AnEmptyOrUnreadableRecordedNameSignsTheGuestIn)
