@@ -4,12 +4,16 @@
 // the player calls, the scientist (type 12) that only remembers being scared, and the shared
 // content of the scientists' classes, which have nothing to load yet.
 
+#include <cstdio>
+
 #include "Game/Actors/Actor.h"
 
 class RobotDog : public Actor
 {
 public:
     RobotDog() : Actor(35), m_runningOff(false) {}
+    // Said in the log until the companion is drawn.
+    void Init(ActorTemplate*) override { std::printf("robot dog: comes along\n"); }
     void RunOffScreen() { m_runningOff = true; }
     bool IsRunningOff() const { return m_runningOff; }
 
