@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 
@@ -32,9 +33,16 @@ namespace Ombrel
     void SocialNetworkUser_CorvixNet::Destroy()
     {
         s_destructingCorvixnet = true;
+        // A renamed guest stays entered under "Guest" too: each user is deleted once.
+        std::set<SocialNetworkUser_CorvixNet*> users;
         for (auto& entry : s_users)
-            delete entry.second;
+            users.insert(entry.second);
+        for (SocialNetworkUser_CorvixNet* user : users)
+            delete user;
         s_users.clear();
+        // Only the walk above needs the destructors kept off the registry: a user made after
+        // the shutdown and released must leave no entry behind.
+        s_destructingCorvixnet = false;
     }
 
     size_t SocialNetworkUser_CorvixNet::GetUserCount() { return s_users.size(); }
