@@ -64,6 +64,8 @@ bool QWisOctalDigit(char c);
 void skipWhiteSpaceNotNewLine(const char*& src);
 long long QWatoi64strtoll(const char* src);
 int _OS_atoi(const char* src);
+// A decimal number as strtol reads it, held inside the int range (for untrusted text).
+int AtoiClamped(const char* src);
 long long _OS_atoi64(const char* src);
 double _OS_atof(const char* src);
 // Base 10 gives the signed decimal form; bases 2 to 36 otherwise give the value's

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <type_traits>
@@ -684,6 +685,16 @@ int _OS_atoi(const char* src)
 {
     skipWhiteSpaceNotNewLine(src);
     return QWatoi<int>(src);
+}
+
+int AtoiClamped(const char* src)
+{
+    const long value = std::strtol(src, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
 }
 
 long long _OS_atoi64(const char* src)

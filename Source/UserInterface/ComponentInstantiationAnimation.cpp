@@ -5,6 +5,7 @@
 #include <cstring>
 #include <tinyxml.h>
 
+#include "Source/File/StringFunctions.h"
 #include "Source/UserInterface/Component.h"
 
 namespace Ombrel
@@ -17,17 +18,6 @@ AsciiString AnimationAttribute(const TiXmlElement* element, const char* name)
 {
     const char* value = element->Attribute(name);
     return AsciiString(value ? value : "");
-}
-
-// A C integer, held inside the int range.
-int AnimationLoopNumber(const char* text)
-{
-    const long value = std::strtol(text, nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
 }
 
 int AnimationInterpolation(const char* text)
@@ -67,7 +57,7 @@ void ComponentInstantiationAnimation::LoadFromXml(const TiXmlElement* element, b
     else if (std::strcmp(loop, "forever") == 0)
         AnimationLoop = -1;
     else
-        AnimationLoop = AnimationLoopNumber(loop);
+        AnimationLoop = AtoiClamped(loop);
     const char* next = element->Attribute("nextAnimation");
     if (next && next[0])
         NextAnimation = next;

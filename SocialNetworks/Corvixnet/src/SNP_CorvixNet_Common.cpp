@@ -1,13 +1,12 @@
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/File/FileManager.h"
+#include "Source/File/StringFunctions.h"
 #include "Source/InAppStore/InAppStoreManager.h"
 #include "Source/InAppStore/StringUtils.h"
 #include "Source/InventoryManager/InventoryManager.h"
@@ -40,18 +39,6 @@ namespace Ombrel
         {
             const Json::Value& qty = JsonMember(entry, "qtyInPack");
             return qty.isInt() && qty.asInt() > 1 && IsNonEmptyString(JsonMember(entry, "bundleOfCatalogueId"));
-        }
-
-        // The price text's leading number, clamped to the int range (the catalogue is not trusted).
-        int PriceFromText(const char* text)
-        {
-            errno = 0;
-            const long value = std::strtol(text, nullptr, 10);
-            if (value > INT_MAX)
-                return INT_MAX;
-            if (value < INT_MIN)
-                return INT_MIN;
-            return static_cast<int>(value);
         }
 
         template <size_t N>
@@ -468,7 +455,7 @@ namespace Ombrel
                 if (!item->IsProductStoreListed() && IsNonEmptyString(currency))
                 {
                     const Json::Value& cost = JsonMember(entry, "cost");
-                    item->purchaseCurrencyAmount = cost.isString() ? PriceFromText(cost.asCString()) : 0;
+                    item->purchaseCurrencyAmount = cost.isString() ? AtoiClamped(cost.asCString()) : 0;
                 }
                 if (!existing)
                 {
