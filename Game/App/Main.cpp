@@ -41,7 +41,7 @@ namespace
                      "                         --fixed-step the level's seed and so the level repeat run for run)\n"
                      "  --trace FILE           write one line of the game's state per frame into FILE: frame, task,\n"
                      "                         travel, distance, velocity, room (hash, type), sector, song (hash),\n"
-                     "                         chunk and layer counts\n"
+                     "                         chunk and layer counts, coin balance, equipped gadgets (ids)\n"
                      "  --script FILE          timed touch, window-state and network events, UI probes\n"
                      "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
                      "  --frame-times FILE     append each frame's main-thread CPU time to FILE\n"

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -84,6 +85,40 @@ namespace SkarvelRun
     inline const uint8_t* ViewPixel(const StandIn::RgbaImage& image, float x, float y)
     {
         return LogicalPixel(image, x + 240.0f, y + 160.0f);
+    }
+
+    // One line of the launcher's trace ("--trace FILE"), by field name.
+    struct TraceLine
+    {
+        std::map<std::string, std::string> fields;
+
+        double Number(const std::string& name) const
+        {
+            auto it = fields.find(name);
+            return it == fields.end() ? -1.0 : std::strtod(it->second.c_str(), nullptr);
+        }
+        unsigned long Hash(const std::string& name) const
+        {
+            auto it = fields.find(name);
+            return it == fields.end() ? 0 : std::strtoul(it->second.c_str(), nullptr, 16);
+        }
+    };
+
+    inline std::vector<TraceLine> ReadTrace(const std::string& text)
+    {
+        std::vector<TraceLine> lines;
+        std::istringstream in(text);
+        std::string line;
+        while (std::getline(in, line))
+        {
+            std::istringstream words(line);
+            TraceLine parsed;
+            std::string name, value;
+            while (words >> name >> value)
+                parsed.fields[name] = value;
+            lines.push_back(parsed);
+        }
+        return lines;
     }
 
     // Base of the end-to-end fixtures; the prefix names the scratch folder under /tmp.

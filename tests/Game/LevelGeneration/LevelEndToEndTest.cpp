@@ -16,40 +16,6 @@
 
 namespace
 {
-    // One line of the launcher's trace, by field name.
-    struct LevelTraceLine
-    {
-        std::map<std::string, std::string> fields;
-
-        double Number(const std::string& name) const
-        {
-            auto it = fields.find(name);
-            return it == fields.end() ? -1.0 : std::strtod(it->second.c_str(), nullptr);
-        }
-        unsigned long Hash(const std::string& name) const
-        {
-            auto it = fields.find(name);
-            return it == fields.end() ? 0 : std::strtoul(it->second.c_str(), nullptr, 16);
-        }
-    };
-
-    std::vector<LevelTraceLine> ReadLevelTrace(const std::string& text)
-    {
-        std::vector<LevelTraceLine> lines;
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line))
-        {
-            std::istringstream words(line);
-            LevelTraceLine parsed;
-            std::string name, value;
-            while (words >> name >> value)
-                parsed.fields[name] = value;
-            lines.push_back(parsed);
-        }
-        return lines;
-    }
-
     const char* const LEVEL_E2E_DATE = "2026-03-01T09:30:00";
     const char* const LEVEL_E2E_TAP = "20 touch down 0 500 300\n22 touch up 0 500 300\n";
 
@@ -93,7 +59,7 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
 {
     const int frames = 3700;
     ASSERT_EQ(RunLevel(frames, "trace.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
-    const std::vector<LevelTraceLine> trace = ReadLevelTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
 
     // The title holds the level still; the first moving frame is the first of the run.
@@ -113,7 +79,7 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     for (const Point& p : points)
     {
         SCOPED_TRACE(p.frame);
-        const LevelTraceLine& line = trace[first + p.frame - 1];
+        const SkarvelRun::TraceLine& line = trace[first + p.frame - 1];
         if (p.travel >= 0.0)
             EXPECT_NEAR(line.Number("travel"), p.travel, 0.01);
         EXPECT_NEAR(line.Number("distance"), p.distance, 1.0);
@@ -131,7 +97,7 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     int levelStarts = 0;
     for (size_t i = 0; i < trace.size(); ++i)
     {
-        const LevelTraceLine& line = trace[i];
+        const SkarvelRun::TraceLine& line = trace[i];
         EXPECT_LE(line.Number("chunks"), 150.0);
         EXPECT_LE(line.Number("layers"), 32.0);
         if (line.Hash("room") != 0 && line.Hash("room") != room)

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "Source/File/StringHash.h"
 #include "tests/Support/SkarvelRun.h"
 
 namespace
@@ -113,8 +115,13 @@ TEST_F(CorvixNetEndToEnd, AnUnreadableBankIsKeptAsideAndAnEquippedGadgetComesAlo
     std::ofstream(Documents() + "/bank.json") << "this is no cipher text of a bank";
     Encrypt("{\"lastSyncedServerTime\":0,\"value\":{\"equipped\":{\"PERK_SLOT_1\":\"PERK_ROBOT_DOG01\"}}}\n",
             Documents() + "/metadata.json");
-    ASSERT_EQ(Run("--headless --frames 20 --fixed-step"), 0) << m_err;
+    ASSERT_EQ(Run("--headless --frames 20 --fixed-step --trace '" + m_dir + "/trace.txt'"), 0) << m_err;
     EXPECT_EQ(SkarvelRun::ReadAll(Documents() + "/bank.json.bad"), "this is no cipher text of a bank");
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back().Number("coins"), 1000.0);
+    EXPECT_EQ(trace.back().Hash("gadget1"), StringHash("PERK_ROBOT_DOG"));
+    EXPECT_EQ(trace.back().Hash("gadget2"), 0ul);
     EXPECT_TRUE(ErrHas("kept as Bank.json.bad")) << m_err;
     EXPECT_NE(Decrypt(Documents() + "/bank.json").find("{\"qty\":1000}"), std::string::npos);
     EXPECT_NE(Decrypt(Documents() + "/metadata.json").find("\"PERK_SLOT_1\":\"PERK_ROBOT_DOG01\""), std::string::npos);
