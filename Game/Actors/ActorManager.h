@@ -1,7 +1,7 @@
 #pragma once
 // The least of the actor manager that the game application needs until the actors land: an
 // owning list of live actors, of which only the player (type 1), the one-shot sprite effect
-// (15), the marker pop (22) and the robot dog (35) can be created yet (others can be handed
+// (15), the costume debris (21), the marker pop (22) and the robot dog (35) can be created yet (others can be handed
 // over), an update pass that
 // deletes the actors it killed and a draw pass, and the shared content of the actor
 // classes, with nothing to load.
@@ -57,6 +57,8 @@ public:
             actor = new Player();
         else if (type == 15)
             actor = new SpriteFileEffect();
+        else if (type == 21)
+            actor = new ClothingFrag();
         else if (type == 22)
             actor = new TouchedEffect();
         else if (type == 35)

@@ -59,3 +59,32 @@ public:
     bool screenRelative;
     bool threeColours;
 };
+
+// The throw of a vehicle wreck (type 13).
+class VehicleFragTemplate : public ActorTemplate
+{
+public:
+    VehicleFragTemplate()
+        : angle(90.0f), spread(90), velocityScale(3.0f, 1.0f), groundFriction(0.9f), name(nullptr), quiet(0),
+          golden(0), showExplosion(1), knocksScientists(1), bounceSoundMin(-1), bounceSoundMax(-1)
+    {
+    }
+
+    // Degrees: the centre of the throw directions, 0 up, 90 to the right.
+    float angle;
+    // Whole degrees.
+    s32 spread;
+    // Per-component factor of the throw speeds.
+    _Vector2<float> velocityScale;
+    float groundFriction;
+    // The piece folder; none loads no pieces.
+    const char* name;
+    // No screen shake, and a piece at rest keeps its angle.
+    u8 quiet;
+    u8 golden;
+    u8 showExplosion;
+    u8 knocksScientists;
+    // Bounce sound range; -1: none.
+    s32 bounceSoundMin;
+    s32 bounceSoundMax;
+};

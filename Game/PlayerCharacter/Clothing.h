@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Game/Actors/ActorTemplate.h"
 #include "Source/Texture/Texture.h"
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
@@ -37,8 +38,8 @@ struct ClothingInfo
     bool spawnOnDeath;  // breaks at death, else at the first landing
 };
 
-// Asks for one costume-debris actor (type 21).
-struct ClothingTemplate
+// Asks for one costume-debris actor (type 21), through its Init.
+struct ClothingTemplate : public ActorTemplate
 {
     ClothingTemplate();
 

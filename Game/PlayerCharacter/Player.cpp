@@ -266,15 +266,15 @@ namespace
 
 void Player::Update(Game& game)
 {
-    // The death bounce, death, revive and rewind handlers come with their own states later.
+    // The revive and rewind handlers come with their own states later.
     static const PlayerStateRow states[STATE_COUNT] = {
         {nullptr, &Player::Menu_Update, nullptr, "Menu"},
         {&Player::Intro_Entry, &Player::Intro_Update, &Player::Intro_Exit, "Intro"},
         {&Player::Vorizuv_Entry, &Player::Vorizuv_Update, &Player::Vorizuv_Exit, "Vorizuv"},
         {&Player::BoostCharge_Entry, &Player::BoostCharge_Update, nullptr, "BoostCharge"},
         {&Player::Boost_Entry, &Player::Boost_Update, &Player::Boost_Exit, "Boost"},
-        {nullptr, nullptr, nullptr, "DeathBounce"},
-        {nullptr, nullptr, nullptr, "Dead"},
+        {&Player::DeathBounce_Entry, &Player::DeathBounce_Update, &Player::DeathBounce_Exit, "DeathBounce"},
+        {&Player::Dead_Entry, &Player::Dead_Update, nullptr, "Dead"},
         {&Player::Vehicle_Entry, &Player::Vehicle_Update, &Player::Vehicle_Exit, "Vehicle"},
         {nullptr, nullptr, nullptr, "Revive"},
         {nullptr, nullptr, nullptr, "RewindCharge"},

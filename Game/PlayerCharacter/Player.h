@@ -8,6 +8,7 @@
 #include "Game/Actors/BoostRingPolyTrail.h"
 #include "Game/PlayerCharacter/AirTovlos.h"
 #include "Game/PlayerCharacter/Clothing.h"
+#include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Weapon.h"
 #include "Game/PlayerCharacter/XRayGlasses.h"
 #include "Game/Sprites/SpriteFile.h"
@@ -20,7 +21,6 @@ class Vehicle;
 struct VehicleInfo;
 class RobotDog;
 class IceCube;
-class ClothingFrag;
 class VorizuvEffect;
 struct PSPParticleEmitter;
 
@@ -126,6 +126,7 @@ public:
     void UpdatePolyTrailHighlight();
     void WhistleForDog();
     bool ShouldFastFallWhileDead() const;
+    void SpawnGravityBeltFrag();
     void UpdateGravityBeltFallSound();
     void FlashGlasses();
 
@@ -150,9 +151,20 @@ public:
     void Boost_Entry(Game& game);
     void Boost_Update(Game& game);
     void Boost_Exit(Game& game);
+    void DeathBounce_Entry(Game& game);
+    void DeathBounce_Update(Game& game);
+    void DeathBounce_Exit(Game& game);
+    void Dead_Entry(Game& game);
+    void Dead_Update(Game& game);
     void Vehicle_Entry(Game& game);
     void Vehicle_Update(Game& game);
     void Vehicle_Exit(Game& game);
+
+    // Death bounce and death.
+    bool UpdateDeathBounceOnGround();
+    void UpdateRubberBallBounce();
+    void UpdateDeathFrame(bool landed);
+    void SpawnRubberBonesEffect(_Vector2<float> position);
 
     // Drawing.
     void DrawTovlo(_Vector2<float> pos);
@@ -231,6 +243,14 @@ protected:
     void DrawPiece(ClothingInfo* piece, _Vector2<float> pos, float rotation, float spriteRotation, bool immediate,
                    int layer, _Vector2<float>* drawnAt);
     void AddToRunDistanceOnFoot();
+    // A costume debris actor of the kind and folder thrown from the body; for the tree
+    // vorizuv a second one with its three baubles.
+    void SpawnDeathFrag(int kind, const char* fragsDir);
+    // The death's fire or spark trail into m_effectEmitter, for the zapper and laser deaths.
+    void StartDeathTrail();
+    // The body becomes a ball: its sound, statistic and puff.
+    void FormRubberBall();
+    bool HasRubberBouncesLeft() const;
 
     // State machine.
     s32 m_state;
@@ -367,9 +387,3 @@ public:
     static void UnloadContent() {}
 };
 
-class ClothingFrag
-{
-public:
-    static void LoadContent() {}
-    static void UnloadContent() {}
-};

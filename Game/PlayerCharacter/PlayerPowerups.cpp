@@ -248,6 +248,27 @@ bool Player::ShouldFastFallWhileDead() const
            static_cast<float>(m_rubberBounceCount) < perks->GetPerkValue(PerkSystemManager::PERK_RUBBER_BONES);
 }
 
+void Player::SpawnGravityBeltFrag()
+{
+    VehicleFragTemplate t;
+    t.angle = 45.0f * 180.0f / 3.14159265f;
+    t.spread = 45;
+    t.velocityScale =
+        _Vector2<float>(0.95f * Settings::SafeDivide(Settings::CURRENT_LEVEL_VELOCITY, Settings::START_VELOCITY), 0.5f);
+    t.groundFriction = 0.9f;
+    t.name = "gravityBelt";
+    t.quiet = 1;
+    t.showExplosion = 0;
+    t.knocksScientists = 0;
+    // The wreck class comes later: until then the factory answers null and the belt stays on.
+    Actor* wreck = ActorManager::Instance()->Create(13);
+    if (!wreck)
+        return;
+    wreck->Init(&t);
+    const float offsetX = game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f;
+    wreck->SetPosition(_Vector2<float>(m_position.x - offsetX, m_position.y));
+}
+
 void Player::UpdateGravityBeltFallSound()
 {
     if (!m_fallSound)

@@ -3,6 +3,9 @@
 
 #include "Source/Types/Types.h"
 
+class Actor;
+struct PSPParticleEmitter;
+
 // Fire is held this frame: cleared at the start of every player update, set by the flight.
 extern bool _fireHeld;
 // Fire was held at some time during the current head-start boost.
@@ -14,3 +17,7 @@ extern const u32 sMechHash;
 extern const u32 sBirdHash;
 extern const u32 sTeleporterHash;
 extern const u32 sGravHash;
+
+// An emitter of the particle file following the player, placed at its level position or kept
+// in screen space; null when the file has none or the pool is spent.
+PSPParticleEmitter* StartPlayerEmitter(u32 hash, Actor* player, bool screenSpace);

@@ -32,31 +32,33 @@ namespace
         emitter = nullptr;
     }
 
-    // An emitter of the particle file following the player, placed at its level position
-    // or kept in screen space; null when the file has none.
     PSPParticleEmitter* StatesStartEmitter(const char* name, Actor* player, bool screenSpace)
     {
-        PSPParticleManager* particles = PSPParticleManager::GetInstance();
-        const u32 hash = StringHash(name);
-        if (!particles->EmitterExists(hash))
-            return nullptr;
-        PSPParticleEmitter* emitter = particles->AddEmitter(hash, nullptr, player);
-        if (!emitter)
-            return nullptr;
-        if (screenSpace)
-            emitter->m_screenSpace = 1;
-        else
-        {
-            const float offsetX = game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f;
-            emitter->m_position = _Vector2<float>(player->GetPosition().x - offsetX, player->GetPosition().y);
-        }
-        return emitter;
+        return StartPlayerEmitter(StringHash(name), player, screenSpace);
     }
 
     float StatesHold(float v, float lo, float hi)
     {
         return v < lo ? lo : (v > hi ? hi : v);
     }
+}
+
+PSPParticleEmitter* StartPlayerEmitter(u32 hash, Actor* player, bool screenSpace)
+{
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    if (!particles->EmitterExists(hash))
+        return nullptr;
+    PSPParticleEmitter* emitter = particles->AddEmitter(hash, nullptr, player);
+    if (!emitter)
+        return nullptr;
+    if (screenSpace)
+        emitter->m_screenSpace = 1;
+    else
+    {
+        const float offsetX = game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f;
+        emitter->m_position = _Vector2<float>(player->GetPosition().x - offsetX, player->GetPosition().y);
+    }
+    return emitter;
 }
 
 void Player::Menu_Update(Game&)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,10 @@
 #include "Game/PlayerCharacter/VorizuvEffect.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/App/TaskManager.h"
+#include "Game/Sprites/PSPParticleManager.h"
+#include "Source/InventoryManager/InventoryManager.h"
+#include "tests/Support/DirectFiles.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Vehicles/Vehicle.h"
@@ -71,6 +77,19 @@ namespace
         using Player::m_weaponEndSound;
         using Player::m_hurtTimer;
         using Player::TurnOffset;
+        using Player::m_clothing;
+        using Player::m_deathBounceLanding;
+        using Player::m_deathCount;
+        using Player::m_deathStartDistance;
+        using Player::m_effectEmitter;
+        using Player::m_hasDeathBounced;
+        using Player::m_rubberBallSpin;
+        using Player::m_rubberBallTime;
+        using Player::m_rubberBounceCount;
+        using Player::m_slideStartDistance;
+        using Player::m_animTimer;
+        using Player::m_extraSlotTokens;
+        using Player::m_deathTaskRequested;
     };
 
     // A vehicle that counts its explosions and ends its ride when told.
@@ -139,7 +158,14 @@ namespace
                 &Settings::IMMUNITY_TIME,          &Settings::DISTANCE_DIVISOR,
                 &Settings::HEART_COUNT,            &Settings::BOOST_RING_BOOST_IMMUNE_TIME,
                 &Settings::BOOST_RING_BOOST_Y_VEL_MULTIPLIER, &Settings::DEATH_Y_FRICTION,
-                &Settings::END_VELOCITY,           &Settings::VELOCITY_STOP_DISTANCE};
+                &Settings::END_VELOCITY,           &Settings::VELOCITY_STOP_DISTANCE,
+                &Settings::DEATH_GRAVITY,          &Settings::DEATH_BOUNCE_DAMPENING,
+                &Settings::DEATH_BOUNCE_DAMPENING_RUBBER, &Settings::DEATH_BOUNCE_RUBBER_BOOST,
+                &Settings::DEATH_X_AIR_FRICTION,   &Settings::DEATH_X_GROUND_FRICTION,
+                &Settings::DEATH_X_GROUND_FRICTION_RUBBER, &Settings::DEATH_X_GROUND_FRICTION_ICY,
+                &Settings::MIN_BOUNCE_VELOCITY,    &Settings::MIN_ROTATION_SPEED,
+                &Settings::MAX_ROTATION_SPEED,     &Settings::ROTATION_FRICTION,
+                &Settings::DEATH_Y_VELOCITY_ADDITION, &Settings::DEATH_X_VELOCITY_ADDITION};
     }
 
     // The game-state record and tuning values the player reads, set for one test and put
@@ -1220,6 +1246,441 @@ TEST_F(PlayerUnit, NoVorizuvTypeHasAnExhaustYet)
         EXPECT_EQ(CreateVorizuvEffect(type), nullptr) << type;
     m_player->GiveWeaponInitial(VORIZUV_DEFAULT);
     EXPECT_EQ(m_player->GetVorizuvEffect(), nullptr);
+}
+
+namespace
+{
+    // The shipped death values, as units per 1/60 s.
+    void PlayerDeathValues()
+    {
+        Settings::DEATH_GRAVITY = 0.39f;
+        Settings::DEATH_Y_FRICTION = 0.99f;
+        Settings::DEATH_BOUNCE_DAMPENING = 0.5f;
+        Settings::DEATH_BOUNCE_DAMPENING_RUBBER = 0.85f;
+        Settings::DEATH_BOUNCE_RUBBER_BOOST = 1.25f;
+        Settings::DEATH_X_AIR_FRICTION = 0.995f;
+        Settings::DEATH_X_GROUND_FRICTION = 0.95f;
+        Settings::DEATH_X_GROUND_FRICTION_RUBBER = 0.995f;
+        Settings::DEATH_X_GROUND_FRICTION_ICY = 0.999f;
+        Settings::MIN_BOUNCE_VELOCITY = 2.0f;
+        Settings::MIN_ROTATION_SPEED = 1.5f;
+        Settings::MAX_ROTATION_SPEED = 12.0f;
+        Settings::ROTATION_FRICTION = 0.97f;
+        Settings::DEATH_Y_VELOCITY_ADDITION = 5.0f;
+        Settings::DEATH_X_VELOCITY_ADDITION = 100.0f;
+    }
+
+    // Equips a gadget with a value in slot 1 for one test, with the stock and statistics the
+    // death reads, and puts all of it back.
+    struct PlayerDeathGadgets
+    {
+        PlayerDeathGadgets() { StatisticsManager::GetInstance()->Reset(); }
+        void Equip(u32 perk, float value)
+        {
+            PerkSystemManager* perks = PerkSystemManager::GetInstance();
+            m_perks.push_back({perk, perks->GetPerkValue(perk)});
+            perks->GetPerk(perk)->value = value;
+            perks->SetPerkInSlot(perks->GetPerkInSlot(0) == 0 ? 0 : 1, perk);
+        }
+        ~PlayerDeathGadgets()
+        {
+            PerkSystemManager* perks = PerkSystemManager::GetInstance();
+            for (const auto& p : m_perks)
+                perks->GetPerk(p.first)->value = p.second;
+            perks->SetPerkInSlot(0, 0);
+            perks->SetPerkInSlot(1, 0);
+            Ombrel::InventoryManager::GetInstance()->SetItemQty("5753", 0);
+            Ombrel::InventoryManager::GetInstance()->SetItemQty("5763", 0);
+            StatisticsManager::GetInstance()->Reset();
+            game_work.slotTokens = 0;
+        }
+        std::vector<std::pair<u32, float>> m_perks;
+    };
+
+    // Moves the level on to the distance, in whole metres.
+    void PlayerDeathRunTo(Level& level, s32 metres)
+    {
+        level.MoveLevel(static_cast<float>(metres - level.GetDistanceRan()) * Settings::DISTANCE_DIVISOR);
+    }
+
+    long PlayerDeathActors(long type)
+    {
+        long n = 0;
+        while (ActorManager::Instance()->GetActor(type, n, nullptr))
+            ++n;
+        return n;
+    }
+}
+
+TEST_F(PlayerUnit, OnlyTheFirstEntryOfADeathFreezesTheLevelAndNotesItsSpeed)
+{
+    PlayerDeathValues();
+    PlayerDeathGadgets gadgets;
+    In(Player::STATE_VORIZUV);
+    m_player->m_anim = 4;
+    m_player->m_velocity = _Vector2<float>(0.0f, 1.0f);
+    m_player->m_state = Player::STATE_DEATH_BOUNCE;
+    m_player->DeathBounce_Entry(*m_game);
+    EXPECT_FLOAT_EQ(m_player->GetLevelVelocityAtTimeOfDeath(), 300.0f);
+    EXPECT_FLOAT_EQ(m_level.GetFreezeTimer(), 0.25f);
+    EXPECT_TRUE(m_level.IsMovementKilled());
+    EXPECT_TRUE(m_level.IsScreenFlashing());
+    EXPECT_TRUE(m_player->m_deathBounceLanding);
+    EXPECT_FLOAT_EQ(m_player->m_velocity.y, 6.0f);
+    EXPECT_FLOAT_EQ(Settings::CURRENT_LEVEL_VELOCITY, 400.0f);
+    EXPECT_EQ(m_player->m_deathCount, 1);
+    EXPECT_LT(std::fabs(m_player->m_spinSpeed), 1.5f / 4.0f + 1e-6f) << "within a quarter of the least spin";
+
+    // Thrown again from the dead state (a bomb): no second freeze, no new landing break.
+    for (s32 from : {Player::STATE_DEAD, Player::STATE_DEATH_BOUNCE})
+    {
+        SCOPED_TRACE(from);
+        m_level.FreezeGame(0.0f, 0.0f);
+        m_player->m_deathBounceLanding = false;
+        m_player->m_prevState = from;
+        Settings::CURRENT_LEVEL_VELOCITY = 50.0f;
+        m_player->DeathBounce_Entry(*m_game);
+        EXPECT_FLOAT_EQ(m_level.GetFreezeTimer(), 0.0f);
+        EXPECT_FALSE(m_player->m_deathBounceLanding);
+        EXPECT_FLOAT_EQ(m_player->GetLevelVelocityAtTimeOfDeath(), 300.0f);
+        EXPECT_FLOAT_EQ(Settings::CURRENT_LEVEL_VELOCITY, 150.0f);
+    }
+    EXPECT_EQ(m_player->m_deathCount, 3);
+}
+
+TEST_F(PlayerUnit, TheThrownBodyDriftsTowardsTheMiddleByOnePointFivePercentAFrame)
+{
+    PlayerDeathValues();
+    In(Player::STATE_DEATH_BOUNCE);
+    m_player->m_position = _Vector2<float>(100.0f, 100.0f);
+    m_player->m_velocity = _Vector2<float>(0.0f, 0.0f);
+    m_player->DeathBounce_Update(*m_game);
+    EXPECT_FLOAT_EQ(m_player->m_position.x, 98.5f);
+    for (int frame = 1; frame < 46; ++frame)
+        m_player->DeathBounce_Update(*m_game);
+    EXPECT_NEAR(m_player->m_position.x, 50.0f, 1.0f) << "half the way in about 46 frames";
+}
+
+TEST_F(PlayerUnit, AFloorContactRaisesHeavyDustFromFourAndAHalfDown)
+{
+    TestFiles::DirectFiles files(TestFiles::AssetPack());
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/particles.xml", nullptr));
+    PlayerDeathValues();
+    struct Case
+    {
+        float vy;
+        bool heavy;
+    } const cases[] = {{-4.5f, true}, {-9.0f, true}, {-4.4f, false}, {-1.0f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.vy);
+        In(Player::STATE_DEATH_BOUNCE);
+        m_player->m_position = _Vector2<float>(0.0f, -124.0f);
+        m_player->m_velocity = _Vector2<float>(0.0f, c.vy);
+        const int before = particles->GetEmittersRunning();
+        EXPECT_TRUE(m_player->UpdateDeathBounceOnGround());
+        EXPECT_EQ(particles->GetEmittersRunning(), before + 1);
+        if (c.heavy)
+            EXPECT_EQ(m_player->m_effectEmitter, nullptr) << "the heavy dust is not kept";
+        else
+            ASSERT_NE(m_player->m_effectEmitter, nullptr);
+        if (!c.heavy)
+            EXPECT_EQ(m_player->m_effectEmitter->m_template->m_nameHash, StringHash("bounce_dust"));
+        particles->ClearEmitters();
+        m_player->m_effectEmitter = nullptr;
+    }
+    particles->Destroy();
+}
+
+TEST_F(PlayerUnit, RubberBonesMakeABallForTheirBouncesOncePerRun)
+{
+    PlayerDeathValues();
+    PlayerDeathGadgets gadgets;
+    gadgets.Equip(PerkSystemManager::PERK_RUBBER_BONES, 3.0f);
+    StatisticsManager* statistics = StatisticsManager::GetInstance();
+    In(Player::STATE_VORIZUV);
+    m_player->m_anim = 4;
+    m_player->m_position = _Vector2<float>(0.0f, 100.0f);
+    m_player->m_state = Player::STATE_DEATH_BOUNCE;
+    m_player->DeathBounce_Entry(*m_game);
+    m_player->m_prevState = Player::STATE_DEATH_BOUNCE;
+
+    // The ball forms in the update whose clock first reaches 0.20000002 s; the clock holds.
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        const float before = m_player->m_rubberBallTime;
+        m_player->m_position.y = 100.0f;
+        m_player->DeathBounce_Update(*m_game);
+        const bool formed = before < 0.20000002f && m_player->m_rubberBallTime >= 0.20000002f;
+        if (formed)
+            EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 1u) << frame;
+        else if (before < 0.20000002f)
+            EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 0u) << frame;
+    }
+    EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 1u);
+    EXPECT_FLOAT_EQ(m_player->m_rubberBallTime, 0.40000004f);
+
+    // Contacts 1 and 2 rebound as the ball, the third pops it, the fourth is a plain bounce.
+    struct Contact
+    {
+        float spin;
+        float factor;
+    } const contacts[] = {{630.0f, 0.85f}, {630.0f, 0.85f}, {630.0f, 0.5f}, {0.0f, 0.5f}};
+    for (int n = 0; n < 4; ++n)
+    {
+        SCOPED_TRACE(n + 1);
+        m_player->m_rubberBallSpin = 0.0f;
+        m_player->m_position.y = -124.0f;
+        m_player->m_velocity.y = -8.0f;
+        m_player->UpdateDeathBounceOnGround();
+        EXPECT_EQ(m_player->m_rubberBounceCount, n + 1);
+        EXPECT_FLOAT_EQ(m_player->m_rubberBallSpin, contacts[n].spin);
+        EXPECT_FLOAT_EQ(m_player->m_velocity.y, 8.0f * contacts[n].factor);
+    }
+
+    // A second death in the run: no ball, every contact plain.
+    statistics->Reset();
+    m_player->m_prevState = Player::STATE_REVIVE;
+    m_player->DeathBounce_Entry(*m_game);
+    EXPECT_EQ(m_player->m_rubberBounceCount, 3);
+    m_player->m_prevState = Player::STATE_DEATH_BOUNCE;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        m_player->m_position.y = 100.0f;
+        m_player->DeathBounce_Update(*m_game);
+    }
+    EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 0u);
+    m_player->m_position.y = -124.0f;
+    m_player->m_velocity.y = -8.0f;
+    m_player->UpdateDeathBounceOnGround();
+    EXPECT_FLOAT_EQ(m_player->m_velocity.y, 4.0f);
+}
+
+TEST_F(PlayerUnit, AFirstBallBounceBeforeTheBallFormsBoostsAndFormsIt)
+{
+    PlayerDeathValues();
+    PlayerDeathGadgets gadgets;
+    gadgets.Equip(PerkSystemManager::PERK_RUBBER_BONES, 3.0f);
+    In(Player::STATE_DEATH_BOUNCE);
+    m_player->m_rubberBallTime = 0.1f;
+    m_player->m_position = _Vector2<float>(0.0f, -124.0f);
+    m_player->m_velocity.y = -8.0f;
+    m_player->UpdateDeathBounceOnGround();
+    EXPECT_FLOAT_EQ(m_player->m_rubberBallTime, 0.20000002f);
+    EXPECT_FLOAT_EQ(m_player->m_velocity.y, 1.25f);
+    EXPECT_EQ(StatisticsManager::GetInstance()->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 1u);
+}
+
+TEST_F(PlayerUnit, ABounceBelowTheLeastSpeedRestsTheBodyAndNotesTheSlide)
+{
+    PlayerDeathValues();
+    PlayerDeathGadgets gadgets;
+    struct Case
+    {
+        float vy;
+        bool icy;
+        bool rests;
+    } const cases[] = {
+        {-4.0f, false, true},   // 2 after dampening: at the threshold
+        {-4.2f, false, false},  // 2.1
+        {-6.8f, true, true},    // 3.4 = 1.7 x 2 with an unused ice cube
+        {-7.0f, true, false},
+    };
+    PlayerDeathRunTo(m_level, 77);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.vy);
+        if (c.icy)
+            gadgets.Equip(PerkSystemManager::PERK_ICY_EXTERIOR, 5.0f);
+        In(Player::STATE_DEATH_BOUNCE);
+        m_player->m_slideStartDistance = 0;
+        m_player->m_position = _Vector2<float>(0.0f, -124.0f);
+        m_player->m_velocity.y = c.vy;
+        m_player->UpdateDeathBounceOnGround();
+        EXPECT_EQ(m_player->m_velocity.y == 0.0f, c.rests);
+        EXPECT_EQ(m_player->m_slideStartDistance, c.rests ? 77 : 0);
+        if (c.rests)
+            EXPECT_FLOAT_EQ(m_player->m_spinSpeed, 0.0f);
+    }
+}
+
+TEST_F(PlayerUnit, ZeroDivisorsInTheDeathSpinAndTheLeadBootsFallGiveNoSpeed)
+{
+    PlayerDeathValues();
+    PlayerDeathGadgets gadgets;
+    gadgets.Equip(PerkSystemManager::PERK_LEAD_BOOTS, 2.0f);
+    Settings::START_VELOCITY = 0.0f;
+    m_player->m_weaponInfo.TOVLO_GRAVITY = 0.0f;
+    In(Player::STATE_DEATH_BOUNCE);
+    m_player->m_position = _Vector2<float>(0.0f, -124.0f);
+    m_player->m_velocity.y = -6.0f;
+    m_player->UpdateDeathBounceOnGround();
+    EXPECT_FLOAT_EQ(m_player->m_spinSpeed, 0.0f) << "no level speed ratio without a start velocity";
+
+    m_player->m_position = _Vector2<float>(0.0f, 60.0f);
+    m_player->m_velocity.y = -1.0f;
+    m_player->m_rubberBounceCount = 0;
+    m_player->DeathBounce_Update(*m_game);
+    EXPECT_TRUE(std::isfinite(m_player->m_velocity.y));
+    EXPECT_NEAR(m_player->m_velocity.y, -0.99f, 1e-5f) << "no fall speed from a vorizuv without gravity";
+}
+
+TEST_F(PlayerUnit, ALyingBodyShowsTheFrameOfItsRotationsQuarter)
+{
+    struct Case
+    {
+        s32 anim, frame;
+        float rotation;
+        s32 expectedFrame;
+        float expectedRotation, timer;
+    } const cases[] = {
+        // Lying already: the side it faces.
+        {7, 0, 200.0f, 2, 270.0f, 100.0f},
+        {7, 1, 100.0f, 0, 90.0f, 100.0f},
+        {7, 3, 350.0f, 3, 270.0f, 100.0f},
+        {7, 0, 0.0f, 2, 270.0f, 100.0f},
+        // Coming to rest: the rotation's quarter.
+        {6, 0, 45.0f, 0, 90.0f, 500.0f},
+        {6, 0, 135.0f, 1, 90.0f, 500.0f},
+        {6, 0, 200.0f, 2, 270.0f, 500.0f},
+        {6, 0, 300.0f, 3, 270.0f, 500.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.rotation);
+        In(Player::STATE_DEAD);
+        m_player->m_anim = c.anim;
+        m_player->m_animFrame = c.frame;
+        m_player->m_rotation = c.rotation;
+        m_player->m_position = _Vector2<float>(0.0f, -124.0f);
+        m_player->m_velocity = _Vector2<float>(0.0f, 0.0f);
+        m_player->UpdateDeathFrame(true);
+        EXPECT_EQ(m_player->m_animFrame, c.expectedFrame);
+        EXPECT_FLOAT_EQ(m_player->m_rotation, c.expectedRotation);
+        EXPECT_FLOAT_EQ(m_player->m_animTimer, c.timer);
+        EXPECT_EQ(m_player->m_anim, 7);
+        EXPECT_FALSE(m_player->m_animating);
+    }
+}
+
+TEST_F(PlayerUnit, TheDeadWaitIsLongerWithSomethingToOfferThenTheNextScreenIsAskedOnce)
+{
+    TaskManager tasks;
+    game_work.pTaskManager = &tasks;
+    struct Case
+    {
+        const char* item;
+        bool dog;
+        s32 tokens, extraTokens;
+        float wait;
+        long task;
+    } const cases[] = {
+        {nullptr, false, 0, 0, 0.20000002f, 4},
+        {"5763", false, 0, 0, 0.53333336f, 4},
+        {"5753", false, 2, 0, 0.53333336f, 3},
+        {nullptr, true, 0, 1, 0.53333336f, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.wait);
+        PlayerDeathGadgets gadgets;
+        if (c.item)
+            Ombrel::InventoryManager::GetInstance()->SetItemQty(c.item, 1);
+        if (c.dog)
+            gadgets.Equip(PerkSystemManager::PERK_ROBOT_DOG, 1.0f);
+        game_work.slotTokens = c.tokens;
+        m_player->m_extraSlotTokens = c.extraTokens;
+        tasks.SetTask(2);
+        In(Player::STATE_DEAD);
+        m_player->Dead_Entry(*m_game);
+        EXPECT_FLOAT_EQ(m_player->m_hurtTimer, c.wait);
+        m_player->Dead_Update(*m_game);
+        EXPECT_EQ(tasks.GetNextTask(), 2) << "nothing while the wait runs";
+        m_player->m_hurtTimer = 0.0f;
+        m_player->Dead_Update(*m_game);
+        EXPECT_EQ(tasks.GetNextTask(), c.task);
+        tasks.SetTask(2);
+        m_player->Dead_Update(*m_game);
+        EXPECT_EQ(tasks.GetNextTask(), 2) << "asked once";
+    }
+    game_work.pTaskManager = nullptr;
+}
+
+TEST_F(PlayerUnit, TheDeadStateCountsTheDistancesCoveredAndSlid)
+{
+    PlayerDeathGadgets gadgets;
+    PlayerDeathRunTo(m_level, 500);
+    m_player->m_deathStartDistance = 420;
+    m_player->m_slideStartDistance = 470;
+    m_player->Dead_Entry(*m_game);
+    StatisticsManager* statistics = StatisticsManager::GetInstance();
+    EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_DEATH_DISTANCE_COVERED), 80u);
+    EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_DEATH_DISTANCE_SLID), 30u);
+    EXPECT_EQ(m_player->m_deathStartDistance, 0);
+}
+
+TEST_F(PlayerUnit, EveryDeathEndsWithTheLevelStopped)
+{
+    PlayerDeathValues();
+    struct Case
+    {
+        float x, y, vy, levelSpeed;
+    } const cases[] = {{-150.0f, 0.0f, 0.0f, 300.0f}, {100.0f, 119.0f, 6.0f, 600.0f}, {0.0f, -120.0f, -2.0f, 5.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.levelSpeed);
+        In(Player::STATE_VORIZUV);
+        m_player->m_anim = 4;
+        m_player->m_position = _Vector2<float>(c.x, c.y);
+        m_player->m_velocity = _Vector2<float>(0.0f, c.vy);
+        Settings::CURRENT_LEVEL_VELOCITY = c.levelSpeed;
+        m_player->KillPlayer();
+        int updates = 0;
+        while (m_player->State() != Player::STATE_DEAD && updates < 60 * 120)
+        {
+            m_level.Update(*m_game);
+            m_player->Update(*m_game);
+            ++updates;
+        }
+        EXPECT_EQ(m_player->State(), Player::STATE_DEAD) << "after " << updates << " updates";
+        EXPECT_FLOAT_EQ(Settings::CURRENT_LEVEL_VELOCITY, 0.0f);
+        EXPECT_GE(m_player->m_position.y, -124.0f);
+    }
+}
+
+TEST_F(PlayerUnit, WornPiecesBreakAtTheHitOrAtTheFirstLandingAsTheirRecordSays)
+{
+    PlayerDeathValues();
+    PlayerDeathGadgets gadgets;
+    gadgets.Equip(PerkSystemManager::PERK_GROUND_BOOST, 1.0f);
+    ClothingInfo* worn[3] = {m_player->m_clothing[0], m_player->m_clothing[1], m_player->m_clothing[2]};
+    ClothingInfo pieces[3];
+    const bool onDeath[3] = {true, false, false};
+    for (int kind = 0; kind < 3; ++kind)
+    {
+        pieces[kind].kind = kind;
+        std::snprintf(pieces[kind].fragsDir, sizeof pieces[kind].fragsDir, "%s", kind == 2 ? "" : "piece");
+        pieces[kind].spawnOnDeath = onDeath[kind];
+        m_player->m_clothing[kind] = &pieces[kind];
+    }
+    In(Player::STATE_VORIZUV);
+    m_player->m_position = _Vector2<float>(0.0f, 50.0f);
+    m_player->m_state = Player::STATE_DEATH_BOUNCE;
+    m_player->DeathBounce_Entry(*m_game);
+    EXPECT_EQ(PlayerDeathActors(21), 2) << "the shoes and the vorizuv";
+    m_player->m_prevState = Player::STATE_DEATH_BOUNCE;
+    m_player->m_position.y = -124.0f;
+    m_player->m_velocity.y = -6.0f;
+    m_player->UpdateDeathBounceOnGround();
+    EXPECT_EQ(PlayerDeathActors(21), 3) << "the head at the first landing; the body has no folder";
+    m_player->m_velocity.y = -6.0f;
+    m_player->UpdateDeathBounceOnGround();
+    EXPECT_EQ(PlayerDeathActors(21), 3);
+    Actor* shoes = ActorManager::Instance()->GetActor(21, 0, nullptr);
+    EXPECT_EQ(static_cast<ClothingFrag*>(shoes)->GetClothingType(), CLOTHING_KIND_BODY);
+    for (int kind = 0; kind < 3; ++kind)
+        m_player->m_clothing[kind] = worn[kind];
 }
 
 TEST(PlayerProgressBetween, ClampsToZeroToOneAndAnswersHighForAnEmptyRange)
