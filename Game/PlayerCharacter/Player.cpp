@@ -135,7 +135,8 @@ Player::~Player()
         *e = nullptr;
     }
     m_boostTrail.Destroy();
-    // The ice cube is never made yet (its attachment comes later), so there is none to delete.
+    delete m_iceCube;
+    m_iceCube = nullptr;
     Destroy();
 }
 
@@ -162,6 +163,7 @@ void Player::LoadContent()
     pRubberBallShine.Clear();
     if (game_work.fastHardware)
         pRubberBallShine = Ombrel::Simple2DSystem::LoadImage("textures/powerups/rubberBones/rubberBallShine.tex");
+    IceCube::LoadContent();
     AirTovlos::LoadContent();
     XRayGlasses::LoadContent();
 }
@@ -177,6 +179,7 @@ void Player::UnloadContent()
     m_flash.Destroy();
     m_fastFallEffect.Destroy();
     m_whistleEffect.Destroy();
+    IceCube::UnloadContent();
     AirTovlos::UnloadContent();
     XRayGlasses::UnloadContent();
 }
@@ -186,6 +189,8 @@ void Player::Init(ActorTemplate*)
     PlayAnim(0, true, 100.0f, 0);
     m_state = m_prevState = STATE_MENU;
     m_vehicle = nullptr;
+    // A cube left from an earlier run is owned here: deleted, not dropped.
+    delete m_iceCube;
     m_iceCube = nullptr;
     m_position = _Vector2<float>(game_work.screenSize.x / 2.0f - 390.0f, -120.0f);
     m_boostWave = m_boostScale = _Vector2<float>(0.0f, 0.0f);
@@ -358,6 +363,15 @@ void Player::Update(Game& game)
     UpdateGravityBeltFallSound();
 
     m_xRayGlasses.Update();
+    if (m_iceCube)
+    {
+        m_iceCube->Update();
+        if (!m_iceCube->IsOnScreen())
+        {
+            delete m_iceCube;
+            m_iceCube = nullptr;
+        }
+    }
     UpdateShot();
     UpdateShadow(game);
 

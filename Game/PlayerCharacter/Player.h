@@ -9,6 +9,7 @@
 #include "Game/PlayerCharacter/AirTovlos.h"
 #include "Game/PlayerCharacter/Clothing.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
+#include "Game/PlayerCharacter/IceCube.h"
 #include "Game/PlayerCharacter/Weapon.h"
 #include "Game/PlayerCharacter/XRayGlasses.h"
 #include "Game/Sprites/SpriteFile.h"
@@ -20,7 +21,6 @@
 class Vehicle;
 struct VehicleInfo;
 class RobotDog;
-class IceCube;
 class VorizuvEffect;
 struct PSPParticleEmitter;
 
@@ -214,8 +214,8 @@ public:
     bool IsBoostPowerupActive() const { return (m_powerupFlags & 3u) != 0; }
     bool IsBoostedUsingHeadstart() const { return IsBoostPowerupActive() && m_state == STATE_BOOST; }
     bool IsBoosted() const { return IsBoostedUsingHeadstart() || m_boostTime > 0.0f; }
-    // The ice cube comes with its own attachment later: none slides yet.
-    bool IsIcySliding() const { return false; }
+    bool IsIcySliding() const { return m_iceCube && m_iceCube->IsSliding(); }
+    IceCube* GetIceCube() const { return m_iceCube; }
 
     // The shared content.
     static Ombrel::Texture2DPtr pMuzzleFlashTexture;

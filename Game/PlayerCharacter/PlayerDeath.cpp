@@ -159,6 +159,10 @@ void Player::DeathBounce_Entry(Game& game)
             for (ClothingInfo* piece : m_clothing)
                 if (piece && piece->kind == kind && piece->fragsDir[0] && piece->spawnOnDeath)
                     SpawnDeathFrag(kind, piece->fragsDir);
+        // A slide time of 0 or less would divide the cracks by zero: no cube then.
+        if (DeathUsing(PerkSystemManager::PERK_ICY_EXTERIOR) && !m_iceCubeUsed && !m_iceCube &&
+            DeathPerkValue(PerkSystemManager::PERK_ICY_EXTERIOR) > 0.0f)
+            m_iceCube = new IceCube();
         if (DeathUsing(PerkSystemManager::PERK_LEAD_BOOTS) && game_work.pSound)
             m_fallSound = game_work.pSound->PlayEffect(92);
         m_fastFallVolume = 0.0f;

@@ -75,7 +75,8 @@ void Player::Draw(Game& game)
     else
         DrawTovloDead(pos, shadowPos);
 
-    // The ice cube comes with its own attachment later.
+    if (m_iceCube)
+        m_iceCube->Draw(pos + m_shakeOffset);
     DrawShells(game);
     if (m_vorizuvEffect)
         m_vorizuvEffect->Draw(this);

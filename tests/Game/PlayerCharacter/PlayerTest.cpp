@@ -90,6 +90,8 @@ namespace
         using Player::m_animTimer;
         using Player::m_extraSlotTokens;
         using Player::m_deathTaskRequested;
+        using Player::m_iceCube;
+        using Player::m_iceCubeUsed;
     };
 
     // A vehicle that counts its explosions and ends its ride when told.
@@ -1681,6 +1683,50 @@ TEST_F(PlayerUnit, WornPiecesBreakAtTheHitOrAtTheFirstLandingAsTheirRecordSays)
     EXPECT_EQ(static_cast<ClothingFrag*>(shoes)->GetClothingType(), CLOTHING_KIND_BODY);
     for (int kind = 0; kind < 3; ++kind)
         m_player->m_clothing[kind] = worn[kind];
+}
+
+TEST_F(PlayerUnit, TheDeathEncasesTheBodyOnlyForAPositiveSlideTimeAndOncePerRun)
+{
+    PlayerDeathValues();
+    struct Case
+    {
+        float value;
+        bool used;
+        bool cube;
+    } const cases[] = {{5.0f, false, true}, {0.0f, false, false}, {-1.0f, false, false}, {5.0f, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        PlayerDeathGadgets gadgets;
+        gadgets.Equip(PerkSystemManager::PERK_ICY_EXTERIOR, c.value);
+        In(Player::STATE_VORIZUV);
+        m_player->m_iceCubeUsed = c.used;
+        m_player->m_state = Player::STATE_DEATH_BOUNCE;
+        m_player->DeathBounce_Entry(*m_game);
+        EXPECT_EQ(m_player->GetIceCube() != nullptr, c.cube);
+        delete m_player->GetIceCube();
+        m_player->m_iceCube = nullptr;
+    }
+}
+
+TEST_F(PlayerUnit, TheSlidingCubeMarksItselfUsedAndGoesOnceItsTrailLeavesTheScreen)
+{
+    PlayerDeathValues();
+    PlayerDeathGadgets gadgets;
+    gadgets.Equip(PerkSystemManager::PERK_ICY_EXTERIOR, 5.0f);
+    In(Player::STATE_VORIZUV);
+    m_player->m_state = Player::STATE_DEATH_BOUNCE;
+    m_player->DeathBounce_Entry(*m_game);
+    ASSERT_NE(m_player->GetIceCube(), nullptr);
+    m_player->m_prevState = Player::STATE_DEATH_BOUNCE;
+    m_player->m_position = _Vector2<float>(0.0f, -124.0f);
+    m_player->m_velocity = _Vector2<float>(0.0f, 0.0f);
+    m_player->m_spinSpeed = 0.0f;
+    m_player->DeathBounce_Update(*m_game);
+    EXPECT_TRUE(m_player->IsIcySliding());
+    EXPECT_TRUE(m_player->m_iceCubeUsed);
+    m_player->Update(*m_game);
+    EXPECT_NE(m_player->GetIceCube(), nullptr) << "a cube without trail points stays";
 }
 
 TEST(PlayerProgressBetween, ClampsToZeroToOneAndAnswersHighForAnEmptyRange)
