@@ -1,16 +1,18 @@
 #pragma once
 // The least of the actor manager that the game application needs until the actors land: an
-// owning list of live actors, of which only the player (type 1), the one-shot sprite effect
-// (15), the costume debris (21), the marker pop (22) and the robot dog (35) can be created yet (others can be handed
-// over), an update pass that
+// owning list of live actors, of which only the player (type 1), the stand-in zapper (3),
+// the one-shot sprite effect (15), the shockwave (17), the costume debris (21), the marker
+// pop (22), the robot dog (35) and the small shockwave (36) can be created yet (others can be handed over), an update pass that
 // deletes the actors it killed and a draw pass, and the shared content of the actor
 // classes, with nothing to load.
 
 #include <vector>
 
 #include "Game/Actors/Actor.h"
+#include "Game/Actors/Obstacle.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
+#include "Game/Sprites/EMPEffect.h"
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Sprites/TouchedEffect.h"
 
@@ -55,14 +57,20 @@ public:
         Actor* actor = nullptr;
         if (type == 1)
             actor = new Player();
+        else if (type == 3)
+            actor = new Obstacle();
         else if (type == 15)
             actor = new SpriteFileEffect();
+        else if (type == 17)
+            actor = new EMPEffect();
         else if (type == 21)
             actor = new ClothingFrag();
         else if (type == 22)
             actor = new TouchedEffect();
         else if (type == 35)
             actor = new RobotDog();
+        else if (type == 36)
+            actor = new SmallEMP();
         if (actor)
             m_actors.push_back(actor);
         return actor;
@@ -138,7 +146,6 @@ private:
         static void UnloadContent() {}       \
     };
 
-SKARVEL_CONTENT_CLASS(Obstacle)
 SKARVEL_CONTENT_CLASS(Lazer)
 SKARVEL_CONTENT_CLASS(Missile)
 // No coin exists yet: there are none to draw.

@@ -115,16 +115,31 @@ public:
 
     // Rewind state that the player's rewind writes.
     void SetReversing(bool reversing) { m_reversing = reversing; }
+    bool GetReversing() const { return m_reversing; }
     void SetRewindStep(float step) { m_rewindStep = step; }
+    float GetRewindStep() const { return m_rewindStep; }
     void SetRewindStart(float offsetX, s32 distance)
     {
         m_rewindStartOffsetX = offsetX;
         m_rewindStartDistance = distance;
     }
+    s32 GetRewindStartDistance() const { return m_rewindStartDistance; }
+    float GetRewindStartOffsetX() const { return m_rewindStartOffsetX; }
+    void SetRewindTintAlpha(u8 alpha) { m_rewindTint.a = alpha; }
+    u8 GetRewindTintAlpha() const { return m_rewindTint.a; }
 
-    // Stand-ins for the spawners until they land: nothing is spawned.
+    // Seconds during which new zappers are created switched off.
+    void SetObstaclesSpawnOffDuration(float seconds) { m_obstaclesOffTime = seconds; }
+    float GetObstaclesSpawnOffDuration() const { return m_obstaclesOffTime; }
+
+    // Metres into the run where the stand-in zapper appears.
+    static constexpr s32 ZAPPER_DISTANCE = 200;
+
+    // Stand-ins for the spawners until they land: nothing is spawned but one zapper a run,
+    // across the middle of the screen just beyond its right edge, once the flying player has
+    // covered ZAPPER_DISTANCE metres.
     void SetupNextSpawner(Game&) {}
-    void UpdateEntities(Game&) {}
+    void UpdateEntities(Game&);
 
 private:
     Level(const Level&);
@@ -188,6 +203,7 @@ private:
     float m_rewindStartOffsetX;
     float m_rewindStep;
     float m_lastBoostRingCheckDistance;
+    bool m_zapperPlaced;
 
 public:
     // The current boost came from a boost ring: the player sets it, Load clears it.

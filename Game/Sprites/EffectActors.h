@@ -2,6 +2,8 @@
 // The least of the effect actors that the game application needs until they land: the
 // shared content of each effect class, with nothing to load yet.
 
+#include "Game/Sprites/EMPEffect.h"
+
 #define SKARVEL_EFFECT_CLASS(name)           \
     class name                               \
     {                                        \
@@ -11,7 +13,5 @@
     };
 
 SKARVEL_EFFECT_CLASS(Ribbon)
-SKARVEL_EFFECT_CLASS(EMPEffect)
-SKARVEL_EFFECT_CLASS(SmallEMP)
 SKARVEL_EFFECT_CLASS(Explosive)
 SKARVEL_EFFECT_CLASS(DragonBreath)
