@@ -121,6 +121,16 @@ namespace SkarvelRun
         return lines;
     }
 
+    // The update number logged as "(update N)" after the text, -1 when the text is not logged.
+    inline int UpdateAfter(const std::string& log, const std::string& text)
+    {
+        size_t at = log.find(text);
+        if (at == std::string::npos)
+            return -1;
+        at = log.find("(update ", at);
+        return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 8);
+    }
+
     // Base of the end-to-end fixtures; the prefix names the scratch folder under /tmp.
     class Fixture : public ::testing::Test
     {

@@ -44,16 +44,6 @@ namespace
         return -1;
     }
 
-    // The update number logged after text, -1 when the text is not logged.
-    int PlayerE2EUpdateAfter(const std::string& log, const std::string& text)
-    {
-        size_t at = log.find(text);
-        if (at == std::string::npos)
-            return -1;
-        at = log.find("(update ", at);
-        return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 8);
-    }
-
     class PlayerEndToEnd : public SkarvelRun::Fixture
     {
     protected:
@@ -78,13 +68,13 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
 
     // The switches: Menu to Intro with the tap's release and the run task, Intro to flight
     // at the stand, and nothing else.
-    const int released = PlayerE2EUpdateAfter(m_out, "touch 0 released");
-    const int intro = PlayerE2EUpdateAfter(m_out, "player: state 1 (Intro) from 0");
-    const int flight = PlayerE2EUpdateAfter(m_out, "player: state 2 (Vorizuv) from 1");
+    const int released = SkarvelRun::UpdateAfter(m_out, "touch 0 released");
+    const int intro = SkarvelRun::UpdateAfter(m_out, "player: state 1 (Intro) from 0");
+    const int flight = SkarvelRun::UpdateAfter(m_out, "player: state 2 (Vorizuv) from 1");
     ASSERT_GT(released, 0) << m_out;
     EXPECT_GE(intro, released) << m_out;
     EXPECT_LE(intro, released + 1) << m_out;
-    EXPECT_EQ(PlayerE2EUpdateAfter(m_out, "task 2 (play) entered"), intro) << m_out;
+    EXPECT_EQ(SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered"), intro) << m_out;
     // Hidden 0.2 s, then a walk of growing steps to the stand 140 units to the right.
     EXPECT_GT(flight, intro + 12) << m_out;
     EXPECT_LT(flight, intro + 120) << m_out;

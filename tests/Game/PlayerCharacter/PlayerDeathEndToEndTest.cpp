@@ -1,0 +1,125 @@
+// Runs of the real executable, headless on the fixed frame step, into the zapper that the
+// level places across the middle of the screen. Flying into it: the screen flashes its
+// yellow and clears a quarter of a second later, the body bounces and slides while the level
+// slows, the costume's debris comes to rest on its floor lines, and the dead state asks for
+// the mission results (no tokens) a fifth of a second after it began. Running under it on the
+// floor: a close call, whose exclamation mark shows in its orange.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    const int DEATH_E2E_TAP = 30, DEATH_E2E_HOLD = 150, DEATH_E2E_LET_GO = 470, DEATH_E2E_LAST = 700;
+    // Captures cost: every update around the hit, every other one towards the end.
+    const int DEATH_E2E_HIT_FROM = 486, DEATH_E2E_HIT_TO = 514, DEATH_E2E_END_FROM = 650;
+
+    // The laboratory is laid from the date: pinned, every run is the same.
+    const char* const DEATH_E2E_DATE = "2026-03-01T09:30:00";
+
+    bool DeathE2EIs(const uint8_t* p, int r, int g, int b, int tolerance)
+    {
+        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    }
+
+    class PlayerDeathEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        PlayerDeathEndToEnd() : Fixture("skarvel-death") {}
+    };
+}
+
+TEST_F(PlayerDeathEndToEnd, FlyingIntoTheZapperFlashesKillsAndEndsInTheMissionResults)
+{
+    auto at = [](int pass) { return std::to_string(pass); };
+    WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n" +
+                at(DEATH_E2E_HOLD) + " touch down 0 500 300\n" + at(DEATH_E2E_LET_GO) + " touch up 0 500 300\n");
+    std::string frames;
+    for (int f = DEATH_E2E_HIT_FROM; f <= DEATH_E2E_HIT_TO; ++f)
+        frames += at(f) + ",";
+    for (int f = DEATH_E2E_END_FROM; f <= DEATH_E2E_LAST; f += 2)
+        frames += at(f) + (f + 2 <= DEATH_E2E_LAST ? "," : "");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
+                  "/script.txt' --frames " + at(DEATH_E2E_LAST) +
+                  " --capture " + frames + ":'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+
+    const int hit = SkarvelRun::UpdateAfter(m_out, "player: state 5 (DeathBounce) from 2");
+    const int dead = SkarvelRun::UpdateAfter(m_out, "player: state 6 (Dead) from 5");
+    const int results = SkarvelRun::UpdateAfter(m_out, "task 4 (mission results) entered");
+    ASSERT_GT(hit, DEATH_E2E_HIT_FROM) << m_out;
+    ASSERT_LT(hit + 16, DEATH_E2E_HIT_TO) << m_out;
+    ASSERT_GT(dead, hit) << m_out;
+    // The dead state's 0.20000002 s: twelve steps of 1/60 fall just short, the thirteenth asks.
+    EXPECT_EQ(results, dead + 13) << m_out;
+    EXPECT_LT(results, DEATH_E2E_LAST) << m_out;
+    EXPECT_EQ(m_out.find("task 3"), std::string::npos) << "no tokens: no slot machine";
+
+    // The flash: (255, 239, 65) from alpha 192 over the dark band above the laboratory's
+    // backdrops, falling, gone after 0.25 s.
+    StandIn::RgbaImage before, image;
+    ASSERT_TRUE(Frame(hit - 1, before));
+    const uint8_t* bg = SkarvelRun::ViewPixel(before, 150.0f, 152.0f);
+    const int tint[3] = {255, 239, 65};
+    int lastRed = 256;
+    for (int frame = hit; frame <= hit + 15; ++frame)
+    {
+        ASSERT_TRUE(Frame(frame, image)) << frame;
+        const uint8_t* p = SkarvelRun::ViewPixel(image, 150.0f, 152.0f);
+        if (frame == hit)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(p[c], bg[c] + (tint[c] - bg[c]) * 192 / 255, 3) << c;
+        else if (frame < hit + 15)
+            EXPECT_LT(p[0], lastRed) << frame;
+        else
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(p[c], bg[c]) << c;
+        lastRed = p[0];
+    }
+
+    // The debris in the last frame of the run: some of it lies on the floor, none below the
+    // deepest floor line (-142, a rotated 8 x 8 fragment reaching 6 beyond it).
+    const int last = results - 1 - ((results - 1 - DEATH_E2E_END_FROM) % 2);
+    ASSERT_TRUE(Frame(last, image)) << last;
+    int onFloor = 0, below = 0;
+    for (float y = -159.0f; y < 0.0f; y += 0.5f)
+        for (float x = -239.0f; x < 239.0f; x += 0.5f)
+            if (DeathE2EIs(SkarvelRun::ViewPixel(image, x, y), 0xff, 0x60, 0xa0, 12))
+            {
+                onFloor += y <= -126.0f && y >= -148.0f;
+                below += y < -148.0f;
+            }
+    EXPECT_GT(onFloor, 0);
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(PlayerDeathEndToEnd, RunningUnderTheZapperIsACloseCall)
+{
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n");
+    std::string frames;
+    for (int f = 490; f <= 520; f += 2)
+        frames += std::to_string(f) + (f < 520 ? "," : "");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
+                  "/script.txt' --frames 520 --capture " + frames +
+                  ":'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+    EXPECT_EQ(m_out.find("player: state 5"), std::string::npos) << m_out;
+    int marked = 0;
+    for (int f = 490; f <= 520; f += 2)
+    {
+        StandIn::RgbaImage image;
+        ASSERT_TRUE(Frame(f, image)) << f;
+        bool mark = false;
+        for (float y = -140.0f; y < -60.0f && !mark; y += 0.5f)
+            for (float x = -200.0f; x < -100.0f && !mark; x += 0.5f)
+                mark = DeathE2EIs(SkarvelRun::ViewPixel(image, x, y), 255, 186, 0, 6);
+        marked += mark;
+    }
+    EXPECT_GT(marked, 0);
+}
