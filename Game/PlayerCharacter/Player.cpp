@@ -271,7 +271,7 @@ namespace
 
 void Player::Update(Game& game)
 {
-    // The revive and rewind handlers come with their own states later.
+    // The rewind's handlers come with the rewind later.
     static const PlayerStateRow states[STATE_COUNT] = {
         {nullptr, &Player::Menu_Update, nullptr, "Menu"},
         {&Player::Intro_Entry, &Player::Intro_Update, &Player::Intro_Exit, "Intro"},
@@ -281,7 +281,7 @@ void Player::Update(Game& game)
         {&Player::DeathBounce_Entry, &Player::DeathBounce_Update, &Player::DeathBounce_Exit, "DeathBounce"},
         {&Player::Dead_Entry, &Player::Dead_Update, nullptr, "Dead"},
         {&Player::Vehicle_Entry, &Player::Vehicle_Update, &Player::Vehicle_Exit, "Vehicle"},
-        {nullptr, nullptr, nullptr, "Revive"},
+        {&Player::Revive_Entry, &Player::Revive_Update, &Player::Revive_Exit, "Revive"},
         {nullptr, nullptr, nullptr, "RewindCharge"},
         {nullptr, nullptr, nullptr, "Rewind"},
     };

@@ -156,6 +156,9 @@ public:
     void DeathBounce_Exit(Game& game);
     void Dead_Entry(Game& game);
     void Dead_Update(Game& game);
+    void Revive_Entry(Game& game);
+    void Revive_Update(Game& game);
+    void Revive_Exit(Game& game);
     void Vehicle_Entry(Game& game);
     void Vehicle_Update(Game& game);
     void Vehicle_Exit(Game& game);

@@ -92,6 +92,7 @@ namespace
         using Player::m_deathTaskRequested;
         using Player::m_iceCube;
         using Player::m_iceCubeUsed;
+        using Player::m_stateCountdown;
     };
 
     // A vehicle that counts its explosions and ends its ride when told.
@@ -1727,6 +1728,97 @@ TEST_F(PlayerUnit, TheSlidingCubeMarksItselfUsedAndGoesOnceItsTrailLeavesTheScre
     EXPECT_TRUE(m_player->m_iceCubeUsed);
     m_player->Update(*m_game);
     EXPECT_NE(m_player->GetIceCube(), nullptr) << "a cube without trail points stays";
+}
+
+TEST_F(PlayerUnit, AReviveTurnsTheBodyUprightTheShortWay)
+{
+    struct Case
+    {
+        float lying, halfway;
+    } const cases[] = {{270.0f, 315.0f}, {90.0f, 45.0f}, {-630.5f, -135.0f}, {200.0f, 280.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lying);
+        In(Player::STATE_DEAD);
+        m_player->m_position = _Vector2<float>(-150.0f, -124.0f);
+        m_player->m_rotation = c.lying;
+        m_player->m_state = Player::STATE_REVIVE;
+        m_player->Revive_Entry(*m_game);
+        m_player->m_prevState = Player::STATE_REVIVE;
+        int updates = 0;
+        while (m_player->m_stateCountdown > 1.5f)
+        {
+            m_player->Revive_Update(*m_game);
+            if (++updates == 45)
+                EXPECT_NEAR(m_player->m_rotation, c.halfway, 1e-3f);
+        }
+        // Sixty steps of 1/60 summed in float leave the countdown just above 1.5.
+        EXPECT_EQ(updates, 61);
+        EXPECT_NEAR(m_player->m_position.y, -124.0f + 30.5f, 1e-3f) << "risen 30 a second";
+        m_player->Revive_Update(*m_game);
+        EXPECT_FLOAT_EQ(m_player->m_rotation, 0.0f) << "upright once risen";
+    }
+}
+
+TEST_F(PlayerUnit, AReviveWaitsForTheVorizuvDebrisThenClearsTheWayAndFlies)
+{
+    PlayerDeathValues();
+    In(Player::STATE_DEAD);
+    m_player->m_position = _Vector2<float>(-150.0f, -124.0f);
+    ClothingFrag* head = static_cast<ClothingFrag*>(ActorManager::Instance()->Create(21));
+    ClothingTemplate headTemplate;
+    headTemplate.kind = CLOTHING_KIND_HEAD;
+    head->Init(&headTemplate);
+    ClothingFrag* vorizuv = static_cast<ClothingFrag*>(ActorManager::Instance()->Create(21));
+    vorizuv->Init(nullptr);
+    Actor* laser = ActorManager::Instance()->Adopt(new Actor(4));
+    m_player->m_state = Player::STATE_REVIVE;
+    m_player->Revive_Entry(*m_game);
+    m_player->m_prevState = Player::STATE_REVIVE;
+    EXPECT_TRUE(head->IsReattachFinished()) << "only the vorizuv's debris flies back";
+    EXPECT_FALSE(vorizuv->IsReattachFinished());
+    EXPECT_TRUE(m_player->IsDead());
+
+    // Risen within the second, then waiting with the debris still in flight.
+    for (int i = 0; i < 60; ++i)
+        m_player->Revive_Update(*m_game);
+    m_player->Revive_Update(*m_game);
+    EXPECT_LE(m_player->m_stateCountdown, 1.5f);
+    EXPECT_GT(m_player->m_stateCountdown, 0.5f);
+    EXPECT_EQ(PlayerDeathActors(17), 0);
+
+    for (int i = 0; i < 61; ++i)
+        vorizuv->Update(*m_game);
+    ASSERT_TRUE(vorizuv->IsReattachFinished());
+    m_player->Revive_Update(*m_game);
+    EXPECT_EQ(PlayerDeathActors(17), 1) << "the shockwave";
+    EXPECT_TRUE(head->IsKilled());
+    EXPECT_TRUE(vorizuv->IsKilled());
+    EXPECT_TRUE(laser->IsKilled());
+    EXPECT_FALSE(m_player->IsDead());
+    int updates = 1;
+    while (m_player->State() == Player::STATE_REVIVE && updates < 100)
+    {
+        m_player->Revive_Update(*m_game);
+        ++updates;
+    }
+    EXPECT_EQ(m_player->State(), Player::STATE_VORIZUV);
+    EXPECT_NEAR(updates, 30, 1) << "half a second after the shockwave";
+}
+
+TEST_F(PlayerUnit, TheReviveHandsBackTheSpeedOfTheDeathWithOneHeart)
+{
+    PlayerDeathValues();
+    In(Player::STATE_VORIZUV);
+    m_player->m_state = Player::STATE_DEATH_BOUNCE;
+    m_player->DeathBounce_Entry(*m_game);
+    Settings::CURRENT_LEVEL_VELOCITY = 0.0f;
+    m_player->Revive_Exit(*m_game);
+    EXPECT_FLOAT_EQ(Settings::CURRENT_LEVEL_VELOCITY, 300.0f);
+    EXPECT_FALSE(m_level.IsMovementKilled());
+    EXPECT_FLOAT_EQ(m_player->m_immunityTime, 1000.0f);
+    EXPECT_EQ(m_player->m_hearts, 1);
+    EXPECT_FLOAT_EQ(m_player->m_rotation, 0.0f);
 }
 
 TEST(PlayerProgressBetween, ClampsToZeroToOneAndAnswersHighForAnEmptyRange)
