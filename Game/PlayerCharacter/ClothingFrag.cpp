@@ -13,6 +13,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Clothing.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/PlayerCharacter/PlayerShared.h"
 #include "Game/PlayerCharacter/Weapon.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Upscale/Upscaler.h"
@@ -219,13 +220,7 @@ void ClothingFrag::Update(Game&)
         frag.velocity = frag.velocity * GetFrictionValue(frag.drag, dt);
         if (dt != 0.0f)
             frag.spin *= GetFrictionValue(0.99f, dt);
-        const float a = frag.angle + frag.spin * modifier * 60.0f * dt;
-        if (a >= 0.0f && a <= 360.0f)
-            frag.angle = a;
-        else if (a > 360.0f)
-            frag.angle = a - 361.0f;
-        else
-            frag.angle = a + 361.0f;
+        frag.angle = WrapSpinAngle(frag.angle + frag.spin * modifier * 60.0f * dt);
     }
     if (!anyVisible && !vorizuv)
         Kill();

@@ -304,13 +304,7 @@ void Player::Update(Game& game)
         const float r = m_rotation;
         const float s = m_spinSpeed;
         const float m = level ? level->VelocityModifier() : 1.0f;
-        const float n = r + s * m;
-        if (n >= 0.0f && n <= 360.0f)
-            m_rotation = n;
-        else if (n > 360.0f)
-            m_rotation = n - 361.0f;
-        else
-            m_rotation = n + 361.0f;
+        m_rotation = WrapSpinAngle(r + s * m);
         const float twice = 2.0f * (s < 0.0f ? -s : s);
         if ((s > 0.0f && r > 360.0f - twice && m_rotation < twice) ||
             (s < 0.0f && r > 0.0f && r < twice && m_rotation > 360.0f - twice))

@@ -238,13 +238,7 @@ void Player::DeathBounce_Update(Game& game)
 
     m_spinSpeed *= GetFrictionValue(Settings::ROTATION_FRICTION, dt);
     const float modifier = level ? level->VelocityModifier() : 1.0f;
-    const float n = m_rotation + m_spinSpeed * modifier * 60.0f * dt;
-    if (n >= 0.0f && n <= 360.0f)
-        m_rotation = n;
-    else if (n > 360.0f)
-        m_rotation = n - 361.0f;
-    else
-        m_rotation = n + 361.0f;
+    m_rotation = WrapSpinAngle(m_rotation + m_spinSpeed * modifier * 60.0f * dt);
 
     if (m_spinSpeed != 0.0f || !IsPlayerOnGround())
     {

@@ -21,3 +21,12 @@ extern const u32 sGravHash;
 // An emitter of the particle file following the player, placed at its level position or kept
 // in screen space; null when the file has none or the pool is spent.
 PSPParticleEmitter* StartPlayerEmitter(u32 hash, Actor* player, bool screenSpace);
+
+// An angle stepped past 0 or 360 comes back by 361, not 360: the character's and its debris's
+// spins have always turned that way.
+inline float WrapSpinAngle(float angle)
+{
+    if (angle >= 0.0f && angle <= 360.0f)
+        return angle;
+    return angle > 360.0f ? angle - 361.0f : angle + 361.0f;
+}
