@@ -315,7 +315,7 @@ void IceCube::Update()
                 StartShards();
                 const s32 slid = (game_work.pLevel ? game_work.pLevel->GetDistanceRan() : 0) - m_startDistance;
                 if (slid > 0)
-                    StatisticsManager::GetInstance()->IncrementValue(STATISTICS_TYPE_GADGETS_DISTANCE_SLID,
+                    StatisticsManager::GetInstance()->IncrementValue(StatisticsManager::STATISTICS_TYPE_GADGETS_DISTANCE_SLID,
                                                                      static_cast<unsigned long>(slid));
                 if (sound)
                     sound->PlayEffect(243);

@@ -131,7 +131,7 @@ void Player::FormRubberBall()
 {
     static const u32 spawnHash = StringHash("RubberBallSpawn");
     DeathSound(223, 223);
-    StatisticsManager::GetInstance()->IncrementValue(STATISTICS_TYPE_GADGETS_INSTABALL, 1);
+    StatisticsManager::GetInstance()->IncrementValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL, 1);
     DeathReleaseEmitter(m_effectEmitter);
     StartPlayerEmitter(spawnHash, this, false);
 }
@@ -503,9 +503,9 @@ void Player::Dead_Entry(Game&)
     m_deathTaskRequested = false;
     StatisticsManager* statistics = StatisticsManager::GetInstance();
     const s32 ran = DeathDistanceRan();
-    statistics->IncrementValue(STATISTICS_TYPE_DEATH_DISTANCE_COVERED,
+    statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_DEATH_DISTANCE_COVERED,
                                static_cast<unsigned long>(ran - m_deathStartDistance));
-    statistics->IncrementValue(STATISTICS_TYPE_DEATH_DISTANCE_SLID,
+    statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_DEATH_DISTANCE_SLID,
                                static_cast<unsigned long>(ran - m_slideStartDistance));
     m_deathStartDistance = 0;
 }

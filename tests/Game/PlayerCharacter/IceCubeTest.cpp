@@ -21,6 +21,14 @@
 #include "Source/File/StringHash.h"
 #include "tests/Support/DirectFiles.h"
 
+// Every statistic back to 0, so each test counts from nothing.
+static void ZeroStatisticsForIceCube()
+{
+    for (u32 key : StatisticsManager::KEYS)
+        StatisticsManager::GetInstance()->SetValue(key, 0);
+}
+
+
 namespace
 {
     class IceCubeBody : public Player
@@ -54,7 +62,7 @@ namespace
             m_savedValue = perks->GetPerkValue(PerkSystemManager::PERK_ICY_EXTERIOR);
             perks->GetPerk(PerkSystemManager::PERK_ICY_EXTERIOR)->value = 5.0f;
             perks->SetPerkInSlot(0, PerkSystemManager::PERK_ICY_EXTERIOR);
-            StatisticsManager::GetInstance()->Reset();
+            ZeroStatisticsForIceCube();
             m_body.reset(new IceCubeBody());
             m_body->m_state = Player::STATE_DEATH_BOUNCE;
             Lie();
@@ -65,7 +73,7 @@ namespace
             PerkSystemManager* perks = PerkSystemManager::GetInstance();
             perks->GetPerk(PerkSystemManager::PERK_ICY_EXTERIOR)->value = m_savedValue;
             perks->SetPerkInSlot(0, 0);
-            StatisticsManager::GetInstance()->Reset();
+            ZeroStatisticsForIceCube();
             game_work.pPlayer = m_savedPlayer;
             m_body.reset();
             game_work.frameTime = m_savedFrameTime;
@@ -118,7 +126,7 @@ TEST_F(IceCubeUnit, AnUnbrokenSlideCracksInTurnAndShattersAfterItsTime)
     EXPECT_LE(firstCrack, 106) << "at most 0.35 of 5 s";
     EXPECT_NEAR(updates, 300, 1) << "five seconds of sliding";
     EXPECT_FALSE(cube.IsSliding());
-    EXPECT_EQ(StatisticsManager::GetInstance()->GetValue(STATISTICS_TYPE_GADGETS_DISTANCE_SLID),
+    EXPECT_EQ(StatisticsManager::GetInstance()->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_DISTANCE_SLID),
               static_cast<unsigned long>(m_level.GetDistanceRan() - 100));
 }
 
@@ -143,7 +151,7 @@ TEST_F(IceCubeUnit, TheSlideWaitsForTheFloorAndAnyStopShattersTheBlock)
     Bounce();
     cube.Update();
     EXPECT_FLOAT_EQ(cube.Remaining(), 0.0f) << "the stop shatters it in that update";
-    EXPECT_EQ(StatisticsManager::GetInstance()->GetValue(STATISTICS_TYPE_GADGETS_DISTANCE_SLID), 3u);
+    EXPECT_EQ(StatisticsManager::GetInstance()->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_DISTANCE_SLID), 3u);
 
     for (s32 state : {Player::STATE_DEAD, Player::STATE_REVIVE})
     {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -26,12 +29,21 @@
 #include "Game/App/TaskManager.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/InventoryManager/InventoryManager.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "tests/Support/DirectFiles.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/StringHash.h"
+
+// Every statistic back to 0, so each test counts from nothing.
+static void ZeroStatisticsForPlayerDeath()
+{
+    for (u32 key : StatisticsManager::KEYS)
+        StatisticsManager::GetInstance()->SetValue(key, 0);
+}
+
 
 namespace
 {
@@ -1277,7 +1289,7 @@ namespace
     // death reads, and puts all of it back.
     struct PlayerDeathGadgets
     {
-        PlayerDeathGadgets() { StatisticsManager::GetInstance()->Reset(); }
+        PlayerDeathGadgets() { ZeroStatisticsForPlayerDeath(); }
         void Equip(u32 perk, float value)
         {
             PerkSystemManager* perks = PerkSystemManager::GetInstance();
@@ -1292,9 +1304,7 @@ namespace
                 perks->GetPerk(p.first)->value = p.second;
             perks->SetPerkInSlot(0, 0);
             perks->SetPerkInSlot(1, 0);
-            Ombrel::InventoryManager::GetInstance()->SetItemQty("5753", 0);
-            Ombrel::InventoryManager::GetInstance()->SetItemQty("5763", 0);
-            StatisticsManager::GetInstance()->Reset();
+            ZeroStatisticsForPlayerDeath();
             game_work.slotTokens = 0;
         }
         std::vector<std::pair<u32, float>> m_perks;
@@ -1417,11 +1427,11 @@ TEST_F(PlayerUnit, RubberBonesMakeABallForTheirBouncesOncePerRun)
         m_player->DeathBounce_Update(*m_game);
         const bool formed = before < 0.20000002f && m_player->m_rubberBallTime >= 0.20000002f;
         if (formed)
-            EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 1u) << frame;
+            EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL), 1u) << frame;
         else if (before < 0.20000002f)
-            EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 0u) << frame;
+            EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL), 0u) << frame;
     }
-    EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 1u);
+    EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL), 1u);
     EXPECT_FLOAT_EQ(m_player->m_rubberBallTime, 0.40000004f);
 
     // Contacts 1 and 2 rebound as the ball, the third pops it, the fourth is a plain bounce.
@@ -1443,7 +1453,7 @@ TEST_F(PlayerUnit, RubberBonesMakeABallForTheirBouncesOncePerRun)
     }
 
     // A second death in the run: no ball, every contact plain.
-    statistics->Reset();
+    ZeroStatisticsForPlayerDeath();
     m_player->m_prevState = Player::STATE_REVIVE;
     m_player->DeathBounce_Entry(*m_game);
     EXPECT_EQ(m_player->m_rubberBounceCount, 3);
@@ -1453,7 +1463,7 @@ TEST_F(PlayerUnit, RubberBonesMakeABallForTheirBouncesOncePerRun)
         m_player->m_position.y = 100.0f;
         m_player->DeathBounce_Update(*m_game);
     }
-    EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 0u);
+    EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL), 0u);
     m_player->m_position.y = -124.0f;
     m_player->m_velocity.y = -8.0f;
     m_player->UpdateDeathBounceOnGround();
@@ -1472,7 +1482,7 @@ TEST_F(PlayerUnit, AFirstBallBounceBeforeTheBallFormsBoostsAndFormsIt)
     m_player->UpdateDeathBounceOnGround();
     EXPECT_FLOAT_EQ(m_player->m_rubberBallTime, 0.20000002f);
     EXPECT_FLOAT_EQ(m_player->m_velocity.y, 1.25f);
-    EXPECT_EQ(StatisticsManager::GetInstance()->GetValue(STATISTICS_TYPE_GADGETS_INSTABALL), 1u);
+    EXPECT_EQ(StatisticsManager::GetInstance()->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL), 1u);
 }
 
 TEST_F(PlayerUnit, ABounceBelowTheLeastSpeedRestsTheBodyAndNotesTheSlide)
@@ -1567,8 +1577,24 @@ TEST_F(PlayerUnit, ALyingBodyShowsTheFrameOfItsRotationsQuarter)
     }
 }
 
+// Item stock comes only from the inventory provider: this one holds what the test gives.
+class PlayerDeathStockProvider : public Ombrel::SocialNetworkProvider
+{
+public:
+    int GetItemQty(const char* id) override
+    {
+        auto it = id ? m_stock.find(id) : m_stock.end();
+        return it == m_stock.end() ? 0 : it->second;
+    }
+    std::map<std::string, int> m_stock;
+};
+
 TEST_F(PlayerUnit, TheDeadWaitIsLongerWithSomethingToOfferThenTheNextScreenIsAskedOnce)
 {
+    PlayerDeathStockProvider stock;
+    Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
+    social->RegisterProvider(&stock, Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
+    social->SetInventoryProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
     TaskManager tasks;
     game_work.pTaskManager = &tasks;
     struct Case
@@ -1588,8 +1614,9 @@ TEST_F(PlayerUnit, TheDeadWaitIsLongerWithSomethingToOfferThenTheNextScreenIsAsk
     {
         SCOPED_TRACE(c.wait);
         PlayerDeathGadgets gadgets;
+        stock.m_stock.clear();
         if (c.item)
-            Ombrel::InventoryManager::GetInstance()->SetItemQty(c.item, 1);
+            stock.m_stock[c.item] = 1;
         if (c.dog)
             gadgets.Equip(PerkSystemManager::PERK_ROBOT_DOG, 1.0f);
         game_work.slotTokens = c.tokens;
@@ -1608,6 +1635,7 @@ TEST_F(PlayerUnit, TheDeadWaitIsLongerWithSomethingToOfferThenTheNextScreenIsAsk
         EXPECT_EQ(tasks.GetNextTask(), 2) << "asked once";
     }
     game_work.pTaskManager = nullptr;
+    social->Destroy();
 }
 
 TEST_F(PlayerUnit, TheDeadStateCountsTheDistancesCoveredAndSlid)
@@ -1618,8 +1646,8 @@ TEST_F(PlayerUnit, TheDeadStateCountsTheDistancesCoveredAndSlid)
     m_player->m_slideStartDistance = 470;
     m_player->Dead_Entry(*m_game);
     StatisticsManager* statistics = StatisticsManager::GetInstance();
-    EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_DEATH_DISTANCE_COVERED), 80u);
-    EXPECT_EQ(statistics->GetValue(STATISTICS_TYPE_DEATH_DISTANCE_SLID), 30u);
+    EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_DEATH_DISTANCE_COVERED), 80u);
+    EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_DEATH_DISTANCE_SLID), 30u);
     EXPECT_EQ(m_player->m_deathStartDistance, 0);
 }
 
