@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in until the UI component types land: a toggle of a numbered group, only its
-// "groupId". The factory enters it in its group; it leaves every group when deleted.
+// A toggle of a numbered group: a tap that checks it unchecks the group's other checked
+// radios. The factory enters it in its group; it leaves every group when deleted.
 
 #include "Source/UserInterface/ComponentButtonToggle.h"
 
@@ -14,14 +14,17 @@ class ComponentButtonRadio : public ComponentButtonToggle
 public:
     static const char* ClassName() { return "ComponentButtonRadio"; }
 
-    ComponentButtonRadio() { CreateInternalProperty<int>(GroupId_Property, 0, &m_pGroupId); }
-    ComponentButtonRadio(const ComponentButtonRadio& other) : ComponentButtonToggle(other)
-    {
-        m_pGroupId = &GetProperty<int>(GroupId_Property);
-    }
+    ComponentButtonRadio();
+    ComponentButtonRadio(const ComponentButtonRadio& other);
     ~ComponentButtonRadio() override;
 
+    virtual void Initialize() {}
+
     int GetGroupId() const { return m_pGroupId->GetValue(); }
+    void SetGroupId(int groupId) { m_pGroupId->SetValue(groupId); }
+
+    void RadioTouchUpHandler(Component* sender, const Vector2& touch, bool& handled);
+    void RadioPropertyChangedHandler(Component*, const IUIPropertyMapEntry*, bool&) {}
 
 private:
     UIPropertyMapEntry<int>* m_pGroupId;
