@@ -16,7 +16,13 @@ using namespace Ombrel;
 struct DefinitionFilesFixture : public ::testing::Test
 {
     UILayoutFiles::Scratch scratch{"definitions"};
-    void SetUp() override { UILayoutFiles::UseSkus(); }
+    // The framework's own types too: the manager reads each type once a process, so a base
+    // reached here must be the one every later test expects.
+    void SetUp() override
+    {
+        scratch.WriteFrameworkDefinitions();
+        UILayoutFiles::UseSkus();
+    }
 
     void WriteDefinition(const std::string& type, const std::string& body, const std::string& root = "componentDefinition")
     {

@@ -76,8 +76,10 @@ LayoutToComponentRun LayoutToComponentPlay(bool binary)
 {
     const std::string mark = binary ? "Bin" : "Txt";
     const std::string fileMark = binary ? "bin" : "txt";
-    UILayoutFiles::UseSkus();
     UILayoutFiles::Scratch scratch(binary ? "layout_binary" : "layout_text");
+    // The framework's types from their own files, before anything reads a definition.
+    scratch.WriteFrameworkDefinitions();
+    UILayoutFiles::UseSkus();
     scratch.Write("xml/components/layoutpanel" + fileMark + ".xml",
                   kLayoutToComponentPanel, binary);
     scratch.Write("xml/components/layoutbadge" + fileMark + ".xml",
