@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <algorithm>
+
 #include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/StandInState.h"
 
@@ -76,6 +78,21 @@ namespace StandIn
     }
 
     void SetProbeHandler(void (*handler)(const std::string& what)) { GetState().probeHandler = handler; }
+
+    void TapAt(int x, int y)
+    {
+        // The first contact, as a single finger.
+        const int contact = 0;
+        State& s = GetState();
+        QueueEvent(MakeTouchEvent(SCREEN_EVENT_MTOUCH_TOUCH, contact, x, y));
+        ScriptEvent up = {};
+        up.frame = s.framesPresented + 2;
+        up.event = MakeTouchEvent(SCREEN_EVENT_MTOUCH_RELEASE, contact, x, y);
+        // After the events already due then, among those not yet delivered.
+        auto at = std::upper_bound(s.script.begin() + static_cast<long>(s.scriptNext), s.script.end(), up,
+                                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+        s.script.insert(at, up);
+    }
 
     void SetFrameTimes(const std::string& path)
     {

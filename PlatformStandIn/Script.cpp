@@ -8,6 +8,12 @@
 //                                                   the path (the probe handler's task)
 //   <pass> uiwindow <width> <height>                the launcher gives the UI that window size
 //                                                   (the probe handler gets "window <w> <h>")
+//   <pass> tap <path>                               a touch at the centre of the UI component
+//                                                   at the path: down this pass, up the next
+//                                                   (the probe handler gets "tap <path>")
+//   <pass> type <text>                              the rest of the line, as the keyboard's
+//                                                   whole text for the selected text input
+//                                                   (the probe handler gets "type <text>")
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -127,6 +133,21 @@ namespace StandIn
                     return Fail(error, number, "expected a width and a height");
                 // A path is one word, so the probe handler cannot take this for one.
                 e.probe = "window " + std::to_string(width) + " " + std::to_string(height);
+            }
+            else if (kind == "tap")
+            {
+                std::string path;
+                if (!(in >> path))
+                    return Fail(error, number, "expected a component path");
+                e.probe = "tap " + path;
+            }
+            else if (kind == "type")
+            {
+                // One separating space; the text is the rest of the line, spaces and all.
+                std::string text;
+                in.get();
+                std::getline(in, text);
+                e.probe = "type " + text;
             }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");

@@ -55,6 +55,8 @@ namespace StandIn
     // Receives the text of each "ui" script line at its pass, and "window <w> <h>" for each
     // "uiwindow" line; null ignores them.
     void SetProbeHandler(void (*handler)(const std::string& what));
+    // A touch at (x, y) device pixels: down in this pass, up in the next.
+    void TapAt(int x, int y);
 
     // Network availability; a change is announced by a network-status event.
     void SetNetworkAvailable(bool available);

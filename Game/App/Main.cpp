@@ -20,6 +20,7 @@
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 #include "Source/UserInterface/Component.h"
+#include "Source/UserInterface/ComponentTextInput.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 
 #ifndef SKARVEL_ASSET_PACK_DIR
@@ -135,6 +136,32 @@ namespace
         {
             Ombrel::UserInterfaceManager::GetInstance()->ChangeWindowSize(static_cast<float>(width),
                                                                           static_cast<float>(height));
+            return;
+        }
+        // "type <text>": the stand-in keyboard's whole text for the selected input.
+        if (path.compare(0, 5, "type ") == 0)
+        {
+            if (Ombrel::ComponentTextInput* input = Ombrel::ComponentTextInput::s_selected)
+                input->KeyboardTextCallback(path.c_str() + 5);
+            else
+                std::printf("type: no text input selected\n");
+            std::fflush(stdout);
+            return;
+        }
+        // "tap <path>": the UI's coordinates are the window's device pixels (input scale 1).
+        if (path.compare(0, 4, "tap ") == 0)
+        {
+            const std::string target = path.substr(4);
+            Ombrel::Component* found = Ombrel::UserInterfaceManager::GetInstance()->FindComponent(target.c_str());
+            if (!found)
+            {
+                std::printf("tap %s: none\n", target.c_str());
+                std::fflush(stdout);
+                return;
+            }
+            const Ombrel::OmbrelRectangleT<float> bounds = found->GetBounds();
+            StandIn::TapAt(static_cast<int>((bounds.left + bounds.right) / 2),
+                           static_cast<int>((bounds.top + bounds.bottom) / 2));
             return;
         }
         Ombrel::Component* found = Ombrel::UserInterfaceManager::GetInstance()->FindComponent(path.c_str());

@@ -44,28 +44,29 @@ void ComponentButtonToggle::ClearChildren()
     m_pDisabledTextureHeight = nullptr;
 }
 
+namespace
+{
+// The child and its size entries, looked up only while the child is not found yet.
+void Toggle_FindChild(Component* toggle, const char* id, Component*& child, UIPropertyMapEntry<float>*& width,
+                      UIPropertyMapEntry<float>*& height)
+{
+    if (child)
+        return;
+    child = toggle->GetComponent(id);
+    if (child && child->HasProperty<float>(Width_Property) && child->HasProperty<float>(Height_Property))
+    {
+        width = &child->GetProperty<float>(Width_Property);
+        height = &child->GetProperty<float>(Height_Property);
+    }
+}
+} // namespace
+
 void ComponentButtonToggle::InitCachedPointers()
 {
-    if (!m_pEnabledTexture)
-    {
-        m_pEnabledTexture = GetComponent(Toggle_EnabledTextureId);
-        if (m_pEnabledTexture && m_pEnabledTexture->HasProperty<float>(Width_Property) &&
-            m_pEnabledTexture->HasProperty<float>(Height_Property))
-        {
-            m_pEnabledTextureWidth = &m_pEnabledTexture->GetProperty<float>(Width_Property);
-            m_pEnabledTextureHeight = &m_pEnabledTexture->GetProperty<float>(Height_Property);
-        }
-    }
-    if (!m_pDisabledTexture)
-    {
-        m_pDisabledTexture = GetComponent(Toggle_DisabledTextureId);
-        if (m_pDisabledTexture && m_pDisabledTexture->HasProperty<float>(Width_Property) &&
-            m_pDisabledTexture->HasProperty<float>(Height_Property))
-        {
-            m_pDisabledTextureWidth = &m_pDisabledTexture->GetProperty<float>(Width_Property);
-            m_pDisabledTextureHeight = &m_pDisabledTexture->GetProperty<float>(Height_Property);
-        }
-    }
+    Toggle_FindChild(this, Toggle_EnabledTextureId, m_pEnabledTexture, m_pEnabledTextureWidth,
+                     m_pEnabledTextureHeight);
+    Toggle_FindChild(this, Toggle_DisabledTextureId, m_pDisabledTexture, m_pDisabledTextureWidth,
+                     m_pDisabledTextureHeight);
 }
 
 void ComponentButtonToggle::Update(float dt)
