@@ -23,7 +23,7 @@ namespace
                         "22 ui .CXsupport.missing\n"
                         "23 touch down 0 512 300\n"
                         "24 touch up 0 512 300\n");
-            return Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --frames 40 --capture 20,30,40:'" +
+            return Run("--headless --fixed-step --start-date 2026-06-01T12:00:00 --script '" + m_dir + "/script.txt' --frames 40 --capture 20,30,40:'" +
                        m_dir + "/cap'");
         }
 
