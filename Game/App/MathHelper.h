@@ -3,6 +3,7 @@
 // values from the game's Mersenne Twister. Angles are in degrees unless stated.
 
 #include "Game/App/MersenneTwister.h"
+#include "Game/Missions/Interpolation.h"
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
 
@@ -69,8 +70,3 @@ inline _Vector2<float> MathHelper::Lerp<_Vector2<float> >(const _Vector2<float>&
     return a + (b - a) * t;
 }
 
-// Unclamped interpolation.
-template <typename T> inline T LerpF(const T& a, const T& b, float t)
-{
-    return a + (b - a) * t;
-}

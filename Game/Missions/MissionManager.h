@@ -1,23 +1,9 @@
 #pragma once
 // The least of the mission manager that the game's frame needs until the missions land:
 // the singleton with its per-frame update and draw, the level-restart notice and the
-// teardown, all with no objectives to act on; and the two numeric helpers the player uses.
+// teardown, all with no objectives to act on.
 
-// (value - low) / (high - low), limited to 0..1 when clamped; high when low equals high.
-inline float GetProgressBetween(float value, float low, float high, bool clamp)
-{
-    if (low == high)
-        return high;
-    float t = (value - low) / (high - low);
-    if (clamp)
-        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    return t;
-}
-
-inline float LerpF(float a, float b, float t)
-{
-    return a + (b - a) * t;
-}
+#include "Game/Missions/Interpolation.h"
 
 class MissionObjective
 {
