@@ -14,6 +14,8 @@
 //   <pass> type <text>                              the rest of the line, as the keyboard's
 //                                                   whole text for the selected text input
 //                                                   (the probe handler gets "type <text>")
+//   <pass> back                                     the device's back key (the probe handler
+//                                                   gets "back")
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -149,6 +151,8 @@ namespace StandIn
                 std::getline(in, text);
                 e.probe = "type " + text;
             }
+            else if (kind == "back")
+                e.probe = "back";
             else
                 return Fail(error, number, "unknown event '" + kind + "'");
             std::string rest;

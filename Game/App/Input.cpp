@@ -1,8 +1,8 @@
 #include "Game/App/Input.h"
 
 #include "Game/App/GameWork.h"
-#include "Game/Hud/Button.h"
-#include "Game/Hud/HUD.h"
+#include "Game/HUD/Button.h"
+#include "Game/HUD/HUD.h"
 
 bool Input::IsPauseDown()
 {

@@ -8,6 +8,7 @@
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
+#include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Sound/SoundManager.h"
@@ -32,14 +33,15 @@ void LauncherTrace::WriteFrame(int frame)
     const roomInfo* room = LevelGeneration::currentChunk;
     std::fprintf(s_traceFile,
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
-                 "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x\n",
+                 "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
                  static_cast<unsigned>(LevelGeneration::sectorIdx), Ombrel::SoundManager::GetInstance()->GetCurrentSong(),
                  level ? level->ChunkCount() : 0, level ? level->BackgroundCount() : 0,
                  Ombrel::InventoryManager::GetInstance()->GetCurrencyQty(COIN_CURRENCY_ID),
-                 PerkSystemManager::GetInstance()->GetPerkInSlot(0), PerkSystemManager::GetInstance()->GetPerkInSlot(1));
+                 PerkSystemManager::GetInstance()->GetPerkInSlot(0), PerkSystemManager::GetInstance()->GetPerkInSlot(1),
+                 game_work.pPlayer ? game_work.pPlayer->GetPosition().y : 0.0f, game_work.paused ? 1 : 0);
 }
 
 void LauncherTrace::Close()

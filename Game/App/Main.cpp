@@ -17,6 +17,7 @@
 #include "Game/App/LauncherTrace.h"
 #include "PlatformStandIn/StandIn.h"
 #include "Source/File/IFile_Direct.h"
+#include "Source/Input/InputManager.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 #include "Source/UserInterface/Component.h"
@@ -146,6 +147,15 @@ namespace
             else
                 std::printf("type: no text input selected\n");
             std::fflush(stdout);
+            return;
+        }
+        // "back": the back key, as the release of the touch device's button 16 that the
+        // input mapping's "RegressMenu" takes.
+        if (path == "back")
+        {
+            Ombrel::InputDevice* device = nullptr;
+            if (Ombrel::InputManager::GetInstance().HasInputDevice(Ombrel::INPUTDEVICE_BLACKBERRY, &device) && device)
+                device->ButtonPressed(Ombrel::TK_Touch16, Ombrel::INPUT_EVENT_RELEASED, 1.0f, 0, 0);
             return;
         }
         // "tap <path>": the UI's coordinates are the window's device pixels (input scale 1).

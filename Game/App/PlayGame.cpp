@@ -11,7 +11,7 @@
 #include "Game/App/MathHelper.h"
 #include "Game/App/TaskDrawing.h"
 #include "Game/App/TaskManager.h"
-#include "Game/Hud/HUD.h"
+#include "Game/HUD/HUD.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/Screens/TitleMenu.h"

@@ -5,7 +5,7 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/TaskDrawing.h"
 #include "Game/App/TaskManager.h"
-#include "Game/Hud/HUD.h"
+#include "Game/HUD/HUD.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Slots/SlotMachine.h"
 #include "Game/Sprites/PSPParticleManager.h"

@@ -10,7 +10,7 @@
 #include "Game/App/Input.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
-#include "Game/Hud/HUD.h"
+#include "Game/HUD/HUD.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Scientists/RobotDog.h"

@@ -4,7 +4,7 @@
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/TaskManager.h"
-#include "Game/Hud/HUD.h"
+#include "Game/HUD/HUD.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 

@@ -12,7 +12,7 @@
 #include "Game/App/MathHelper.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
-#include "Game/Hud/HUD.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/GameSaveSystem.h"

@@ -106,13 +106,36 @@ def multiplier():
              (c + t, c), (w, t), (w - t, 0), (c, c - t), (t, 0)]], w + 160
 
 
+def pause_sign():
+    # Two upright bars.
+    t = 330
+    gap = 300
+    h = CAP
+    left = [(0, 0), (0, h), (t, h), (t, 0)]
+    right = [(t + gap, 0), (t + gap, h), (2 * t + gap, h), (2 * t + gap, 0)]
+    return [left, right], 2 * t + gap + 160
+
+
+def score_sign():
+    # A five-pointed star.
+    cx, cy, r_out, r_in = 700, CAP / 2, CAP / 2, CAP / 5
+    points = []
+    for i in range(10):
+        a = math.radians(90 - 36 * i)
+        r = r_out if i % 2 == 0 else r_in
+        points.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return [points], 1400 + 160
+
+
 ICONS = {
     0xE001: home,
     0xE005: distance_mark,
     0xE006: music_note,
     0xE007: speaker,
+    0xE008: score_sign,
     0xE00B: multiplier,
     0xE00C: marker,
+    0xE00D: pause_sign,
 }
 
 

@@ -85,16 +85,17 @@ namespace
 
 TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves)
 {
-    // Contact at the centre in pass 22 (released in update 24); the pause button in the top
-    // left in pass 27 (pressed in update 27, the pause screen opens in the next); the resume
-    // button (logical 363, 295) in pass 32, released in update 34, closes it in update 35.
+    // Contact at the centre in pass 22 (released in update 24); the pause button's corner at
+    // the top right in pass 27 (released in update 29, the pause element passes the press on
+    // in update 30, the pause screen opens in update 31); the resume button (logical 363,
+    // 295) in pass 32, released in update 34, closes it in update 35.
     int status = Run("22 touch down 0 512 300\n"
                      "23 touch up 0 512 300\n"
-                     "27 touch down 0 20 20\n"
-                     "28 touch up 0 20 20\n"
+                     "27 touch down 0 994 26\n"
+                     "28 touch up 0 994 26\n"
                      "32 touch down 0 774 553\n"
                      "33 touch up 0 774 553\n",
-                     "--frames 40 --capture 10,18,30,38:'" + m_dir + "/cap'");
+                     "--frames 40 --capture 10,18,33,38:'" + m_dir + "/cap'");
     ASSERT_EQ(status, 0) << m_err;
 
     for (int stage = 0; stage < 58; ++stage)
@@ -111,7 +112,7 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     // The touch slots only run once loading has ended in update 19.
     EXPECT_TRUE(Has("touch 0 pressed 240 160 (update 22)")) << m_out;
     EXPECT_TRUE(Has("task 2 (play) entered (update 24)")) << m_out;
-    EXPECT_TRUE(Has("pause screen open (update 28)")) << m_out;
+    EXPECT_TRUE(Has("pause screen open (update 31)")) << m_out;
     EXPECT_TRUE(Has("pause screen resume (update 35)")) << m_out;
     EXPECT_TRUE(Has("game: end after 41 updates (exit), progress saved")) << m_out;
     EXPECT_EQ(m_err.find("Error deleting file"), std::string::npos) << m_err;
@@ -132,7 +133,7 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     ASSERT_TRUE(Frame(18, loaded));
     EXPECT_NEAR(At(loaded, 240 + 60, 44.5f)[0], 122, 6);
     // The run's scenery: dimmed to a quarter while paused, plain again resumed.
-    ASSERT_TRUE(Frame(30, paused));
+    ASSERT_TRUE(Frame(33, paused));
     ASSERT_TRUE(Frame(38, resumed));
     const uint8_t* dim = At(paused, 470, 20);
     const uint8_t* plain = At(resumed, 470, 20);

@@ -13,7 +13,7 @@
 
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
-#include "Game/Hud/Button.h"
+#include "Game/HUD/Button.h"
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/FileSystem_Direct.h"
@@ -189,7 +189,7 @@ TEST_F(TouchSlots, FireIgnoresThePauseButton)
 
     // A touch that starts on the pause button does not fire, but still counts as held.
     Button pause;
-    pause.SetRect(GameRect(90, 90, 110, 110));
+    pause.GetRect()->Set(90, 90, 110, 110);
     game_work.pPauseButton = &pause;
     EXPECT_FALSE(input.IsPauseDown());
     EXPECT_FALSE(input.IsFirePressed(game));

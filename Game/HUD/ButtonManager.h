@@ -1,0 +1,31 @@
+#pragma once
+// An ordered list of buttons that it owns, updated and drawn in the order added. The same
+// pointer may be added twice (it then updates and draws twice); it is deleted once.
+
+#include <vector>
+
+#include "Game/HUD/Button.h"
+
+class ButtonManager
+{
+public:
+    ButtonManager() {}
+    ~ButtonManager() { Clear(); }
+
+    // A null pointer is refused: every entry is updated and drawn.
+    void Add(Button* button);
+    // Takes out every entry of the pointer without deleting it.
+    void Remove(Button* button);
+    bool Exists(Button* button) const;
+    void Clear();
+    // Callbacks run inside this walk and must not change the list.
+    void Update();
+    void Draw(bool immediate);
+    size_t Count() const { return m_buttons.size(); }
+
+private:
+    ButtonManager(const ButtonManager&);
+    ButtonManager& operator=(const ButtonManager&);
+
+    std::vector<Button*> m_buttons;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// Stand-ins until the consumable buttons and the x-ray visor land: the head starts, bomb,
+// revive and visor elements hold their places in the HUD's list and show nothing.
+
+#include "Game/HUD/HUD.h"
+
+class HUDElement_HeadStart : public HUDElement
+{
+public:
+    using HUDElement::HUDElement;
+    void Update(Game&) override {}
+    void Draw(Game&) override {}
+    void Reset() override {}
+};
+
+class HUDElement_HeadStartLong : public HUDElement
+{
+public:
+    using HUDElement::HUDElement;
+    void Update(Game&) override {}
+    void Draw(Game&) override {}
+    void Reset() override {}
+};
+
+class HUDElement_Bomb : public HUDElement
+{
+public:
+    using HUDElement::HUDElement;
+    void Update(Game&) override {}
+    void Draw(Game&) override {}
+    void Reset() override {}
+};
+
+class HUDElement_Revive : public HUDElement
+{
+public:
+    using HUDElement::HUDElement;
+    void Update(Game&) override {}
+    void Draw(Game&) override {}
+    void Reset() override {}
+};
+
+class HUDElement_HUD : public HUDElement
+{
+public:
+    using HUDElement::HUDElement;
+    void Update(Game&) override {}
+    void Draw(Game&) override {}
+    void Reset() override {}
+};

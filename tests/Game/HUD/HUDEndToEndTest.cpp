@@ -1,0 +1,150 @@
+// The run's HUD in the real executable, headless on the fixed frame step: a tap on the pause
+// corner at the top right, or the back key, opens the pause screen a few frames after the
+// scripted release without lifting the character; the distance shows its leading zeros dim
+// and its significant digits bright.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    const int HUD_E2E_TAP = 30, HUD_E2E_CORNER_DOWN = 200, HUD_E2E_CORNER_UP = 210, HUD_E2E_RESUME = 230,
+              HUD_E2E_BACK = 260, HUD_E2E_LAST = 280;
+
+    class HUDEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        HUDEndToEnd() : Fixture("skarvel-hud") {}
+    };
+
+    // Pixels of one digit cell (its middle 8 units, clear of its neighbours) that show the
+    // digits' bright grey and their dim grey.
+    struct HUDE2EInk
+    {
+        int bright = 0, dim = 0;
+    };
+
+    HUDE2EInk HUDE2ECellInk(const StandIn::RgbaImage& image, int cell)
+    {
+        HUDE2EInk ink;
+        const float centre = -238.0f + 12.0f * cell + 8.0f;
+        for (float y = 139.0f; y <= 157.0f; y += 0.25f)
+            for (float x = centre - 4.0f; x <= centre + 4.0f; x += 0.25f)
+            {
+                const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+                const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+                if (hi - lo > 24)
+                    continue;
+                if (hi >= 140)
+                    ++ink.bright;
+                else if (hi >= 50)
+                    ++ink.dim;
+            }
+        return ink;
+    }
+}
+
+TEST_F(HUDEndToEnd, ThePauseCornerAndTheBackKeyPauseWithoutFiring)
+{
+    auto at = [](int pass) { return std::to_string(pass); };
+    // Device (994, 26) is logical (466, 14), inside the 28 x 28 corner; the resume button
+    // is at device (774, 553).
+    WriteScript(at(HUD_E2E_TAP) + " touch down 0 500 300\n" + at(HUD_E2E_TAP + 1) + " touch up 0 500 300\n" +
+                at(HUD_E2E_CORNER_DOWN) + " touch down 0 994 26\n" + at(HUD_E2E_CORNER_UP) + " touch up 0 994 26\n" +
+                at(HUD_E2E_RESUME) + " touch down 0 774 553\n" + at(HUD_E2E_RESUME + 1) + " touch up 0 774 553\n" +
+                at(HUD_E2E_BACK) + " back\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames " + at(HUD_E2E_LAST) + " --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+
+    const int flight = SkarvelRun::UpdateAfter(m_out, "player: state 2 (Vorizuv) from 1");
+    ASSERT_GT(flight, 0) << m_out;
+    ASSERT_LT(flight, HUD_E2E_CORNER_DOWN) << "the character flies before the corner is touched";
+    const size_t firstOpen = m_out.find("pause screen open");
+    ASSERT_NE(firstOpen, std::string::npos) << m_out;
+    const int cornerOpen = SkarvelRun::UpdateAfter(m_out, "pause screen open");
+    EXPECT_GT(cornerOpen, HUD_E2E_CORNER_UP) << m_out;
+    EXPECT_LE(cornerOpen, HUD_E2E_CORNER_UP + 5) << m_out;
+    const int resumed = SkarvelRun::UpdateAfter(m_out, "pause screen resume");
+    EXPECT_GT(resumed, HUD_E2E_RESUME) << m_out;
+    EXPECT_LT(resumed, HUD_E2E_BACK) << m_out;
+    const int backOpen = SkarvelRun::UpdateAfter(m_out.substr(firstOpen + 1), "pause screen open");
+    EXPECT_GE(backOpen, HUD_E2E_BACK) << m_out;
+    EXPECT_LE(backOpen, HUD_E2E_BACK + 5) << m_out;
+
+    // The finger on the corner does not fire: the character stays on the floor while it is
+    // held. Only in the frame it goes down is it held fire, because the character updates
+    // before the HUD's button has seen the touch: a lift of under a unit, gone the next frame.
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_GT(trace.size(), static_cast<size_t>(HUD_E2E_CORNER_UP + 5));
+    const double floor = trace[HUD_E2E_CORNER_DOWN - 2].Number("playery");
+    for (int frame = HUD_E2E_CORNER_DOWN; frame <= cornerOpen; ++frame)
+    {
+        EXPECT_EQ(trace[frame - 1].Number("frame"), frame);
+        EXPECT_LE(trace[frame - 1].Number("playery"), floor + 1.0) << frame;
+        if (frame >= HUD_E2E_CORNER_DOWN + 3)
+            EXPECT_LE(trace[frame - 1].Number("playery"), floor + 0.01) << frame;
+    }
+    EXPECT_EQ(trace[cornerOpen - 1].Number("paused"), 1.0);
+    EXPECT_EQ(trace[resumed - 1].Number("paused"), 0.0);
+}
+
+TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimAndItsSignificantDigitsBright)
+{
+    auto at = [](int pass) { return std::to_string(pass); };
+    WriteScript(at(HUD_E2E_TAP) + " touch down 0 500 300\n" + at(HUD_E2E_TAP + 1) + " touch up 0 500 300\n");
+    const int last = HUD_E2E_TAP + 60;
+    std::string frames;
+    for (int f = HUD_E2E_TAP + 1; f <= last; ++f)
+        frames += at(f) + (f < last ? "," : "");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames " + at(last) + " --trace '" + m_dir + "/trace.txt' --capture " + frames +
+                  ":'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    const int entered = SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered");
+    ASSERT_GT(entered, 0) << m_out;
+
+    // The task switches at the end of the entry frame's draw: the run draws from the next.
+    int checkedLow = 0, checkedTens = 0;
+    for (int frame = entered + 1; frame <= last; ++frame)
+    {
+        const int distance = static_cast<int>(trace[frame - 1].Number("distance"));
+        if (distance >= 100)
+            break;
+        StandIn::RgbaImage image;
+        ASSERT_TRUE(Frame(frame, image)) << frame;
+        // Two leading zeros below 100 m: no bright ink, but ink.
+        for (int cell = 0; cell < 2; ++cell)
+        {
+            const HUDE2EInk ink = HUDE2ECellInk(image, cell);
+            EXPECT_EQ(ink.bright, 0) << "frame " << frame << " cell " << cell;
+            EXPECT_GT(ink.dim, 0) << "frame " << frame << " cell " << cell;
+        }
+        const HUDE2EInk third = HUDE2ECellInk(image, 2);
+        const HUDE2EInk fourth = HUDE2ECellInk(image, 3);
+        if (distance < 10)
+        {
+            EXPECT_EQ(third.bright, 0) << frame;
+            EXPECT_EQ(fourth.bright > 0, distance > 0) << frame;
+            ++checkedLow;
+        }
+        else
+        {
+            // Past 10 m the last cell is bright whatever its digit, a zero included.
+            EXPECT_GT(third.bright, 0) << frame;
+            EXPECT_GT(fourth.bright, 0) << frame;
+            ++checkedTens;
+        }
+    }
+    EXPECT_GT(checkedLow, 0);
+    EXPECT_GT(checkedTens, 0);
+}
