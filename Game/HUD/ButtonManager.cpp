@@ -20,13 +20,7 @@ bool ButtonManager::Exists(Button* button) const
 
 void ButtonManager::Clear()
 {
-    // The list is emptied first so a destructor that looks at the manager sees no
-    // dangling entries; a pointer added twice is deleted once.
-    std::vector<Button*> buttons;
-    buttons.swap(m_buttons);
-    for (size_t i = 0; i < buttons.size(); ++i)
-        if (buttons[i] && std::find(buttons.begin(), buttons.begin() + i, buttons[i]) == buttons.begin() + i)
-            delete buttons[i];
+    DeleteEachOnce(m_buttons);
 }
 
 void ButtonManager::Update()

@@ -2,9 +2,21 @@
 // An ordered list of buttons that it owns, updated and drawn in the order added. The same
 // pointer may be added twice (it then updates and draws twice); it is deleted once.
 
+#include <algorithm>
 #include <vector>
 
 #include "Game/HUD/Button.h"
+
+// Empties the list first, then deletes each non-null pointer once, however often it was
+// added.
+template <typename T> void DeleteEachOnce(std::vector<T*>& list)
+{
+    std::vector<T*> items;
+    items.swap(list);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] && std::find(items.begin(), items.begin() + i, items[i]) == items.begin() + i)
+            delete items[i];
+}
 
 class ButtonManager
 {

@@ -196,6 +196,9 @@ void ShareButton::Draw(bool immediate, _Vector2<float>)
 
 void ShareButton::DrawButton(bool immediate)
 {
+    // Scaled by the texture's height: nothing to draw without one.
+    if (!ButtonTextureUsable(m_texture))
+        return;
     const float tw = static_cast<float>(m_texture->GetWidth());
     const float th = static_cast<float>(m_texture->GetHeight());
     const float k = m_size.y / th;

@@ -19,11 +19,7 @@ void HUD::Remove(HUDElement* element)
 
 void HUD::Clear()
 {
-    std::vector<HUDElement*> elements;
-    elements.swap(m_elements);
-    for (size_t i = 0; i < elements.size(); ++i)
-        if (elements[i] && std::find(elements.begin(), elements.begin() + i, elements[i]) == elements.begin() + i)
-            delete elements[i];
+    DeleteEachOnce(m_elements);
     // The record's element pointers would dangle otherwise.
     game_work.pConsumableHud = nullptr;
     game_work.pBombHud = nullptr;

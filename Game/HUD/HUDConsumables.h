@@ -4,7 +4,7 @@
 
 #include "Game/HUD/HUD.h"
 
-class HUDElement_HeadStart : public HUDElement
+class HUDStandInElement : public HUDElement
 {
 public:
     using HUDElement::HUDElement;
@@ -13,38 +13,32 @@ public:
     void Reset() override {}
 };
 
-class HUDElement_HeadStartLong : public HUDElement
+class HUDElement_HeadStart : public HUDStandInElement
 {
 public:
-    using HUDElement::HUDElement;
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    void Reset() override {}
+    using HUDStandInElement::HUDStandInElement;
 };
 
-class HUDElement_Bomb : public HUDElement
+class HUDElement_HeadStartLong : public HUDStandInElement
 {
 public:
-    using HUDElement::HUDElement;
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    void Reset() override {}
+    using HUDStandInElement::HUDStandInElement;
 };
 
-class HUDElement_Revive : public HUDElement
+class HUDElement_Bomb : public HUDStandInElement
 {
 public:
-    using HUDElement::HUDElement;
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    void Reset() override {}
+    using HUDStandInElement::HUDStandInElement;
 };
 
-class HUDElement_HUD : public HUDElement
+class HUDElement_Revive : public HUDStandInElement
 {
 public:
-    using HUDElement::HUDElement;
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    void Reset() override {}
+    using HUDStandInElement::HUDStandInElement;
+};
+
+class HUDElement_HUD : public HUDStandInElement
+{
+public:
+    using HUDStandInElement::HUDStandInElement;
 };

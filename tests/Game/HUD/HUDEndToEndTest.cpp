@@ -60,7 +60,8 @@ TEST_F(HUDEndToEnd, ThePauseCornerAndTheBackKeyPauseWithoutFiring)
                 at(HUD_E2E_RESUME) + " touch down 0 774 553\n" + at(HUD_E2E_RESUME + 1) + " touch up 0 774 553\n" +
                 at(HUD_E2E_BACK) + " back\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames " + at(HUD_E2E_LAST) + " --trace '" + m_dir + "/trace.txt'"),
+                  "/script.txt' --frames " + at(HUD_E2E_LAST) + " --trace '" + m_dir + "/trace.txt' --capture " +
+                  at(HUD_E2E_RESUME - 1) + "," + at(HUD_E2E_RESUME + 1) + ":'" + m_dir + "/cap'"),
               0)
         << m_err;
 
@@ -94,6 +95,17 @@ TEST_F(HUDEndToEnd, ThePauseCornerAndTheBackKeyPauseWithoutFiring)
     }
     EXPECT_EQ(trace[cornerOpen - 1].Number("paused"), 1.0);
     EXPECT_EQ(trace[resumed - 1].Number("paused"), 0.0);
+
+    // The pause screen's resume button (a framed button 115 x 40 at (123, -135)) greys while
+    // pressed: its frame's middle below the caption shows about half its colour.
+    StandIn::RgbaImage before, pressed;
+    ASSERT_TRUE(Frame(HUD_E2E_RESUME - 1, before));
+    ASSERT_TRUE(Frame(HUD_E2E_RESUME + 1, pressed));
+    const uint8_t* plain = SkarvelRun::ViewPixel(before, 168.0f, -150.0f);
+    const uint8_t* grey = SkarvelRun::ViewPixel(pressed, 168.0f, -150.0f);
+    EXPECT_GT(plain[0] + plain[1] + plain[2], 150);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(grey[c], plain[c] / 2, 8) << c;
 }
 
 TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimAndItsSignificantDigitsBright)
