@@ -14,6 +14,7 @@
 #include "Game/App/GameWork.h"
 #include "Game/HUD/HUDElement_Coin.h"
 #include "Game/HUD/HUDElement_Distance.h"
+#include "Game/PlayerCharacter/Player.h"
 #include "Source/Texture/TextureManager.h"
 #include "tests/Game/HUD/HUDTestSupport.h"
 
@@ -25,6 +26,12 @@ namespace
         using HUDElement_Distance::HUDElement_Distance;
         using HUDElement_Distance::m_digits;
         using HUDElement_Distance::m_scale;
+    };
+
+    class CountersTestPlayer : public Player
+    {
+    public:
+        using Player::m_state;
     };
 
     class CoinProbe : public HUDElement_Coin
@@ -160,6 +167,34 @@ TEST_F(HUDCounters, TheDistanceRowAtRestAndItsSpacingEasingPerUpdate)
     distance.Update(game());
     EXPECT_FLOAT_EQ(distance.m_scale, 43.2f);
     EXPECT_FLOAT_EQ(HUDElement_Distance::GetScale(), 43.2f);
+}
+
+TEST_F(HUDCounters, RewindingSpreadsTheDigitsAndLowersTheCoinRow)
+{
+    CountersTestPlayer player;
+    game_work.pPlayer = &player;
+    DistanceProbe distance(m_hud);
+    CoinProbe coin(m_hud);
+    struct Case
+    {
+        s32 state;
+        float scale;
+    } const cases[] = {
+        // Rewind charge and rewind head for 48, anything else back for 24.
+        {9, 28.8f}, {10, 32.64f}, {2, 30.912f}, {8, 29.5296f},
+    };
+    for (const Case& c : cases)
+    {
+        player.m_state = c.state;
+        distance.Update(game());
+        EXPECT_NEAR(distance.m_scale, c.scale, 1e-4f) << c.state;
+    }
+    distance.Draw(game());
+    coin.Draw(game());
+    EXPECT_NEAR(distance.m_digits[1]->GetTranslation().x - distance.m_digits[0]->GetTranslation().x,
+                29.5296f / 2.0f, 1e-4f);
+    EXPECT_NEAR(coin.m_digits[0]->GetTranslation().y, 167.0f - 29.5296f, 1e-4f);
+    game_work.pPlayer = nullptr;
 }
 
 TEST_F(HUDCounters, TheCoinRowFollowsTheDistanceCounter)
