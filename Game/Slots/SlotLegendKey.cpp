@@ -5,6 +5,7 @@
 
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
+#include "Game/HUD/GameButton.h"
 #include "Game/Slots/Slot.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/Font/BakedStringBox.h"
@@ -26,11 +27,6 @@ namespace
         default:
             return 0;
         }
-    }
-
-    float SlotLegendSign(float value)
-    {
-        return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f;
     }
 }
 
@@ -148,39 +144,6 @@ void SlotLegendKey::Draw()
 bool SlotLegendKey::UpdateTextureData(_Vector2<float>* position, _Vector2<float>* size, float* v0, float* v1,
                                       Ombrel::OmbrelRectangleT<float>* clip)
 {
-    if (clip == nullptr)
-        return true;
-    const float width = std::fabs(size->x);
-    const float height = std::fabs(size->y);
-    const float left = position->x - width / 2.0f;
-    const float right = left + width;
-    float top = position->y + height / 2.0f;
-    float bottom = top - height;
-    if (right < clip->left || left > clip->right || top < clip->bottom || bottom > clip->top)
-        return false;
-    if (top > clip->top)
-    {
-        const float d = *v1 - *v0;
-        top = clip->top;
-        const float ratio = std::fabs(top - bottom) / std::fabs(size->y);
-        if (size->y < 0.0f)
-            *v1 = *v0 + d * ratio;
-        else
-            *v0 = *v1 - d * ratio;
-        position->y = (top + bottom) / 2.0f;
-        size->y = SlotLegendSign(size->y) * std::fabs(top - bottom);
-    }
-    if (bottom < clip->bottom)
-    {
-        const float d = *v1 - *v0;
-        bottom = clip->bottom;
-        const float ratio = std::fabs(top - bottom) / std::fabs(size->y);
-        if (size->y < 0.0f)
-            *v0 = *v1 - d * ratio;
-        else
-            *v1 = *v0 + d * ratio;
-        position->y = (top + bottom) / 2.0f;
-        size->y = SlotLegendSign(size->y) * std::fabs(top - bottom);
-    }
-    return true;
+    // The framed buttons clip their pieces the same way.
+    return GameButton::UpdateTextureData(position, size, v0, v1, clip);
 }
