@@ -344,3 +344,27 @@ TEST_F(ButtonTouch, AHighlightedPlainButtonHalvesItsTextColours)
     EXPECT_EQ(button->GetText()->m_colours[0].g, 50);
     EXPECT_EQ(button->GetText()->m_colours[0].a, 255);
 }
+
+TEST_F(ButtonTouch, QueuedDrawingGoesOnThePriorityLayerWithTheText)
+{
+    Batch* saved = game_work.pBatch;
+    Batch batch;
+    batch.Begin();
+    game_work.pBatch = &batch;
+    std::unique_ptr<ButtonProbe> button(Make());
+    button->SetupText("A", 8, Colour::White, _Vector2<float>(0, 0), 1, 0, 0);
+    button->SetPriority(7);
+    button->SetSelected(true);
+    button->Draw(false, _Vector2<float>(2, 1));
+    ASSERT_EQ(batch.Quads(7).Size(), 1);
+    ASSERT_EQ(batch.Texts(7).Size(), 1);
+    EXPECT_EQ(batch.Quads(18).Size(), 0);
+    const QuadBatchEntry* quad = *batch.Quads(7).Begin();
+    EXPECT_FLOAT_EQ(quad->scale.x, 180.0f);
+    EXPECT_FLOAT_EQ(quad->scale.y, 36.0f);
+    EXPECT_EQ(quad->colour.r, 128);
+    const FontBatchEntry* text = *batch.Texts(7).Begin();
+    EXPECT_FLOAT_EQ(text->scale, 1.8f);
+    EXPECT_EQ(text->box, button->GetText());
+    game_work.pBatch = saved;
+}

@@ -189,3 +189,17 @@ TEST_F(FramedButton, TheThreeSliceVariantIgnoresTheDrawScale)
         EXPECT_FLOAT_EQ(once[i].quad.trans.x, twice[i].quad.trans.x);
     }
 }
+
+TEST_F(FramedButton, QueuedFrameGoesOnThePriorityLayer)
+{
+    Batch* saved = game_work.pBatch;
+    Batch batch;
+    batch.Begin();
+    game_work.pBatch = &batch;
+    GameButton button(m_texture, 0.0f, 0.0f, nullptr, _Vector2<float>(200, 60), 1.0f);
+    button.SetPriority(5);
+    DrawFrame(button, false);
+    EXPECT_EQ(batch.Quads(5).Size(), 9);
+    EXPECT_EQ(batch.Quads(18).Size(), 0);
+    game_work.pBatch = saved;
+}
