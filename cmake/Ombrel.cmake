@@ -48,6 +48,10 @@ function(ombrel_library name)
     list(APPEND sources "${stub}")
   endif()
   add_library(${name} STATIC ${sources})
+  # Each library compiles as a few combined sources: the shared headers are parsed once
+  # per batch instead of once per file. File-local names must therefore differ between
+  # the files of a folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()

@@ -10,7 +10,7 @@ namespace
 {
 using namespace QWXRules;
 
-u32* target[4];
+u32* target2x[4];
 
 // The letters of outputs 0 ... 3 of each kernel; each letter's rule is read in its
 // output's mirror.
@@ -80,10 +80,10 @@ void kernel2x()
                          Rules2x::Pair(KERNEL_LETTERS_2X[K][2], 2) | Rules2x::Pair(KERNEL_LETTERS_2X[K][3], 3);
     bool d[4] = {false, false, false, false};
     TestPairs<mask>(d);
-    *target[0] = Apply<0, Rules2x, KERNEL_LETTERS_2X[K][0], 0>(d);
-    *target[1] = Apply<1, Rules2x, KERNEL_LETTERS_2X[K][1], 0>(d);
-    *target[2] = Apply<2, Rules2x, KERNEL_LETTERS_2X[K][2], 0>(d);
-    *target[3] = Apply<3, Rules2x, KERNEL_LETTERS_2X[K][3], 0>(d);
+    *target2x[0] = Apply<0, Rules2x, KERNEL_LETTERS_2X[K][0], 0>(d);
+    *target2x[1] = Apply<1, Rules2x, KERNEL_LETTERS_2X[K][1], 0>(d);
+    *target2x[2] = Apply<2, Rules2x, KERNEL_LETTERS_2X[K][2], 0>(d);
+    *target2x[3] = Apply<3, Rules2x, KERNEL_LETTERS_2X[K][3], 0>(d);
 }
 
 template <size_t... P>
@@ -99,9 +99,9 @@ void HQ2X_QW(u32* destination, int x, int y, int width, int, u32 pattern)
 {
     const int stride = 2 * width;
     u32* block = destination + static_cast<ptrdiff_t>(2 * y) * stride + 2 * x;
-    target[0] = block;
-    target[1] = block + 1;
-    target[2] = block + stride;
-    target[3] = block + stride + 1;
+    target2x[0] = block;
+    target2x[1] = block + 1;
+    target2x[2] = block + stride;
+    target2x[3] = block + stride + 1;
     kernel2xs[pattern]();
 }

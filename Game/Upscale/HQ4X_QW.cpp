@@ -9,7 +9,7 @@ namespace
 {
 using namespace QWXRules;
 
-u32* target[16];
+u32* target4x[16];
 
 // The quadrant rules of the top-left, top-right, bottom-left and bottom-right quadrants
 // of each kernel.
@@ -141,10 +141,10 @@ struct Rules4x
 template <int Q, int R>
 inline void Quadrant4x(const bool* d)
 {
-    *target[QUADRANT_OUTPUTS[Q][0]] = Apply<Q, Rules4x, R, 0>(d);
-    *target[QUADRANT_OUTPUTS[Q][1]] = Apply<Q, Rules4x, R, 1>(d);
-    *target[QUADRANT_OUTPUTS[Q][2]] = Apply<Q, Rules4x, R, 2>(d);
-    *target[QUADRANT_OUTPUTS[Q][3]] = Apply<Q, Rules4x, R, 3>(d);
+    *target4x[QUADRANT_OUTPUTS[Q][0]] = Apply<Q, Rules4x, R, 0>(d);
+    *target4x[QUADRANT_OUTPUTS[Q][1]] = Apply<Q, Rules4x, R, 1>(d);
+    *target4x[QUADRANT_OUTPUTS[Q][2]] = Apply<Q, Rules4x, R, 2>(d);
+    *target4x[QUADRANT_OUTPUTS[Q][3]] = Apply<Q, Rules4x, R, 3>(d);
 }
 
 template <int K>
@@ -174,6 +174,6 @@ void HQ4X_QW(u32* destination, int x, int y, int width, int, u32 pattern)
     const ptrdiff_t stride = 4 * static_cast<ptrdiff_t>(width);
     u32* block = destination + 4 * y * stride + 4 * x;
     for (int i = 0; i < 16; ++i)
-        target[i] = block + (i / 4) * stride + (i % 4);
+        target4x[i] = block + (i / 4) * stride + (i % 4);
     kernel4xs[pattern]();
 }

@@ -17,18 +17,6 @@ namespace Ombrel
 namespace
 {
 
-class Lock
-{
-public:
-    explicit Lock(CriticalSection* section) : m_section(section) { m_section->Enter(); }
-    ~Lock() { m_section->Leave(); }
-
-private:
-    Lock(const Lock&);
-    Lock& operator=(const Lock&);
-    CriticalSection* m_section;
-};
-
 // A float truncated to an unsigned 32-bit value; negative and NaN give 0, too large
 // values saturate.
 u32 TruncateToU32(float value)
@@ -83,7 +71,7 @@ FontCacheObjectTTF::FontCacheObjectTTF(const char* filename, FontInterface* font
     if (!CheckFreeType() || filename == nullptr)
         return;
 
-    Lock lock(m_fontInterface->GetFreeTypeCriticalSection());
+    CriticalSectionLock lock(m_fontInterface->GetFreeTypeCriticalSection());
     std::strncpy(m_fileName, filename, sizeof(m_fileName) - 1);
     m_fileName[sizeof(m_fileName) - 1] = 0;
 
@@ -148,7 +136,7 @@ void FontCacheObjectTTF::Delete()
     {
         if (m_fontInterface != nullptr)
         {
-            Lock lock(m_fontInterface->GetFreeTypeCriticalSection());
+            CriticalSectionLock lock(m_fontInterface->GetFreeTypeCriticalSection());
             FT_Done_Face(m_face);
         }
         else
@@ -270,7 +258,7 @@ float FontCacheObjectTTF::GetKerningForPair(unsigned long charA, unsigned long c
 {
     if (!CheckFreeType() || m_face == nullptr)
         return 0.0f;
-    Lock lock(m_fontInterface->GetFreeTypeCriticalSection());
+    CriticalSectionLock lock(m_fontInterface->GetFreeTypeCriticalSection());
     SetFontSize(pointSize);
     const FT_UInt left = FT_Get_Char_Index(m_face, (FT_ULong)charA);
     const FT_UInt right = FT_Get_Char_Index(m_face, (FT_ULong)charB);
@@ -304,7 +292,7 @@ GlyphTTF* FontCacheObjectTTF::RenderGlyphMetrics(unsigned long character, float 
 {
     if (!CheckFreeType() || m_face == nullptr)
         return nullptr;
-    Lock lock(m_fontInterface->GetFreeTypeCriticalSection());
+    CriticalSectionLock lock(m_fontInterface->GetFreeTypeCriticalSection());
     SetFontSize(pointSize);
     float advance = 0.0f;
     float baseline = 0.0f;
@@ -326,7 +314,7 @@ TextureAtlasRec* FontCacheObjectTTF::RenderGlyph(unsigned long character, float 
     TextureAtlas* atlas = m_fontInterface->GetAtlas();
     if (atlas == nullptr)
         return nullptr;
-    Lock lock(m_fontInterface->GetFreeTypeCriticalSection());
+    CriticalSectionLock lock(m_fontInterface->GetFreeTypeCriticalSection());
     SetFontSize(pointSize);
 
     int padX = 0;

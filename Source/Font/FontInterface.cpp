@@ -12,24 +12,6 @@
 namespace Ombrel
 {
 
-namespace
-{
-
-// Scoped entry into a critical section.
-class Lock
-{
-public:
-    explicit Lock(CriticalSection& section) : m_section(section) { m_section.Enter(); }
-    ~Lock() { m_section.Leave(); }
-
-private:
-    Lock(const Lock&);
-    Lock& operator=(const Lock&);
-    CriticalSection& m_section;
-};
-
-} // namespace
-
 FontInterface* FontInterface::GetInstance()
 {
     static FontInterface s_instance;
@@ -60,10 +42,10 @@ bool FontInterface::Initialize(float globalScalar, float pointSizeScalar, int te
     m_inverseGlobalScalar = 1.0f;
     m_pointSizeScalar = 1.0f;
 
-    Lock lock(m_lock);
+    CriticalSectionLock lock(m_lock);
     FT_Error error;
     {
-        Lock freeTypeLock(m_freeTypeLock);
+        CriticalSectionLock freeTypeLock(m_freeTypeLock);
         if (m_library != nullptr)
         {
             FT_Done_FreeType(m_library);
@@ -87,13 +69,13 @@ bool FontInterface::Initialize(float globalScalar, float pointSizeScalar, int te
 
 void FontInterface::Shutdown()
 {
-    Lock lock(m_lock);
+    CriticalSectionLock lock(m_lock);
     if (!m_initialised)
         return;
     delete m_atlas;
     m_atlas = nullptr;
     {
-        Lock freeTypeLock(m_freeTypeLock);
+        CriticalSectionLock freeTypeLock(m_freeTypeLock);
         if (m_library != nullptr)
         {
             FT_Done_FreeType(m_library);
@@ -109,14 +91,14 @@ void FontInterface::Shutdown()
 
 void FontInterface::CreateAtlas()
 {
-    Lock lock(m_lock);
+    CriticalSectionLock lock(m_lock);
     delete m_atlas;
     m_atlas = new TextureAtlas(m_atlasWidth, m_atlasHeight, 1, m_textureMode, m_lowMemory);
 }
 
 void FontInterface::Refresh()
 {
-    Lock lock(m_lock);
+    CriticalSectionLock lock(m_lock);
     if (m_atlas != nullptr)
         CreateAtlas();
     for (BakedStringTTF* string : m_strings)
@@ -125,14 +107,14 @@ void FontInterface::Refresh()
 
 void FontInterface::Release()
 {
-    Lock lock(m_lock);
+    CriticalSectionLock lock(m_lock);
     if (m_atlas != nullptr)
         m_atlas->Release();
 }
 
 void FontInterface::BuildPendingTextures()
 {
-    Lock lock(m_lock);
+    CriticalSectionLock lock(m_lock);
     if (m_atlas != nullptr)
         m_atlas->BuildPendingTextures();
 }
@@ -146,13 +128,13 @@ void FontInterface::SetGlobalScalar(float globalScalar)
 
 void FontInterface::AddStringRef(BakedStringTTF* string)
 {
-    Lock lock(m_lock);
+    CriticalSectionLock lock(m_lock);
     m_strings.push_back(string);
 }
 
 void FontInterface::RemoveStringRef(BakedStringTTF* string)
 {
-    Lock lock(m_lock);
+    CriticalSectionLock lock(m_lock);
     for (auto it = m_strings.begin(); it != m_strings.end(); ++it)
     {
         if (*it == string)
@@ -165,7 +147,7 @@ void FontInterface::RemoveStringRef(BakedStringTTF* string)
 
 unsigned short* FontInterface::ResizePixelBuffer(unsigned long size)
 {
-    Lock lock(m_freeTypeLock);
+    CriticalSectionLock lock(m_freeTypeLock);
     if (m_pixelBufferSize < size)
     {
         std::free(m_pixelBuffer);

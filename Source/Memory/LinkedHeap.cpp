@@ -7,9 +7,9 @@
 namespace
 {
 
-const u32 HEADER_SIZE = (u32)sizeof(LinkNode);
+const u32 LINKED_HEADER_SIZE = (u32)sizeof(LinkNode);
 
-void WriteGuardWord(void* at)
+void WriteLinkedGuardWord(void* at)
 {
     const u32 guard = LinkedHeap::GUARD_WORD;
     memcpy(at, &guard, sizeof(guard));
@@ -47,12 +47,12 @@ LinkedHeap::~LinkedHeap()
 
 LinkNode* LinkedHeap::HeaderOf(void* p) const
 {
-    return reinterpret_cast<LinkNode*>(static_cast<u8*>(p) - m_bounds_check / 2 - HEADER_SIZE);
+    return reinterpret_cast<LinkNode*>(static_cast<u8*>(p) - m_bounds_check / 2 - LINKED_HEADER_SIZE);
 }
 
 void* LinkedHeap::DataOf(LinkNode* node) const
 {
-    return reinterpret_cast<u8*>(node) + HEADER_SIZE + m_bounds_check / 2;
+    return reinterpret_cast<u8*>(node) + LINKED_HEADER_SIZE + m_bounds_check / 2;
 }
 
 void* LinkedHeap::Allocate(size_t size, const char* func)
@@ -73,9 +73,9 @@ void* LinkedHeap::AllocateFixed(size_t size, const char* func)
 void* LinkedHeap::AllocateMemory(size_t size, const char* func, u32 status)
 {
     size_t n = 0;
-    if (!HeapRoundUp(size, n) || n > (size_t)(0xFFFFFFFFu - HEADER_SIZE - m_bounds_check))
+    if (!HeapRoundUp(size, n) || n > (size_t)(0xFFFFFFFFu - LINKED_HEADER_SIZE - m_bounds_check))
         return nullptr;
-    const u32 required = (u32)n + HEADER_SIZE + m_bounds_check;
+    const u32 required = (u32)n + LINKED_HEADER_SIZE + m_bounds_check;
 
     if (m_head && m_free)
     {
@@ -101,8 +101,8 @@ void* LinkedHeap::AllocateMemory(size_t size, const char* func, u32 status)
     node->size = required;
     if (m_bounds_check)
     {
-        WriteGuardWord(reinterpret_cast<u8*>(node) + HEADER_SIZE);
-        WriteGuardWord(reinterpret_cast<u8*>(node) + required - 4);
+        WriteLinkedGuardWord(reinterpret_cast<u8*>(node) + LINKED_HEADER_SIZE);
+        WriteLinkedGuardWord(reinterpret_cast<u8*>(node) + required - 4);
     }
     if (m_tail)
         m_tail->next = node;
@@ -156,7 +156,7 @@ LinkNode* LinkedHeap::FreeListSearch(u32 required_size, void*& p)
             continue;
 
         FreeListRemove(node);
-        if (block->size - required_size > HEADER_SIZE + m_bounds_check)
+        if (block->size - required_size > LINKED_HEADER_SIZE + m_bounds_check)
         {
             LinkNode* rest = reinterpret_cast<LinkNode*>(reinterpret_cast<u8*>(block) + required_size);
             rest->status = HS_FREE;
@@ -171,8 +171,8 @@ LinkNode* LinkedHeap::FreeListSearch(u32 required_size, void*& p)
             block->next = rest;
             if (m_bounds_check)
             {
-                WriteGuardWord(reinterpret_cast<u8*>(block) + required_size - 4);
-                WriteGuardWord(reinterpret_cast<u8*>(rest) + HEADER_SIZE);
+                WriteLinkedGuardWord(reinterpret_cast<u8*>(block) + required_size - 4);
+                WriteLinkedGuardWord(reinterpret_cast<u8*>(rest) + LINKED_HEADER_SIZE);
             }
             FreeListAdd(DataOf(rest));
             block->size = required_size;
@@ -254,21 +254,21 @@ bool LinkedHeap::Resize(void* p, u32 size)
     if (!p)
         return false;
     size_t n = 0;
-    if (!HeapRoundUp(size, n) || n > (size_t)(0xFFFFFFFFu - HEADER_SIZE - m_bounds_check))
+    if (!HeapRoundUp(size, n) || n > (size_t)(0xFFFFFFFFu - LINKED_HEADER_SIZE - m_bounds_check))
         return false;
-    const u32 required = (u32)n + HEADER_SIZE + m_bounds_check;
+    const u32 required = (u32)n + LINKED_HEADER_SIZE + m_bounds_check;
     LinkNode* block = HeaderOf(p);
     if (required >= block->size)
         return false;
     const u32 rest = block->size - required;
-    if (rest <= HEADER_SIZE + m_bounds_check / 2)
+    if (rest <= LINKED_HEADER_SIZE + m_bounds_check / 2)
         return false;
 
     if (block == m_tail)
     {
         block->size = required;
         if (m_bounds_check)
-            WriteGuardWord(reinterpret_cast<u8*>(block) + required - 4);
+            WriteLinkedGuardWord(reinterpret_cast<u8*>(block) + required - 4);
         m_start -= rest;
         return true;
     }
@@ -284,8 +284,8 @@ bool LinkedHeap::Resize(void* p, u32 size)
     freed->size = rest;
     if (m_bounds_check)
     {
-        WriteGuardWord(reinterpret_cast<u8*>(block) + required - 4);
-        WriteGuardWord(reinterpret_cast<u8*>(freed) + HEADER_SIZE);
+        WriteLinkedGuardWord(reinterpret_cast<u8*>(block) + required - 4);
+        WriteLinkedGuardWord(reinterpret_cast<u8*>(freed) + LINKED_HEADER_SIZE);
     }
     FreeListAdd(DataOf(freed));
     block->size = required;
@@ -306,7 +306,7 @@ bool LinkedHeap::IsValidPointer(void* p)
     if (!p)
         return false;
     const std::uintptr_t address = (std::uintptr_t)p;
-    const std::uintptr_t offset = m_bounds_check / 2 + HEADER_SIZE;
+    const std::uintptr_t offset = m_bounds_check / 2 + LINKED_HEADER_SIZE;
     if (address < offset)
         return false;
     const std::uintptr_t header = address - offset;

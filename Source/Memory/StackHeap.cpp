@@ -7,9 +7,9 @@
 namespace
 {
 
-const u32 HEADER_SIZE = (u32)sizeof(StackNode);
+const u32 STACK_HEADER_SIZE = (u32)sizeof(StackNode);
 
-void WriteGuardWord(void* at)
+void WriteStackGuardWord(void* at)
 {
     const u32 guard = StackHeap::GUARD_WORD;
     memcpy(at, &guard, sizeof(guard));
@@ -46,7 +46,7 @@ StackHeap::~StackHeap()
 void* StackHeap::Allocate(u32 size, const char* func)
 {
     size_t rounded = 0;
-    if (!HeapRoundUp(size, rounded) || rounded > (size_t)(0xFFFFFFFFu - HEADER_SIZE - m_bounds_check))
+    if (!HeapRoundUp(size, rounded) || rounded > (size_t)(0xFFFFFFFFu - STACK_HEADER_SIZE - m_bounds_check))
         return nullptr;
     const u32 n = (u32)rounded;
     const std::uintptr_t remaining = (std::uintptr_t)m_end - (std::uintptr_t)m_start;
@@ -60,7 +60,7 @@ void* StackHeap::Allocate(u32 size, const char* func)
         return block;
     }
 
-    const u32 required = n + HEADER_SIZE + m_bounds_check;
+    const u32 required = n + STACK_HEADER_SIZE + m_bounds_check;
     if (required >= remaining)
     {
         DisplayUsage(true);
@@ -70,11 +70,11 @@ void* StackHeap::Allocate(u32 size, const char* func)
     StackNode* node = m_start.GetPtr<StackNode>();
     node->size = required;
     node->func = func;
-    u8* data = reinterpret_cast<u8*>(node) + HEADER_SIZE;
+    u8* data = reinterpret_cast<u8*>(node) + STACK_HEADER_SIZE;
     if (m_bounds_check)
     {
-        WriteGuardWord(data);
-        WriteGuardWord(reinterpret_cast<u8*>(node) + required - 4);
+        WriteStackGuardWord(data);
+        WriteStackGuardWord(reinterpret_cast<u8*>(node) + required - 4);
         data += m_bounds_check / 2;
     }
     m_start += required;
@@ -106,7 +106,7 @@ bool StackHeap::IsValidPointer(void* p)
 {
     if (!p || m_lite)
         return false;
-    const std::uintptr_t offset = HEADER_SIZE + m_bounds_check / 2;
+    const std::uintptr_t offset = STACK_HEADER_SIZE + m_bounds_check / 2;
     for (PointerConverter<> at(m_heap); at < (std::uintptr_t)m_start; at += at.GetPtr<StackNode>()->size)
     {
         if ((std::uintptr_t)at + offset == (std::uintptr_t)p)

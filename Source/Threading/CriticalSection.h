@@ -28,4 +28,19 @@ public:
     void Leave();
 };
 
+// Holds a critical section from construction to the end of the scope.
+class CriticalSectionLock
+{
+public:
+    explicit CriticalSectionLock(CriticalSection& section) : m_section(section) { m_section.Enter(); }
+    explicit CriticalSectionLock(CriticalSection* section) : CriticalSectionLock(*section) {}
+    ~CriticalSectionLock() { m_section.Leave(); }
+
+    CriticalSectionLock(const CriticalSectionLock&) = delete;
+    CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
+
+private:
+    CriticalSection& m_section;
+};
+
 } // namespace Ombrel

@@ -1,5 +1,7 @@
 #include "Source/Texture/FileFormats/DDSFormat.h"
 
+#include "Source/Texture/FileFormats/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,9 +19,8 @@ typedef TextureInfo::PixelFormat PixelFormat;
 namespace
 {
 
-const u32 HEADER_BYTES = 128;
+const u32 DDS_HEADER_BYTES = 128;
 
-u32 LittleU32(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24); }
 
 inline u32 FourCC(char a, char b, char c, char d)
 {
@@ -33,9 +34,9 @@ struct ChannelMapping
 };
 
 // Header checks shared by Read and ReadFormat; null when rejected.
-DDSTextureData* ReadHeader(const void* buffer, u32 length, DDS_HEADER& header)
+DDSTextureData* ReadDDSHeader(const void* buffer, u32 length, DDS_HEADER& header)
 {
-    if (buffer == nullptr || length < HEADER_BYTES)
+    if (buffer == nullptr || length < DDS_HEADER_BYTES)
         return nullptr;
     const u8* bytes = static_cast<const u8*>(buffer);
     if (LittleU32(bytes) != DDSFormat::DDS_MAGIC)
@@ -157,20 +158,20 @@ void DDSTextureData::CreateMipLevels(const u32* layerSizes)
 const TextureSource::Data* DDSFormat::ReadFormat(const void* buffer, u32 length)
 {
     DDS_HEADER header;
-    return ReadHeader(buffer, length, header);
+    return ReadDDSHeader(buffer, length, header);
 }
 
 const TextureSource::Data* DDSFormat::Read(const void* buffer, u32 length)
 {
     DDS_HEADER header;
-    DDSTextureData* data = ReadHeader(buffer, length, header);
+    DDSTextureData* data = ReadDDSHeader(buffer, length, header);
     if (data == nullptr)
         return nullptr;
 
     const u32 layers = data->format.layers;
     const u32 mipmaps = data->format.mipmaps;
     u32 sizes[MAX_MIP_LEVELS];
-    u64 remaining = length - HEADER_BYTES;
+    u64 remaining = length - DDS_HEADER_BYTES;
     // Walk the images without copying to find where the file ends. A level smaller than
     // its description needs ends the levels as a cut-short file does.
     u32 cutMip = mipmaps, cutLayer = 0;
@@ -220,7 +221,7 @@ const TextureSource::Data* DDSFormat::Read(const void* buffer, u32 length)
     }
 
     data->CreateMipLevels(sizes);
-    const u8* read = static_cast<const u8*>(buffer) + HEADER_BYTES;
+    const u8* read = static_cast<const u8*>(buffer) + DDS_HEADER_BYTES;
     for (u32 m = 0; m < data->format.mipmaps; ++m)
         for (u32 l = 0; l < layers; ++l)
         {

@@ -1,5 +1,7 @@
 #include "Source/Texture/FileFormats/Tex1Format.h"
 
+#include "Source/Texture/FileFormats/LittleEndian.h"
+
 namespace Ombrel
 {
 namespace TextureFileFormat
@@ -11,7 +13,7 @@ typedef TextureInfo::PixelFormat PixelFormat;
 namespace
 {
 
-const u32 HEADER_BYTES = 12;
+const u32 TEX1_HEADER_BYTES = 12;
 
 enum Groups
 {
@@ -29,7 +31,7 @@ struct TypeLayout
 };
 
 
-// Types 11 to 14 take a whole predefined format instead (see ReadHeader).
+// Types 11 to 14 take a whole predefined format instead (see ReadTex1Header).
 const TypeLayout TYPE_TABLE[18] = {
     {0, 0, {CD::Red, CD::Green, CD::Blue, CD::None}, {8, 8, 8, 0}, 1, 24},       // 8R8G8B
     {0, 0, {CD::Alpha, CD::Blue, CD::Green, CD::Red}, {8, 8, 8, 8}, 4, 32},      // 8R8G8B8A
@@ -51,11 +53,10 @@ const TypeLayout TYPE_TABLE[18] = {
     {0, 0, {CD::Red, CD::Green, CD::Blue, CD::None}, {5, 6, 5, 0}, 2, 16},       // 5R6G5B
 };
 
-u16 LittleU16(const u8* p) { return (u16)(p[0] | (p[1] << 8)); }
 
-Tex1Data* ReadHeader(const void* buffer, u32 length)
+Tex1Data* ReadTex1Header(const void* buffer, u32 length)
 {
-    if (buffer == nullptr || length <= HEADER_BYTES)
+    if (buffer == nullptr || length <= TEX1_HEADER_BYTES)
         return nullptr;
     const u8* h = static_cast<const u8*>(buffer);
     const u32 x = h[0], y = h[1], type = h[2];
@@ -69,7 +70,7 @@ Tex1Data* ReadHeader(const void* buffer, u32 length)
     if (!pvr)
     {
         const u64 rowBytes = (((u64)layout.bitsPerPixel << x) + 7) / 8;
-        if ((u64)length != HEADER_BYTES + (rowBytes << y))
+        if ((u64)length != TEX1_HEADER_BYTES + (rowBytes << y))
             return nullptr;
     }
 
@@ -107,14 +108,14 @@ Tex1Data* ReadHeader(const void* buffer, u32 length)
 
 const TextureSource::Data* Tex1Format::ReadFormat(const void* buffer, u32 length)
 {
-    return ReadHeader(buffer, length);
+    return ReadTex1Header(buffer, length);
 }
 
 const TextureSource::Data* Tex1Format::Read(const void* buffer, u32 length)
 {
-    Tex1Data* data = ReadHeader(buffer, length);
+    Tex1Data* data = ReadTex1Header(buffer, length);
     if (data != nullptr)
-        data->SetPixelData(static_cast<const u8*>(buffer) + HEADER_BYTES, length - HEADER_BYTES);
+        data->SetPixelData(static_cast<const u8*>(buffer) + TEX1_HEADER_BYTES, length - TEX1_HEADER_BYTES);
     return data;
 }
 

@@ -1,5 +1,7 @@
 #include "Source/Texture/FileFormats/Tex2Format.h"
 
+#include "Source/Texture/FileFormats/LittleEndian.h"
+
 namespace Ombrel
 {
 namespace TextureFileFormat
@@ -10,7 +12,7 @@ typedef TextureInfo::ChannelDescription CD;
 namespace
 {
 
-const u32 HEADER_BYTES = 16;
+const u32 TEX2_HEADER_BYTES = 16;
 
 struct ColourLayout
 {
@@ -36,12 +38,10 @@ const ColourLayout COLOUR_TABLE[12] = {
     {{CD::Alpha, CD::Red, CD::Green, CD::Blue}, {4, 4, 4, 4}, 2, 16},    // ARGB 4444
 };
 
-u16 LittleU16(const u8* p) { return (u16)(p[0] | (p[1] << 8)); }
-u32 LittleU32(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16) | ((u32)p[3] << 24); }
 
-Tex2Data* ReadHeader(const void* buffer, u32 length)
+Tex2Data* ReadTex2Header(const void* buffer, u32 length)
 {
-    if (buffer == nullptr || length <= HEADER_BYTES)
+    if (buffer == nullptr || length <= TEX2_HEADER_BYTES)
         return nullptr;
     const u8* h = static_cast<const u8*>(buffer);
     const u16 version = LittleU16(h + 2);
@@ -92,7 +92,7 @@ Tex2Data* ReadHeader(const void* buffer, u32 length)
         if (hgt >= 2)
             hgt /= 2;
     }
-    if ((u64)length != HEADER_BYTES + dataSize)
+    if ((u64)length != TEX2_HEADER_BYTES + dataSize)
         return nullptr;
 
     TextureInfo::PixelFormat pixelFormat;
@@ -114,14 +114,14 @@ Tex2Data* ReadHeader(const void* buffer, u32 length)
 
 const TextureSource::Data* Tex2Format::ReadFormat(const void* buffer, u32 length)
 {
-    return ReadHeader(buffer, length);
+    return ReadTex2Header(buffer, length);
 }
 
 const TextureSource::Data* Tex2Format::Read(const void* buffer, u32 length)
 {
-    Tex2Data* data = ReadHeader(buffer, length);
+    Tex2Data* data = ReadTex2Header(buffer, length);
     if (data != nullptr)
-        data->SetPixelData(static_cast<const u8*>(buffer) + HEADER_BYTES, length - HEADER_BYTES);
+        data->SetPixelData(static_cast<const u8*>(buffer) + TEX2_HEADER_BYTES, length - TEX2_HEADER_BYTES);
     return data;
 }
 

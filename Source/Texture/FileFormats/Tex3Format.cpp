@@ -33,7 +33,7 @@ const void* Tex3Data::GetLayer(u32 layer, u32 mip, u32& size) const
 namespace
 {
 
-Tex3Data* ReadHeader(DataStreamReader& reader)
+Tex3Data* ReadTex3Header(DataStreamReader& reader)
 {
     u32 signature = 0;
     reader.Read(signature);
@@ -56,7 +56,7 @@ const TextureSource::Data* Tex3Format::ReadFormat(const void* buffer, u32 length
     if (buffer == nullptr)
         return nullptr;
     DataStreamReader reader(buffer, length, Endian::END_Little);
-    return ReadHeader(reader);
+    return ReadTex3Header(reader);
 }
 
 const TextureSource::Data* Tex3Format::Read(const void* buffer, u32 length)
@@ -64,7 +64,7 @@ const TextureSource::Data* Tex3Format::Read(const void* buffer, u32 length)
     if (buffer == nullptr)
         return nullptr;
     DataStreamReader reader(buffer, length, Endian::END_Little);
-    Tex3Data* data = ReadHeader(reader);
+    Tex3Data* data = ReadTex3Header(reader);
     if (data == nullptr)
         return nullptr;
 
