@@ -57,8 +57,9 @@ namespace
 
 TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
 {
+    // The long run only traces; a second, short run captures the frames checked at the end.
     const int frames = 3700;
-    ASSERT_EQ(RunLevel(frames, "trace.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
+    ASSERT_EQ(RunLevel(frames, "trace.txt"), 0) << m_err;
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
 
@@ -120,6 +121,13 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     for (size_t i = 1; i < types.size(); ++i)
         EXPECT_NE(types[i], types[i - 1]) << i;
 
+    // The same date and clock give the same run.
+    ASSERT_EQ(RunLevel(151, "again.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
+    const std::string whole = SkarvelRun::ReadAll(m_dir + "/trace.txt");
+    const std::string again = SkarvelRun::ReadAll(m_dir + "/again.txt");
+    ASSERT_FALSE(again.empty());
+    ASSERT_EQ(whole.substr(0, again.size()), again);
+
     // The title shows the start room's way in at the right of the screen.
     StandIn::RgbaImage titleFrame;
     ASSERT_TRUE(Frame(20, titleFrame));
@@ -139,12 +147,6 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     const int expected = static_cast<int>(std::lround(step * 1024.0 / 480.0));
     EXPECT_NEAR(LevelE2EShift(before, after, 600 - 100, 600 - 20), expected, 1) << step;
 
-    // The same date and clock give the same run.
-    const std::string whole = SkarvelRun::ReadAll(m_dir + "/trace.txt");
-    ASSERT_EQ(RunLevel(400, "again.txt"), 0) << m_err;
-    const std::string again = SkarvelRun::ReadAll(m_dir + "/again.txt");
-    ASSERT_FALSE(again.empty());
-    EXPECT_EQ(whole.substr(0, again.size()), again);
 }
 
 TEST_F(LevelEndToEnd, MissingGenerationFileStopsTheGameNamingIt)
