@@ -207,5 +207,8 @@ namespace StandIn
         s.lastWindowState = 0;
         s.scoreloopClaimsAll = false;
         s.scoreloopClaimed = 0;
+        s.keyboardClient = nullptr;
+        s.keyboardField = nullptr;
+        s.keyboardText.clear();
     }
 }

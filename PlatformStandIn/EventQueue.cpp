@@ -185,11 +185,21 @@ namespace StandIn
         State& s = GetState();
         if (!s.sdlEvents)
             return;
+        FollowKeyboardField();
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
         {
             switch (ev.type)
             {
+            case SDL_TEXTINPUT:
+                KeyboardTyped(ev.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (ev.key.keysym.sym == SDLK_BACKSPACE)
+                    KeyboardBackspace();
+                else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
+                    KeyboardReturn();
+                break;
             case SDL_QUIT:
                 QueueEvent(MakeExitEvent());
                 break;

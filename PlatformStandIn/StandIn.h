@@ -58,6 +58,33 @@ namespace StandIn
     // A touch at (x, y) device pixels: down in this pass, up in the next.
     void TapAt(int x, int y);
 
+    // The desktop keyboard, standing in for the tablet's virtual one. The launcher's client
+    // names the field being edited; while there is one, SDL text input is on (windowed runs)
+    // and each change of the field's whole text is handed to the client; Return ends it.
+    class KeyboardClient
+    {
+    public:
+        virtual ~KeyboardClient() = default;
+        // The field being edited (null: none), with its current text in `text`.
+        virtual const void* Field(std::string& text) = 0;
+        // The field's whole text after a change.
+        virtual void Deliver(const std::string& text) = 0;
+        // Return was pressed: the field is no longer edited.
+        virtual void Finish() = 0;
+    };
+    // Null: no client, the keyboard edits nothing.
+    void SetKeyboardClient(KeyboardClient* client);
+    // Whether a field is being edited.
+    bool KeyboardActive();
+    // The keyboard's events, as SDL's text input brings them: typed UTF-8 text appended,
+    // the last character removed, Return.
+    void KeyboardTyped(const char* utf8);
+    void KeyboardBackspace();
+    void KeyboardReturn();
+    // The field's whole text at once (the script's "type" line); false when no field is
+    // being edited.
+    bool KeyboardSetText(const std::string& text);
+
     // Network availability; a change is announced by a network-status event.
     void SetNetworkAvailable(bool available);
     bool IsNetworkAvailable();
@@ -89,7 +116,7 @@ namespace StandIn
     int FramesPresented();
 
     // Back to the first state: empty queue, no script, no capture, network on and its query
-    // working, locale unpinned, frame count 0, the Scoreloop library claiming nothing. Tests
-    // call it between cases.
+    // working, locale unpinned, frame count 0, the Scoreloop library claiming nothing, no
+    // keyboard client. Tests call it between cases.
     void Reset();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/bps/bps.h"
 #include "PlatformStandIn/screen/screen.h"
 
@@ -96,6 +97,12 @@ namespace StandIn
 
         std::string deviceIdPath = "data/deviceidentifier.txt";
 
+        // The desktop keyboard: the launcher's client, the field it named last (null: none)
+        // and that field's whole text as typed.
+        KeyboardClient* keyboardClient = nullptr;
+        const void* keyboardField = nullptr;
+        std::string keyboardText;
+
         int lastWindowState = 0;
         // SDL finger ids holding contacts 0 to 3; mouse button 1 is contact 0 too.
         long long fingers[4] = {-1, -1, -1, -1};
@@ -120,6 +127,9 @@ namespace StandIn
     void ReleaseScriptEvents();
     // Turns waiting SDL events into platform events (windowed runs only).
     void PumpSdlEvents();
+    // Follows the keyboard client's field, turning SDL text input on or off; true while a
+    // field is being edited.
+    bool FollowKeyboardField();
 
     void Log(const char* format, ...);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "Game/App/Game.h"
 #include "Game/App/LauncherTrace.h"
 #include "PlatformStandIn/StandIn.h"
+#include "PlatformStandIn/screen/screen.h"
 #include "Source/File/IFile_Direct.h"
 #include "Source/Input/InputManager.h"
 #include "Source/Startup/OmbrelGame.h"
@@ -127,6 +129,25 @@ namespace
         return s_now;
     }
 
+    // The stand-in keyboard edits the text input touched last; Return deselects it.
+    class TextInputKeyboard : public StandIn::KeyboardClient
+    {
+    public:
+        const void* Field(std::string& text) override
+        {
+            Ombrel::ComponentTextInput* input = Ombrel::ComponentTextInput::s_selected;
+            if (input)
+                text = input->GetRealText();
+            return input;
+        }
+        void Deliver(const std::string& text) override
+        {
+            if (Ombrel::ComponentTextInput* input = Ombrel::ComponentTextInput::s_selected)
+                input->KeyboardTextCallback(text.c_str());
+        }
+        void Finish() override { Ombrel::ComponentTextInput::s_selected = nullptr; }
+    };
+
     // A "ui <path>" script line: the component the UI manager finds at the path, as text.
     // A "uiwindow" line ("window <w> <h>"): the UI is re-laid out for that window size, as
     // on a device whose screen the game reports at its own size.
@@ -142,9 +163,7 @@ namespace
         // "type <text>": the stand-in keyboard's whole text for the selected input.
         if (path.compare(0, 5, "type ") == 0)
         {
-            if (Ombrel::ComponentTextInput* input = Ombrel::ComponentTextInput::s_selected)
-                input->KeyboardTextCallback(path.c_str() + 5);
-            else
+            if (!StandIn::KeyboardSetText(path.substr(5)))
                 std::printf("type: no text input selected\n");
             std::fflush(stdout);
             return;
@@ -158,7 +177,8 @@ namespace
                 device->ButtonPressed(Ombrel::TK_Touch16, Ombrel::INPUT_EVENT_RELEASED, 1.0f, 0, 0);
             return;
         }
-        // "tap <path>": the UI's coordinates are the window's device pixels (input scale 1).
+        // "tap <path>": the UI lays out on the logical 480 x 320 screen (input scale 1), and the
+        // event pump scales device touches down to it, so the centre is scaled up here.
         if (path.compare(0, 4, "tap ") == 0)
         {
             const std::string target = path.substr(4);
@@ -170,8 +190,10 @@ namespace
                 return;
             }
             const Ombrel::OmbrelRectangleT<float> bounds = found->GetBounds();
-            StandIn::TapAt(static_cast<int>((bounds.left + bounds.right) / 2),
-                           static_cast<int>((bounds.top + bounds.bottom) / 2));
+            const float centreX = (bounds.left + bounds.right) / 2;
+            const float centreY = (bounds.top + bounds.bottom) / 2;
+            StandIn::TapAt(static_cast<int>(std::lround(centreX * SCREEN_DEVICE_WIDTH / 480.0f)),
+                           static_cast<int>(std::lround(centreY * SCREEN_DEVICE_HEIGHT / 320.0f)));
             return;
         }
         Ombrel::Component* found = Ombrel::UserInterfaceManager::GetInstance()->FindComponent(path.c_str());
@@ -304,6 +326,8 @@ int main(int argc, char** argv)
     }
     StandIn::SetHeadless(headless);
     StandIn::SetProbeHandler(&PrintUiComponent);
+    static TextInputKeyboard s_keyboard;
+    StandIn::SetKeyboardClient(&s_keyboard);
     StandIn::SetExitAfterFrames(frames);
 
     if (!script.empty())
