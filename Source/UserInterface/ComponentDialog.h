@@ -11,10 +11,6 @@
 namespace Ombrel
 {
 
-const char* const PadLeft_Property = "padLeft";
-const char* const PadTop_Property = "padTop";
-const char* const PadRight_Property = "padRight";
-const char* const PadBottom_Property = "padBottom";
 const char* const CloseOnBtnA_Property = "closeOnBtnA";
 const char* const CloseOnBtnB_Property = "closeOnBtnB";
 

@@ -19,6 +19,11 @@ const char* const HoldsInput_Property = "holdsInput";
 const char* const KeepAspect_Property = "keepAspect";
 const char* const Anchoring_Property = "anchoring";
 const char* const Rotation_Property = "rotation";
+// The inner margins of the compound elements (dialogs, list cells).
+const char* const PadLeft_Property = "padLeft";
+const char* const PadTop_Property = "padTop";
+const char* const PadRight_Property = "padRight";
+const char* const PadBottom_Property = "padBottom";
 
 class ComponentVisual : public Component
 {
