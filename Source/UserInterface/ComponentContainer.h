@@ -10,11 +10,9 @@
 namespace Ombrel
 {
 
-const char* const AnimInterval_Property = "animInterval";
 const char* const AnimDirection_Property = "animDirection";
 const char* const ShowDots_Property = "showDots";
 const char* const SwipeDelta_Property = "swipeDelta";
-const char* const FitChildren_Property = "fitChildren";
 const char* const SwipeChildren_Property = "swipeChildren";
 
 class ComponentContainer : public ComponentVisual

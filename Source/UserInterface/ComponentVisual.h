@@ -24,6 +24,9 @@ const char* const PadLeft_Property = "padLeft";
 const char* const PadTop_Property = "padTop";
 const char* const PadRight_Property = "padRight";
 const char* const PadBottom_Property = "padBottom";
+// The paging elements' timer and fitting of their pages (paging container, film strip).
+const char* const AnimInterval_Property = "animInterval";
+const char* const FitChildren_Property = "fitChildren";
 
 class ComponentVisual : public Component
 {
