@@ -11,6 +11,10 @@
 //   <pass> tap <path>                               a touch at the centre of the UI component
 //                                                   at the path: down this pass, up the next
 //                                                   (the probe handler gets "tap <path>")
+//   <pass> fill <path>                              the scrolling list or film strip at the
+//                                                   path takes its layout children as its
+//                                                   items or tiles (the probe handler gets
+//                                                   "fill <path>")
 //   <pass> type <text>                              the rest of the line, as the keyboard's
 //                                                   whole text for the selected text input
 //                                                   (the probe handler gets "type <text>")
@@ -142,6 +146,13 @@ namespace StandIn
                 if (!(in >> path))
                     return Fail(error, number, "expected a component path");
                 e.probe = "tap " + path;
+            }
+            else if (kind == "fill")
+            {
+                std::string path;
+                if (!(in >> path))
+                    return Fail(error, number, "expected a component path");
+                e.probe = "fill " + path;
             }
             else if (kind == "type")
             {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "Game/App/Game.h"
 #include "Game/App/LauncherTrace.h"
@@ -23,6 +24,8 @@
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 #include "Source/UserInterface/Component.h"
+#include "Source/UserInterface/ComponentFilmStrip.h"
+#include "Source/UserInterface/ComponentScrollingList.h"
 #include "Source/UserInterface/ComponentTextInput.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 
@@ -148,6 +151,37 @@ namespace
         void Finish() override { Ombrel::ComponentTextInput::s_selected = nullptr; }
     };
 
+    // A scrolling list takes its visual children as items, in order; a film strip moves its
+    // visual children other than the tiles container into it as tiles.
+    bool FillFromLayout(Ombrel::Component* target)
+    {
+        if (!target)
+            return false;
+        std::vector<Ombrel::ComponentVisual*> children;
+        for (Ombrel::Component::TNLocalChildrenEnumerator e(target); e; ++e)
+            if (Ombrel::ComponentVisual* visual = (*e)->TryConvertTo<Ombrel::ComponentVisual>())
+                children.push_back(visual);
+        if (Ombrel::ComponentScrollingList* list = target->TryConvertTo<Ombrel::ComponentScrollingList>())
+        {
+            for (Ombrel::ComponentVisual* item : children)
+                list->AddItem(item);
+            list->FinishedAddingItems();
+            return true;
+        }
+        if (Ombrel::ComponentFilmStrip* strip = target->TryConvertTo<Ombrel::ComponentFilmStrip>())
+        {
+            Ombrel::ComponentVisual* tiles = strip->GetTilesContainer();
+            if (!tiles)
+                return false;
+            for (Ombrel::ComponentVisual* tile : children)
+                if (tile != tiles)
+                    tiles->AttachChild(tile, -1);
+            strip->Layout();
+            return true;
+        }
+        return false;
+    }
+
     // A "ui <path>" script line: the component the UI manager finds at the path, as text.
     // A "uiwindow" line ("window <w> <h>"): the UI is re-laid out for that window size, as
     // on a device whose screen the game reports at its own size.
@@ -165,6 +199,17 @@ namespace
         {
             if (!StandIn::KeyboardSetText(path.substr(5)))
                 std::printf("type: no text input selected\n");
+            std::fflush(stdout);
+            return;
+        }
+        // "fill <path>": nothing in the game fills a scrolling list or a film strip, so the
+        // test screens' lists take their layout children this way.
+        if (path.compare(0, 5, "fill ") == 0)
+        {
+            const std::string target = path.substr(5);
+            Ombrel::Component* found = Ombrel::UserInterfaceManager::GetInstance()->FindComponent(target.c_str());
+            if (!FillFromLayout(found))
+                std::printf("fill %s: no scrolling list or film strip\n", target.c_str());
             std::fflush(stdout);
             return;
         }

@@ -296,7 +296,9 @@ void ComponentContainer::Draw()
     for (int i = 0; i < m_childrenCount; ++i)
     {
         const bool lit = i == m_currentChildIndex;
-        Simple2DSystem::DrawSprite(m_dotsTexture, Vector2(static_cast<float>(x + tw / 4), static_cast<float>(y)), size,
+        // The UI's y runs down, so the picture is flipped as every UI texture is.
+        Simple2DSystem::DrawSprite(m_dotsTexture, Vector2(static_cast<float>(x + tw / 4), static_cast<float>(y)),
+                                   Vector2(size.x, -size.y),
                                    0.0f, lit ? 0.0f : 0.5f, lit ? 0.5f : 1.0f, 0.0f, 1.0f, Colour(255, 255, 255, 255));
         x = static_cast<int>(x + tw / 2 + 4);
     }

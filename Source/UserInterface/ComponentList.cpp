@@ -11,8 +11,8 @@ namespace
 {
 const char* const List_ScrollDotId = "scrollDot";
 const char* const List_ScrollTrackId = "scrollTrack";
-const char* const List_ScrollDotTexture = "textures/CorvixNet/scrolldot.tex";
-const char* const List_ScrollTrackTexture = "textures/CorvixNet/scrolltrack.tex";
+const char* const List_ScrollDotTexture = "textures/corvixnet/scrolldot.tex";
+const char* const List_ScrollTrackTexture = "textures/corvixnet/scrolltrack.tex";
 
 float List_Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 } // namespace

@@ -359,7 +359,7 @@ TEST_F(ContainerDotsFixture, DotsSitInARowBelowWithTheCurrentPageLit)
         EXPECT_FLOAT_EQ(sprites[i].centre.x, xs[i]);
         EXPECT_FLOAT_EQ(sprites[i].centre.y, 170);
         EXPECT_FLOAT_EQ(sprites[i].size.x, 16 * 0.7f);
-        EXPECT_FLOAT_EQ(sprites[i].size.y, 16 * 0.7f);
+        EXPECT_FLOAT_EQ(sprites[i].size.y, -16 * 0.7f);
         EXPECT_FLOAT_EQ(sprites[i].u0, i == 1 ? 0.0f : 0.5f);
         EXPECT_FLOAT_EQ(sprites[i].u1, i == 1 ? 0.5f : 1.0f);
     }
