@@ -5,15 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include <unistd.h>
-
-#include "Source/File/FileManager.h"
-#include "Source/File/FileSystem_Direct.h"
-#include "Source/File/StringHash.h"
 #include "Source/Font/FontInterface.h"
 #include "Source/UserInterface/ComponentText.h"
+#include "bench/BenchAssetPack.h"
 
 using namespace Ombrel;
 
@@ -28,20 +22,7 @@ ComponentText* UITextBenchElement()
     if (s_tried)
         return s_text;
     s_tried = true;
-    // The build folder is the one above this program's own folder.
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-    if (n <= 0)
-        return nullptr;
-    std::string build(self, static_cast<size_t>(n));
-    build = build.substr(0, build.rfind('/'));
-    build = build.substr(0, build.rfind('/'));
-    const std::string assets = build + "/assetpack/app/native/assets";
-    if (chdir(assets.c_str()) != 0)
-        return nullptr;
-    FileSystem_Direct* base = new FileSystem_Direct();
-    base->Initialise("", true);
-    FileManager::GetInstance().AddSystem(base, StringHash("base"), 3);
+    OpenDisplayAndAssetPack();
     FontInterface::GetInstance()->Initialize(2.0f, 1.0f, ATLAS_TEXTURE_MODE_A8, false);
     FontInterface::GetInstance()->SetDefaultHorizontalLineSpacing(-1);
 

@@ -387,14 +387,7 @@ void ComponentList::ListTouchUpHandler(Component*, const Vector2&, bool&)
 void ComponentList::Anchor(const Vector2& totalFactor, const Vector2& oldTotalFactor)
 {
     m_oldScaleFactor = m_scaleFactor;
-    if (GetKeepAspect())
-    {
-        const float ratio =
-            std::min(totalFactor.x, totalFactor.y) / std::min(oldTotalFactor.x, oldTotalFactor.y);
-        m_scaleFactor = Vector2(ratio, ratio);
-    }
-    else
-        m_scaleFactor = Vector2(totalFactor.x / oldTotalFactor.x, totalFactor.y / oldTotalFactor.y);
+    m_scaleFactor = AnchorRatio(totalFactor, oldTotalFactor);
     ComponentVisual::Anchor(totalFactor, oldTotalFactor);
 }
 

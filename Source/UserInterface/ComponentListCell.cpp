@@ -1,7 +1,5 @@
 #include "Source/UserInterface/ComponentListCell.h"
 
-#include <algorithm>
-
 namespace Ombrel
 {
 
@@ -144,14 +142,7 @@ void ComponentListCell::PropertyChangedHandler(Component*, const IUIPropertyMapE
 void ComponentListCell::Anchor(const Vector2& totalFactor, const Vector2& oldTotalFactor)
 {
     m_oldScaleFactor = m_scaleFactor;
-    if (GetKeepAspect())
-    {
-        const float ratio =
-            std::min(totalFactor.x, totalFactor.y) / std::min(oldTotalFactor.x, oldTotalFactor.y);
-        m_scaleFactor = Vector2(ratio, ratio);
-    }
-    else
-        m_scaleFactor = Vector2(totalFactor.x / oldTotalFactor.x, totalFactor.y / oldTotalFactor.y);
+    m_scaleFactor = AnchorRatio(totalFactor, oldTotalFactor);
     SetPadLeft(GetPadLeft() * m_scaleFactor.x);
     SetPadRight(GetPadRight() * m_scaleFactor.x);
     SetPadTop(GetPadTop() * m_scaleFactor.y);

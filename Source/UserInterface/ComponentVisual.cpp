@@ -13,7 +13,9 @@ namespace
 
 bool ComponentVisual_IsVisual(Component* component)
 {
-    return component->GetDefinition() && component->TryConvertTo<ComponentVisual>();
+    // Asked for every ancestor of every element each update: the name is made once.
+    static const AsciiString s_visual(ComponentVisual::ClassName());
+    return component->GetDefinition() && component->TryConvertTo(s_visual);
 }
 
 template <typename T, class F> void ComponentVisual_ForEachTrack(std::map<AsciiString, UIAnimation>& animations,

@@ -98,10 +98,11 @@ protected:
     float oldHeightAnchor;
     Vector2 positionPercentage;
 
-private:
-    void BindHandles();
     // Both factors of one anchoring pass per axis: keep-aspect takes the smaller axis.
     Vector2 AnchorRatio(const Vector2& totalFactor, const Vector2& oldTotalFactor) const;
+
+private:
+    void BindHandles();
 };
 
 } // namespace Ombrel
