@@ -1,10 +1,11 @@
-// The UI's lists. A table list of 200 rows of three cells: its per-frame placement (the
+// The UI's lists. A table list of 200 rows of three text cells: its per-frame placement (the
 // offset eased, the rows placed, the thumb moved) beside a full layout of the same list, in
 // the same run; aim: placement at least 10 times cheaper. A vertical scrolling list of
 // 1,000 items scrolled every frame with culling; aim: under 0.2 ms a frame.
 
 #include <benchmark/benchmark.h>
 
+#include "Source/Font/FontInterface.h"
 #include "Source/UserInterface/ComponentList.h"
 #include "Source/UserInterface/ComponentScrollingList.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
@@ -21,6 +22,8 @@ Component* UIListBenchScreen()
     if (s_screen)
         return s_screen;
     OpenDisplayAndAssetPack();
+    FontInterface::GetInstance()->Initialize(2.0f, 1.0f, ATLAS_TEXTURE_MODE_A8, false);
+    FontInterface::GetInstance()->SetDefaultHorizontalLineSpacing(-1);
     UserInterfaceManager* ui = UserInterfaceManager::GetInstance();
     ui->Init("xml", "TRVK", "~PC", "~PC", {{"~PC", "~default"}}, true);
     s_screen = ui->CreateComponent(ui->GetRoot(), "ComponentScreen", "lists");
@@ -41,11 +44,17 @@ ComponentList* UIListBenchTable()
     s_list->SetScrollWidth(20);
     s_list->SetRowBackgroundColourB(Colour(200, 200, 255, 255));
     s_list->Layout();
+    // A leaderboard's rows: rank, name and score in the game font.
     const AsciiString ids[3] = {AsciiString("rank"), AsciiString("name"), AsciiString("score")};
+    const AsciiString texts[3] = {AsciiString("12"), AsciiString("Corvina"), AsciiString("48,210")};
+    const AsciiString font("fonts/rurezorirovev.ttf");
     ComponentListCell::ComponentListCellDetails cells[3];
     for (int i = 0; i < 3; ++i)
     {
         cells[i].id = &ids[i];
+        cells[i].text = &texts[i];
+        cells[i].fontName = &font;
+        cells[i].fontSize = 12;
         cells[i].localiseText = false;
     }
     for (int row = 0; row < 200; ++row)
