@@ -383,12 +383,32 @@ void RGB888ToRGBA8888(void* dest, const void* src, u32 count)
     }
 }
 
+// Two descriptions of the same bytes, such as R, G, B, A in one group and A, B, G, R in
+// four byte groups (the loaders' format and the GL upload format): a plain copy.
+template <u32 Bytes>
+void CopyPixelBytes(void* dest, const void* src, u32 count)
+{
+    std::memcpy(dest, src, (size_t)count * Bytes);
+}
+
 }  // namespace
 
 DirectPixelLoop FindDirectPixelLoop(const PixelFormat& from, const PixelFormat& to)
 {
     const DirectLayout src = LayoutOf(from);
     const DirectLayout dst = LayoutOf(to);
+    if (src == dst)
+    {
+        switch (src)
+        {
+        case DL_RGBA8888: return &CopyPixelBytes<4>;
+        case DL_RGB888: return &CopyPixelBytes<3>;
+        case DL_RGB565:
+        case DL_RGBA4444:
+        case DL_RGBA5551: return &CopyPixelBytes<2>;
+        default: return nullptr;
+        }
+    }
     if (src == DL_RGBA8888)
     {
         switch (dst)

@@ -25,7 +25,8 @@ void RepackChannels(void* dest, u32 destSize, const TextureInfo::ChannelDescript
 typedef void (*DirectPixelLoop)(void* dest, const void* src, u32 count);
 
 // The direct loop between RGBA8888 (bytes R, G, B, A) and RGB565, RGBA4444, RGBA5551
-// (little-endian words) or RGB888, either way; null for any other pair.
+// (little-endian words) or RGB888, either way, or a copy between two descriptions of the
+// same one of these layouts; null for any other pair.
 DirectPixelLoop FindDirectPixelLoop(const TextureInfo::PixelFormat& from, const TextureInfo::PixelFormat& to);
 
 // The converted pixels: one block per (layer, level), back to back in one allocation.

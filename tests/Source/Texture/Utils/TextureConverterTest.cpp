@@ -253,6 +253,7 @@ TEST(TextureConverterTest, DirectLoopsMatchTheGeneralPath)
         {"RGBA5551>RGBA8888", RGBA5551LE, RGBA8888},   {"RGB888>RGBA8888", RGB888, RGBA8888},
         {"word RGBA8888>RGB565", RGBA8888Word, RGB565LE}, {"RGBA4444>word RGBA8888", RGBA4444LE, RGBA8888Word},
         {"word RGBA8888>RGB888", RGBA8888Word, RGB888},   {"RGB888>word RGBA8888", RGB888, RGBA8888Word},
+        {"RGBA8888>word RGBA8888", RGBA8888, RGBA8888Word}, {"word RGBA8888>RGBA8888", RGBA8888Word, RGBA8888},
     };
     std::mt19937 rng(565);
     for (const Pair& pair : pairs)
