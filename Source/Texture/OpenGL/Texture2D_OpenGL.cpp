@@ -103,7 +103,9 @@ void Texture2D_OpenGL::Cache()
 
     const TextureSource::Data* upload = &data;
     const TextureSource::Data* converted = nullptr;
-    if (PixelFormat::Compare(entry->ombrelFormat, data.format) != 0)
+    // Pixels already in the upload's bytes go as they are, without a converted copy.
+    if (PixelFormat::Compare(entry->ombrelFormat, data.format) != 0 &&
+        !SamePixelBytes(data.format, entry->ombrelFormat))
     {
         converted = TextureConverter::TryConvert(&data, entry->ombrelFormat);
         if (converted == nullptr)

@@ -434,6 +434,12 @@ DirectPixelLoop FindDirectPixelLoop(const PixelFormat& from, const PixelFormat& 
     return nullptr;
 }
 
+bool SamePixelBytes(const PixelFormat& a, const PixelFormat& b)
+{
+    const DirectLayout layout = LayoutOf(a);
+    return layout != DL_None && layout == LayoutOf(b);
+}
+
 void RepackChannels(void* dest, u32 destSize, const CD (&destChannels)[4], const void* src, const CD (&srcChannels)[4],
                     u32 pixelCount)
 {

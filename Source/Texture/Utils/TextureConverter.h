@@ -29,6 +29,10 @@ typedef void (*DirectPixelLoop)(void* dest, const void* src, u32 count);
 // same one of these layouts; null for any other pair.
 DirectPixelLoop FindDirectPixelLoop(const TextureInfo::PixelFormat& from, const TextureInfo::PixelFormat& to);
 
+// True when both describe the same bytes in memory as one of the layouts above, so pixels
+// of one can be used as the other unconverted.
+bool SamePixelBytes(const TextureInfo::PixelFormat& a, const TextureInfo::PixelFormat& b);
+
 // The converted pixels: one block per (layer, level), back to back in one allocation.
 class TexConvData : public TextureSource::Data
 {

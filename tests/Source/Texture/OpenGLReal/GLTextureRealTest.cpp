@@ -75,6 +75,39 @@ TEST_F(RealGL, OddWidthRgbUploadsUnskewed)
                 EXPECT_EQ(read[(y * 4 + x) * 4 + c], expected[y][x][c]) << x << "," << y << "," << c;
 }
 
+// Bytes R, G, B, A in one group are the GL upload's bytes under another description: the
+// texture holds them unchanged, on an odd width padded out and on a power-of-two one.
+TEST_F(RealGL, RgbaBytesUploadUnchanged)
+{
+    const PF rgba(TextureInfo::Compression::Raw, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue),
+                  CD(8, CD::Alpha), TextureInfo::NumberFormat::MakeIntFormat(1, 1));
+    struct Size
+    {
+        u16 width, height, paddedWidth, paddedHeight;
+    };
+    const Size sizes[] = {{16, 8, 16, 8}, {5, 3, 8, 4}};
+    u32 seed = 0x2545F491u;
+    for (const Size& size : sizes)
+    {
+        std::vector<u8> pixels(size.width * size.height * 4u);
+        for (u8& b : pixels)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            b = (u8)(seed >> 24);
+        }
+        Texture2DPtr texture = Texture2D::Load(Source(rgba, size.width, size.height, pixels), 0, Texture::P2RM_PAD);
+        ASSERT_TRUE(texture);
+        ASSERT_NE(GLName(texture), 0u);
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+        const std::vector<u8> read = HeadlessGL::ReadTexture(GLName(texture), size.paddedWidth, size.paddedHeight);
+        ASSERT_EQ(read.size(), size.paddedWidth * size.paddedHeight * 4u);
+        for (u32 y = 0; y < size.height; ++y)
+            for (u32 x = 0; x < size.width * 4u; ++x)
+                ASSERT_EQ(read[y * size.paddedWidth * 4u + x], pixels[y * size.width * 4u + x])
+                    << size.width << "x" << size.height << " at byte " << x << ", row " << y;
+    }
+}
+
 TEST_F(RealGL, DxtUploadsCompressedOrDecoded)
 {
     // One block: colour 0 pure red (565 0xF800), colour 1 black, every index 0.
