@@ -1,10 +1,13 @@
 #pragma once
-// The least of the actor base that the game application and the effect actors need until
-// the actors land: a type code, the drawn, on-screen and killed flags, a position and a
-// collision rectangle, the virtual operations every actor class fills in, and the private
-// heap of all actors, which is only sized here.
+// The base of every object that lives in a run: a type code fixed by the constructor, the
+// visible, on-screen and kill flags, a level position, a collision rectangle and the node of
+// the actor manager's list that holds it. Every actor the factory builds lives on one
+// private fixed heap owned by this class, never on the general heap.
+
+#include <cstddef>
 
 #include "Game/App/GameRect.h"
+#include "Game/App/List.h"
 #include "Source/Types/Rectangle.h"
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
@@ -12,6 +15,7 @@
 class Game;
 class ActorTemplate;
 class ColAABB;
+class LinkedHeap;
 
 namespace Ombrel
 {
@@ -21,49 +25,56 @@ namespace Ombrel
 class Actor
 {
 public:
-    // Drawn and on screen, not killed, at (0, 0); the creator registers it.
-    explicit Actor(long type)
-        : m_type(type), m_drawn(true), m_onScreen(true), m_killed(false), m_position(0.0f, 0.0f)
-    {
-    }
-    virtual ~Actor() {}
+    // The size of the heap the game's heap load stage creates.
+    static constexpr unsigned long HEAP_SIZE = 0x40000;
 
-    // Null where there is no template.
-    virtual void Init(ActorTemplate*) {}
-    virtual void Destroy() {}
+    explicit Actor(long type);
+    virtual ~Actor();
+
+    // The template may be null.
+    virtual void Init(ActorTemplate* tmpl) = 0;
+    // Releases what the actor holds outside itself; runs twice (clear, then destructor).
+    virtual void Destroy() = 0;
     virtual void KillLoopingSFX() {}
-    virtual void Update(Game&) {}
-    virtual void Draw(Game&) {}
-    // The actor manager deletes a killed actor after its update pass.
+    virtual void Update(Game& game) = 0;
+    // Called for every actor, on screen or not: each class decides itself.
+    virtual void Draw(Game& game) = 0;
     virtual void Kill() { m_killed = true; }
+    // other may be null: the player's or a vehicle's body.
     virtual void CollisionResponse(Game&, Actor*) {}
     virtual void CollisionResponseRect(Game&, Actor*, int) {}
-    // Collision coordinates: view position plus half the logical screen.
     virtual bool IsColliding(Game&, GameRect*) { return false; }
     virtual bool IsColliding(ColAABB*) { return false; }
     virtual bool SaveState(Ombrel::File*) { return true; }
+    // Must leave the actor usable without Init.
     virtual bool LoadState(Ombrel::File*) { return true; }
-    virtual void GetHUDRect(Ombrel::OmbrelRectangleT<float>&) {}
+    // A 16 x 16 square around the screen position; top is the larger y.
+    virtual void GetHUDRect(Ombrel::OmbrelRectangleT<float>& rect);
 
     long Type() const { return m_type; }
-    long GetType() const { return m_type; }
-    const _Vector2<float>& GetPosition() const { return m_position; }
+    _Vector2<float> GetPosition() const { return m_position; }
     void SetPosition(const _Vector2<float>& position) { m_position = position; }
     bool IsOnScreen() const { return m_onScreen; }
-    bool IsDrawn() const { return m_drawn; }
-    bool IsKilled() const { return m_killed; }
+    bool IsVisible() const { return m_visible; }
+    bool ShouldDestroy() const { return m_killed; }
 
-    static void HeapCreate(unsigned long bytes) { HeapBytes() = bytes; }
-    static void HeapDestroy() { HeapBytes() = 0; }
-    static unsigned long& HeapBytes()
-    {
-        static unsigned long s_bytes = 0;
-        return s_bytes;
-    }
+    static LinkedHeap* HeapCreate(unsigned long bytes);
+    static void HeapDestroy();
+    // Bytes of the heap held by live actors, their block headers included; 0 without a heap.
+    static unsigned long HeapUsed();
+
+    // Null when there is no heap or it has no room: new then constructs nothing.
+    static void* operator new(std::size_t size) noexcept;
+    static void operator delete(void* p) noexcept;
+
+    static LinkedHeap* heap;
+
+    // Set by the manager when it adopts the actor.
+    List<Actor*>::Node* m_listNode;
 
 protected:
     long m_type;
-    bool m_drawn;
+    bool m_visible;
     bool m_onScreen;
     bool m_killed;
     _Vector2<float> m_position;

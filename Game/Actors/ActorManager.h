@@ -1,14 +1,15 @@
 #pragma once
-// The least of the actor manager that the game application needs until the actors land: an
-// owning list of live actors, of which only the player (type 1), the stand-in zapper (3),
-// the one-shot sprite effect (15), the shockwave (17), the costume debris (21), the marker
-// pop (22), the robot dog (35) and the small shockwave (36) can be created yet (others can be handed over), an update pass that
-// deletes the actors it killed and a draw pass, and the shared content of the actor
-// classes, with nothing to load.
-
-#include <vector>
+// The single owner of all live actors: one list in creation order whose nodes come from a
+// fixed pool, an update pass that removes the actors that asked to go at its end, the draw
+// pass, lookups by type, collision sweeps, the clear operations and the actors' section of
+// the in-run snapshot.
 
 #include "Game/Actors/Actor.h"
+#include "Game/App/List.h"
+#include "Game/App/MemoryPool.h"
+
+// The actor classes that the game application reaches through the manager.
+#include "Game/Actors/ActorContent.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
@@ -16,151 +17,69 @@
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Sprites/TouchedEffect.h"
 
+class Game;
+
+namespace Ombrel
+{
+    class File;
+}
+
+// Built from the actor heap; null (after printing a message for a code no class carries)
+// when the code has no class yet or the heap is full.
+Actor* CreateActor(long type);
+
 class ActorManager
 {
 public:
-    static ActorManager* Instance()
-    {
-        static ActorManager s_instance;
-        return &s_instance;
-    }
+    // The pool's size: at most this many actors live at once.
+    static constexpr int MAX_ACTORS = 800;
+    // Every live actor may ask to go in one pass.
+    static constexpr int KILL_LIST_SIZE = MAX_ACTORS;
 
-    void Init() { m_initialised = true; }
-    void Deinit()
-    {
-        Clear();
-        m_initialised = false;
-    }
-    void Clear()
-    {
-        for (Actor* a : m_actors)
-            delete a;
-        m_actors.clear();
-    }
-    // Every actor but the player.
-    void ClearExcludingPlayer()
-    {
-        for (size_t i = 0; i < m_actors.size();)
-        {
-            if (m_actors[i]->GetType() != 1)
-            {
-                delete m_actors[i];
-                m_actors.erase(m_actors.begin() + static_cast<long>(i));
-            }
-            else
-                ++i;
-        }
-    }
-    // Null for a type code without an actor class.
-    Actor* Create(long type)
-    {
-        Actor* actor = nullptr;
-        if (type == 1)
-            actor = new Player();
-        else if (type == 3)
-            actor = new Obstacle();
-        else if (type == 15)
-            actor = new SpriteFileEffect();
-        else if (type == 17)
-            actor = new EMPEffect();
-        else if (type == 21)
-            actor = new ClothingFrag();
-        else if (type == 22)
-            actor = new TouchedEffect();
-        else if (type == 35)
-            actor = new RobotDog();
-        else if (type == 36)
-            actor = new SmallEMP();
-        if (actor)
-            m_actors.push_back(actor);
-        return actor;
-    }
-    // Takes over an actor of a class the factory does not build yet.
-    Actor* Adopt(Actor* actor)
-    {
-        if (actor)
-            m_actors.push_back(actor);
-        return actor;
-    }
-    // Actors created during the pass are updated in it; killed ones are deleted after it.
-    void Update(Game& game)
-    {
-        for (size_t i = 0; i < m_actors.size(); ++i)
-            m_actors[i]->Update(game);
-        for (size_t i = 0; i < m_actors.size();)
-        {
-            if (m_actors[i]->IsKilled())
-            {
-                Actor* killed = m_actors[i];
-                m_actors.erase(m_actors.begin() + static_cast<long>(i));
-                delete killed;
-            }
-            else
-                ++i;
-        }
-    }
-    void Draw(Game& game)
-    {
-        for (size_t i = 0; i < m_actors.size(); ++i)
-            if (m_actors[i]->IsDrawn())
-                m_actors[i]->Draw(game);
-    }
-    Actor* GetActor(long type, long n, void*)
-    {
-        for (Actor* a : m_actors)
-            if (a->GetType() == type && n-- == 0)
-                return a;
-        return nullptr;
-    }
-    void KillLoopingSFX()
-    {
-        for (Actor* a : m_actors)
-            a->KillLoopingSFX();
-    }
-    void ClearEntityType(long type)
-    {
-        for (size_t i = 0; i < m_actors.size();)
-        {
-            if (m_actors[i]->GetType() == type)
-            {
-                delete m_actors[i];
-                m_actors.erase(m_actors.begin() + static_cast<long>(i));
-            }
-            else
-                ++i;
-        }
-    }
-    size_t Count() const { return m_actors.size(); }
-    bool IsInitialised() const { return m_initialised; }
+    ActorManager();
+    ~ActorManager();
+
+    static ActorManager* Instance() { return &instance; }
+
+    void Init();
+    void Deinit();
+    // Null before Init, for a code without a class, on a full heap and past MAX_ACTORS.
+    Actor* Create(long type);
+    // Takes over an actor of a class the factory does not build yet, on a node of the pool;
+    // deletes it and answers null when the pool is empty.
+    Actor* Adopt(Actor* actor);
+    void Release(Actor*) {}
+    void Update(Game& game);
+    void UpdateKillList();
+    void Draw(Game& game);
+    Actor* GetActor(long n);
+    // The n-th actor of the type; with an iterator standing on the (n-1)-th match a walk over
+    // n = 0, 1, 2, ... costs one pass over the list.
+    Actor* GetActor(long type, long n, List<Actor*>::Iterator* it);
+    bool IsValidActor(Actor* actor);
+    void ClearEntityType(long type);
+    void ClearExcludingPlayer();
+    void Clear();
+    void CollidingWith(Game& game, Actor* a, GameRect* rect);
+    void CollidingWithRect(Game& game, Actor* a, GameRect* rect, int k);
+    void KillLoopingSFX();
+    bool SaveState(Ombrel::File* file);
+    // False on a short read and on a section no save of this game writes: a count outside
+    // 0..MAX_ACTORS, a code outside 1..36 or an entry whose actor cannot be created.
+    bool LoadState(Ombrel::File* file, Game& game);
+
+    // Live actors, and those of one type code.
+    int Count() const;
+    int Count(long type) const;
+
+    static ActorManager instance;
+    static List<Actor*>* actors;
+    static MemoryPool<List<Actor*>::Node>* pool;
 
 private:
-    bool m_initialised = false;
-    std::vector<Actor*> m_actors;
-};
+    // Appends the actor on a node of the pool; false (nothing changed) when the pool is empty.
+    bool Append(Actor* actor);
 
-#define SKARVEL_CONTENT_CLASS(name)          \
-    class name                               \
-    {                                        \
-    public:                                  \
-        static void LoadContent() {}         \
-        static void UnloadContent() {}       \
-    };
-
-SKARVEL_CONTENT_CLASS(Lazer)
-SKARVEL_CONTENT_CLASS(Missile)
-// No coin exists yet: there are none to draw.
-class Coin
-{
-public:
-    static void LoadContent() {}
-    static void UnloadContent() {}
-    static void DrawAllCoins() {}
+    List<Actor*>::Node* m_killList[KILL_LIST_SIZE];
+    s32 m_killCount;
 };
-SKARVEL_CONTENT_CLASS(VehiclePickup)
-SKARVEL_CONTENT_CLASS(VehicleFrags)
-SKARVEL_CONTENT_CLASS(SlotToken)
-SKARVEL_CONTENT_CLASS(WallFrags)
-SKARVEL_CONTENT_CLASS(FriendMarker)
-SKARVEL_CONTENT_CLASS(BoostRingGenerator)
-SKARVEL_CONTENT_CLASS(BoostRing)
-SKARVEL_CONTENT_CLASS(FlyingPig)

@@ -22,6 +22,7 @@ public:
     static void UnloadContent() {}
 
     void Init(ActorTemplate*) override;
+    void Destroy() override {}
     void Update(Game& game) override;
     void Draw(Game& game) override;
 

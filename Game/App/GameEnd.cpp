@@ -72,7 +72,8 @@ void Game::LoadGame()
     hud.Visible(true);
 
     game_work.pPlayer = static_cast<Player*>(ActorManager::Instance()->Create(1));
-    game_work.pPlayer->Init(nullptr);
+    if (game_work.pPlayer)
+        game_work.pPlayer->Init(nullptr);
     game_work.pLevel->Load(*this);
 
     PSPParticleManager::GetInstance()->ClearEmitters();

@@ -45,7 +45,7 @@ namespace
 
 void Player::Draw(Game& game)
 {
-    if (!m_drawn)
+    if (!m_visible)
         return;
     Level* level = game_work.pLevel;
     _Vector2<float> shake = level ? level->ShakeOffset() : _Vector2<float>(0.0f, 0.0f);

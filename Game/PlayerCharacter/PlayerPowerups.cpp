@@ -122,7 +122,7 @@ void Player::StartIntroSequence()
     if (PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_START_IN_VEHICLE) &&
         !game_work.introHandOverPending)
     {
-        m_drawn = true;
+        m_visible = true;
         if (game_work.startVehicleType == game_work.lastFreeRideType)
             game_work.repeatFreeRide = true;
         else

@@ -63,7 +63,7 @@ PSPParticleEmitter* StartPlayerEmitter(u32 hash, Actor* player, bool screenSpace
 
 void Player::Menu_Update(Game&)
 {
-    m_drawn = false;
+    m_visible = false;
 }
 
 void Player::Intro_Entry(Game&)
@@ -71,7 +71,7 @@ void Player::Intro_Entry(Game&)
     SetupClothingAndWeapons();
     m_velocity = _Vector2<float>(0.0f, 0.0f);
     m_muzzleFlashTime = 0.0f;
-    m_drawn = false;
+    m_visible = false;
     m_introTimer = 0.2f;
     m_rotation = 0.0f;
     m_flashRotation = 0.0f;
@@ -95,7 +95,7 @@ void Player::Intro_Update(Game& game)
             game_work.pLevel->FreezeGame(0.0f, 0.0f);
         m_effectEmitter = nullptr;
         m_state = STATE_BOOST;
-        m_drawn = true;
+        m_visible = true;
         if (game_work.pTitleMenu)
             game_work.pTitleMenu->CollectVorizuv();
         return;
@@ -112,12 +112,12 @@ void Player::Intro_Update(Game& game)
     if (m_introTimer > 0.0f)
     {
         m_introTimer -= dt;
-        m_drawn = false;
+        m_visible = false;
         if (m_introTimer <= 0.0f)
         {
             PlayAnim(0, true, 100.0f, 0);
             m_velocity.x += 0.125f;
-            m_drawn = true;
+            m_visible = true;
         }
         return;
     }

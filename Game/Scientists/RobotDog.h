@@ -1,8 +1,8 @@
 #pragma once
-// The least of the scientists and the companion that the game application and the player
-// need until they land: the robot dog (type 35) with its run off screen and the actor slots
-// the player calls, the scientist (type 12) that only remembers being scared, and the shared
-// content of the scientists' classes, which have nothing to load yet.
+// The least of the scientists and the companion until they land: the robot dog (type 35)
+// with its run off screen and its body rectangle, the scientist (type 12) that only
+// remembers being scared, and the tumbleweed (29); all three collide with nothing and save
+// no record of their own.
 
 #include <cstdio>
 
@@ -11,11 +11,19 @@
 class RobotDog : public Actor
 {
 public:
+    // Until the companion is drawn its frame is this size.
+    static constexpr int FRAME_SIZE = 32;
+
     RobotDog() : Actor(35), m_runningOff(false) {}
     // Said in the log until the companion is drawn.
     void Init(ActorTemplate*) override { std::printf("robot dog: comes along\n"); }
+    void Destroy() override {}
+    void Update(Game&) override {}
+    void Draw(Game&) override {}
     void RunOffScreen() { m_runningOff = true; }
     bool IsRunningOff() const { return m_runningOff; }
+    // The body around the frame: left from the screen x with half the width in whole units.
+    void SetupPlayerRectangle(GameRect* rect);
 
     static void LoadContent() {}
     static void UnloadContent() {}
@@ -28,6 +36,10 @@ class Worker : public Actor
 {
 public:
     Worker() : Actor(12), m_scares(0) {}
+    void Init(ActorTemplate*) override {}
+    void Destroy() override {}
+    void Update(Game&) override {}
+    void Draw(Game&) override {}
     // A scientist that is not down reacts to a scare; here it only counts them.
     void Scare(bool) { ++m_scares; }
     int Scares() const { return m_scares; }
@@ -39,9 +51,15 @@ private:
     int m_scares;
 };
 
-class TumbleWeed
+class TumbleWeed : public Actor
 {
 public:
+    TumbleWeed() : Actor(29) {}
+    void Init(ActorTemplate*) override {}
+    void Destroy() override {}
+    void Update(Game&) override {}
+    void Draw(Game&) override {}
+
     static void LoadContent() {}
     static void UnloadContent() {}
 };

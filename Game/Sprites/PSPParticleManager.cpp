@@ -608,7 +608,7 @@ void PSPParticleManager::Update(Game&, bool paused)
         if (e->m_actor)
         {
             const _Vector2<float> position = e->m_actor->GetPosition();
-            if (e->m_screenSpace || e->m_actor->GetType() != 1)
+            if (e->m_screenSpace || e->m_actor->Type() != 1)
                 e->m_position = position;
             else
                 e->m_position = _Vector2<float>(position.x - (level ? level->GetOffset().x : 0.0f), position.y);

@@ -74,6 +74,10 @@ public:
     u32 GetTotalFreeMemory();
     s32 GetRemainingMemory();
 
+    // The block of memory taken at construction (null when none could be taken).
+    u8* GetBase() const { return m_heap; }
+    u32 GetSize() const { return m_heap_size; }
+
     // Only while the heap holds no block.
     void BoundsCheckEnable(bool enable);
     bool IsBoundsCheckEnabled() const { return m_bounds_check == BOUNDS_CHECK_SIZE; }

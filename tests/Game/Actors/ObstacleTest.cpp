@@ -12,6 +12,7 @@
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -31,6 +32,7 @@ namespace
     protected:
         void SetUp() override
         {
+            EnsureSupportActors();
             // Made first: constructing the game object resets the game record.
             Game::GetInstance();
             m_saved = {game_work.pLevel, game_work.pPlayer, game_work.screenSize, Settings::GATES_CLOSE_RANGE};
@@ -107,8 +109,8 @@ TEST_F(ObstacleStandIn, ItGoesOnceItHasLeftTheScreenOnTheLeft)
     zapper->UpdatePosition(_Vector2<float>(-250.0f, 0.0f));
     m_flyer->Put(Player::STATE_VORIZUV, _Vector2<float>(-150.0f, -120.0f));
     zapper->Update(*Game::GetInstance());
-    EXPECT_FALSE(zapper->IsKilled());
+    EXPECT_FALSE(zapper->ShouldDestroy());
     m_level.SetOffset(_Vector2<float>(-10.0f, 0.0f));
     zapper->Update(*Game::GetInstance());
-    EXPECT_TRUE(zapper->IsKilled());
+    EXPECT_TRUE(zapper->ShouldDestroy());
 }

@@ -24,6 +24,7 @@
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
 #include "Source/Texture/Texture2DRenderTarget.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -33,6 +34,7 @@ namespace
     protected:
         void SetUp() override
         {
+            EnsureSupportActors();
             m_dir = std::filesystem::temp_directory_path() / ("skarvel-play-" + std::to_string(::getpid()));
             std::filesystem::create_directories(m_dir);
             m_root = m_dir.string() + "/";
@@ -234,6 +236,7 @@ namespace
     protected:
         void SetUp() override
         {
+            EnsureSupportActors();
             PlayGameState::SetUp();
             // The first GetInstance resets the record: before the record is filled in.
             m_game = Game::GetInstance();

@@ -20,6 +20,7 @@
 #include "Source/File/StringHash.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Sound/SoundManager.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -28,6 +29,7 @@ namespace
     protected:
         void SetUp() override
         {
+            EnsureSupportActors();
             // The first GetInstance resets the record: before the screens are put in.
             m_game = Game::GetInstance();
             m_manager = new TaskManager();

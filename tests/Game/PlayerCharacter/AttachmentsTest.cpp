@@ -19,6 +19,7 @@
 #include "Source/File/StringHash.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Support/HeadlessGL.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ namespace
     {
         void SetUp() override
         {
+            EnsureSupportActors();
             ASSERT_TRUE(HeadlessGL::Ensure());
             files.reset(new TestFiles::DirectFiles(TestFiles::AssetPack()));
             ASSERT_TRUE(Clothing::LoadContent());
@@ -156,6 +158,7 @@ namespace
     {
         void SetUp() override
         {
+            EnsureSupportActors();
             Attachments::SetUp();
             game_work.pBatch = new Batch();
             game_work.pBatch->Begin();

@@ -15,6 +15,7 @@
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/StringHash.h"
 #include "tests/Support/DirectFiles.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -23,6 +24,7 @@ namespace
     protected:
         void SetUp() override
         {
+            EnsureSupportActors();
             m_game = Game::GetInstance();
             m_savedFrameTime = game_work.frameTime;
             m_savedScreen = game_work.screenSize;
@@ -185,13 +187,13 @@ TEST_F(ClothingFragUnit, OnlyHeadAndBodyDebrisGoOnceAllOfItIsPastTheLeftEdge)
             OneFrag(kind, _Vector2<float>(-305.0f, 0.0f), _Vector2<float>(0.0f, 0.0f));
         debris->Update(*m_game);
         EXPECT_FALSE(debris->Frags()[0].visible) << "more than 64 past the left edge";
-        EXPECT_EQ(debris->IsKilled(), kind != CLOTHING_KIND_VORIZUV);
+        EXPECT_EQ(debris->ShouldDestroy(), kind != CLOTHING_KIND_VORIZUV);
 
         std::unique_ptr<ClothingFrag> near = OneFrag(kind, _Vector2<float>(-311.0f, 0.0f), _Vector2<float>(0.0f, 0.0f));
         near->Frags()[0].offset.x = 7.0f;
         near->Update(*m_game);
         EXPECT_TRUE(near->Frags()[0].visible) << "exactly 64 past the edge";
-        EXPECT_FALSE(near->IsKilled());
+        EXPECT_FALSE(near->ShouldDestroy());
     }
     std::unique_ptr<ClothingFrag> empty(new ClothingFrag());
     ClothingTemplate t;
@@ -200,7 +202,7 @@ TEST_F(ClothingFragUnit, OnlyHeadAndBodyDebrisGoOnceAllOfItIsPastTheLeftEdge)
     empty->Init(&t);
     EXPECT_TRUE(empty->Frags().empty());
     empty->Update(*m_game);
-    EXPECT_TRUE(empty->IsKilled()) << "no fragments, none visible";
+    EXPECT_TRUE(empty->ShouldDestroy()) << "no fragments, none visible";
 }
 
 TEST_F(ClothingFragUnit, ABaubleShattersAtItsFirstLandingAndIsGone)
@@ -219,7 +221,7 @@ TEST_F(ClothingFragUnit, ABaubleShattersAtItsFirstLandingAndIsGone)
     debris->Frags()[0].velocity.y = -5.0f;
     debris->Update(*m_game);
     EXPECT_EQ(particles->GetEmittersRunning(), before + 1) << "one burst only";
-    EXPECT_FALSE(debris->IsKilled()) << "vorizuv debris stays";
+    EXPECT_FALSE(debris->ShouldDestroy()) << "vorizuv debris stays";
     particles->Destroy();
 }
 

@@ -20,6 +20,7 @@
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Support/DirectFiles.h"
+#include "tests/Support/ActorSupport.h"
 
 // Every statistic back to 0, so each test counts from nothing.
 static void ZeroStatisticsForIceCube()
@@ -45,6 +46,7 @@ namespace
     protected:
         void SetUp() override
         {
+            EnsureSupportActors();
             m_savedFrameTime = game_work.frameTime;
             m_savedLevel = game_work.pLevel;
             m_savedPlayer = game_work.pPlayer;

@@ -20,6 +20,7 @@
 #include "Game/Progress/PerkSystemManager.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Support/HeadlessGL.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -31,7 +32,7 @@ namespace
         using Player::m_boostScale;
         using Player::m_boostSpeed;
         using Player::m_clothing;
-        using Player::m_drawn;
+        using Player::m_visible;
         using Player::m_fastFallAlpha;
         using Player::m_groundBoostTime;
         using Player::m_hurtFrame;
@@ -71,6 +72,7 @@ namespace
 
         void SetUp() override
         {
+            EnsureSupportActors();
             m_game = Game::GetInstance();
             m_savedFrameTime = game_work.frameTime;
             m_savedScreen = game_work.screenSize;
@@ -277,13 +279,13 @@ TEST_F(PlayerDrawing, AHiddenPlayerQueuesNothingAndAShownOneIsNotScrolled)
 {
     m_player->m_hurtTimer = 0.1f;
     m_player->m_shells[0].active = m_player->m_shells[0].visible = true;
-    m_player->m_drawn = false;
+    m_player->m_visible = false;
     Fresh();
     m_player->Draw(*m_game);
     EXPECT_EQ(game_work.pBatch->QuadsUsed(), 0);
     EXPECT_EQ(game_work.pBatch->VertexArraysUsed(), 0);
 
-    m_player->m_drawn = true;
+    m_player->m_visible = true;
     m_player->UpdateShadow(*m_game);
     m_level.SetOffset(_Vector2<float>(-500.0f, 0.0f));
     Fresh();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Game/Actors/ActorManager.h"
+#include "tests/Support/ActorSupport.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
@@ -60,7 +61,7 @@ namespace
         using Player::m_boostSpeed;
         using Player::m_boostTime;
         using Player::m_boostWave;
-        using Player::m_drawn;
+        using Player::m_visible;
         using Player::m_firing;
         using Player::m_groundBoostTime;
         using Player::m_hearts;
@@ -146,10 +147,10 @@ namespace
     };
 
     // A destructible level object that remembers the rectangle it was tested against.
-    class PlayerTestDestructible : public Actor
+    class PlayerTestDestructible : public SupportActor
     {
     public:
-        PlayerTestDestructible() : Actor(7) {}
+        PlayerTestDestructible() : SupportActor(7) {}
         bool IsColliding(Game&, GameRect* rect) override
         {
             tested = *rect;
@@ -191,6 +192,7 @@ namespace
     protected:
         void SetUp() override
         {
+            EnsureSupportActors();
             m_game = Game::GetInstance();
             m_saved = {game_work.frameTime,   game_work.screenSize,   game_work.pLevel,
                        game_work.pInput,      game_work.pSound,       game_work.pBatch,
@@ -339,7 +341,7 @@ TEST_F(PlayerUnit, ASwitchRunsTheOldExitAndTheLastRequestedEntryThenItsUpdateInO
     EXPECT_EQ(p.PrevState(), Player::STATE_INTRO);
     // The intro's Entry hid the player and set its timer; its Update, on the floor, counted
     // the first frame off it.
-    EXPECT_FALSE(p.m_drawn);
+    EXPECT_FALSE(p.m_visible);
     EXPECT_NEAR(p.m_introTimer, 0.2f - 1.0f / 60.0f, 1e-6f);
 
     // Writing both members enters a state without its Entry.
@@ -755,7 +757,7 @@ TEST_F(PlayerUnit, TheCollisionRectangleIsInViewUnitsAndSizedByTheHazard)
         PlayerProbe& p = *m_player;
         p.m_position = _Vector2<float>(-150.7f, 10.2f);
         p.m_boostTime = c.boosted ? 0.2f : 0.0f;
-        Actor other(c.otherType);
+        SupportActor other(c.otherType);
         GameRect rect;
         p.SetupPlayerRectangle(&rect, c.otherType ? &other : nullptr, false);
         EXPECT_EQ(rect.GetTop(), c.top);
@@ -791,7 +793,7 @@ TEST_F(PlayerUnit, AHitIsIgnoredWhileImmuneBoostedChargingOrReviving)
         p.m_position.y = 0.0f;
         p.m_velocity.y = 0.0f;
         m_level.IncreaseSpeed(c.speedIncrease, true);
-        Actor laser(4);
+        SupportActor laser(4);
         laser.SetPosition(_Vector2<float>(0.0f, 30.0f));
         EXPECT_TRUE(p.HurtPlayer(*m_game, &laser));
         // The laser's push comes first, ignored hit or not.
@@ -830,7 +832,7 @@ TEST_F(PlayerUnit, OnFootEveryHitKillsAndCountsItsHazard)
         unsigned long before[3];
         for (int k = 0; k < 3; ++k)
             before[k] = statistics->GetValue(keys[k]);
-        Actor hazard(c.type);
+        SupportActor hazard(c.type);
         p.HurtPlayer(*m_game, c.hazard ? &hazard : nullptr);
         EXPECT_EQ(p.State(), Player::STATE_DEATH_BOUNCE);
         EXPECT_TRUE(p.IsDead());
@@ -864,7 +866,7 @@ TEST_F(PlayerUnit, RidingAHitCostsHealthOnlyOnceTheRideIsEntered)
         p.m_state = Player::STATE_VEHICLE;
         p.m_prevState = c.prevState;
         p.m_immunityTime = 0.0f;
-        Actor zapper(3);
+        SupportActor zapper(3);
         EXPECT_TRUE(p.HurtPlayer(*m_game, &zapper));
         EXPECT_EQ(vehicle->GetHealth(), c.healthAfter);
         EXPECT_EQ(vehicle->explosions, c.explosions);
@@ -884,7 +886,7 @@ TEST_F(PlayerUnit, CloseCallsAreCountedByHazardKind)
     In(Player::STATE_VORIZUV);
     for (long type : {3L, 3L, 4L, 5L, 5L, 5L, 9L})
     {
-        Actor hazard(type);
+        SupportActor hazard(type);
         p.CloseCall(*m_game, &hazard);
     }
     p.CloseCall(*m_game, nullptr);
@@ -897,7 +899,7 @@ TEST_F(PlayerUnit, CloseCallsAreCountedByHazardKind)
 
     // None while dead.
     In(Player::STATE_DEAD);
-    Actor zapper(3);
+    SupportActor zapper(3);
     p.CloseCall(*m_game, &zapper);
     EXPECT_EQ(p.GetCloseCallCount(3), 2);
 }
@@ -1151,7 +1153,7 @@ TEST_F(PlayerUnit, TheIntroHidesThenWalksFasterEachUpdateToTheStand)
     {
         p.Update(*m_game);
         ++frames;
-        if (!p.m_drawn)
+        if (!p.m_visible)
             ++hidden;
         else if (p.State() == Player::STATE_INTRO)
         {
@@ -1193,7 +1195,7 @@ TEST_F(PlayerUnit, ThePlayerDrivesItsExhaustEachFrameShotAndDraw)
     EXPECT_EQ(p.m_weaponEndSound, 114);
     // Holding fire with an exhaust that scares nobody scares nobody; riding always does.
     EXPECT_FALSE(p.IsScaringWorkers());
-    p.m_drawn = true;
+    p.m_visible = true;
     p.Draw(*m_game);
     EXPECT_EQ(effect->draws, 1);
     // A new vorizuv replaces the exhaust (no type has one yet) and deletes the old.
@@ -1799,7 +1801,7 @@ TEST_F(PlayerUnit, AReviveWaitsForTheVorizuvDebrisThenClearsTheWayAndFlies)
     head->Init(&headTemplate);
     ClothingFrag* vorizuv = static_cast<ClothingFrag*>(ActorManager::Instance()->Create(21));
     vorizuv->Init(nullptr);
-    Actor* laser = ActorManager::Instance()->Adopt(new Actor(4));
+    Actor* laser = ActorManager::Instance()->Adopt(new SupportActor(4));
     m_player->m_state = Player::STATE_REVIVE;
     m_player->Revive_Entry(*m_game);
     m_player->m_prevState = Player::STATE_REVIVE;
@@ -1820,9 +1822,9 @@ TEST_F(PlayerUnit, AReviveWaitsForTheVorizuvDebrisThenClearsTheWayAndFlies)
     ASSERT_TRUE(vorizuv->IsReattachFinished());
     m_player->Revive_Update(*m_game);
     EXPECT_EQ(PlayerDeathActors(17), 1) << "the shockwave";
-    EXPECT_TRUE(head->IsKilled());
-    EXPECT_TRUE(vorizuv->IsKilled());
-    EXPECT_TRUE(laser->IsKilled());
+    EXPECT_TRUE(head->ShouldDestroy());
+    EXPECT_TRUE(vorizuv->ShouldDestroy());
+    EXPECT_TRUE(laser->ShouldDestroy());
     EXPECT_FALSE(m_player->IsDead());
     int updates = 1;
     while (m_player->State() == Player::STATE_REVIVE && updates < 100)

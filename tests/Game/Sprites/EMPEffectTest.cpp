@@ -16,14 +16,15 @@
 #include "Game/Sprites/EMPEffect.h"
 #include "Source/File/File.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
     // A target of any type that stays where it is put.
-    class EmpTarget : public Actor
+    class EmpTarget : public SupportActor
     {
     public:
-        EmpTarget(long type, _Vector2<float> at, bool onScreen = true) : Actor(type)
+        EmpTarget(long type, _Vector2<float> at, bool onScreen = true) : SupportActor(type)
         {
             m_position = at;
             m_onScreen = onScreen;
@@ -45,6 +46,7 @@ namespace
     protected:
         void SetUp() override
         {
+            EnsureSupportActors();
             m_savedLevel = game_work.pLevel;
             m_savedScreen = game_work.screenSize;
             m_savedVelocity = Settings::CURRENT_LEVEL_VELOCITY;
@@ -110,7 +112,7 @@ TEST_F(EMPEffectTest, TheFrontKillsTheFiveKindsWithinHalfItsSizeMissilesWithoutO
     wave.UpdateEMP();
     EXPECT_FLOAT_EQ(wave.FirstRingSize(), 88.0f);
     for (size_t i = 0; i < targets.size(); ++i)
-        EXPECT_EQ(targets[i]->IsKilled(), cases[i].killed) << i;
+        EXPECT_EQ(targets[i]->ShouldDestroy(), cases[i].killed) << i;
 }
 
 TEST_F(EMPEffectTest, WithoutAFrontOnlyTheFinalSweepKillsAndItReachesEveryZapper)
@@ -135,19 +137,19 @@ TEST_F(EMPEffectTest, WithoutAFrontOnlyTheFinalSweepKillsAndItReachesEveryZapper
         if (!c.firstRing)
             EXPECT_FLOAT_EQ(wave.SecondRingDelay(), 0.0f);
         int updates = 0;
-        while (!wave.IsKilled() && updates < 100)
+        while (!wave.ShouldDestroy() && updates < 100)
         {
             wave.UpdateEMP();
             ++updates;
-            if (!wave.IsKilled() && !c.firstRing)
-                EXPECT_FALSE(near->IsKilled()) << "no front: nothing by distance";
+            if (!wave.ShouldDestroy() && !c.firstRing)
+                EXPECT_FALSE(near->ShouldDestroy()) << "no front: nothing by distance";
         }
-        EXPECT_TRUE(wave.IsKilled());
+        EXPECT_TRUE(wave.ShouldDestroy());
         if (!c.secondRing)
             EXPECT_EQ(updates, 1);
-        EXPECT_TRUE(near->IsKilled());
-        EXPECT_TRUE(far->IsKilled()) << "the sweep reaches zappers anywhere";
-        EXPECT_EQ(laser->IsKilled(), c.firstRing) << "the sweep takes zappers only";
+        EXPECT_TRUE(near->ShouldDestroy());
+        EXPECT_TRUE(far->ShouldDestroy()) << "the sweep reaches zappers anywhere";
+        EXPECT_EQ(laser->ShouldDestroy(), c.firstRing) << "the sweep takes zappers only";
     }
 }
 
@@ -177,7 +179,7 @@ TEST_F(EMPEffectTest, TheRingWaitsAnEighthOfASecondThenFadesAsItGrows)
     }
     wave.UpdateEMP();
     EXPECT_EQ(Queued(wave)[0].colour.a, static_cast<u8>(255.0f * (1.0f - 92.0f / 1200.0f)));
-    while (!wave.IsKilled())
+    while (!wave.ShouldDestroy())
         wave.UpdateEMP();
     EXPECT_TRUE(Queued(wave).empty()) << "nothing once the ring is full";
 }
@@ -220,7 +222,7 @@ TEST_F(EMPEffectTest, TheBoostWaveKillsByHorizontalDistanceAlone)
     wave.UpdateEMP();
     EXPECT_NEAR(wave.GetPosition().x, 5.4f, 1e-4f);
     for (size_t i = 0; i < targets.size(); ++i)
-        EXPECT_EQ(targets[i]->IsKilled(), cases[i].killed) << i;
+        EXPECT_EQ(targets[i]->ShouldDestroy(), cases[i].killed) << i;
 }
 
 TEST_F(EMPEffectTest, PastTheRightEdgeTheBoostWaveSwitchesOffZappersBeyondItAndPausesThem)
@@ -231,16 +233,16 @@ TEST_F(EMPEffectTest, PastTheRightEdgeTheBoostWaveSwitchesOffZappersBeyondItAndP
     EmpZapper* onScreen = static_cast<EmpZapper*>(Place(new EmpZapper({-1000.0f, 0.0f}, true)));
     EmpZapper* beyond = static_cast<EmpZapper*>(Place(new EmpZapper({1000.0f, 0.0f}, false)));
     int updates = 0;
-    while (!wave.IsKilled() && updates < 200)
+    while (!wave.ShouldDestroy() && updates < 200)
     {
         wave.UpdateEMP();
         ++updates;
     }
-    ASSERT_TRUE(wave.IsKilled());
+    ASSERT_TRUE(wave.ShouldDestroy());
     EXPECT_GE(wave.GetPosition().x, 240.0f + 64.0f);
     EXPECT_TRUE(onScreen->IsOn());
     EXPECT_FALSE(beyond->IsOn());
-    EXPECT_FALSE(beyond->IsKilled());
+    EXPECT_FALSE(beyond->ShouldDestroy());
     EXPECT_FLOAT_EQ(m_level.GetObstaclesSpawnOffDuration(), 1.0f);
 }
 

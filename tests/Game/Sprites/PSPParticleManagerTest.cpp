@@ -18,6 +18,7 @@
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -55,6 +56,7 @@ class ParticleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        EnsureSupportActors();
         m_dot = SpriteTest::RegisterTexture("particles/dot.tex", 32, 16);
         game_work.fastHardware = 1;
         game_work.paused = 0;

@@ -18,6 +18,7 @@
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -28,6 +29,7 @@ class SpriteFileEffectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        EnsureSupportActors();
         game_work.frameTime = 1.0f / 60.0f;
         game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
         m_savedVelocity = Settings::CURRENT_LEVEL_VELOCITY;
@@ -121,7 +123,7 @@ TEST_F(SpriteFileEffectTest, ItEndsByLifetimeDistanceAnimationOrTheLeftEdge)
     inside.SetPosition(_Vector2<float>(-247.0f, 0.0f));
     inside.Init(&t);
     inside.Update(*Game::GetInstance());
-    EXPECT_FALSE(inside.IsKilled());
+    EXPECT_FALSE(inside.ShouldDestroy());
     EXPECT_TRUE(inside.IsOnScreen());
 }
 

@@ -139,7 +139,7 @@ namespace SpriteTest
         for (int n = 1; n <= limit; ++n)
         {
             actor.Update(*Game::GetInstance());
-            if (actor.IsKilled())
+            if (actor.ShouldDestroy())
                 return n;
         }
         return 0;

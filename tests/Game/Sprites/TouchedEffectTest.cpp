@@ -15,6 +15,7 @@
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -25,6 +26,7 @@ class TouchedEffectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        EnsureSupportActors();
         game_work.frameTime = 1.0f / 60.0f;
         TouchedEffect::pPop = SpriteTest::RegisterTexture("textures/touched/pop.tex", 32, 32);
         TouchedEffect::pRing = SpriteTest::RegisterTexture("textures/touched/ring.tex", 64, 64);

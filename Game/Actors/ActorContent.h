@@ -1,0 +1,38 @@
+#pragma once
+// Stand-ins for the shared content of actor classes whose issues come later (hazards,
+// tokens, pickups, wrecks, fragments, boost rings, flying pigs): nothing to load yet.
+
+#define SKARVEL_CONTENT_CLASS(name)          \
+    class name                               \
+    {                                        \
+    public:                                  \
+        static void LoadContent() {}         \
+        static void UnloadContent() {}       \
+    };
+
+SKARVEL_CONTENT_CLASS(Lazer)
+SKARVEL_CONTENT_CLASS(Missile)
+SKARVEL_CONTENT_CLASS(VehiclePickup)
+SKARVEL_CONTENT_CLASS(VehicleFrags)
+SKARVEL_CONTENT_CLASS(SlotToken)
+SKARVEL_CONTENT_CLASS(WallFrags)
+SKARVEL_CONTENT_CLASS(BoostRingGenerator)
+SKARVEL_CONTENT_CLASS(BoostRing)
+SKARVEL_CONTENT_CLASS(FlyingPig)
+
+#undef SKARVEL_CONTENT_CLASS
+
+// No coin exists yet: there are none to draw.
+class Coin
+{
+public:
+    static void LoadContent() {}
+    static void UnloadContent() {}
+    static void DrawAllCoins() {}
+};
+class FriendMarker
+{
+public:
+    static void LoadContent() {}
+    static void UnloadContent() {}
+};

@@ -1,0 +1,66 @@
+#include <cstdio>
+
+#include "Game/Actors/ActorManager.h"
+#include "Game/Actors/Obstacle.h"
+#include "Game/PlayerCharacter/ClothingFrag.h"
+#include "Game/PlayerCharacter/Player.h"
+#include "Game/Scientists/RobotDog.h"
+#include "Game/Sprites/EMPEffect.h"
+#include "Game/Sprites/SpriteFileEffect.h"
+#include "Game/Sprites/TouchedEffect.h"
+
+Actor* CreateActor(long type)
+{
+    switch (type)
+    {
+    case 1:
+        return new Player();
+    case 3:
+        return new Obstacle();
+    case 12:
+        return new Worker();
+    case 15:
+        return new SpriteFileEffect();
+    case 17:
+        return new EMPEffect();
+    case 21:
+        return new ClothingFrag();
+    case 22:
+        return new TouchedEffect();
+    case 29:
+        return new TumbleWeed();
+    case 35:
+        return new RobotDog();
+    case 36:
+        return new SmallEMP();
+    // The classes of these codes come with their own issues.
+    case 2:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 13:
+    case 14:
+    case 16:
+    case 18:
+    case 19:
+    case 20:
+    case 23:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 30:
+    case 32:
+    case 33:
+    case 34:
+        return nullptr;
+    default:
+        std::printf("Attempted to create an unknown actor type: %ld", type);
+        return nullptr;
+    }
+}
