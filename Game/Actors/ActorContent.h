@@ -22,14 +22,6 @@ SKARVEL_CONTENT_CLASS(FlyingPig)
 
 #undef SKARVEL_CONTENT_CLASS
 
-// No coin exists yet: there are none to draw.
-class Coin
-{
-public:
-    static void LoadContent() {}
-    static void UnloadContent() {}
-    static void DrawAllCoins() {}
-};
 class FriendMarker
 {
 public:

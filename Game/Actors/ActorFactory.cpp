@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/Coin.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -17,6 +18,8 @@ Actor* CreateActor(long type)
         return new Player();
     case 3:
         return new Obstacle();
+    case 6:
+        return new Coin();
     case 12:
         return new Worker();
     case 15:
@@ -37,7 +40,6 @@ Actor* CreateActor(long type)
     case 2:
     case 4:
     case 5:
-    case 6:
     case 7:
     case 8:
     case 9:

@@ -1,6 +1,9 @@
 #pragma once
-// The least of the coin groups that the game's frame needs until the actors land: the
-// singleton and the per-frame reset of completed groups, of which there are none yet.
+// The least of the coin groups until the spawner lays coins out in groups (they come with
+// the pacing sets): the singleton, the per-frame reset of completed groups and a coin's
+// leaving its group, which changes nothing while there are no groups.
+
+class Coin;
 
 class CoinGroupManager
 {
@@ -13,6 +16,7 @@ public:
 
     void ClearCompleted() { ++m_clearCalls; }
     void Clear() {}
+    void DeregisterCoinToCurrentGroup(Coin*, bool) {}
 
     unsigned ClearCalls() const { return m_clearCalls; }
 
