@@ -2,6 +2,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/Coin.h"
+#include "Game/Actors/Destructible.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -20,6 +21,8 @@ Actor* CreateActor(long type)
         return new Obstacle();
     case 6:
         return new Coin();
+    case 7:
+        return new Destructible();
     case 12:
         return new Worker();
     case 15:
@@ -40,7 +43,6 @@ Actor* CreateActor(long type)
     case 2:
     case 4:
     case 5:
-    case 7:
     case 8:
     case 9:
     case 10:

@@ -301,8 +301,8 @@ bool ActorManager::SaveState(Ombrel::File* file)
         const s32 type = static_cast<s32>(actor->Type());
         if (!ActorWrite(file, type))
             return false;
-        // A shot (2) would carry its weapon type here; no shot is an actor until the
-        // projectiles land, so none is ever in the list.
+        if (type == 2 && !ActorWrite(file, static_cast<Projectile*>(actor)->GetWeaponType()))
+            return false;
         if (ActorManagerCodeOnly(type))
             continue;
         if (!actor->SaveState(file))
