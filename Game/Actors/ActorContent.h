@@ -22,9 +22,3 @@ SKARVEL_CONTENT_CLASS(FlyingPig)
 
 #undef SKARVEL_CONTENT_CLASS
 
-class FriendMarker
-{
-public:
-    static void LoadContent() {}
-    static void UnloadContent() {}
-};

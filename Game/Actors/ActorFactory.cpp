@@ -3,6 +3,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/Destructible.h"
+#include "Game/Actors/FriendMarker.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -33,6 +34,8 @@ Actor* CreateActor(long type)
         return new ClothingFrag();
     case 22:
         return new TouchedEffect();
+    case 27:
+        return new FriendMarker();
     case 29:
         return new TumbleWeed();
     case 35:
@@ -56,7 +59,6 @@ Actor* CreateActor(long type)
     case 23:
     case 25:
     case 26:
-    case 27:
     case 28:
     case 30:
     case 32:

@@ -11,6 +11,7 @@
 // The actor classes that the game application reaches through the manager.
 #include "Game/Actors/ActorContent.h"
 #include "Game/Actors/Coin.h"
+#include "Game/Actors/FriendMarker.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"

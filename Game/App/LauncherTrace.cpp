@@ -1,7 +1,10 @@
 #include "Game/App/LauncherTrace.h"
 
 #include <cstdio>
+#include <string>
 
+#include "Game/Actors/Actor.h"
+#include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
@@ -16,6 +19,17 @@
 namespace
 {
     std::FILE* s_traceFile = nullptr;
+
+    // "1:1,6:12": the live actors by type code, in code order; "-" when there are none.
+    std::string TraceActorCounts()
+    {
+        std::string counts;
+        ActorManager* actors = ActorManager::Instance();
+        for (long type = 1; type <= 36; ++type)
+            if (const int n = actors->Count(type))
+                counts += (counts.empty() ? "" : ",") + std::to_string(type) + ":" + std::to_string(n);
+        return counts.empty() ? "-" : counts;
+    }
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -33,7 +47,8 @@ void LauncherTrace::WriteFrame(int frame)
     const roomInfo* room = LevelGeneration::currentChunk;
     std::fprintf(s_traceFile,
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
-                 "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d\n",
+                 "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
+                 "actorheap %lu\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -41,7 +56,8 @@ void LauncherTrace::WriteFrame(int frame)
                  level ? level->ChunkCount() : 0, level ? level->BackgroundCount() : 0,
                  Ombrel::InventoryManager::GetInstance()->GetCurrencyQty(COIN_CURRENCY_ID),
                  PerkSystemManager::GetInstance()->GetPerkInSlot(0), PerkSystemManager::GetInstance()->GetPerkInSlot(1),
-                 game_work.pPlayer ? game_work.pPlayer->GetPosition().y : 0.0f, game_work.paused ? 1 : 0);
+                 game_work.pPlayer ? game_work.pPlayer->GetPosition().y : 0.0f, game_work.paused ? 1 : 0,
+                 TraceActorCounts().c_str(), Actor::HeapUsed());
 }
 
 void LauncherTrace::Close()

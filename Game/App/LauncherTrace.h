@@ -1,7 +1,7 @@
 #pragma once
 // The launcher's per-frame trace: one line of the game's state after each presented frame,
 // "frame N task T travel X distance D velocity V room R roomtype Y sector S song H chunks C
-// layers L". New fields go at the end of the line, in LauncherTrace.cpp only.
+// layers L ...". New fields go at the end of the line, in LauncherTrace.cpp only.
 
 #include <string>
 

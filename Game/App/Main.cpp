@@ -17,6 +17,7 @@
 
 #include "Game/App/Game.h"
 #include "Game/App/LauncherTrace.h"
+#include "Game/Screens/FriendsList.h"
 #include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/screen/screen.h"
 #include "Source/File/IFile_Direct.h"
@@ -58,7 +59,8 @@ namespace
                      "                         (default $XDG_DATA_HOME/skarvel or ~/.local/share/skarvel)\n"
                      "  --locale LANG[_COUNTRY] pin the device language\n"
                      "  --locale-fails         make the device language query fail\n"
-                     "  --ui-screen NAME       also show the UI layout xml/screens/NAME.xml from the start\n");
+                     "  --ui-screen NAME       also show the UI layout xml/screens/NAME.xml from the start\n"
+                     "  --friend-score NAME:M  a friend's best distance of M metres in the friends list\n");
     }
 
     bool MakeFolders(const std::string& path)
@@ -334,6 +336,18 @@ int main(int argc, char** argv)
             localeFails = true;
         else if (arg == "--ui-screen" && hasValue)
             Game::ExtraStartScreens().push_back(argv[++i]);
+        else if (arg == "--friend-score" && hasValue)
+        {
+            const std::string value = argv[++i];
+            const size_t colon = value.rfind(':');
+            int metres = 0;
+            if (colon == std::string::npos || colon == 0 || !ReadCount(value.c_str() + colon + 1, metres))
+            {
+                std::fprintf(stderr, "skarvel: --friend-score wants NAME:METRES\n");
+                return 2;
+            }
+            FriendsList::SuppliedScores().push_back(FriendsScore(value.substr(0, colon).c_str(), metres));
+        }
         else if (arg == "--help" || arg == "-h")
         {
             Usage(stdout);

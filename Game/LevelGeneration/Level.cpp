@@ -231,14 +231,14 @@ void Level::UpdateFriendsMarkers(float previousFurthestTravel)
     if (before == band)
         return;
     const float lo = static_cast<float>(band) * range + 50.0f;
-    const FriendScore* friendScore = game_work.pFriends->GetFriend(lo, lo + range);
+    const FriendsScore* friendScore = game_work.pFriends->GetFriend(lo, lo + range);
     if (!friendScore)
         return;
     Actor* marker = ActorManager::Instance()->Create(27);
     if (!marker)
         return;
     ActorTemplate record;
-    record.pointer = const_cast<FriendScore*>(friendScore);
+    record.pointer = const_cast<FriendsScore*>(friendScore);
     marker->Init(&record);
     _Vector2<float> position(static_cast<float>(friendScore->distance) * divisor - (m_furthestTravel + m_offset.x) +
                                  (game_work.screenSize.x / 2.0f - 390.0f),

@@ -102,6 +102,22 @@ namespace SkarvelRun
             auto it = fields.find(name);
             return it == fields.end() ? 0 : std::strtoul(it->second.c_str(), nullptr, 16);
         }
+        // Live actors of the type code in the "actors" field ("1:1,6:12"); -1 without the field.
+        int Actors(long type) const
+        {
+            auto it = fields.find("actors");
+            if (it == fields.end())
+                return -1;
+            std::istringstream entries(it->second);
+            std::string entry;
+            while (std::getline(entries, entry, ','))
+            {
+                const size_t colon = entry.find(':');
+                if (colon != std::string::npos && std::strtol(entry.c_str(), nullptr, 10) == type)
+                    return static_cast<int>(std::strtol(entry.c_str() + colon + 1, nullptr, 10));
+            }
+            return 0;
+        }
     };
 
     inline std::vector<TraceLine> ReadTrace(const std::string& text)
