@@ -457,3 +457,26 @@ TEST_F(ActorSectionTest, SectionsNoSaveWritesAreRefused)
     WriteWords("actors_bad.dat", {0});
     EXPECT_TRUE(Load("actors_bad.dat"));
 }
+
+TEST_F(ActorManagerTest, AFullRunsActorsFitTheHeapWithSixtyFourBitSizes)
+{
+    struct Share
+    {
+        long type;
+        int count;
+    };
+    // The player, a screen's worth of coin patterns, the hazards' and scenery's stand-ins
+    // and a burst of effects: 800 actors at once.
+    const Share shares[] = {{1, 1},   {6, 300}, {7, 60},  {12, 40}, {27, 4},  {3, 20},
+                            {22, 150}, {15, 100}, {17, 5}, {36, 20}, {21, 50}, {29, 50}};
+    int made = 0;
+    for (const Share& share : shares)
+        for (int i = 0; i < share.count; ++i)
+        {
+            ASSERT_NE(m_manager->Create(share.type), nullptr) << share.type << " #" << i;
+            ++made;
+        }
+    EXPECT_EQ(made, ActorManager::MAX_ACTORS);
+    EXPECT_LT(Actor::HeapUsed(), Actor::HEAP_SIZE);
+    RecordProperty("actor_heap_used", std::to_string(Actor::HeapUsed()));
+}

@@ -20,6 +20,7 @@
 #include "Game/Progress/StatisticsManager.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
+#include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Support/ActorSupport.h"
 
@@ -46,34 +47,17 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureSupportActors();
-            SpriteTest::Folder();
-            // Empties the shared arrays before this test's draw queue exists.
-            Coin::DrawAllCoins();
-            m_parts = new SpriteTest::GameParts();
-            m_savedLevel = game_work.pLevel;
-            m_savedPlayer = game_work.pPlayer;
-            game_work.pLevel = &m_level;
-            game_work.pPlayer = nullptr;
-            game_work.frameTime = 1.0f / 60.0f;
-            game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
             game_work.fastHardware = 1;
-            game_work.rewinding = 0;
             game_work.coinTint = 0;
             game_work.framePhase = 0;
             game_work.runStats.coinsLeftBehind = 0;
             game_work.dogCoins = 0;
             game_work.SetCoinCount(0);
-            ActorManager::Instance()->Clear();
         }
         void TearDown() override
         {
-            ActorManager::Instance()->Clear();
             PerkSystemManager::GetInstance()->SetPerkInSlot(0, 0);
-            game_work.pLevel = m_savedLevel;
-            game_work.pPlayer = m_savedPlayer;
             game_work.coinTint = 0;
-            delete m_parts;
         }
 
         Coin* NewCoin(float x, float y)
@@ -103,10 +87,10 @@ namespace
             m_level.IncreaseSpeed(0.0f, true);
         }
 
-        Level m_level;
-        Level* m_savedLevel = nullptr;
-        Player* m_savedPlayer = nullptr;
-        SpriteTest::GameParts* m_parts = nullptr;
+        // Empties the shared arrays before this test's draw queue exists.
+        const bool m_arraysEmptied = (Coin::DrawAllCoins(), true);
+        ActorScene m_scene;
+        Level& m_level = m_scene.level;
     };
 }
 

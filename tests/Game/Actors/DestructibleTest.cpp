@@ -15,6 +15,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Support/ActorSupport.h"
 
@@ -35,14 +36,6 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureSupportActors();
-            SpriteTest::Folder();
-            m_parts = new SpriteTest::GameParts();
-            m_savedLevel = game_work.pLevel;
-            game_work.pLevel = &m_level;
-            game_work.frameTime = 1.0f / 60.0f;
-            game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
-            game_work.rewinding = 0;
             m_texture = SpriteTest::RegisterTexture("textures/test/destructible_strip.tex", 256, 32);
             m_def.textureInfo.texture = m_texture;
             m_def.textureInfo.textureHash = 0x1234;
@@ -53,14 +46,6 @@ namespace
             m_def.bottomLeftCol = _Vector2<float>(-10.0f, -12.0f);
             m_def.topRightCol = _Vector2<float>(10.0f, 12.0f);
             m_def.frameTime = 4;
-            ActorManager::Instance()->Clear();
-        }
-        void TearDown() override
-        {
-            ActorManager::Instance()->Clear();
-            game_work.pLevel = m_savedLevel;
-            game_work.rewinding = 0;
-            delete m_parts;
         }
 
         Destructible* NewObject(float x, float y, s32 sector = -1)
@@ -89,9 +74,8 @@ namespace
             return shown;
         }
 
-        Level m_level;
-        Level* m_savedLevel = nullptr;
-        SpriteTest::GameParts* m_parts = nullptr;
+        ActorScene m_scene;
+        Level& m_level = m_scene.level;
         Ombrel::Texture2DPtr m_texture;
         objectInfo m_def;
     };

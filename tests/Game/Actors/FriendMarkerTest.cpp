@@ -15,6 +15,7 @@
 #include "Game/Screens/FriendsList.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Source/Font/FakeFont.h"
 #include "tests/Support/ActorSupport.h"
@@ -41,27 +42,13 @@ namespace
     protected:
         void SetUp() override
         {
-            EnsureSupportActors();
-            SpriteTest::Folder();
-            m_parts = new SpriteTest::GameParts();
-            m_savedLevel = game_work.pLevel;
-            m_savedFont = game_work.pFont;
-            game_work.pLevel = &m_level;
             game_work.pFont = &m_font;
-            game_work.frameTime = 1.0f / 60.0f;
-            game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
-            game_work.rewinding = 0;
             FriendMarker::pImage = SpriteTest::RegisterTexture("textures/test/friend_marker.tex", 64, 64);
-            ActorManager::Instance()->Clear();
         }
         void TearDown() override
         {
             ActorManager::Instance()->Clear();
             FriendMarker::pImage = nullptr;
-            game_work.pLevel = m_savedLevel;
-            game_work.pFont = m_savedFont;
-            game_work.rewinding = 0;
-            delete m_parts;
         }
 
         FriendMarker* NewMarker(const FriendsScore* score, float x)
@@ -75,11 +62,9 @@ namespace
             return marker;
         }
 
-        Level m_level;
-        Level* m_savedLevel = nullptr;
-        Ombrel::FontCacheObjectTTF* m_savedFont = nullptr;
         FakeFont m_font;
-        SpriteTest::GameParts* m_parts = nullptr;
+        ActorScene m_scene;
+        Level& m_level = m_scene.level;
     };
 }
 

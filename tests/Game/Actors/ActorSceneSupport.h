@@ -1,0 +1,51 @@
+#pragma once
+// The game record as a run has it, for the actor tests: the actor heap and manager, a level
+// of the test's own, the 480 x 320 screen, frames of 1/60 s, no rewind, a draw queue and a
+// sound player. The level, player and font the record held before come back afterwards,
+// and the manager is emptied on both sides.
+
+#include "Game/Actors/ActorManager.h"
+#include "Game/App/GameWork.h"
+#include "Game/LevelGeneration/Level.h"
+#include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActorSupport.h"
+
+class ActorScene
+{
+public:
+    ActorScene()
+    {
+        EnsureSupportActors();
+        SpriteTest::Folder();
+        ActorManager::Instance()->Clear();
+        m_parts = new SpriteTest::GameParts();
+        m_savedLevel = game_work.pLevel;
+        m_savedPlayer = game_work.pPlayer;
+        m_savedFont = game_work.pFont;
+        game_work.pLevel = &level;
+        game_work.pPlayer = nullptr;
+        game_work.frameTime = 1.0f / 60.0f;
+        game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
+        game_work.rewinding = 0;
+    }
+    ~ActorScene()
+    {
+        ActorManager::Instance()->Clear();
+        game_work.pLevel = m_savedLevel;
+        game_work.pPlayer = m_savedPlayer;
+        game_work.pFont = m_savedFont;
+        game_work.rewinding = 0;
+        delete m_parts;
+    }
+
+    Level level;
+
+private:
+    ActorScene(const ActorScene&);
+    ActorScene& operator=(const ActorScene&);
+
+    SpriteTest::GameParts* m_parts = nullptr;
+    Level* m_savedLevel = nullptr;
+    Player* m_savedPlayer = nullptr;
+    Ombrel::FontCacheObjectTTF* m_savedFont = nullptr;
+};
