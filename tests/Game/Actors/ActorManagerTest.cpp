@@ -167,6 +167,30 @@ TEST(ActorHeap, DeletingReturnsTheBlockAndAFullHeapConstructsNothing)
     EnsureSupportActors();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer cannot see inside the heap's block on its own: the heap keeps all but the
+// live actors poisoned, so a write past an actor's end or into a deleted one is reported.
+TEST(ActorHeapDeathTest, WritesOutsideLiveActorsAreReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EnsureSupportActors();
+    EXPECT_DEATH(
+        {
+            SupportActor* actor = new SupportActor(22);
+            reinterpret_cast<volatile char*>(actor)[sizeof(SupportActor)] = 1;
+        },
+        "AddressSanitizer");
+    EXPECT_DEATH(
+        {
+            SupportActor* actor = new SupportActor(22);
+            volatile char* bytes = reinterpret_cast<volatile char*>(actor);
+            delete actor;
+            bytes[8] = 1;
+        },
+        "AddressSanitizer");
+}
+#endif
+
 TEST(ActorFactory, CodesWithoutAClassPrintTheMessageAndGiveNull)
 {
     EnsureSupportActors();

@@ -187,3 +187,31 @@ TEST_F(FriendMarkerTest, WithoutAScoreThereIsNoLabelAndNothingIsDrawn)
     marker->Destroy();
     marker->Destroy();
 }
+
+TEST_F(FriendMarkerTest, TheFriendsListAnswersTheOwnScoreFirstElseOneInTheClosedRange)
+{
+    FriendsList list;
+    list.AddScore(FriendsScore("bob", 550));
+    list.AddScore(FriendsScore("cy", 1050));
+    list.AddScore(FriendsScore("Ada", 800));
+    list.AddScore(FriendsScore("dee", 1051));
+    EXPECT_EQ(list.GetFriend(0.0f, 549.0f), nullptr);
+    EXPECT_STREQ(list.GetFriend(1051.0f, 2000.0f)->name, "dee");
+    for (int i = 0; i < 8; ++i)
+    {
+        const FriendsScore* chosen = list.GetFriend(550.0f, 1050.0f);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_TRUE(chosen->distance >= 550 && chosen->distance <= 1050) << chosen->name;
+    }
+
+    Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
+    static Ombrel::SocialNetworkProvider s_friendsListProvider;
+    social->RegisterProvider(&s_friendsListProvider, social->GetPreferredProvider());
+    Ombrel::SocialNetworkProvider* provider = social->GetSpecificProvider(social->GetPreferredProvider());
+    FriendMarkerTestUser user;
+    Ombrel::ISocialNetworkUser* before = provider->GetSignedInUser();
+    provider->SetSignedInUser(&user);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_STREQ(list.GetFriend(550.0f, 1050.0f)->name, "Ada");
+    provider->SetSignedInUser(before);
+}
