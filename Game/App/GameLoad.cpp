@@ -440,7 +440,15 @@ void Game::LoadContent18()
 
 void Game::LoadContent185()
 {
-    LevelPacingSystem::GetInstance()->LoadContent();
+    // Every spawn decision reads the Default set: without it the game cannot go on.
+    if (!LevelPacingSystem::GetInstance()->LoadContent())
+    {
+        std::fprintf(stderr, "game: cannot pace the level: the pacing file is missing or has no Default set; "
+                             "stopping\n");
+        m_loadFailed = true;
+        SystemManager::GetInstance().QuitWithStatus(1);
+        return;
+    }
     game_work.startVehicleType = static_cast<s32>(LevelPacingSystem::GetInstance()->GetVehicleType(0, false));
 }
 

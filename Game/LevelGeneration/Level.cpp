@@ -220,6 +220,11 @@ void Level::DrawFlash()
                           Ombrel::Simple2DSystem::ALPHA_TYPE_NORMAL);
 }
 
+void Level::StreakResetObjSpawnPos()
+{
+    m_spawnCursor.x = 2.0f * game_work.screenSize.x - m_offset.x;
+}
+
 void Level::UpdateFriendsMarkers(float previousFurthestTravel)
 {
     const float divisor = Settings::DISTANCE_DIVISOR;

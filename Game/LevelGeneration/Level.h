@@ -140,6 +140,8 @@ public:
     // covered ZAPPER_DISTANCE metres.
     void SetupNextSpawner(Game&) {}
     void UpdateEntities(Game&);
+    // The spawn line moves to two screen widths right of the screen centre.
+    void StreakResetObjSpawnPos();
 
 private:
     Level(const Level&);

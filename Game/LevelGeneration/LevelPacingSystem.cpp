@@ -4,10 +4,54 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Game/Actors/Actor.h"
+#include "Game/Actors/ActorManager.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/MathHelper.h"
+#include "Game/App/MersenneTwister.h"
 #include "Game/App/Settings.h"
+#include "Game/LevelGeneration/Level.h"
 #include "Source/File/File.h"
+#include "Source/File/StringHash.h"
 #include "Source/TinyXML/XmlDocument.h"
 #include "Source/TinyXML/XmlWalk.h"
+
+namespace
+{
+    const char* PacingAttribute(TiXmlElement* e, const char* name)
+    {
+        const char* value = e->Attribute(name);
+        return value ? value : "";
+    }
+
+    float PacingDistanceRan()
+    {
+        return game_work.pLevel ? static_cast<float>(game_work.pLevel->GetDistanceRan()) : 0.0f;
+    }
+
+    // The last entry in list order reached at the distance, or none.
+    const LevelPacingSystem::PacingIntervals* PacingLastReached(const std::vector<LevelPacingSystem::PacingIntervals>& list,
+                                                                float distance)
+    {
+        const LevelPacingSystem::PacingIntervals* reached = nullptr;
+        for (const LevelPacingSystem::PacingIntervals& entry : list)
+            if (entry.distance <= distance)
+                reached = &entry;
+        return reached;
+    }
+
+    // Refreshes a set's table, or sets the table's global to 0 where the set has none.
+    template <class T>
+    void PacingRefresh(const Ombrel::SmartPtr<T>& table, float& spawnValue, bool reset)
+    {
+        if (!table)
+            spawnValue = 0.0f;
+        else if (reset)
+            table->Reset();
+        else
+            table->Update();
+    }
+}
 
 LevelPacingSystem* LevelPacingSystem::GetInstance()
 {
@@ -15,23 +59,94 @@ LevelPacingSystem* LevelPacingSystem::GetInstance()
     return &s_instance;
 }
 
+LevelPacingSystem::PacingManager* LevelPacingSystem::Set(unsigned long index)
+{
+    return index < managers.size() ? &managers[index] : nullptr;
+}
+
+template <class T>
+Ombrel::SmartPtr<T> LevelPacingSystem::LoadTable(std::map<u32, Ombrel::SmartPtr<T>>& cache, const char* fileName)
+{
+    const u32 key = StringHash(fileName);
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    Ombrel::SmartPtr<T> table(new T(fileName));
+    cache[key] = table;
+    return table;
+}
+
+void LevelPacingSystem::ReadSet(TiXmlElement* element, bool isDefault)
+{
+    PacingManager set;
+    if (!isDefault)
+    {
+        const char* name = element->Attribute("name");
+        set.nameHash = name ? StringHash(name) : 0;
+        set.probability = static_cast<float>(std::atof(PacingAttribute(element, "probability")));
+        set.minIntervalCount = static_cast<s16>(std::atoi(PacingAttribute(element, "minIntervalCount")));
+        set.maxIntervalCount = static_cast<s16>(std::atoi(PacingAttribute(element, "maxIntervalCount")));
+    }
+    for (TiXmlElement* e = element->FirstChildElement("setting"); e; e = e->NextSiblingElement("setting"))
+    {
+        const char* name = PacingAttribute(e, "name");
+        PacingIntervals entry;
+        entry.value = static_cast<float>(std::atof(PacingAttribute(e, "value")));
+        entry.distance = static_cast<float>(std::atof(PacingAttribute(e, "distance")));
+        if (std::strcmp(name, "MIN_SPAWN_INTERVAL") == 0)
+        {
+            set.minIntervals.push_back(entry);
+            if (isDefault)
+                Settings::START_MIN_SPAWN_INTERVAL = entry.value;
+        }
+        else if (std::strcmp(name, "MAX_SPAWN_INTERVAL") == 0)
+        {
+            set.maxIntervals.push_back(entry);
+            if (isDefault)
+                Settings::START_MAX_SPAWN_INTERVAL = entry.value;
+        }
+    }
+    for (TiXmlElement* e = element->FirstChildElement("File"); e; e = e->NextSiblingElement("File"))
+    {
+        const char* type = PacingAttribute(e, "type");
+        const char* fileName = PacingAttribute(e, "filename");
+        if (std::strcmp(type, "COINS") == 0)
+            set.coinManager = LoadTable(coinManagers, fileName);
+        else if (std::strcmp(type, "LASER") == 0)
+            set.lazerPatterns = LoadTable(lazerManagers, fileName);
+        else if (std::strcmp(type, "MISSILE") == 0)
+            set.missileManager = LoadTable(missileManagers, fileName);
+        else if (std::strcmp(type, "GATES") == 0)
+            set.obstaclePatterns = LoadTable(obstacleManagers, fileName);
+        else if (std::strcmp(type, "VEHICLE") == 0)
+            set.vehicleManager = LoadTable(vehicleManagers, fileName);
+    }
+    if (isDefault)
+    {
+        Settings::START_MIN_SPAWN_INTERVAL = set.minIntervals.empty() ? 0.0f : set.minIntervals.front().value;
+        Settings::START_MAX_SPAWN_INTERVAL = set.maxIntervals.empty() ? 0.0f : set.maxIntervals.front().value;
+    }
+    if (managers.empty())
+        m_firstSetIsDefault = isDefault;
+    managers.push_back(set);
+}
+
 bool LevelPacingSystem::LoadContent()
 {
+    currentManager = 0;
+    managers.clear();
+    m_firstSetIsDefault = false;
     Ombrel::XmlDocument document("xml/LevelPacing.xml");
     if (!document.LoadFile())
     {
         std::fprintf(stderr, "level: cannot load the pacing file xml/LevelPacing.xml\n");
         return false;
     }
-    bool firstDefault = true;
-    Ombrel::ForEachElementNamed(&document, "level_sequencing", [&firstDefault](TiXmlElement* root) {
+    Ombrel::ForEachElementNamed(&document, "level_sequencing", [this](TiXmlElement* root) {
         for (TiXmlElement* e = root->FirstChildElement("setting"); e; e = e->NextSiblingElement("setting"))
         {
-            const char* name = e->Attribute("name");
-            const char* value = e->Attribute("value");
-            if (!name || !value)
-                continue;
-            const float v = static_cast<float>(std::atof(value));
+            const char* name = PacingAttribute(e, "name");
+            const float v = static_cast<float>(std::atof(PacingAttribute(e, "value")));
             if (std::strcmp(name, "START_VELOCITY") == 0)
                 Settings::START_VELOCITY = v;
             else if (std::strcmp(name, "END_VELOCITY") == 0)
@@ -39,47 +154,282 @@ bool LevelPacingSystem::LoadContent()
             else if (std::strcmp(name, "VELOCITY_STOP_DISTANCE") == 0)
                 Settings::VELOCITY_STOP_DISTANCE = v;
         }
-        for (TiXmlElement* d = root->FirstChildElement("Default"); d && firstDefault; d = nullptr)
-        {
-            firstDefault = false;
-            bool haveMin = false, haveMax = false;
-            for (TiXmlElement* e = d->FirstChildElement("setting"); e; e = e->NextSiblingElement("setting"))
-            {
-                const char* name = e->Attribute("name");
-                const char* value = e->Attribute("value");
-                const float v = value ? static_cast<float>(std::atof(value)) : 0.0f;
-                if (name && std::strcmp(name, "MIN_SPAWN_INTERVAL") == 0 && !haveMin)
-                {
-                    Settings::START_MIN_SPAWN_INTERVAL = v;
-                    haveMin = true;
-                }
-                else if (name && std::strcmp(name, "MAX_SPAWN_INTERVAL") == 0 && !haveMax)
-                {
-                    Settings::START_MAX_SPAWN_INTERVAL = v;
-                    haveMax = true;
-                }
-            }
-        }
+        for (TiXmlElement* e = root->FirstChildElement("Default"); e; e = e->NextSiblingElement("Default"))
+            ReadSet(e, true);
+        for (TiXmlElement* e = root->FirstChildElement("Streak"); e; e = e->NextSiblingElement("Streak"))
+            ReadSet(e, false);
     });
+    // Every operation reads set 0, which must be a Default set.
+    if (!m_firstSetIsDefault)
+    {
+        managers.clear();
+        std::fprintf(stderr, "level: the pacing file xml/LevelPacing.xml has no Default set\n");
+        return false;
+    }
     return true;
+}
+
+void LevelPacingSystem::UnloadContent()
+{
+    managers.clear();
+    coinManagers.clear();
+    lazerManagers.clear();
+    missileManagers.clear();
+    obstacleManagers.clear();
+    vehicleManagers.clear();
 }
 
 void LevelPacingSystem::Reset()
 {
-    m_currentManager = 0;
-    m_lockedStreak = 0;
-    m_lockedStartDistance = 0;
-    m_intervalsLeft = 0;
+    lockedStreak = 0;
+    currentManager = 0;
+    PacingManager* set = Set(0);
+    if (!set)
+        return;
+    PacingRefresh(set->coinManager, Settings::SPAWN_COIN_PROB, true);
+    PacingRefresh(set->lazerPatterns, Settings::SPAWN_LASER_PROB, true);
+    PacingRefresh(set->missileManager, Settings::SPAWN_MISSILE_PROB, true);
+    PacingRefresh(set->obstaclePatterns, Settings::SPAWN_GATE_PROB, true);
+    PacingRefresh(set->vehicleManager, Settings::SPAWN_VEHICLE_DIST, true);
+}
+
+void LevelPacingSystem::RefreshTables()
+{
+    PacingManager* set = Set(currentManager);
+    if (!set)
+        return;
+    PacingRefresh(set->coinManager, Settings::SPAWN_COIN_PROB, false);
+    PacingRefresh(set->lazerPatterns, Settings::SPAWN_LASER_PROB, false);
+    PacingRefresh(set->missileManager, Settings::SPAWN_MISSILE_PROB, false);
+    PacingRefresh(set->obstaclePatterns, Settings::SPAWN_GATE_PROB, false);
+    PacingRefresh(set->vehicleManager, Settings::SPAWN_VEHICLE_DIST, false);
+}
+
+void LevelPacingSystem::Update()
+{
+    if (managers.empty())
+        return;
+    if (currentManager == 0)
+    {
+        if (lockedStreak && lockedManager != 0)
+        {
+            currentManager = lockedManager;
+            ClearOffScreenEntities();
+        }
+        else
+        {
+            for (size_t i = 1; i < managers.size(); ++i)
+            {
+                const float r = static_cast<float>(MathHelper::mt.genrand_real1() * 100.0);
+                PacingManager& streak = managers[i];
+                if (streak.probability >= r)
+                {
+                    const int d = streak.maxIntervalCount - streak.minIntervalCount;
+                    streak.intervalsLeft = d != 0 ? static_cast<s16>(streak.minIntervalCount +
+                                                                      MathHelper::mt.genrand_int31() % d)
+                                                  : streak.maxIntervalCount;
+                    currentManager = static_cast<u32>(i);
+                    break;
+                }
+            }
+            SetMinMaxIntervals();
+        }
+    }
+    else if (!lockedStreak)
+    {
+        PacingManager* set = Set(currentManager);
+        if (!set || --set->intervalsLeft <= 0)
+        {
+            if (set)
+                set->intervalsLeft = 0;
+            currentManager = 0;
+        }
+        else
+            SetMinMaxIntervals();
+    }
+    else if (lockedManager == currentManager)
+        SetMinMaxIntervals();
+    else
+    {
+        if (PacingManager* set = Set(currentManager))
+            set->intervalsLeft = 0;
+        currentManager = lockedManager;
+        ClearOffScreenEntities();
+        if (currentManager == 0)
+            lockedStreak = 0;
+    }
+    RefreshTables();
+}
+
+void LevelPacingSystem::SetMinMaxIntervals()
+{
+    const PacingManager* set = Set(currentManager);
+    if (!set)
+        return;
+    const float d = PacingDistanceRan();
+    if (const PacingIntervals* min = PacingLastReached(set->minIntervals, d))
+        Settings::MIN_SPAWN_INTERVAL = min->value;
+    if (const PacingIntervals* max = PacingLastReached(set->maxIntervals, d))
+        Settings::MAX_SPAWN_INTERVAL = max->value;
+}
+
+void LevelPacingSystem::ClearOffScreenEntities()
+{
+    ActorManager* actors = ActorManager::Instance();
+    struct Sweep
+    {
+        long type;
+        bool onScreenToo;
+    };
+    for (const Sweep sweep : {Sweep{3, false}, Sweep{4, true}, Sweep{11, false}})
+    {
+        List<Actor*>::Iterator it;
+        for (long n = 0; Actor* actor = actors->GetActor(sweep.type, n, &it); ++n)
+            if (sweep.onScreenToo || !actor->IsOnScreen())
+                actor->Kill();
+    }
+    if (game_work.pLevel)
+        game_work.pLevel->StreakResetObjSpawnPos();
+}
+
+void LevelPacingSystem::StartStreak(unsigned long nameHash)
+{
+    if (nameHash == 0)
+        return;
+    for (size_t i = 0; i < managers.size(); ++i)
+        if (managers[i].nameHash == nameHash)
+        {
+            lockedStartDistance = game_work.pLevel ? game_work.pLevel->GetDistanceRan() : 0;
+            lockedStreak = 1;
+            lockedManager = static_cast<u32>(i);
+            return;
+        }
+}
+
+void LevelPacingSystem::EndStreak(unsigned long nameHash)
+{
+    const PacingManager* set = Set(currentManager);
+    if (nameHash == 0 || !set || set->nameHash != nameHash)
+        return;
+    lockedManager = 0;
+    lockedStartDistance = 0;
+}
+
+float LevelPacingSystem::StepValue(const std::vector<ProbabilityStep>& steps, float distance)
+{
+    float best = 0.0f;
+    float furthest = 0.0f;
+    size_t furthestIndex = 0;
+    const ProbabilityStep* chosen = nullptr;
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        const ProbabilityStep& step = steps[i];
+        if (step.startDistance > furthest)
+        {
+            furthest = step.startDistance;
+            furthestIndex = i;
+        }
+        if (step.startDistance <= distance && (best == 0.0f || step.startDistance > best))
+        {
+            chosen = &step;
+            best = step.startDistance;
+        }
+    }
+    if (chosen)
+        return chosen->value;
+    return steps.empty() ? 0.0f : steps[furthestIndex].value;
 }
 
 bool LevelPacingSystem::SaveState(Ombrel::File* file)
 {
-    return file && file->Write(&m_currentManager, 4) && file->Write(&m_lockedStreak, 1) &&
-           file->Write(&m_intervalsLeft, 2);
+    const PacingManager* set = Set(currentManager);
+    const s16 left = set ? set->intervalsLeft : 0;
+    return file && file->Write(&currentManager, 4) && file->Write(&lockedStreak, 1) && file->Write(&left, 2);
 }
 
 bool LevelPacingSystem::LoadState(Ombrel::File* file, Game&)
 {
-    return file && file->Read(&m_currentManager, 4) && file->Read(&m_lockedStreak, 1) &&
-           file->Read(&m_intervalsLeft, 2);
+    u32 index = 0;
+    if (!file || !file->Read(&index, 4))
+        return false;
+    if (!Set(index))
+        return false;
+    currentManager = index;
+    s16 left = 0;
+    if (!file->Read(&lockedStreak, 1) || !file->Read(&left, 2))
+        return false;
+    managers[currentManager].intervalsLeft = left;
+    return true;
+}
+
+void* LevelPacingSystem::GetCoinPattern()
+{
+    PacingManager* set = Set(currentManager);
+    return set && set->coinManager ? set->coinManager->GetCoinPattern() : nullptr;
+}
+
+int LevelPacingSystem::GetCoinBottomWeightPercent()
+{
+    PacingManager* set = Set(currentManager);
+    return set && set->coinManager ? set->coinManager->GetBottomWeightPercent() : 0;
+}
+
+int LevelPacingSystem::GetCoinTopWeightPercent()
+{
+    PacingManager* set = Set(currentManager);
+    return set && set->coinManager ? set->coinManager->GetTopWeightPercent() : 0;
+}
+
+int LevelPacingSystem::GetCoinBottomHalfWeightPercent()
+{
+    PacingManager* set = Set(currentManager);
+    return set && set->coinManager ? set->coinManager->GetBottomHalfWeightPercent() : 0;
+}
+
+int LevelPacingSystem::GetCoinTopHalfWeightPercent()
+{
+    PacingManager* set = Set(currentManager);
+    return set && set->coinManager ? set->coinManager->GetTopHalfWeightPercent() : 0;
+}
+
+float LevelPacingSystem::GetChaseSpeed(unsigned long index)
+{
+    PacingManager* set = Set(index);
+    return set && set->missileManager ? set->missileManager->GetChaseSpeed() : 0.0f;
+}
+
+float LevelPacingSystem::GetMissileSpeed(unsigned long index)
+{
+    PacingManager* set = Set(index);
+    return set && set->missileManager ? set->missileManager->GetMissileSpeed() : 0.0f;
+}
+
+void* LevelPacingSystem::GetObstaclePattern(unsigned long index)
+{
+    PacingManager* set = Set(index);
+    return set && set->obstaclePatterns ? set->obstaclePatterns->GetObstaclePattern() : nullptr;
+}
+
+int LevelPacingSystem::GetObstacleBottomWeightPercent(unsigned long index)
+{
+    PacingManager* set = Set(index);
+    return set && set->obstaclePatterns ? set->obstaclePatterns->GetBottomWeightPercent() : 0;
+}
+
+int LevelPacingSystem::GetObstacleTopWeightPercent(unsigned long index)
+{
+    PacingManager* set = Set(index);
+    return set && set->obstaclePatterns ? set->obstaclePatterns->GetTopWeightPercent() : 0;
+}
+
+int LevelPacingSystem::GetObstacleBottomHalfWeightPercent(unsigned long index)
+{
+    PacingManager* set = Set(index);
+    return set && set->obstaclePatterns ? set->obstaclePatterns->GetBottomHalfWeightPercent() : 0;
+}
+
+int LevelPacingSystem::GetObstacleTopHalfWeightPercent(unsigned long index)
+{
+    PacingManager* set = Set(index);
+    return set && set->obstaclePatterns ? set->obstaclePatterns->GetTopHalfWeightPercent() : 0;
 }

@@ -1,14 +1,19 @@
 #pragma once
-// Stand-in for the pacing system until its sets, streaks and pattern tables land: it reads
-// the velocity settings and the Default set's first spawn intervals from the pacing file,
-// has no streak and no vehicle table, and saves its 7-byte record.
+// Decides, spawn by spawn, which pacing set governs the level: the Default set, a random
+// streak that lasts a counted number of spawn decisions, or a locked streak that a ridden
+// vehicle asks for. Each set holds its spawn-interval bounds by distance and names up to
+// five pattern tables, loaded once per file name and shared; the getters forward to the
+// tables of a set.
 
-#include <cstddef>
+#include <map>
 #include <vector>
 
+#include "Game/LevelGeneration/PacingTables.h"
+#include "Source/Types/ReferenceCounter.h"
 #include "Source/Types/Types.h"
 
 class Game;
+class TiXmlElement;
 namespace Ombrel
 {
     class File;
@@ -25,21 +30,70 @@ struct VehicleInfo
 class LevelPacingSystem
 {
 public:
+    struct PacingIntervals
+    {
+        float value = 0.0f;
+        // The distance ran from which the entry applies.
+        float distance = 0.0f;
+    };
+
+    struct PacingManager
+    {
+        std::vector<PacingIntervals> minIntervals;
+        std::vector<PacingIntervals> maxIntervals;
+        // 0 for the Default set and a streak without a name.
+        u32 nameHash = 0;
+        // Percent per spawn decision of the Default set.
+        float probability = 0.0f;
+        s16 minIntervalCount = 0;
+        s16 maxIntervalCount = 0;
+        s16 intervalsLeft = 0;
+        Ombrel::SmartPtr<CoinManager> coinManager;
+        Ombrel::SmartPtr<LazerPatterns> lazerPatterns;
+        Ombrel::SmartPtr<MissileManager> missileManager;
+        Ombrel::SmartPtr<ObstaclePatterns> obstaclePatterns;
+        Ombrel::SmartPtr<VehicleManager> vehicleManager;
+    };
+
     static LevelPacingSystem* GetInstance();
 
-    // False when the pacing file is missing or sets no usable velocity settings.
+    // False, with a message, when the pacing file does not load or has no Default set; the
+    // system then holds no set and every operation gives its fallback.
     bool LoadContent();
-    void UnloadContent() {}
+    void UnloadContent();
     void Reset();
+    // One spawn decision.
+    void Update();
+    void StartStreak(unsigned long nameHash);
+    void EndStreak(unsigned long nameHash);
     bool SaveState(Ombrel::File* file);
+    // False on a short read and on a set index the loaded sets do not have.
     bool LoadState(Ombrel::File* file, Game& game);
 
-    u32 GetCurrentManager() const { return m_currentManager; }
-    bool IsLockedSteak() const { return m_lockedStreak != 0; }
-    s32 GetLockedStartDistance() const { return m_lockedStartDistance; }
-    // No pacing set has a vehicle file yet.
+    u32 GetCurrentManager() const { return currentManager; }
+    bool IsLockedSteak() const { return lockedStreak != 0; }
+    s32 GetLockedStartDistance() const { return lockedStartDistance; }
+
+    // The value of the last reached step with the greatest start; before any is reached, the
+    // first step with the greatest start; 0 without steps.
+    static float StepValue(const std::vector<ProbabilityStep>& steps, float distance);
+
+    void* GetCoinPattern();
+    int GetCoinBottomWeightPercent();
+    int GetCoinTopWeightPercent();
+    int GetCoinBottomHalfWeightPercent();
+    int GetCoinTopHalfWeightPercent();
+    float GetChaseSpeed(unsigned long set);
+    float GetMissileSpeed(unsigned long set);
+    void* GetObstaclePattern(unsigned long set);
+    int GetObstacleBottomWeightPercent(unsigned long set);
+    int GetObstacleTopWeightPercent(unsigned long set);
+    int GetObstacleBottomHalfWeightPercent(unsigned long set);
+    int GetObstacleTopHalfWeightPercent(unsigned long set);
+    // The vehicle tables come later: no pacing set plans a vehicle yet.
     long GetVehicleType(unsigned long, bool) { return 0; }
-    // Definition idx of set 0 among those held; none are read yet, tests hold their own.
+    // Until the vehicle tables land, definition idx of set 0 among those held here (tests
+    // hold their own).
     VehicleInfo* GetVehicleInfoPtr(unsigned long manager, int idx)
     {
         if (manager != 0 || idx < 0 || static_cast<size_t>(idx) >= vehicleInfos.size())
@@ -48,9 +102,26 @@ public:
     }
     std::vector<VehicleInfo> vehicleInfos;
 
+    std::vector<PacingManager> managers;
+
 private:
-    u32 m_currentManager = 0;
-    u8 m_lockedStreak = 0;
-    s32 m_lockedStartDistance = 0;
-    s16 m_intervalsLeft = 0;
+    PacingManager* Set(unsigned long index);
+    void ReadSet(TiXmlElement* element, bool isDefault);
+    void SetMinMaxIntervals();
+    void ClearOffScreenEntities();
+    void RefreshTables();
+
+    template <class T>
+    Ombrel::SmartPtr<T> LoadTable(std::map<u32, Ombrel::SmartPtr<T>>& cache, const char* fileName);
+
+    bool m_firstSetIsDefault = false;
+    u32 currentManager = 0;
+    u8 lockedStreak = 0;
+    u32 lockedManager = 0;
+    s32 lockedStartDistance = 0;
+    std::map<u32, Ombrel::SmartPtr<CoinManager>> coinManagers;
+    std::map<u32, Ombrel::SmartPtr<LazerPatterns>> lazerManagers;
+    std::map<u32, Ombrel::SmartPtr<MissileManager>> missileManagers;
+    std::map<u32, Ombrel::SmartPtr<ObstaclePatterns>> obstacleManagers;
+    std::map<u32, Ombrel::SmartPtr<VehicleManager>> vehicleManagers;
 };

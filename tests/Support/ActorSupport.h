@@ -14,6 +14,7 @@ public:
     void Destroy() override {}
     void Update(Game&) override {}
     void Draw(Game&) override {}
+    void SetOnScreen(bool onScreen) { m_onScreen = onScreen; }
 };
 
 // The heap and the manager's list and pool, as after the game's start-up and load stages.
