@@ -443,8 +443,8 @@ void Game::LoadContent185()
     // Every spawn decision reads the Default set: without it the game cannot go on.
     if (!LevelPacingSystem::GetInstance()->LoadContent())
     {
-        std::fprintf(stderr, "game: cannot pace the level: the pacing file is missing or has no Default set; "
-                             "stopping\n");
+        std::fprintf(stderr, "game: cannot pace the level: the pacing file or a table it names is missing, or it has "
+                             "no Default set; stopping\n");
         m_loadFailed = true;
         SystemManager::GetInstance().QuitWithStatus(1);
         return;

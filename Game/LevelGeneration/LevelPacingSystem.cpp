@@ -72,6 +72,12 @@ Ombrel::SmartPtr<T> LevelPacingSystem::LoadTable(std::map<u32, Ombrel::SmartPtr<
     if (found != cache.end())
         return found->second;
     Ombrel::SmartPtr<T> table(new T(fileName));
+    if (!table->IsLoaded())
+    {
+        std::fprintf(stderr, "level: cannot load the pattern table xml/%s\n", fileName);
+        m_tableMissing = true;
+        return Ombrel::SmartPtr<T>();
+    }
     cache[key] = table;
     return table;
 }
@@ -136,6 +142,7 @@ bool LevelPacingSystem::LoadContent()
     currentManager = 0;
     managers.clear();
     m_firstSetIsDefault = false;
+    m_tableMissing = false;
     Ombrel::XmlDocument document("xml/LevelPacing.xml");
     if (!document.LoadFile())
     {
@@ -166,7 +173,7 @@ bool LevelPacingSystem::LoadContent()
         std::fprintf(stderr, "level: the pacing file xml/LevelPacing.xml has no Default set\n");
         return false;
     }
-    return true;
+    return !m_tableMissing;
 }
 
 void LevelPacingSystem::UnloadContent()
@@ -404,7 +411,7 @@ float LevelPacingSystem::GetMissileSpeed(unsigned long index)
     return set && set->missileManager ? set->missileManager->GetMissileSpeed() : 0.0f;
 }
 
-void* LevelPacingSystem::GetObstaclePattern(unsigned long index)
+ObstaclePatternInfo* LevelPacingSystem::GetObstaclePattern(unsigned long index)
 {
     PacingManager* set = Set(index);
     return set && set->obstaclePatterns ? set->obstaclePatterns->GetObstaclePattern() : nullptr;

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "Game/LevelGeneration/ObstaclePatterns.h"
 #include "Game/LevelGeneration/PacingTables.h"
 #include "Source/Types/ReferenceCounter.h"
 #include "Source/Types/Types.h"
@@ -85,7 +86,7 @@ public:
     int GetCoinTopHalfWeightPercent();
     float GetChaseSpeed(unsigned long set);
     float GetMissileSpeed(unsigned long set);
-    void* GetObstaclePattern(unsigned long set);
+    ObstaclePatternInfo* GetObstaclePattern(unsigned long set);
     int GetObstacleBottomWeightPercent(unsigned long set);
     int GetObstacleTopWeightPercent(unsigned long set);
     int GetObstacleBottomHalfWeightPercent(unsigned long set);
@@ -115,6 +116,8 @@ private:
     Ombrel::SmartPtr<T> LoadTable(std::map<u32, Ombrel::SmartPtr<T>>& cache, const char* fileName);
 
     bool m_firstSetIsDefault = false;
+    // A table file named by a set did not load.
+    bool m_tableMissing = false;
     u32 currentManager = 0;
     u8 lockedStreak = 0;
     u32 lockedManager = 0;

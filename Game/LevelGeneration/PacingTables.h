@@ -1,8 +1,9 @@
 #pragma once
-// The five pattern tables a pacing set may name, each loaded once per file name and shared
-// by every set that names it. Stand-ins until each table's issue lands: a table reads
-// nothing from its file, keeps its global spawn value at 0 and answers every getter with
-// nothing, so a set behaves as one without that table.
+// The coin, laser, missile and vehicle tables a pacing set may name, each loaded once per
+// file name and shared by every set that names it (the zapper table has its own file).
+// Stand-ins until each table's issue lands: a table reads nothing from its file, keeps its
+// global spawn value at 0 and answers every getter with nothing, so a set behaves as one
+// without that table.
 
 #include <string>
 
@@ -30,6 +31,7 @@ public:
     void Update() { *m_spawnValue = 0.0f; }
     // Sets it to its run-start value.
     void Reset() { *m_spawnValue = 0.0f; }
+    bool IsLoaded() const { return true; }
     const std::string& FileName() const { return m_fileName; }
 
 private:
@@ -60,17 +62,6 @@ public:
     explicit MissileManager(const char* fileName) : PacingTable(fileName, &Settings::SPAWN_MISSILE_PROB) {}
     float GetChaseSpeed() { return 0.0f; }
     float GetMissileSpeed() { return 0.0f; }
-};
-
-class ObstaclePatterns : public PacingTable
-{
-public:
-    explicit ObstaclePatterns(const char* fileName) : PacingTable(fileName, &Settings::SPAWN_GATE_PROB) {}
-    void* GetObstaclePattern() { return nullptr; }
-    int GetBottomWeightPercent() { return 0; }
-    int GetTopWeightPercent() { return 0; }
-    int GetBottomHalfWeightPercent() { return 0; }
-    int GetTopHalfWeightPercent() { return 0; }
 };
 
 class VehicleManager : public PacingTable

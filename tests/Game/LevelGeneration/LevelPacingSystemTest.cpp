@@ -80,6 +80,7 @@ TEST(PacingSteps, TheLastReachedGreatestStartAppliesElseTheFurthest)
 
 TEST_F(LevelPacingSystemTest, ReadsTheVelocityTheDefaultSetAndStreaksAndSharesTablesByFileName)
 {
+    SpriteTest::WriteAsset("xml/gates.xml", "<obstacle_pattern_file/>");
     ASSERT_TRUE(Load("<setting name='START_VELOCITY' value='310'/>"
                      "<Streak name='fast' probability='10' minIntervalCount='2' maxIntervalCount='5'>"
                      "<File type='GATES' filename='Gates.xml'/></Streak>"
@@ -103,6 +104,17 @@ TEST_F(LevelPacingSystemTest, ReadsTheVelocityTheDefaultSetAndStreaksAndSharesTa
     EXPECT_TRUE(def.coinManager);
     EXPECT_FALSE(streak.coinManager);
     EXPECT_EQ(def.obstaclePatterns.GetPtr(), streak.obstaclePatterns.GetPtr()) << "one table per file name";
+    SpriteTest::RemoveAsset("xml/gates.xml");
+}
+
+TEST_F(LevelPacingSystemTest, AZapperTableThatDoesNotLoadIsNamedAndRefusesThePacing)
+{
+    SpriteTest::RemoveAsset("xml/nogates.xml");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Load("<Default><File type='GATES' filename='nogates.xml'/></Default>"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot load the pattern table xml/nogates.xml"), std::string::npos) << err;
+    EXPECT_FALSE(m_pacing->managers[0].obstaclePatterns);
 }
 
 TEST_F(LevelPacingSystemTest, APacingFileWithoutADefaultSetOrNoneAtAllIsRefused)
