@@ -369,7 +369,7 @@ bool LevelPacingSystem::LoadState(Ombrel::File* file, Game&)
     return true;
 }
 
-void* LevelPacingSystem::GetCoinPattern()
+COIN_PATTERN* LevelPacingSystem::GetCoinPattern()
 {
     PacingManager* set = Set(currentManager);
     return set && set->coinManager ? set->coinManager->GetCoinPattern() : nullptr;

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "Game/LevelGeneration/CoinManager.h"
 #include "Game/LevelGeneration/ObstaclePatterns.h"
 #include "Game/LevelGeneration/PacingTables.h"
 #include "Source/Types/ReferenceCounter.h"
@@ -79,7 +80,7 @@ public:
     // first step with the greatest start; 0 without steps.
     static float StepValue(const std::vector<ProbabilityStep>& steps, float distance);
 
-    void* GetCoinPattern();
+    COIN_PATTERN* GetCoinPattern();
     int GetCoinBottomWeightPercent();
     int GetCoinTopWeightPercent();
     int GetCoinBottomHalfWeightPercent();

@@ -1,6 +1,7 @@
 #pragma once
-// The coin, laser, missile and vehicle tables a pacing set may name, each loaded once per
-// file name and shared by every set that names it (the zapper table has its own file).
+// The laser, missile and vehicle tables a pacing set may name, each loaded once per file
+// name and shared by every set that names it (the coin and zapper tables have their own
+// files), and the step of every table.
 // Stand-ins until each table's issue lands: a table reads nothing from its file, keeps its
 // global spawn value at 0 and answers every getter with nothing, so a set behaves as one
 // without that table.
@@ -37,17 +38,6 @@ public:
 private:
     std::string m_fileName;
     float* m_spawnValue;
-};
-
-class CoinManager : public PacingTable
-{
-public:
-    explicit CoinManager(const char* fileName) : PacingTable(fileName, &Settings::SPAWN_COIN_PROB) {}
-    void* GetCoinPattern() { return nullptr; }
-    int GetBottomWeightPercent() { return 0; }
-    int GetTopWeightPercent() { return 0; }
-    int GetBottomHalfWeightPercent() { return 0; }
-    int GetTopHalfWeightPercent() { return 0; }
 };
 
 class LazerPatterns : public PacingTable

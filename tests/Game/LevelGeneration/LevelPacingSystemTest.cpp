@@ -81,6 +81,7 @@ TEST(PacingSteps, TheLastReachedGreatestStartAppliesElseTheFurthest)
 TEST_F(LevelPacingSystemTest, ReadsTheVelocityTheDefaultSetAndStreaksAndSharesTablesByFileName)
 {
     SpriteTest::WriteAsset("xml/gates.xml", "<obstacle_pattern_file/>");
+    SpriteTest::WriteAsset("xml/coins.xml", "<coin_pattern_file/>");
     ASSERT_TRUE(Load("<setting name='START_VELOCITY' value='310'/>"
                      "<Streak name='fast' probability='10' minIntervalCount='2' maxIntervalCount='5'>"
                      "<File type='GATES' filename='Gates.xml'/></Streak>"
@@ -105,6 +106,7 @@ TEST_F(LevelPacingSystemTest, ReadsTheVelocityTheDefaultSetAndStreaksAndSharesTa
     EXPECT_FALSE(streak.coinManager);
     EXPECT_EQ(def.obstaclePatterns.GetPtr(), streak.obstaclePatterns.GetPtr()) << "one table per file name";
     SpriteTest::RemoveAsset("xml/gates.xml");
+    SpriteTest::RemoveAsset("xml/coins.xml");
 }
 
 TEST_F(LevelPacingSystemTest, AZapperTableThatDoesNotLoadIsNamedAndRefusesThePacing)
@@ -147,6 +149,7 @@ TEST_F(LevelPacingSystemTest, IntervalBoundsTakeTheLastReachedEntryInListOrder)
 
 TEST_F(LevelPacingSystemTest, ARandomStreakGovernsItsCountedDecisionsAndTheLastUsesTheDefaultSet)
 {
+    SpriteTest::WriteAsset("xml/c.xml", "<coin_pattern_file/>");
     ASSERT_TRUE(Load("<Default><setting name='MIN_SPAWN_INTERVAL' value='100'/></Default>"
                      "<Streak name='s' probability='85' minIntervalCount='2' maxIntervalCount='5'>"
                      "<setting name='MIN_SPAWN_INTERVAL' value='40'/><File type='COINS' filename='c.xml'/></Streak>"));
