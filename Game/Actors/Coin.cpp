@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Game/Actors/ActorRecord.h"
-#include "Game/Actors/CoinGroupManager.h"
+#include "Game/LevelGeneration/CoinGroupManager.h"
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameSound.h"

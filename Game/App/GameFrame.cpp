@@ -3,7 +3,7 @@
 // the frame-time rule; a task change requested during the frame takes effect at the end
 // of its draw.
 
-#include "Game/Actors/CoinGroupManager.h"
+#include "Game/LevelGeneration/CoinGroupManager.h"
 #include "Game/App/Batch.h"
 #include "Game/App/FrameTime.h"
 #include "Game/App/Game.h"

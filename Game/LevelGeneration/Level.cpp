@@ -5,7 +5,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorTemplate.h"
-#include "Game/Actors/CoinGroupManager.h"
+#include "Game/LevelGeneration/CoinGroupManager.h"
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"

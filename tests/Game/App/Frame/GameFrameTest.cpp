@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Game/Actors/CoinGroupManager.h"
+#include "Game/Actors/Coin.h"
+#include "Game/LevelGeneration/CoinGroupManager.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
@@ -82,7 +83,13 @@ TEST_F(Frame, FrameTimeRuleAndFixedStepsOfEveryUpdate)
         FrameUiUpdates::dt = 0;
         const unsigned social = Ombrel::SocialNetworkManager::GetInstance()->UpdateCount();
         const unsigned missions = MissionManager::GetInstance()->Updates();
-        const unsigned coinGroups = CoinGroupManager::GetInstance()->ClearCalls();
+        // A group collected whole, freed by the frame.
+        CoinGroupManager* coinGroups = CoinGroupManager::GetInstance();
+        coinGroups->Clear();
+        Coin groupCoin;
+        coinGroups->RegisterCoinToCurrentGroup(&groupCoin);
+        coinGroups->DeregisterCoinToCurrentGroup(&groupCoin, true);
+        ASSERT_EQ(coinGroups->GetCompletedCount(), 1);
         const u32 seed = game_work.randomSeedCounter;
         game->Update(c.dt);
         const float expected = c.fixed ? 1.0f / 60.0f : 1.0f / static_cast<float>(game_work.fps.GetAverage());
@@ -92,7 +99,9 @@ TEST_F(Frame, FrameTimeRuleAndFixedStepsOfEveryUpdate)
         EXPECT_FLOAT_EQ(FrameUiUpdates::dt, 0.016f);
         EXPECT_EQ(Ombrel::SocialNetworkManager::GetInstance()->UpdateCount(), social + 1);
         EXPECT_EQ(MissionManager::GetInstance()->Updates(), missions + 1);
-        EXPECT_EQ(CoinGroupManager::GetInstance()->ClearCalls(), coinGroups + 1);
+        EXPECT_EQ(coinGroups->GetCompletedCount(), 0);
+        EXPECT_EQ(coinGroups->GetGroups().front().id, -1) << "the record is free";
+        groupCoin.SetGroupID(-1);
         EXPECT_EQ(game_work.randomSeedCounter, seed + 1);
         EXPECT_FALSE(game_work.backRequested);
     }
