@@ -1,8 +1,9 @@
 #pragma once
 // The least of the progress saver that the game application needs until progress and saves
 // land: the main record's version, audio and task fields ("MainSaveData.dat", the rest of
-// the record stays zero and is not applied) and the current task's state
-// ("TaskManagerSaveData.dat"), both in the save folder. Loading applies the saved task, reads
+// the record stays zero and is not applied), the current task's state
+// ("TaskManagerSaveData.dat") and the coin groups ("CoinGroupManagerSaveData.dat"), all in
+// the save folder. Loading applies the saved task, reads
 // its state back, and then takes the path of a missing in-run snapshot (not written yet):
 // the title. Nothing is saved before the first load, so an early exit never overwrites
 // progress it has not read.
@@ -15,6 +16,7 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
+#include "Game/LevelGeneration/CoinGroupManager.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
@@ -86,15 +88,18 @@ public:
         if (!m_ready || m_saving)
             return;
         m_saving = true;
+        // In the fixed order of the progress files.
         bool mainSaved = SaveMainSaveData();
         bool taskSaved = SaveTaskManagerSaveData();
-        if (mainSaved && taskSaved)
+        bool coinGroupsSaved = SaveCoinGroupManagerSaveData();
+        if (mainSaved && taskSaved && coinGroupsSaved)
             ++m_saves;
         else
         {
             ++m_failedSaves;
             std::printf("game: progress not saved (%s could not be written; the previous file is kept)\n",
-                        mainSaved ? "TaskManagerSaveData.dat" : "MainSaveData.dat");
+                        !mainSaved ? "MainSaveData.dat"
+                                   : (!taskSaved ? "TaskManagerSaveData.dat" : COIN_GROUP_FILE));
             std::fflush(stdout);
         }
         m_saving = false;
@@ -112,6 +117,7 @@ public:
             std::printf("game: saved task %d restored, its state %s\n", static_cast<int>(m_load.Task()),
                         read ? "read back" : "not read");
             std::fflush(stdout);
+            LoadCoinGroupManagerSaveData();
         }
         LoadingGameSaveDataFailed();
         game_work.loadingSave = false;
@@ -132,6 +138,7 @@ private:
     static const u32 TASK_STATE_LIMIT = 65536;
 
     static u32 SaveHash() { return StringHash("savedir"); }
+    static constexpr const char* COIN_GROUP_FILE = "CoinGroupManagerSaveData.dat";
 
     bool SaveMainSaveData()
     {
@@ -179,6 +186,27 @@ private:
         if (written && file.GetPosition() == 0 && !previous.empty())
             written = file.Write(previous.data(), static_cast<u32>(previous.size()));
         return file.Close() && written;
+    }
+
+    bool SaveCoinGroupManagerSaveData()
+    {
+        Ombrel::File file(COIN_GROUP_FILE, Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                          SaveHash());
+        if (!file.Open(nullptr))
+            return false;
+        bool written = CoinGroupManager::GetInstance()->SaveState(&file);
+        return file.Close() && written;
+    }
+
+    // A damaged record leaves the groups as read so far; a new run clears them anyway.
+    bool LoadCoinGroupManagerSaveData()
+    {
+        Ombrel::File file(COIN_GROUP_FILE, Ombrel::File::READ, SaveHash());
+        if (!file.Open(nullptr))
+            return false;
+        bool read = CoinGroupManager::GetInstance()->LoadState(&file);
+        file.Close();
+        return read;
     }
 
     // Applies the main record: false when there is none or its check word is wrong.

@@ -26,6 +26,7 @@ namespace
 
         std::string TaskFile() const { return m_dir + "/run/data/savedir/taskmanagersavedata.dat"; }
         std::string MainFile() const { return m_dir + "/run/data/savedir/mainsavedata.dat"; }
+        std::string CoinGroupFile() const { return m_dir + "/run/data/savedir/coingroupmanagersavedata.dat"; }
     };
 
     const char* const EXIT_START_RUN = "22 touch down 0 512 300\n"
@@ -46,6 +47,9 @@ TEST_F(SkarvelExitEndToEnd, ExitSignalsEndARunThroughTheOrderlyExitAndSave)
         ASSERT_TRUE(std::filesystem::exists(TaskFile())) << signal;
         EXPECT_EQ(std::filesystem::file_size(TaskFile()), 24u) << signal;
         EXPECT_EQ(std::filesystem::file_size(MainFile()), 328u) << signal;
+        // No coin group is laid yet: the current id and a count of none.
+        ASSERT_TRUE(std::filesystem::exists(CoinGroupFile())) << signal;
+        EXPECT_EQ(std::filesystem::file_size(CoinGroupFile()), 8u) << signal;
     }
 }
 
