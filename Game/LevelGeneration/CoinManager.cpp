@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
@@ -22,28 +21,9 @@ std::map<u32, COIN_PATTERN> CoinManager::allCoinPatterns;
 
 namespace
 {
-    const char* CoinTableAttribute(TiXmlElement* e, const char* name)
-    {
-        const char* value = e->Attribute(name);
-        return value ? value : "0";
-    }
-
-    ProbabilityStep CoinTableStep(TiXmlElement* e)
-    {
-        ProbabilityStep step;
-        step.value = static_cast<float>(std::atof(CoinTableAttribute(e, "value")));
-        step.startDistance = static_cast<float>(std::atof(CoinTableAttribute(e, "startDistance")));
-        return step;
-    }
-
     bool CoinCellsTouch(const _Vector2<float>& a, const _Vector2<float>& b)
     {
         return std::fabs(a.x - b.x) <= 1.0f && std::fabs(a.y - b.y) <= 1.0f;
-    }
-
-    float CoinTableStepValue(const ProbabilityStep* steps, u32 count, float distance)
-    {
-        return LevelPacingSystem::StepValue(std::vector<ProbabilityStep>(steps, steps + count), distance);
     }
 }
 
@@ -63,14 +43,8 @@ bool CoinManager::LoadContent(const char* name)
 {
     entryCount = 0;
     spawnStepCount = 0;
-    char path[256];
-    std::snprintf(path, sizeof(path), "xml/%s", name ? name : "");
-    Ombrel::XmlDocument document(path);
-    // Read once: a file that does not load is reported by the pacing system, which stops.
-    m_loaded = document.LoadFile();
-    if (m_loaded)
-        Ombrel::ForEachElementNamed(&document, "coin_pattern_file",
-                                    [this](TiXmlElement* element) { ParseAttribs_ElementFile(element); });
+    m_loaded = PacingTableFile::Load(name, "coin_pattern_file",
+                                     [this](TiXmlElement* element) { ParseAttribs_ElementFile(element); });
     return m_loaded;
 }
 
@@ -88,21 +62,9 @@ void CoinManager::ParseAttribs_ElementFile(TiXmlElement* element)
     {
         const char* name = e->Value();
         if (std::strcmp(name, "probability") == 0)
-        {
-            if (spawnStepCount < MAX_SPAWN_STEPS)
-                spawnSteps[spawnStepCount++] = CoinTableStep(e);
-            else
-                std::fprintf(stderr, "level: coin table: more than %u spawn steps, the rest dropped\n",
-                             MAX_SPAWN_STEPS);
-        }
-        else if (std::strcmp(name, "TopWeight") == 0)
-            topWeight = std::atoi(CoinTableAttribute(e, "value"));
-        else if (std::strcmp(name, "BottomWeight") == 0)
-            bottomWeight = std::atoi(CoinTableAttribute(e, "value"));
-        else if (std::strcmp(name, "TopHalfWeight") == 0)
-            topHalfWeight = std::atoi(CoinTableAttribute(e, "value"));
-        else if (std::strcmp(name, "BottomHalfWeight") == 0)
-            bottomHalfWeight = std::atoi(CoinTableAttribute(e, "value"));
+            PacingTableFile::AppendStep(spawnSteps, spawnStepCount, MAX_SPAWN_STEPS, e, "coin table spawn");
+        else if (PacingTableFile::ReadWeight(e, bottomWeight, topWeight, bottomHalfWeight, topHalfWeight))
+            continue;
         else if (std::strcmp(name, "coin_pattern") == 0)
         {
             const char* fileName = e->Attribute("filename");
@@ -123,17 +85,9 @@ void CoinManager::ParseAttribs_ElementFile(TiXmlElement* element)
             entry.pattern = pattern;
             entry.stepCount = 0;
             for (TiXmlElement* s = e->FirstChildElement("probability"); s; s = s->NextSiblingElement("probability"))
-            {
-                if (entry.stepCount < MAX_ENTRY_STEPS)
-                    entry.steps[entry.stepCount++] = CoinTableStep(s);
-                else
-                {
-                    std::fprintf(stderr, "level: coin table: a pattern with more than %u steps, the rest dropped\n",
-                                 MAX_ENTRY_STEPS);
+                if (!PacingTableFile::AppendStep(entry.steps, entry.stepCount, MAX_ENTRY_STEPS, s, "coin pattern"))
                     break;
-                }
-            }
-            entry.weight = entry.stepCount ? entry.steps[0].value : 0.0f;
+            entry.weight = PacingTableFile::FirstValue(entry.steps, entry.stepCount);
             ++entryCount;
         }
     }
@@ -232,16 +186,16 @@ bool CoinManager::MergeGroups(COIN_PATTERN* pattern)
 void CoinManager::Update()
 {
     const float s = game_work.pLevel ? static_cast<float>(game_work.pLevel->GetStreakDistanceRan()) : 0.0f;
-    Settings::SPAWN_COIN_PROB = CoinTableStepValue(spawnSteps, spawnStepCount, s);
+    Settings::SPAWN_COIN_PROB = PacingTableFile::StepValue(spawnSteps, spawnStepCount, s);
     for (u32 i = 0; i < entryCount; ++i)
-        entries[i].weight = CoinTableStepValue(entries[i].steps, entries[i].stepCount, s);
+        entries[i].weight = PacingTableFile::StepValue(entries[i].steps, entries[i].stepCount, s);
 }
 
 void CoinManager::Reset()
 {
-    Settings::SPAWN_COIN_PROB = spawnStepCount ? spawnSteps[0].value : 0.0f;
+    Settings::SPAWN_COIN_PROB = PacingTableFile::FirstValue(spawnSteps, spawnStepCount);
     for (u32 i = 0; i < entryCount; ++i)
-        entries[i].weight = entries[i].stepCount ? entries[i].steps[0].value : 0.0f;
+        entries[i].weight = PacingTableFile::FirstValue(entries[i].steps, entries[i].stepCount);
 }
 
 COIN_PATTERN* CoinManager::GetCoinPattern()

@@ -324,27 +324,7 @@ void LevelPacingSystem::EndStreak(unsigned long nameHash)
 
 float LevelPacingSystem::StepValue(const std::vector<ProbabilityStep>& steps, float distance)
 {
-    float best = 0.0f;
-    float furthest = 0.0f;
-    size_t furthestIndex = 0;
-    const ProbabilityStep* chosen = nullptr;
-    for (size_t i = 0; i < steps.size(); ++i)
-    {
-        const ProbabilityStep& step = steps[i];
-        if (step.startDistance > furthest)
-        {
-            furthest = step.startDistance;
-            furthestIndex = i;
-        }
-        if (step.startDistance <= distance && (best == 0.0f || step.startDistance > best))
-        {
-            chosen = &step;
-            best = step.startDistance;
-        }
-    }
-    if (chosen)
-        return chosen->value;
-    return steps.empty() ? 0.0f : steps[furthestIndex].value;
+    return PacingTableFile::StepValue(steps.data(), static_cast<u32>(steps.size()), distance);
 }
 
 bool LevelPacingSystem::SaveState(Ombrel::File* file)

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/GameWork.h"
@@ -27,28 +26,9 @@ namespace
         return value ? value : child->Attribute("Value");
     }
 
-    const char* ZapperAttribute(TiXmlElement* e, const char* name)
-    {
-        const char* value = e->Attribute(name);
-        return value ? value : "0";
-    }
-
-    ProbabilityStep ZapperStep(TiXmlElement* e)
-    {
-        ProbabilityStep step;
-        step.value = static_cast<float>(std::atof(ZapperAttribute(e, "value")));
-        step.startDistance = static_cast<float>(std::atof(ZapperAttribute(e, "startDistance")));
-        return step;
-    }
-
     bool ZapperIsOneOf(const char* text, const char* a, const char* b, const char* c)
     {
         return std::strcmp(text, a) == 0 || std::strcmp(text, b) == 0 || std::strcmp(text, c) == 0;
-    }
-
-    float ZapperStepValue(const ProbabilityStep* steps, u32 count, float distance)
-    {
-        return LevelPacingSystem::StepValue(std::vector<ProbabilityStep>(steps, steps + count), distance);
     }
 }
 
@@ -68,14 +48,8 @@ bool ObstaclePatterns::LoadContent(const char* fileName)
 {
     patternCount = 0;
     spawnStepCount = 0;
-    char path[256];
-    std::snprintf(path, sizeof(path), "xml/%s", fileName ? fileName : "");
-    Ombrel::XmlDocument document(path);
-    // Read once: a file that does not load is reported by the pacing system, which stops.
-    m_loaded = document.LoadFile();
-    if (m_loaded)
-        Ombrel::ForEachElementNamed(&document, "obstacle_pattern_file",
-                                    [this](TiXmlElement* element) { ParseAttribs_ElementFile(element); });
+    m_loaded = PacingTableFile::Load(fileName, "obstacle_pattern_file",
+                                     [this](TiXmlElement* element) { ParseAttribs_ElementFile(element); });
     return m_loaded;
 }
 
@@ -92,21 +66,9 @@ void ObstaclePatterns::ParseAttribs_ElementFile(TiXmlElement* element)
     {
         const char* name = e->Value();
         if (std::strcmp(name, "probability") == 0)
-        {
-            if (spawnStepCount < MAX_SPAWN_STEPS)
-                spawnSteps[spawnStepCount++] = ZapperStep(e);
-            else
-                std::fprintf(stderr, "level: zapper table: more than %u spawn steps, the rest dropped\n",
-                             MAX_SPAWN_STEPS);
-        }
-        else if (std::strcmp(name, "TopWeight") == 0)
-            topWeight = std::atoi(ZapperAttribute(e, "value"));
-        else if (std::strcmp(name, "BottomWeight") == 0)
-            bottomWeight = std::atoi(ZapperAttribute(e, "value"));
-        else if (std::strcmp(name, "TopHalfWeight") == 0)
-            topHalfWeight = std::atoi(ZapperAttribute(e, "value"));
-        else if (std::strcmp(name, "BottomHalfWeight") == 0)
-            bottomHalfWeight = std::atoi(ZapperAttribute(e, "value"));
+            PacingTableFile::AppendStep(spawnSteps, spawnStepCount, MAX_SPAWN_STEPS, e, "zapper table spawn");
+        else if (PacingTableFile::ReadWeight(e, bottomWeight, topWeight, bottomHalfWeight, topHalfWeight))
+            continue;
         else if (std::strcmp(name, "obstacle_pattern") == 0)
         {
             if (patternCount >= MAX_PATTERNS)
@@ -134,17 +96,9 @@ void ObstaclePatterns::ParseAttribs_ElementFile(TiXmlElement* element)
                 (v = GetElementInfo("allowedWithLasers", e)) ? !ZapperIsOneOf(v, "false", "FALSE", "False") : true;
             p.stepCount = 0;
             for (TiXmlElement* s = e->FirstChildElement("probability"); s; s = s->NextSiblingElement("probability"))
-            {
-                if (p.stepCount < MAX_PATTERN_STEPS)
-                    p.steps[p.stepCount++] = ZapperStep(s);
-                else
-                {
-                    std::fprintf(stderr, "level: zapper table: a pattern with more than %u steps, the rest dropped\n",
-                                 MAX_PATTERN_STEPS);
+                if (!PacingTableFile::AppendStep(p.steps, p.stepCount, MAX_PATTERN_STEPS, s, "zapper pattern"))
                     break;
-                }
-            }
-            p.weight = p.stepCount ? p.steps[0].value : 0.0f;
+            p.weight = PacingTableFile::FirstValue(p.steps, p.stepCount);
         }
     }
 }
@@ -152,16 +106,16 @@ void ObstaclePatterns::ParseAttribs_ElementFile(TiXmlElement* element)
 void ObstaclePatterns::Update()
 {
     const float s = game_work.pLevel ? static_cast<float>(game_work.pLevel->GetStreakDistanceRan()) : 0.0f;
-    Settings::SPAWN_GATE_PROB = ZapperStepValue(spawnSteps, spawnStepCount, s);
+    Settings::SPAWN_GATE_PROB = PacingTableFile::StepValue(spawnSteps, spawnStepCount, s);
     for (u32 i = 0; i < patternCount; ++i)
-        patterns[i].weight = ZapperStepValue(patterns[i].steps, patterns[i].stepCount, s);
+        patterns[i].weight = PacingTableFile::StepValue(patterns[i].steps, patterns[i].stepCount, s);
 }
 
 void ObstaclePatterns::Reset()
 {
-    Settings::SPAWN_GATE_PROB = spawnStepCount ? spawnSteps[0].value : 0.0f;
+    Settings::SPAWN_GATE_PROB = PacingTableFile::FirstValue(spawnSteps, spawnStepCount);
     for (u32 i = 0; i < patternCount; ++i)
-        patterns[i].weight = patterns[i].stepCount ? patterns[i].steps[0].value : 0.0f;
+        patterns[i].weight = PacingTableFile::FirstValue(patterns[i].steps, patterns[i].stepCount);
 }
 
 ObstaclePatternInfo* ObstaclePatterns::GetObstaclePattern()

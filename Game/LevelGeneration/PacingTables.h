@@ -6,6 +6,7 @@
 // global spawn value at 0 and answers every getter with nothing, so a set behaves as one
 // without that table.
 
+#include <functional>
 #include <string>
 
 #include "Game/App/Settings.h"
@@ -18,6 +19,26 @@ struct ProbabilityStep
     float value = 0.0f;
     float startDistance = 0.0f;
 };
+
+class TiXmlElement;
+
+// Reading and evaluating what the coin and zapper tables share.
+namespace PacingTableFile
+{
+    // Reads "xml/" + name once and hands every element of that name to read; false when the
+    // document does not load.
+    bool Load(const char* name, const char* elementName, const std::function<void(TiXmlElement*)>& read);
+    // A "probability" element: "value" and "startDistance", 0 when absent.
+    ProbabilityStep Step(TiXmlElement* element);
+    // Appends the step; beyond max it is dropped with a log line naming what.
+    bool AppendStep(ProbabilityStep* steps, u32& count, u32 max, TiXmlElement* element, const char* what);
+    // "TopWeight" and its three siblings ("value", 0 when absent); false for another element.
+    bool ReadWeight(TiXmlElement* element, s32& bottom, s32& top, s32& bottomHalf, s32& topHalf);
+    // The step rule of the pacing system over the steps in use.
+    float StepValue(const ProbabilityStep* steps, u32 count, float distance);
+    // The first step's value, 0 without steps.
+    inline float FirstValue(const ProbabilityStep* steps, u32 count) { return count ? steps[0].value : 0.0f; }
+}
 
 // What every table shares: the file it came from and its global spawn value.
 class PacingTable : public Ombrel::ReferenceCounter

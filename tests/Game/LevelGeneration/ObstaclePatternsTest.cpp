@@ -149,9 +149,9 @@ TEST_F(ObstaclePatternsTest, ExcessStepsAndPatternsAreDroppedWithALogLine)
     EXPECT_EQ(table->spawnStepCount, 16u);
     EXPECT_EQ(table->patternCount, 64u);
     EXPECT_EQ(table->patterns[0].stepCount, 16u);
-    EXPECT_NE(err.find("more than 16 spawn steps"), std::string::npos) << err;
+    EXPECT_NE(err.find("zapper table spawn: more than 16 steps"), std::string::npos) << err;
     EXPECT_NE(err.find("more than 64 patterns"), std::string::npos) << err;
-    EXPECT_NE(err.find("more than 16 steps"), std::string::npos) << err;
+    EXPECT_NE(err.find("zapper pattern: more than 16 steps"), std::string::npos) << err;
 }
 
 TEST_F(ObstaclePatternsTest, AFileThatDoesNotLoadIsReadOnce)
