@@ -50,7 +50,9 @@ TEST_F(FriendMarkerEndToEnd, AFriendsMarkerStandsFromItsBandUntilItPassesTheLeft
         if (born >= 0 && gone < 0 && line.Actors(27) == 0)
             gone = static_cast<int>(i);
         if (line.Actors(27) == 1 && i > 0 && trace[i - 1].Actors(27) == 0)
+        {
             EXPECT_GT(line.Number("actorheap"), trace[i - 1].Number("actorheap")) << "the marker is on the heap";
+        }
     }
     ASSERT_GT(born, 0);
     ASSERT_GT(gone, born);
