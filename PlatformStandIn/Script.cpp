@@ -20,6 +20,9 @@
 //                                                   (the probe handler gets "type <text>")
 //   <pass> back                                     the device's back key (the probe handler
 //                                                   gets "back")
+//   <pass> notify <category> <text>                 the rest of the line as a notification of
+//                                                   the network layer (the probe handler gets
+//                                                   "notify <category> <text>")
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -164,6 +167,16 @@ namespace StandIn
             }
             else if (kind == "back")
                 e.probe = "back";
+            else if (kind == "notify")
+            {
+                long category = 0;
+                if (!ReadNumber(in, -1000, 1000, category))
+                    return Fail(error, number, "expected a category");
+                std::string text;
+                in.get();
+                std::getline(in, text);
+                e.probe = "notify " + std::to_string(category) + " " + text;
+            }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");
             std::string rest;

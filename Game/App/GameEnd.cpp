@@ -24,6 +24,7 @@
 #include "Game/HUD/HUDElement_Pause.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Missions/MissionResultsTask.h"
+#include "Game/Progress/AchievementManager.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Screens/FriendsList.h"
@@ -169,6 +170,8 @@ void Game::End()
     DeleteAndClear(m_pauseTitle);
     // The title stand-in's scene holds a text in the game font.
     DemoScene::Unload();
+    // The pop-ups' text boxes use the game font.
+    AchievementManager::GetInstance()->UnLoadAchievementInfo();
     DeleteAndClear(game_work.pFont);
 
     PSPParticleManager::GetInstance()->ClearEmitters();

@@ -22,6 +22,7 @@
 #include "PlatformStandIn/screen/screen.h"
 #include "Source/File/IFile_Direct.h"
 #include "Source/Input/InputManager.h"
+#include "Source/Network/NetworkManager.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 #include "Source/UserInterface/Component.h"
@@ -222,6 +223,13 @@ namespace
             Ombrel::InputDevice* device = nullptr;
             if (Ombrel::InputManager::GetInstance().HasInputDevice(Ombrel::INPUTDEVICE_BLACKBERRY, &device) && device)
                 device->ButtonPressed(Ombrel::TK_Touch16, Ombrel::INPUT_EVENT_RELEASED, 1.0f, 0, 0);
+            return;
+        }
+        // "notify <category> <text>": nothing of the game raises notifications itself.
+        int category = 0, consumed = 0;
+        if (std::sscanf(path.c_str(), "notify %d %n", &category, &consumed) == 1 && consumed > 0)
+        {
+            Ombrel::NetworkManager::GetInstance().CallNotificationCallback(path.c_str() + consumed, category, 0);
             return;
         }
         // "tap <path>": the UI lays out on the logical 480 x 320 screen (input scale 1), and the

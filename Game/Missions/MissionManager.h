@@ -11,6 +11,9 @@ public:
     void SetNew(bool isNew) { m_new = isNew; }
     bool IsNew() const { return m_new; }
 
+    // Non-null while an objective-complete banner shows; achievement pop-ups wait for it.
+    static inline MissionObjective* showingObjectiveComplete = nullptr;
+
 private:
     bool m_new = false;
 };
