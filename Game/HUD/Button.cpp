@@ -12,28 +12,25 @@ namespace
     const float BUTTON_HIGHLIGHT_MS = 32.0f;
     const float BUTTON_PRESSED_SCALE = 0.9f;
     const Colour BUTTON_PRESSED_GREY(128, 128, 128, 255);
-    // Copying stops after this many output characters; the buffer keeps its terminator.
-    const int BUTTON_TEXT_BYTES = 128;
+}
 
-    // Copies at most 127 characters, each "<n>" or "<N>" as one line break.
-    void CopyButtonText(char (&out)[BUTTON_TEXT_BYTES], const char* text)
+void CopyButtonText(char (&out)[BUTTON_TEXT_BYTES], const char* text)
+{
+    int n = 0;
+    if (text)
     {
-        int n = 0;
-        if (text)
+        for (const char* p = text; *p && n < BUTTON_TEXT_BYTES - 1; ++p)
         {
-            for (const char* p = text; *p && n < BUTTON_TEXT_BYTES - 1; ++p)
+            if (p[0] == '<' && (p[1] == 'n' || p[1] == 'N') && p[2] == '>')
             {
-                if (p[0] == '<' && (p[1] == 'n' || p[1] == 'N') && p[2] == '>')
-                {
-                    out[n++] = '\n';
-                    p += 2;
-                }
-                else
-                    out[n++] = *p;
+                out[n++] = '\n';
+                p += 2;
             }
+            else
+                out[n++] = *p;
         }
-        out[n] = '\0';
     }
+    out[n] = '\0';
 }
 
 bool ButtonTextureUsable(const Ombrel::Texture2DPtr& texture)

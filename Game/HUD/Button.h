@@ -96,3 +96,8 @@ private:
 
 // True when the texture exists and has area: the buttons divide by its size.
 bool ButtonTextureUsable(const Ombrel::Texture2DPtr& texture);
+
+// A label's text buffer: copying stops after 127 output characters, the terminator kept.
+const int BUTTON_TEXT_BYTES = 128;
+// Copies at most 127 characters, each "<n>" or "<N>" as one line break; null gives "".
+void CopyButtonText(char (&out)[BUTTON_TEXT_BYTES], const char* text);

@@ -87,19 +87,17 @@ void GameButton::Draw(bool immediate, _Vector2<float> scale)
 
 void GameButton::DrawButton(bool immediate, _Vector2<float> scale)
 {
-    _Vector2<float> M(m_middleSize.x * scale.x, m_middleSize.y * scale.y);
-    _Vector2<float> E(m_topBottomSize.x * scale.x, m_topBottomSize.y * scale.y);
-    _Vector2<float> V(m_leftRightSize.x * scale.x, m_leftRightSize.y * scale.y);
-    _Vector2<float> K(m_cornerSize.x * scale.x, m_cornerSize.y * scale.y);
-    Colour colour = Colour::White;
-    if (IsSelected())
-    {
-        colour = FRAME_PRESSED_GREY;
-        M = M * FRAME_PRESSED_SCALE;
-        E = E * FRAME_PRESSED_SCALE;
-        V = V * FRAME_PRESSED_SCALE;
-        K = K * FRAME_PRESSED_SCALE;
-    }
+    const bool pressed = IsSelected();
+    DrawFrame(immediate, scale, pressed ? FRAME_PRESSED_GREY : Colour::White, pressed ? FRAME_PRESSED_SCALE : 1.0f,
+              m_priority);
+}
+
+void GameButton::DrawFrame(bool immediate, _Vector2<float> scale, Colour colour, float shrink, int layer)
+{
+    const _Vector2<float> M(m_middleSize.x * scale.x * shrink, m_middleSize.y * scale.y * shrink);
+    const _Vector2<float> E(m_topBottomSize.x * scale.x * shrink, m_topBottomSize.y * scale.y * shrink);
+    const _Vector2<float> V(m_leftRightSize.x * scale.x * shrink, m_leftRightSize.y * scale.y * shrink);
+    const _Vector2<float> K(m_cornerSize.x * scale.x * shrink, m_cornerSize.y * scale.y * shrink);
     const float x = m_pos.x;
     const float y = m_pos.y;
     const float edgeY = M.y / 2 + E.y / 2;
@@ -123,11 +121,17 @@ void GameButton::DrawButton(bool immediate, _Vector2<float> scale)
         {x + cornerX, y - cornerY, K, m_u1, 1.0f, m_v1, 1.0f},
     };
     for (const Piece& p : pieces)
-        DrawSprite(immediate, m_texture, _Vector2<float>(p.x, p.y), colour, p.size, p.u0, p.u1, p.v0, p.v1);
+        DrawSprite(immediate, m_texture, _Vector2<float>(p.x, p.y), colour, p.size, p.u0, p.u1, p.v0, p.v1, layer);
 }
 
 void GameButton::DrawSprite(bool immediate, Ombrel::Texture2DPtr& texture, _Vector2<float> centre, Colour colour,
                             _Vector2<float> size, float uLeft, float uRight, float vTop, float vBottom)
+{
+    DrawSprite(immediate, texture, centre, colour, size, uLeft, uRight, vTop, vBottom, m_priority);
+}
+
+void GameButton::DrawSprite(bool immediate, Ombrel::Texture2DPtr& texture, _Vector2<float> centre, Colour colour,
+                            _Vector2<float> size, float uLeft, float uRight, float vTop, float vBottom, int layer)
 {
     if (m_clipRect.bottom - m_clipRect.top != 0.0f &&
         !UpdateTextureData(&centre, &size, &vTop, &vBottom, &m_clipRect))
@@ -135,7 +139,7 @@ void GameButton::DrawSprite(bool immediate, Ombrel::Texture2DPtr& texture, _Vect
     if (immediate)
         Ombrel::Simple2DSystem::DrawSprite(texture, centre, size, uLeft, uRight, vTop, vBottom, colour);
     else if (game_work.pBatch)
-        game_work.pBatch->Add(m_priority, texture, centre, colour, size.x, size.y, uLeft, uRight, vTop, vBottom, 0.0f,
+        game_work.pBatch->Add(layer, texture, centre, colour, size.x, size.y, uLeft, uRight, vTop, vBottom, 0.0f,
                               nullptr, false, 0);
 }
 

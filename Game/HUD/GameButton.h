@@ -19,6 +19,11 @@ public:
     void DrawButton(bool immediate, _Vector2<float> scale);
     void DrawSprite(bool immediate, Ombrel::Texture2DPtr& texture, _Vector2<float> centre, Colour colour,
                     _Vector2<float> size, float uLeft, float uRight, float vTop, float vBottom);
+    // The same on a given layer of the draw queue when queued.
+    void DrawSprite(bool immediate, Ombrel::Texture2DPtr& texture, _Vector2<float> centre, Colour colour,
+                    _Vector2<float> size, float uLeft, float uRight, float vTop, float vBottom, int layer);
+    // The nine pieces at the draw scale, each shrunk by a factor, in one colour.
+    void DrawFrame(bool immediate, _Vector2<float> scale, Colour colour, float shrink, int layer);
     // Cuts one piece to the clip rectangle vertically; false when it lies wholly outside.
     static bool UpdateTextureData(_Vector2<float>* centre, _Vector2<float>* size, float* vTop, float* vBottom,
                                   const Ombrel::OmbrelRectangleT<float>* clip);
