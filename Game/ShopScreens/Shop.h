@@ -1,8 +1,11 @@
 #pragma once
 // The least of the shop that the game application needs until the shop lands: a shop that
 // closes at its first update, the equipped-gadget displays (with no gadget to show), the
-// shop items that a launch address can give (none yet) and the two store callbacks.
+// shop items that a launch address can give (none yet), the two store callbacks and the
+// switch to the premium tab (with no tab content to load yet).
 
+#include "Game/App/GameSound.h"
+#include "Game/App/GameWork.h"
 #include "Source/Types/Vector2.h"
 
 class ShopTab;
@@ -37,7 +40,12 @@ private:
 class Shop
 {
 public:
-    Shop() : m_active(false), m_corrections(0) {}
+    enum
+    {
+        TAB_PREMIUM = 7,
+    };
+
+    Shop() : m_active(false), m_corrections(0), m_currentTab(0) {}
     ~Shop() {}
 
     void Enter() { m_active = true; }
@@ -48,6 +56,14 @@ public:
     // No catalogue yet: no identifier names an item.
     ShopItem* GiveItem(unsigned long) { return nullptr; }
     int Corrections() const { return m_corrections; }
+    // Makes the premium tab current, with its sound.
+    void GotoPremuimTab()
+    {
+        m_currentTab = TAB_PREMIUM;
+        if (game_work.pSound)
+            game_work.pSound->PlayEffect(72);
+    }
+    int CurrentTab() const { return m_currentTab; }
 
     static void SyncedCallback() {}
     static void CatalogUpdateCallback() {}
@@ -55,4 +71,5 @@ public:
 private:
     bool m_active;
     int m_corrections;
+    int m_currentTab;
 };
