@@ -10,6 +10,7 @@
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
 #include "Game/Progress/InventoryBackupSystem.h"
+#include "Game/HUD/CreditsView.h"
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Source/AppEvents/AppEvents.h"
@@ -111,9 +112,9 @@ void Game::ChangePreferredNetworkProvider(long provider)
 void Game::SignInStatus(Ombrel::SocialNetworkErrorType, Ombrel::SocialNetworkProviderType,
                         Ombrel::ISocialNetworkUser* user)
 {
-    if (user)
+    CreditsView* credits = ButtonFrame::GetCredits();
+    if (user && credits)
     {
-        CreditsView* credits = ButtonFrame::GetCredits();
         credits->Rebuild();
         credits->InsertItem("", Colour::White);
         Ombrel::SocialNetworkProvider* corvix =

@@ -1,31 +1,46 @@
 #pragma once
-// The least of the title's button frame that the game application needs until the title
-// screens land: the credits view, which keeps its lines.
+// The least of the title's button column until the title screens land: it owns the credits
+// panel, anchors it 171 units left of its own home beyond the right edge of the screen,
+// updates and draws it, and opens it with a credits button. The column's other buttons,
+// its tab and the missions and news panels are not built yet; the credits button stands
+// on screen in place of the column that the tab would scroll into view.
 
-#include <string>
-#include <vector>
+#include "Source/Types/Vector2.h"
 
-#include "Source/Types/Colour.h"
-
-class CreditsView
-{
-public:
-    void Rebuild() { m_lines.clear(); }
-    void InsertItem(const char* text, Colour) { m_lines.push_back(text ? text : ""); }
-    const std::vector<std::string>& Lines() const { return m_lines; }
-
-private:
-    std::vector<std::string> m_lines;
-};
+class Button;
+class CreditsView;
 
 class ButtonFrame
 {
 public:
-    static CreditsView* GetCredits()
-    {
-        static CreditsView s_credits;
-        return &s_credits;
-    }
+    ButtonFrame();
+    ~ButtonFrame();
+
+    // Puts the panels back in.
+    void Reset();
+    // True when the credits button holds or took a touch.
+    bool Update();
+    void Draw();
+
+    // A point (centred coordinates, y up) on the column's buttons.
+    bool IsCollidingWithFrame(_Vector2<float> point) const;
+    bool IsFrameOut() const;
+
+    static bool CreditsCallback();
+    // Null while no column exists.
+    static CreditsView* GetCredits() { return m_credits; }
+
+    Button* GetCreditsButton() const { return m_creditsButton; }
+    _Vector2<float> GetHomePosition() const { return m_homePosition; }
+
+private:
+    ButtonFrame(const ButtonFrame&);
+    ButtonFrame& operator=(const ButtonFrame&);
+
+    static CreditsView* m_credits;
+
+    _Vector2<float> m_homePosition;
+    Button* m_creditsButton;
 };
 
 inline bool IsPreferredOpenFeint()

@@ -4,28 +4,35 @@
 // tap (released outside the fade corner of the top right) starts the player's intro; a
 // retry starts it at the first update. The room stands at (300, 0), so its vorizuv stand
 // lies right of the player's start; collecting the vorizuv, the level's scroll delay and the
-// player's start offset are only recorded.
+// player's start offset are only recorded. It owns the button column, which takes the
+// touches on its buttons and panels before a tap can start the run.
 
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/TaskManager.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/Screens/ButtonFrame.h"
 
 class TitleMenu
 {
 public:
     TitleMenu()
         : m_active(false), m_retry(false), m_titleTexture(false), m_vorizuvCollected(false),
-          m_levelScrollDelay(0.0f), m_position(300.0f, 0.0f), m_playerStartOffset(0.0f, 0.0f)
+          m_levelScrollDelay(0.0f), m_position(300.0f, 0.0f), m_playerStartOffset(0.0f, 0.0f),
+          m_buttonFrame(new ButtonFrame())
     {
+        for (bool& held : m_heldByFrame)
+            held = false;
     }
-    ~TitleMenu() {}
+    ~TitleMenu() { delete m_buttonFrame; }
 
     void Enter(Game&)
     {
         m_active = true;
         m_retry = false;
         m_vorizuvCollected = false;
+        if (m_buttonFrame)
+            m_buttonFrame->Reset();
         if (game_work.pTaskManager)
             game_work.pTaskManager->SetTask(1);
     }
@@ -36,8 +43,16 @@ public:
     }
     bool IsActive() const { return m_active; }
     bool IsFocus() const { return m_active; }
-    // The menu has nothing of its own to draw yet.
-    void Draw(Game&) {}
+    void Draw(Game&)
+    {
+        if (m_active && m_buttonFrame)
+            m_buttonFrame->Draw();
+    }
+    bool IsCollidingWithFrame(_Vector2<float> point) const
+    {
+        return m_buttonFrame && m_buttonFrame->IsCollidingWithFrame(point);
+    }
+    ButtonFrame* GetButtonFrame() const { return m_buttonFrame; }
     void Close() { m_active = false; }
     void LoadTitleTexture() { m_titleTexture = true; }
     void UnloadTitleTexture() { m_titleTexture = false; }
@@ -59,11 +74,23 @@ public:
             return;
         bool start = m_retry;
         const GameRect corner(0, 440, 40, 480);
-        for (const Touch& t : game_work.touch)
+        // A touch that went down on the column or while a panel was out belongs to them.
+        const bool frameBusy = m_buttonFrame && m_buttonFrame->IsFrameOut();
+        if (m_buttonFrame)
+            m_buttonFrame->Update();
+        for (int i = 0; i < 4; ++i)
         {
+            const Touch& t = game_work.touch[i];
             _Vector2<float> p = t.GetPosition();
-            if (t.IsReleased() && !corner.PointInside(static_cast<long>(p.x), static_cast<long>(p.y)))
+            if (t.IsPressed())
+                m_heldByFrame[i] =
+                    frameBusy || IsCollidingWithFrame(_Vector2<float>(p.x - game_work.screenSize.x / 2.0f,
+                                                                      game_work.screenSize.y / 2.0f - p.y));
+            if (t.IsReleased() && !m_heldByFrame[i] &&
+                !corner.PointInside(static_cast<long>(p.x), static_cast<long>(p.y)))
                 start = true;
+            if (t.IsReleased())
+                m_heldByFrame[i] = false;
         }
         if (!start)
             return;
@@ -84,4 +111,6 @@ private:
     float m_levelScrollDelay;
     _Vector2<float> m_position;
     _Vector2<float> m_playerStartOffset;
+    ButtonFrame* m_buttonFrame;
+    bool m_heldByFrame[4];
 };
