@@ -168,70 +168,64 @@ void MainFrameView::DrawSprite(bool immediate, Ombrel::Texture2DPtr& texture, co
         game_work.pBatch->Add(m_layer, texture, position, colour, size.x, size.y, u0, u1, v0, v1, 0.0f);
 }
 
+// Where the two variants put the backing's pieces: the tab, the body, the arrows and the
+// caption.
+struct MainFrameView::BackingLayout
+{
+    float tabX, tabU0, tabU1;
+    float bodyX, bodyWidth, bodyU0, bodyU1;
+    float arrowX, arrowU0, arrowU1, glowShift;
+    float captionX, captionRotation;
+    int captionLayer;
+};
+
 void MainFrameView::DrawBacking(bool immediate, _Vector2<float> p)
 {
-    const Colour white(255, 255, 255, 255);
-    const _Vector2<float> b = PanelHalfSize(m_backingTexture);
-    const _Vector2<float> s(b.x, b.y / 2.0f);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(112, 0), _Vector2<float>(s.x, 140), 0, 1, 0.4921875f,
-               0.5f, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(112, 84), s, 0, 1, 0, 0.5f, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(112, -84), s, 0, 1, 0.5f, 1, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(-11, 0), _Vector2<float>(186, 140), 0.09375f,
-               0.1015625f, 0.4921875f, 0.5f, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(-11, 84), _Vector2<float>(186, s.y), 0.09375f,
-               0.1015625f, 0, 0.5f, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(-11, -84), _Vector2<float>(186, s.y), 0.09375f,
-               0.1015625f, 0.5f, 1, white);
     float u0 = 0.0f, u1 = 1.0f;
     if (m_isOut)
         SWAP(u0, u1);
-    const float glowShift = m_isOut ? 2.0f : -2.0f;
-    const _Vector2<float> arrow = PanelHalfSize(m_arrowTexture);
-    const _Vector2<float> glow = PanelHalfSize(m_arrowGlowTexture);
-    for (float y : {64.0f, -64.0f})
-    {
-        const _Vector2<float> at = p + _Vector2<float>(116, y);
-        DrawSprite(immediate, m_arrowTexture, at, arrow, u0, u1, 0, 1, white);
-        DrawSprite(immediate, m_arrowGlowTexture, at + _Vector2<float>(glowShift, 0), glow, u0, u1, 0, 1, white);
-    }
-    if (!m_title)
-        return;
-    const _Vector3<float> at(p.x + 116.0f, p.y, 0.0f);
-    if (immediate)
-        m_title->Draw(at, 1.0f, -90.0f, Ombrel::ALIGN_CENTRE);
-    else if (game_work.pBatch)
-        game_work.pBatch->Add(m_layer, m_title, at, 1.0f, -90.0f);
+    const BackingLayout layout = {112, 0, 1, -11, 186, 0.09375f, 0.1015625f, 116, u0, u1, m_isOut ? 2.0f : -2.0f,
+                                  116, -90, m_layer};
+    DrawBackingLayout(immediate, p, layout);
 }
 
 void MainFrameView::DrawBackingFlipped(bool immediate, _Vector2<float> p)
 {
+    const BackingLayout layout = {-144, 1, 0, -5, 218, 0.1015625f, 0.09375f, -146, 0, 1, -2, -148, 90,
+                                  PANEL_CAPTION_LAYER};
+    DrawBackingLayout(immediate, p, layout);
+}
+
+void MainFrameView::DrawBackingLayout(bool immediate, _Vector2<float> p, const BackingLayout& l)
+{
     const Colour white(255, 255, 255, 255);
     const _Vector2<float> b = PanelHalfSize(m_backingTexture);
     const _Vector2<float> s(b.x, b.y / 2.0f);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(-144, 0), _Vector2<float>(s.x, 140), 1, 0,
-               0.4921875f, 0.5f, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(-144, 84), s, 1, 0, 0, 0.5f, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(-144, -84), s, 1, 0, 0.5f, 1, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(-5, 0), _Vector2<float>(218, 140), 0.1015625f,
-               0.09375f, 0.4921875f, 0.5f, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(-5, 84), _Vector2<float>(218, s.y), 0.1015625f,
-               0.09375f, 0, 0.5f, white);
-    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(-5, -84), _Vector2<float>(218, s.y), 0.1015625f,
-               0.09375f, 0.5f, 1, white);
+    // Vertical three-slices: a 1/128 band of v stretched between the upper and lower parts.
+    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(l.tabX, 0), _Vector2<float>(s.x, 140), l.tabU0,
+               l.tabU1, 0.4921875f, 0.5f, white);
+    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(l.tabX, 84), s, l.tabU0, l.tabU1, 0, 0.5f, white);
+    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(l.tabX, -84), s, l.tabU0, l.tabU1, 0.5f, 1, white);
+    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(l.bodyX, 0), _Vector2<float>(l.bodyWidth, 140),
+               l.bodyU0, l.bodyU1, 0.4921875f, 0.5f, white);
+    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(l.bodyX, 84), _Vector2<float>(l.bodyWidth, s.y),
+               l.bodyU0, l.bodyU1, 0, 0.5f, white);
+    DrawSprite(immediate, m_backingTexture, p + _Vector2<float>(l.bodyX, -84), _Vector2<float>(l.bodyWidth, s.y),
+               l.bodyU0, l.bodyU1, 0.5f, 1, white);
     const _Vector2<float> arrow = PanelHalfSize(m_arrowTexture);
     const _Vector2<float> glow = PanelHalfSize(m_arrowGlowTexture);
     for (float y : {64.0f, -64.0f})
     {
-        const _Vector2<float> at = p + _Vector2<float>(-146, y);
-        DrawSprite(immediate, m_arrowTexture, at, arrow, 0, 1, 0, 1, white);
-        DrawSprite(immediate, m_arrowGlowTexture, at + _Vector2<float>(-2, 0), glow, 0, 1, 0, 1, white);
+        const _Vector2<float> at = p + _Vector2<float>(l.arrowX, y);
+        DrawSprite(immediate, m_arrowTexture, at, arrow, l.arrowU0, l.arrowU1, 0, 1, white);
+        DrawSprite(immediate, m_arrowGlowTexture, at + _Vector2<float>(l.glowShift, 0), glow, l.arrowU0, l.arrowU1,
+                   0, 1, white);
     }
     if (!m_title)
         return;
-    const _Vector3<float> at(p.x - 148.0f, p.y, 0.0f);
+    const _Vector3<float> at(p.x + l.captionX, p.y, 0.0f);
     if (immediate)
-        m_title->Draw(at, 1.0f, 90.0f, Ombrel::ALIGN_CENTRE);
+        m_title->Draw(at, 1.0f, l.captionRotation, Ombrel::ALIGN_CENTRE);
     else if (game_work.pBatch)
-        game_work.pBatch->Add(PANEL_CAPTION_LAYER, m_title, at, 1.0f, 90.0f);
+        game_work.pBatch->Add(l.captionLayer, m_title, at, 1.0f, l.captionRotation);
 }

@@ -57,6 +57,9 @@ public:
     Ombrel::FancyBakedString* Title() const { return m_title; }
 
 protected:
+    struct BackingLayout;
+    void DrawBackingLayout(bool immediate, _Vector2<float> p, const BackingLayout& layout);
+
     float Hidden() const { return m_flipped ? HIDDEN_RIGHT : HIDDEN_LEFT; }
     // Starts a slide in the direction given, with its sound.
     void StartSlide(bool out);

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/HUD/CreditsView.h"
@@ -404,4 +407,54 @@ TEST_F(Credits, TheTitleColumnOwnsThePanelAndItsCreditsButtonOpensIt)
         EXPECT_FALSE(frame.IsFrameOut());
     }
     EXPECT_EQ(ButtonFrame::GetCredits(), nullptr);
+}
+
+TEST_F(Credits, TheRightHandBackingIsMirroredWithItsArrowsUnmirroredAndItsCaptionOnLayer13)
+{
+    Ombrel::Texture2DPtr backing(new FakeTexture(82, 64, 128, true));
+    Ombrel::Texture2DPtr arrow(new FakeTexture(83, 32, 32, true));
+    Ombrel::Texture2DPtr glow(new FakeTexture(84, 16, 16, true));
+    Ombrel::TextureManager& textures = Ombrel::TextureManager::GetInstance();
+    textures.Add("textures/menus/results2/missionsTab.tex", backing.Cast<Ombrel::Texture>());
+    textures.Add("textures/menus/main/backingArrow.tex", arrow.Cast<Ombrel::Texture>());
+    textures.Add("textures/menus/main/backingArrowGlow.tex", glow.Cast<Ombrel::Texture>());
+    CreditsView view(true);
+    view.SetPosition(_Vector2<float>(-270.0f, 10.0f));
+    Ombrel::Simple2DSystem::StartFrame();
+    view.Draw(true);
+    struct Piece
+    {
+        const Ombrel::Texture2DPtr* texture;
+        float x, y, w, h, u0, u1;
+    } const pieces[] = {
+        {&backing, -144, 0, 32, 140, 1, 0},      {&backing, -144, 84, 32, 32, 1, 0},
+        {&backing, -144, -84, 32, 32, 1, 0},     {&backing, -5, 0, 218, 140, 0.1015625f, 0.09375f},
+        {&arrow, -146, 64, 16, 16, 0, 1},        {&glow, -148, 64, 8, 8, 0, 1},
+    };
+    const std::vector<HUDTest::DrawnSprite> drawn = Sprites();
+    for (const Piece& p : pieces)
+    {
+        bool found = false;
+        for (const HUDTest::DrawnSprite& d : drawn)
+            if (d.texture == p.texture->GetPtr() && std::fabs(d.quad.trans.x - p.x) < 1e-3f &&
+                std::fabs(d.quad.trans.y - (10.0f + p.y)) < 1e-3f)
+            {
+                found = true;
+                EXPECT_FLOAT_EQ(d.quad.scale.x, p.w) << p.x << ',' << p.y;
+                EXPECT_FLOAT_EQ(d.quad.scale.y, p.h) << p.x << ',' << p.y;
+                EXPECT_FLOAT_EQ(d.quad.u0, p.u0) << p.x << ',' << p.y;
+                EXPECT_FLOAT_EQ(d.quad.u1, p.u1) << p.x << ',' << p.y;
+            }
+        EXPECT_TRUE(found) << p.x << ',' << p.y;
+    }
+
+    Batch* saved = game_work.pBatch;
+    Batch batch;
+    batch.Begin();
+    game_work.pBatch = &batch;
+    view.Draw(false);
+    EXPECT_EQ(batch.Quads(11).Size(), 10);
+    EXPECT_EQ(batch.Texts(13).Size(), 1);
+    EXPECT_EQ(batch.Texts(11).Size(), 0) << "shut: no lines";
+    game_work.pBatch = saved;
 }
