@@ -24,11 +24,11 @@ ButtonFrame::ButtonFrame() : m_homePosition(FrameHome()), m_creditsButton(nullpt
     delete m_credits;
     m_credits = new CreditsView(true);
     m_credits->SetPosition(m_homePosition + _Vector2<float>(FRAME_PANEL_OFFSET, 0.0f));
-    // On screen at the bottom-left corner, clear of the title's test scene (see the header).
+    // On screen near the bottom-right corner, clear of the title's test scene (see the header).
     Ombrel::Texture2DPtr texture = DownScaleTextureLoader::LoadImage("textures/menus/buttonBacking.tex",
                                                                      !IsiPadResolution() && !IsDeviceRetinaDisplay(), 2);
     const float W = game_work.screenSize.x, H = game_work.screenSize.y;
-    m_creditsButton = new GameButton(texture, 36.0f - W / 2.0f, 20.0f - H / 2.0f, &ButtonFrame::CreditsCallback,
+    m_creditsButton = new GameButton(texture, W / 2.0f - 90.0f, 20.0f - H / 2.0f, &ButtonFrame::CreditsCallback,
                                      _Vector2<float>(60.0f, 30.0f), 0.5f);
     m_creditsButton->SetupText(GETSTRING(&game_work.stringTable, FRAME_CREDITS_STRING), 10, Colour::White,
                                _Vector2<float>(0.0f, 4.0f), 1, 0, 0);

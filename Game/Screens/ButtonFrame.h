@@ -3,7 +3,7 @@
 // panel, anchors it 171 units left of its own home beyond the right edge of the screen,
 // updates and draws it, and opens it with a credits button. The column's other buttons,
 // its tab and the missions and news panels are not built yet; the credits button stands
-// on screen, bottom left, in place of the column that the tab would scroll into view.
+// on screen, near the bottom right, in place of the column that the tab would scroll into view.
 
 #include "Source/Types/Vector2.h"
 

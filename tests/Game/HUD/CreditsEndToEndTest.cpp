@@ -36,8 +36,8 @@ namespace
 TEST_F(CreditsEndToEnd, TheCreditsButtonOpensThePanelWhoseLinesRiseFortyUnitsASecond)
 {
     auto at = [](int pass) { return std::to_string(pass); };
-    // The credits button's centre, logical (36, 300) from the top left, in device pixels.
-    WriteScript(at(CREDITS_E2E_TAP) + " touch down 0 77 562\n" + at(CREDITS_E2E_TAP + 1) + " touch up 0 77 562\n");
+    // The credits button's centre, logical (390, 300) from the top left, in device pixels.
+    WriteScript(at(CREDITS_E2E_TAP) + " touch down 0 832 562\n" + at(CREDITS_E2E_TAP + 1) + " touch up 0 832 562\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + at(CREDITS_E2E_SECOND) + " --capture " + at(CREDITS_E2E_TAP - 1) + "," +
                   at(CREDITS_E2E_FIRST) + "," + at(CREDITS_E2E_SECOND) + ":'" + m_dir + "/cap'"),
