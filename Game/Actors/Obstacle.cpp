@@ -24,13 +24,15 @@ void Obstacle::Update(Game& game)
 {
     Level* level = game_work.pLevel;
     const _Vector2<float> at = m_position + (level ? level->GetOffset() : _Vector2<float>(0.0f, 0.0f));
-    if (at.x < -(game_work.screenSize.x / 2.0f + 2.0f * HALF_WIDTH))
+    // A rewind runs the level backwards: zappers then leave on the right and harm nobody.
+    const float edge = game_work.screenSize.x / 2.0f + 2.0f * HALF_WIDTH;
+    if (game_work.rewinding ? at.x > edge : at.x < -edge)
     {
         Kill();
         return;
     }
     Player* player = game_work.pPlayer;
-    if (!m_on || !player || player->IsDead())
+    if (!m_on || !player || player->IsDead() || game_work.rewinding)
         return;
     ColAABB playerBox;
     player->SetupPlayerColAABB(&playerBox, this);

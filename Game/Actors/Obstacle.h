@@ -2,7 +2,8 @@
 // A stand-in for the zapper (type 3) until the hazards land: one upright beam at a level
 // position (its centre) that kills the player it touches, or counts a close call once for a
 // pass within GATES_CLOSE_RANGE, and can be switched off for good. It reaches from the
-// ceiling to 24 units above the floor, so a run on the floor passes it closely.
+// ceiling to 24 units above the floor, so a run on the floor passes it closely. While the
+// level rewinds it touches nothing and leaves past the right edge.
 
 #include "Game/Actors/Actor.h"
 #include "Source/Types/Types.h"

@@ -317,8 +317,11 @@ void Level::Update(Game& game)
         if (player && player->IsUsingVehicle())
             m_vehicleSpeedValue = player->GetVehicleSpeed() - Settings::CURRENT_LEVEL_VELOCITY;
         m_velocityModifier = 1.0f;
-        const float step = (m_speedIncrease + Settings::CURRENT_LEVEL_VELOCITY + m_vehicleSpeedValue) *
-                           m_velocityModifier * game_work.frameTime;
+        float step = (m_speedIncrease + Settings::CURRENT_LEVEL_VELOCITY + m_vehicleSpeedValue) *
+                     m_velocityModifier * game_work.frameTime;
+        // While the rewind runs the level back, as its scenery and actors already take it to.
+        if (game_work.rewinding)
+            step = -step;
         MoveLevel(step);
         if (!m_movementKilled && !game_work.rewinding)
             UpdateVelocity();

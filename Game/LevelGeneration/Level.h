@@ -112,6 +112,8 @@ public:
     // Where the generator lays the next strip.
     _Vector2<float>& GenerationCursor() { return m_generationCursor; }
     _Vector2<float> GetSpawnCursor() const { return m_spawnCursor; }
+    // The rewind puts the spawn line back after ResetAtDistance.
+    void SetSpawnCursor(_Vector2<float> cursor) { m_spawnCursor = cursor; }
 
     // Rewind state that the player's rewind writes.
     void SetReversing(bool reversing) { m_reversing = reversing; }

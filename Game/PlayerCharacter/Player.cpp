@@ -271,7 +271,6 @@ namespace
 
 void Player::Update(Game& game)
 {
-    // The rewind's handlers come with the rewind later.
     static const PlayerStateRow states[STATE_COUNT] = {
         {nullptr, &Player::Menu_Update, nullptr, "Menu"},
         {&Player::Intro_Entry, &Player::Intro_Update, &Player::Intro_Exit, "Intro"},
@@ -282,8 +281,8 @@ void Player::Update(Game& game)
         {&Player::Dead_Entry, &Player::Dead_Update, nullptr, "Dead"},
         {&Player::Vehicle_Entry, &Player::Vehicle_Update, &Player::Vehicle_Exit, "Vehicle"},
         {&Player::Revive_Entry, &Player::Revive_Update, &Player::Revive_Exit, "Revive"},
-        {nullptr, nullptr, nullptr, "RewindCharge"},
-        {nullptr, nullptr, nullptr, "Rewind"},
+        {&Player::RewindCharge_Entry, &Player::RewindCharge_Update, nullptr, "RewindCharge"},
+        {&Player::Rewind_Entry, &Player::Rewind_Update, &Player::Rewind_Exit, "Rewind"},
     };
     auto row = [](s32 state) -> const PlayerStateRow* {
         return state >= 0 && state < STATE_COUNT ? &states[state] : nullptr;

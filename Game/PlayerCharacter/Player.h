@@ -159,6 +159,11 @@ public:
     void Revive_Entry(Game& game);
     void Revive_Update(Game& game);
     void Revive_Exit(Game& game);
+    void RewindCharge_Entry(Game& game);
+    void RewindCharge_Update(Game& game);
+    void Rewind_Entry(Game& game);
+    void Rewind_Update(Game& game);
+    void Rewind_Exit(Game& game);
     void Vehicle_Entry(Game& game);
     void Vehicle_Update(Game& game);
     void Vehicle_Exit(Game& game);
@@ -253,6 +258,8 @@ protected:
     void StartDeathTrail();
     // The body becomes a ball: its sound, statistic and puff.
     void FormRubberBall();
+    // The head start's and the rewind's wave and scale: grown once, then pulsing.
+    void UpdateBoostWave();
     bool HasRubberBouncesLeft() const;
 
     // State machine.

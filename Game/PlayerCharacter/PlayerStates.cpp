@@ -214,14 +214,7 @@ void Player::Boost_Update(Game& game)
     m_rotation = StatesHold(m_rotation + modifier * 68.0f * 60.0f * dt, 0.0f, 68.0f);
     UpdateAnimation(game);
 
-    m_boostWave.x = StatesHold(m_boostWave.x + 0.016666668f, 0.0f, 1.0f);
-    m_boostWave.y = StatesHold(m_boostWave.y + m_boostScaleStep, 0.5625f, 1.0f);
-    m_boostScale.x = StatesHold(m_boostScale.x + m_boostScaleStep, 0.5625f, 1.0f);
-    m_boostScale.y = StatesHold(m_boostScale.y + m_boostScaleStep, 0.5625f, 1.0f);
-    if (m_boostScaleStep > 0.0f && m_boostScale.y >= 1.0f)
-        m_boostScaleStep = -0.016666668f;
-    else if (m_boostScaleStep < 0.0f && m_boostScale.y <= 0.9375f)
-        m_boostScaleStep = 0.016666668f;
+    UpdateBoostWave();
 
     float h = m_boostTargetX - m_position.x;
     if (h < -1.0f || h > 1.0f)
@@ -273,6 +266,18 @@ void Player::Boost_Update(Game& game)
             m_state = STATE_VORIZUV;
         }
     }
+}
+
+void Player::UpdateBoostWave()
+{
+    m_boostWave.x = StatesHold(m_boostWave.x + 0.016666668f, 0.0f, 1.0f);
+    m_boostWave.y = StatesHold(m_boostWave.y + m_boostScaleStep, 0.5625f, 1.0f);
+    m_boostScale.x = StatesHold(m_boostScale.x + m_boostScaleStep, 0.5625f, 1.0f);
+    m_boostScale.y = StatesHold(m_boostScale.y + m_boostScaleStep, 0.5625f, 1.0f);
+    if (m_boostScaleStep > 0.0f && m_boostScale.y >= 1.0f)
+        m_boostScaleStep = -0.016666668f;
+    else if (m_boostScaleStep < 0.0f && m_boostScale.y <= 0.9375f)
+        m_boostScaleStep = 0.016666668f;
 }
 
 void Player::Boost_Exit(Game&)

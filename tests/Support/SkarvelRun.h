@@ -87,6 +87,33 @@ namespace SkarvelRun
         return LogicalPixel(image, x + 240.0f, y + 160.0f);
     }
 
+    // The text's bytes as lower-case hexadecimal digits, as openssl takes a key.
+    inline std::string Hex(const std::string& text)
+    {
+        std::string hex;
+        char pair[3];
+        for (unsigned char c : text)
+        {
+            std::snprintf(pair, sizeof pair, "%02x", c);
+            hex += pair;
+        }
+        return hex;
+    }
+
+    // Writes a local document of the online service as the game does, with openssl: the JSON
+    // text padded with NULs to 16 bytes, then AES-128-CBC under the key and vector (16
+    // characters each); the scratch file holds the padded text. False when openssl fails.
+    inline bool WriteDocument(const std::string& json, const std::string& file, const std::string& key,
+                              const std::string& iv, const std::string& scratch)
+    {
+        std::string padded = json;
+        padded.resize((padded.size() + 15) / 16 * 16, '\0');
+        std::ofstream(scratch, std::ios::binary) << padded;
+        const std::string command = "openssl enc -aes-128-cbc -nopad -K " + Hex(key) + " -iv " + Hex(iv) + " -in '" +
+                                    scratch + "' -out '" + file + "'";
+        return std::system(command.c_str()) == 0;
+    }
+
     // One line of the launcher's trace ("--trace FILE"), by field name.
     struct TraceLine
     {

@@ -1,5 +1,6 @@
 // The stand-in zapper: a touch kills, a close pass counts once, a switched-off one does
-// neither, and it goes once it has left the screen on the left.
+// neither, and it goes once it has left the screen on the left, or on the right while the
+// level rewinds, when it touches nobody.
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,42 @@ TEST_F(ObstacleStandIn, ItGoesOnceItHasLeftTheScreenOnTheLeft)
     m_level.SetOffset(_Vector2<float>(-10.0f, 0.0f));
     zapper->Update(*Game::GetInstance());
     EXPECT_TRUE(zapper->ShouldDestroy());
+}
+
+TEST_F(ObstacleStandIn, WhileTheLevelRewindsItHarmsNobodyAndGoesPastTheRightEdge)
+{
+    struct Case
+    {
+        float x;
+        bool rewinding, killed;
+    } const cases[] = {
+        {-288.0f, true, false},  // where the rewind puts it, just off the left edge
+        {-288.0f, false, true},
+        {250.0f, true, false},
+        {258.0f, true, true},    // 256 is the right edge and its width
+        {258.0f, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(c.rewinding);
+        game_work.rewinding = c.rewinding;
+        Obstacle* zapper = static_cast<Obstacle*>(ActorManager::Instance()->Create(3));
+        zapper->Init(nullptr);
+        zapper->UpdatePosition(_Vector2<float>(c.x, 0.0f));
+        zapper->Update(*Game::GetInstance());
+        EXPECT_EQ(zapper->ShouldDestroy(), c.killed);
+        ActorManager::Instance()->Clear();
+    }
+
+    // In its beam while the level rewinds: nothing happens, not even a close call.
+    game_work.rewinding = 1;
+    Obstacle* zapper = static_cast<Obstacle*>(ActorManager::Instance()->Create(3));
+    zapper->Init(nullptr);
+    zapper->UpdatePosition(_Vector2<float>(0.0f, Obstacle::CENTRE_Y));
+    m_flyer->Put(Player::STATE_VORIZUV, _Vector2<float>(0.0f, 0.0f));
+    zapper->Update(*Game::GetInstance());
+    game_work.rewinding = 0;
+    EXPECT_EQ(m_flyer->State(), Player::STATE_VORIZUV);
+    EXPECT_EQ(m_flyer->GetCloseCallCount(3), 0);
 }

@@ -153,6 +153,39 @@ TEST_F(LevelScrollTest, ScrollStepUsesTheVelocityOfThePreviousFrame)
     EXPECT_NEAR(m_parts.level->GetTravel(), 65.0f, 0.01f);
 }
 
+TEST_F(LevelScrollTest, ARewindRunsTheLevelBackAtItsStepsSizeUntilItTurnsRound)
+{
+    m_parts.level->MoveLevel(1000.0f);
+    m_frameTime = 0.05f;
+    // Reversing: the frame time is the step's size; rewinding: the level runs back, and the
+    // velocity ramp holds.
+    struct Case
+    {
+        bool reversing, rewinding;
+        float step, travel, frameTime, velocity;
+    } const cases[] = {
+        {true, true, 1.0f / 60.0f, 995.0f, 1.0f / 60.0f, 300.0f},
+        {true, true, -1.0f / 120.0f, 992.5f, 1.0f / 120.0f, 300.0f},
+        {true, true, 0.0f, 992.5f, 0.0f, 300.0f},
+        {true, false, 1.0f / 120.0f, 995.0f, 1.0f / 120.0f, 309.9f},
+        {false, false, 1.0f / 120.0f, 1010.0f, 0.05f, 310.1f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.travel);
+        m_parts.level->SetReversing(c.reversing);
+        m_parts.level->SetRewindStep(c.step);
+        game_work.rewinding = c.rewinding;
+        Update();
+        EXPECT_NEAR(m_parts.level->GetTravel(), c.travel, 1e-3f);
+        EXPECT_FLOAT_EQ(game_work.frameTime, c.frameTime) << "the rest of the frame sees it too";
+        EXPECT_NEAR(Settings::CURRENT_LEVEL_VELOCITY, c.velocity, 1e-3f);
+        Settings::CURRENT_LEVEL_VELOCITY = 300.0f;
+    }
+    EXPECT_FLOAT_EQ(m_parts.level->GetFurthestTravel(), 1010.0f);
+    game_work.rewinding = 0;
+}
+
 TEST_F(LevelScrollTest, FreezeHoldsScrollUntilItsUnscaledTimerRunsOut)
 {
     m_parts.level->FreezeGame(2.0f, 0.0f);

@@ -3,12 +3,18 @@
 // yellow and clears a quarter of a second later, the body bounces and slides while the level
 // slows, the costume's debris comes to rest on its floor lines, and the dead state asks for
 // the mission results (no tokens) a fifth of a second after it began. Running under it on the
-// floor: a close call, whose exclamation mark shows in its orange.
+// floor: a close call, whose exclamation mark shows in its orange. With the rewind gadget
+// equipped the same flight holds the level for a second, runs it back behind the death under a
+// red flash, rebuilds it and turns it round into the flight.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/Support/SkarvelRun.h"
 
@@ -122,4 +128,76 @@ TEST_F(PlayerDeathEndToEnd, RunningUnderTheZapperIsACloseCall)
         marked += mark;
     }
     EXPECT_GT(marked, 0);
+}
+
+TEST_F(PlayerDeathEndToEnd, WithTheRewindTheFirstDeathRunsTheLevelBackAndFliesOn)
+{
+    // The gadget equipped in the service's metadata document, under the installation's keys.
+    const std::string key = "Rw4dK9pL2mX7qT1z", iv = "Vb3nH8jC5gF2sD6a";
+    const std::string data = m_dir + "/run/data";
+    std::filesystem::create_directories(data + "/savedir");
+    std::ofstream(data + "/servicekeys.txt") << "CorvixNetLocalKey=" << key << "\nCorvixNetLocalIV=" << iv << "\n";
+    ASSERT_TRUE(SkarvelRun::WriteDocument(
+        "{\"lastSyncedServerTime\":0,\"value\":{\"equipped\":{\"PERK_SLOT_1\":\"PERK_REWIND01\"}}}\n",
+        data + "/savedir/metadata.json", key, iv, m_dir + "/padded.bin"));
+
+    auto at = [](int pass) { return std::to_string(pass); };
+    const int last = 720;
+    WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n" +
+                at(DEATH_E2E_HOLD) + " touch down 0 500 300\n" + at(DEATH_E2E_LET_GO) + " touch up 0 500 300\n");
+    std::string frames;
+    for (int f = 540; f <= 580; ++f)
+        frames += at(f) + (f < 580 ? "," : "");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
+                  "/script.txt' --frames " + at(last) + " --trace '" + m_dir + "/trace.txt' --capture " + frames +
+                  ":'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+
+    // Flight, death, the charge of 61 fixed steps, the rewind, the flight again; no dead state.
+    const int hit = SkarvelRun::UpdateAfter(m_out, "player: state 5 (DeathBounce) from 2");
+    const int charge = SkarvelRun::UpdateAfter(m_out, "player: state 9 (RewindCharge) from 5");
+    const int rewind = SkarvelRun::UpdateAfter(m_out, "player: state 10 (Rewind) from 9");
+    const int flight = SkarvelRun::UpdateAfter(m_out, "player: state 2 (Vorizuv) from 10");
+    ASSERT_GT(hit, DEATH_E2E_HIT_FROM) << m_out;
+    EXPECT_EQ(charge, hit + 1) << m_out;
+    EXPECT_EQ(rewind, charge + 61) << m_out;
+    ASSERT_GT(flight, rewind) << m_out;
+    EXPECT_LT(flight, last - 60) << m_out;
+    EXPECT_EQ(m_out.find("player: state 6"), std::string::npos) << m_out;
+    EXPECT_EQ(m_out.find("task 4"), std::string::npos) << m_out;
+
+    // The distance: held through the charge, back past where the turnaround begins (the
+    // length, the gadget's 300 m or 30 m short of the death, less 42.352943 m), then forwards
+    // again over a laboratory laid anew.
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_GT(static_cast<int>(trace.size()), last - 2);
+    ASSERT_EQ(trace[0].Number("frame"), 1.0);
+    auto distance = [&trace](int frame) {
+        return static_cast<int>(trace[static_cast<size_t>(frame - 1)].Number("distance"));
+    };
+    const int start = distance(charge);
+    EXPECT_GE(start, 200);
+    EXPECT_EQ(distance(rewind - 1), start) << "held through the charge";
+    int least = start, leastAt = rewind;
+    for (int f = rewind; f < last - 1; ++f)
+        if (distance(f) < least)
+        {
+            least = distance(f);
+            leastAt = f;
+        }
+    const float length = std::min(300.0f, static_cast<float>(start - 30));
+    EXPECT_GE(static_cast<float>(start - least), length - 42.352943f);
+    EXPECT_GE(least, 0);
+    EXPECT_LE(leastAt, flight);
+    EXPECT_GT(distance(last - 2), least) << "forwards again";
+    EXPECT_GT(trace[static_cast<size_t>(last - 2)].Number("chunks"), 0.0);
+
+    // The rewind's red flash from alpha 180 over the dark band above the backdrops.
+    StandIn::RgbaImage image;
+    ASSERT_TRUE(Frame(rewind, image)) << rewind;
+    const uint8_t* p = SkarvelRun::ViewPixel(image, 150.0f, 152.0f);
+    EXPECT_GT(p[0], 140);
+    EXPECT_LT(p[1], 60);
+    EXPECT_LT(p[2], 60);
 }

@@ -27,6 +27,7 @@
 #include "Game/PlayerCharacter/VorizuvEffect.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/Scientists/RobotDog.h"
 #include "Game/App/TaskManager.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/InventoryManager/InventoryManager.h"
@@ -106,6 +107,11 @@ namespace
         using Player::m_iceCube;
         using Player::m_iceCubeUsed;
         using Player::m_stateCountdown;
+        using Player::m_rewindAngle;
+        using Player::m_rewindSparkTimer;
+        using Player::m_magnetEmitter;
+        using Player::m_boostScaleStep;
+        using Player::m_petDog;
     };
 
     // A vehicle that counts its explosions and ends its ride when told.
@@ -1849,6 +1855,246 @@ TEST_F(PlayerUnit, TheReviveHandsBackTheSpeedOfTheDeathWithOneHeart)
     EXPECT_FLOAT_EQ(m_player->m_immunityTime, 1000.0f);
     EXPECT_EQ(m_player->m_hearts, 1);
     EXPECT_FLOAT_EQ(m_player->m_rotation, 0.0f);
+}
+
+namespace
+{
+    // A rewind under way: the gadget at its value, the level at the death's distance in
+    // metres, reversing from there, the particle file loaded so the streaks can mark the
+    // reset not yet made; every part put back afterwards.
+    struct PlayerRewindRun
+    {
+        PlayerRewindRun(PlayerProbe& player, Level& level, float gadget, s32 deathAt)
+            : m_player(player), m_level(level)
+        {
+            m_gadgets.Equip(PerkSystemManager::PERK_REWIND, gadget);
+            PSPParticleManager::GetInstance()->LoadFile("particles", "particles/particles.xml", nullptr);
+            m_savedGame = game_work.pGame;
+            game_work.pGame = Game::GetInstance();
+            PlayerDeathRunTo(level, deathAt);
+        }
+        ~PlayerRewindRun()
+        {
+            PSPParticleManager::GetInstance()->ClearEmitters();
+            m_player.m_effectEmitter = m_player.m_magnetEmitter = nullptr;
+            PSPParticleManager::GetInstance()->Destroy();
+            game_work.rewinding = 0;
+            game_work.pGame = m_savedGame;
+            m_level.SetReversing(false);
+        }
+        // Moves the level to `back` metres behind the death.
+        void Back(s32 back) { PlayerDeathRunTo(m_level, m_level.GetRewindStartDistance() - back); }
+        long Zappers() const { return PlayerDeathActors(3); }
+
+        TestFiles::DirectFiles m_files{TestFiles::AssetPack()};
+        PlayerDeathGadgets m_gadgets;
+        PlayerProbe& m_player;
+        Level& m_level;
+        Game* m_savedGame = nullptr;
+    };
+}
+
+TEST_F(PlayerUnit, TheFirstDeathWithTheRewindHoldsTheLevelForSixtyFixedStepsThenRewinds)
+{
+    PlayerDeathValues();
+    PlayerRewindRun run(*m_player, m_level, 200.0f, 500);
+    In(Player::STATE_VORIZUV);
+    Actor* laser = ActorManager::Instance()->Adopt(new SupportActor(4));
+    Actor* missile = ActorManager::Instance()->Adopt(new SupportActor(5));
+    m_player->m_state = Player::STATE_DEATH_BOUNCE;
+    m_player->Update(*m_game);
+    EXPECT_EQ(m_player->m_state, Player::STATE_REWIND_CHARGE) << "the first update diverts";
+    EXPECT_EQ(m_player->m_deathCount, 2);
+    EXPECT_TRUE(laser->ShouldDestroy());
+    EXPECT_TRUE(missile->ShouldDestroy());
+
+    m_level.SetLevelOffset(-4872.0f);
+    m_player->m_rotation = 200.0f;
+    m_player->m_velocity = _Vector2<float>(3.0f, -2.0f);
+    m_player->Update(*m_game);
+    EXPECT_EQ(m_player->PrevState(), Player::STATE_REWIND_CHARGE);
+    EXPECT_FLOAT_EQ(m_player->m_rotation, 0.0f);
+    EXPECT_FLOAT_EQ(m_player->m_velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(m_level.GetFreezeTimer(), 4000.0f);
+    EXPECT_TRUE(m_level.GetReversing());
+    EXPECT_EQ(m_level.GetRewindStartDistance(), 500);
+    EXPECT_FLOAT_EQ(m_level.GetRewindStartOffsetX(), -4872.0f);
+    EXPECT_FLOAT_EQ(m_player->m_boostSpeed, 5000.0f);
+    EXPECT_NE(m_player->m_effectEmitter, nullptr) << "the charge's particles";
+
+    // The charge counts its own fixed steps: 1/60 summed in float reaches 1 on the 61st.
+    for (float frameTime : {0.0f, 1.0f / 60.0f, 0.1f})
+    {
+        SCOPED_TRACE(frameTime);
+        game_work.frameTime = frameTime;
+        m_player->m_state = Player::STATE_REWIND_CHARGE;
+        m_player->m_stateTime = 0.0f;
+        m_level.FreezeGame(4000.0f, 0.0f);
+        int updates = 0;
+        while (m_player->m_state == Player::STATE_REWIND_CHARGE && updates < 100)
+        {
+            m_player->RewindCharge_Update(*m_game);
+            ++updates;
+        }
+        EXPECT_EQ(updates, 61);
+        EXPECT_EQ(m_player->m_state, Player::STATE_REWIND);
+        EXPECT_FLOAT_EQ(m_player->m_stateTime, 0.0f);
+        EXPECT_FLOAT_EQ(m_level.GetFreezeTimer(), 0.0f) << "the freeze ends with the charge";
+        EXPECT_EQ(m_player->m_effectEmitter, nullptr);
+    }
+
+    // A second death of the same run bounces.
+    In(Player::STATE_VORIZUV);
+    m_player->m_state = Player::STATE_DEATH_BOUNCE;
+    m_player->Update(*m_game);
+    EXPECT_EQ(m_player->m_state, Player::STATE_DEATH_BOUNCE);
+    EXPECT_EQ(m_player->m_deathCount, 3);
+}
+
+TEST_F(PlayerUnit, TheRewindRunsBackwardsResetsTheLevelOnceAndBringsZappersInFromTheLeft)
+{
+    PlayerDeathValues();
+    // The length is the gadget's value, but never into the run's first 30 metres: with 200,
+    // a death at 1000 goes back 200 (reset from 72.94117, zappers below 157.647057) and one
+    // at 150 goes back 120 (reset at once, zappers below 77.647057).
+    struct Case
+    {
+        s32 deathAt, back;
+        bool reset, zappers;
+    } const cases[] = {
+        {1000, 0, false, true},   {1000, 72, false, true}, {1000, 73, true, true}, {1000, 157, true, true},
+        {1000, 158, true, false}, {150, 0, true, true},    {150, 77, true, true},  {150, 78, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.deathAt);
+        SCOPED_TRACE(c.back);
+        PlayerRewindRun run(*m_player, m_level, 200.0f, c.deathAt);
+        In(Player::STATE_REWIND_CHARGE);
+        m_player->RewindCharge_Entry(*m_game);
+        m_level.FreezeGame(0.0f, 0.0f);
+        In(Player::STATE_REWIND);
+        m_player->Rewind_Entry(*m_game);
+        EXPECT_EQ(game_work.rewinding, 1);
+        EXPECT_FLOAT_EQ(m_level.GetSpeedIncreaseValue(), 5000.0f);
+        EXPECT_EQ(m_level.GetRewindTintAlpha(), 255);
+        EXPECT_TRUE(m_level.IsShaking());
+        EXPECT_TRUE(m_level.IsScreenFlashing());
+        ASSERT_NE(m_player->m_magnetEmitter, nullptr) << "the streaks";
+
+        // Something of the level before the reset, and where the view and spawn line stand.
+        ActorManager::Instance()->Adopt(new SupportActor(7));
+        run.Back(c.back);
+        const _Vector2<float> offset = m_level.GetOffset();
+        const _Vector2<float> spawnCursor = m_level.GetSpawnCursor();
+        m_player->m_rewindSparkTimer = 0.01f;
+        m_player->Rewind_Update(*m_game);
+        EXPECT_EQ(PlayerDeathActors(7), c.reset ? 0 : 1) << "the reset clears every other actor";
+        EXPECT_FLOAT_EQ(m_level.GetOffset().x, offset.x) << "the view stays where it was";
+        EXPECT_FLOAT_EQ(m_level.GetSpawnCursor().x, spawnCursor.x);
+        EXPECT_EQ(m_player->m_magnetEmitter == nullptr, c.reset) << "the streaks go with the reset";
+        EXPECT_EQ(run.Zappers(), c.zappers ? 1 : 0);
+        if (c.zappers)
+        {
+            const Actor* zapper = ActorManager::Instance()->GetActor(3, 0, nullptr);
+            EXPECT_FLOAT_EQ(zapper->GetPosition().x + m_level.GetOffset().x, -288.0f) << "just off the left edge";
+            EXPECT_FLOAT_EQ(zapper->GetPosition().y, 0.0f);
+            EXPECT_GE(m_player->m_rewindSparkTimer, 0.06666667f);
+            EXPECT_LE(m_player->m_rewindSparkTimer, 0.13333334f);
+            EXPECT_FLOAT_EQ(m_player->m_rewindAngle, 0.0f);
+        }
+        else
+            EXPECT_FLOAT_EQ(m_player->m_rewindAngle, 4.0f) << "the turnaround began";
+
+        // Once reset, never again.
+        if (c.reset)
+        {
+            ActorManager::Instance()->Adopt(new SupportActor(7));
+            m_player->Rewind_Update(*m_game);
+            EXPECT_EQ(PlayerDeathActors(7), 1);
+        }
+        ActorManager::Instance()->Clear();
+    }
+}
+
+TEST_F(PlayerUnit, TheTurnaroundEasesTheLevelThroughAStandstillIntoTheFlightIn45Updates)
+{
+    PlayerDeathValues();
+    PlayerRewindRun run(*m_player, m_level, 200.0f, 1000);
+    In(Player::STATE_REWIND_CHARGE);
+    m_player->RewindCharge_Entry(*m_game);
+    m_level.FreezeGame(0.0f, 0.0f);
+    In(Player::STATE_REWIND);
+    m_player->Rewind_Entry(*m_game);
+    run.Back(160);
+    int updates = 0, forwardAt = 0;
+    float lastStep = -1.0f;
+    while (m_player->m_state == Player::STATE_REWIND && updates < 100)
+    {
+        m_player->Rewind_Update(*m_game);
+        ++updates;
+        const float step = m_level.GetRewindStep();
+        if (updates == 1)
+        {
+            EXPECT_NEAR(step, -(1.0f - std::sin(4.0f * 3.14159265f / 180.0f)) / 60.0f, 1e-7f);
+            EXPECT_EQ(m_level.GetRewindTintAlpha(), 237);
+            EXPECT_FALSE(m_level.IsShaking());
+            EXPECT_EQ(m_player->m_magnetEmitter, nullptr);
+        }
+        EXPECT_GT(step, lastStep) << updates;
+        lastStep = step;
+        if (!forwardAt && !game_work.rewinding)
+        {
+            forwardAt = updates;
+            EXPECT_GE(step, 0.0f);
+            EXPECT_EQ(m_level.GetRewindTintAlpha(), 0);
+            EXPECT_FLOAT_EQ(m_level.GetSpeedIncreaseValue(), 0.0f);
+            EXPECT_FLOAT_EQ(m_level.GetTargetSpeedIncreaseValue(), 0.0f);
+        }
+        EXPECT_EQ(m_level.GetReversing(), m_player->m_state == Player::STATE_REWIND) << updates;
+    }
+    EXPECT_EQ(updates, 45);
+    EXPECT_EQ(forwardAt, 23) << "at 92 degrees, the first past the standstill";
+    EXPECT_FLOAT_EQ(m_player->m_rewindAngle, 180.0f);
+    EXPECT_FLOAT_EQ(m_level.GetRewindStep(), 1.0f / 60.0f);
+    EXPECT_EQ(m_player->m_state, Player::STATE_VORIZUV);
+}
+
+TEST_F(PlayerUnit, WhateverIsAskedForAsTheRewindEndsTheFlightFollowsWithOneHeart)
+{
+    PlayerDeathValues();
+    PlayerRewindRun run(*m_player, m_level, 200.0f, 1000);
+    In(Player::STATE_REWIND);
+    m_player->m_hearts = m_player->m_heartsMax = 3;
+    m_player->m_rotation = 30.0f;
+    m_player->m_boostScaleStep = 0.06666667f;
+    m_level.SetRewindTintAlpha(120);
+    m_level.SetReversing(false);
+    // A hit in the rewind's last update asks for the death.
+    m_player->m_state = Player::STATE_DEATH_BOUNCE;
+    m_player->Update(*m_game);
+    EXPECT_EQ(m_player->m_state, Player::STATE_VORIZUV);
+    EXPECT_EQ(m_player->PrevState(), Player::STATE_VORIZUV);
+    EXPECT_EQ(m_player->m_hearts, 1);
+    EXPECT_EQ(m_player->m_heartsMax, 1);
+    EXPECT_NEAR(m_player->m_immunityTime, 2000.0f - 1000.0f / 60.0f, 1e-2f) << "the immunity time, counting down";
+    EXPECT_FLOAT_EQ(m_player->m_boostScaleStep, 0.0f);
+    EXPECT_EQ(m_level.GetRewindTintAlpha(), 0);
+}
+
+TEST_F(PlayerUnit, TheResetTakesTheCompanionWithItAndThePlayerLetsGoOfIt)
+{
+    PlayerDeathValues();
+    PlayerRewindRun run(*m_player, m_level, 200.0f, 1000);
+    m_player->m_petDog = static_cast<RobotDog*>(ActorManager::Instance()->Create(35));
+    In(Player::STATE_REWIND_CHARGE);
+    m_player->RewindCharge_Entry(*m_game);
+    In(Player::STATE_REWIND);
+    m_player->Rewind_Entry(*m_game);
+    run.Back(80);
+    m_player->Rewind_Update(*m_game);
+    EXPECT_EQ(PlayerDeathActors(35), 0);
+    EXPECT_EQ(m_player->GetPetDog(), nullptr);
 }
 
 TEST(PlayerProgressBetween, ClampsToZeroToOneAndAnswersHighForAnEmptyRange)

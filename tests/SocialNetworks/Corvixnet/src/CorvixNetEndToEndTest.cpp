@@ -19,18 +19,6 @@ namespace
     const char* const E2E_KEY = "Kq3vT8mZ2pW6rY1x";
     const char* const E2E_IV = "aB9cD8eF7gH6iJ5k";
 
-    std::string E2EHex(const char* text)
-    {
-        std::string hex;
-        char pair[3];
-        for (const char* p = text; *p; ++p)
-        {
-            std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(*p));
-            hex += pair;
-        }
-        return hex;
-    }
-
     class CorvixNetEndToEnd : public SkarvelRun::Fixture
     {
     protected:
@@ -50,8 +38,8 @@ namespace
         std::string Decrypt(const std::string& file)
         {
             const std::string out = m_dir + "/plain.txt";
-            const std::string command = "openssl enc -d -aes-128-cbc -nopad -K " + E2EHex(E2E_KEY) + " -iv " +
-                                        E2EHex(E2E_IV) + " -in '" + file + "' -out '" + out + "'";
+            const std::string command = "openssl enc -d -aes-128-cbc -nopad -K " + SkarvelRun::Hex(E2E_KEY) + " -iv " +
+                                        SkarvelRun::Hex(E2E_IV) + " -in '" + file + "' -out '" + out + "'";
             if (std::system(command.c_str()) != 0)
                 return "";
             const std::string plain = SkarvelRun::ReadAll(out);
@@ -60,12 +48,7 @@ namespace
         // Writes the JSON text as the game does: NULs to 16 bytes, then CBC with openssl.
         void Encrypt(const std::string& json, const std::string& file)
         {
-            std::string padded = json;
-            padded.resize((padded.size() + 15) / 16 * 16, '\0');
-            std::ofstream(m_dir + "/padded.bin", std::ios::binary) << padded;
-            const std::string command = "openssl enc -aes-128-cbc -nopad -K " + E2EHex(E2E_KEY) + " -iv " + E2EHex(E2E_IV) +
-                                        " -in '" + m_dir + "/padded.bin' -out '" + file + "'";
-            ASSERT_EQ(std::system(command.c_str()), 0);
+            ASSERT_TRUE(SkarvelRun::WriteDocument(json, file, E2E_KEY, E2E_IV, m_dir + "/padded.bin"));
         }
     };
 }
