@@ -1,6 +1,8 @@
 #include <cstdio>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/PlayerCharacter/Projectile.h"
+#include "Game/PlayerCharacter/Tinsel.h"
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/Destructible.h"
 #include "Game/Actors/FriendMarker.h"
@@ -18,6 +20,8 @@ Actor* CreateActor(long type)
     {
     case 1:
         return new Player();
+    case 2:
+        return new Projectile();
     case 3:
         return new Obstacle();
     case 6:
@@ -36,6 +40,8 @@ Actor* CreateActor(long type)
         return new TouchedEffect();
     case 27:
         return new FriendMarker();
+    case 28:
+        return new Tinsel();
     case 29:
         return new TumbleWeed();
     case 35:
@@ -43,7 +49,6 @@ Actor* CreateActor(long type)
     case 36:
         return new SmallEMP();
     // The classes of these codes come with their own issues.
-    case 2:
     case 4:
     case 5:
     case 8:
@@ -59,7 +64,6 @@ Actor* CreateActor(long type)
     case 23:
     case 25:
     case 26:
-    case 28:
     case 30:
     case 32:
     case 33:

@@ -1,4 +1,5 @@
 #include "Game/Actors/ActorManager.h"
+#include "Game/PlayerCharacter/Projectile.h"
 
 #include "Game/Actors/ActorRecord.h"
 #include "Game/App/Game.h"

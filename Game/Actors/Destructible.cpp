@@ -10,6 +10,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/PlayerCharacter/Projectile.h"
 #include "Game/Sprites/PSPParticleManager.h"
 
 namespace

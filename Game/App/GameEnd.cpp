@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/PlayerCharacter/Projectile.h"
+#include "Game/PlayerCharacter/Tinsel.h"
 #include "Game/App/Batch.h"
 #include "Game/App/ConfigurationManager.h"
 #include "Game/App/DemoScene.h"

@@ -20,6 +20,8 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/PlayerCharacter/Projectile.h"
+#include "Game/PlayerCharacter/Tinsel.h"
 #include "Game/Progress/AchievementManager.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/InventoryBackupSystem.h"

@@ -45,10 +45,14 @@ void LauncherTrace::WriteFrame(int frame)
         return;
     const Level* level = game_work.pLevel;
     const roomInfo* room = LevelGeneration::currentChunk;
+    const int shots = ActorManager::Instance()->Count(2);
+    const Player* player = game_work.pPlayer;
+    const _Vector2<float> at = player ? player->GetPosition() : _Vector2<float>(0.0f, 0.0f);
+    const _Vector2<float> fire = player ? player->GetFirePos() : at;
     std::fprintf(s_traceFile,
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
-                 "actorheap %lu\n",
+                 "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -56,8 +60,8 @@ void LauncherTrace::WriteFrame(int frame)
                  level ? level->ChunkCount() : 0, level ? level->BackgroundCount() : 0,
                  Ombrel::InventoryManager::GetInstance()->GetCurrencyQty(COIN_CURRENCY_ID),
                  PerkSystemManager::GetInstance()->GetPerkInSlot(0), PerkSystemManager::GetInstance()->GetPerkInSlot(1),
-                 game_work.pPlayer ? game_work.pPlayer->GetPosition().y : 0.0f, game_work.paused ? 1 : 0,
-                 TraceActorCounts().c_str(), Actor::HeapUsed());
+                 at.y, game_work.paused ? 1 : 0, TraceActorCounts().c_str(), Actor::HeapUsed(), shots, at.x,
+                 fire.x, fire.y);
 }
 
 void LauncherTrace::Close()

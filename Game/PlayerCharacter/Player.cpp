@@ -563,12 +563,7 @@ float Player::GetMagnetRange() const
 
 _Vector2<float> Player::TurnOffset(_Vector2<float> offset, float rotation)
 {
-    if (offset.x == 0.0f && offset.y == 0.0f)
-        return offset;
-    const float length = std::sqrt(offset.x * offset.x + offset.y * offset.y);
-    const u16 theta = Math::Atan2Idx(offset.x, offset.y);
-    const u16 i = static_cast<u16>(static_cast<u16>(static_cast<s32>(rotation * 182.0f)) + theta);
-    return _Vector2<float>(Math::SinIdx(i) * length, Math::CosIdx(i) * length);
+    return GetOffset(offset, rotation);
 }
 
 void Player::AddToRunDistanceOnFoot()

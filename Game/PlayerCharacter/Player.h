@@ -380,34 +380,3 @@ protected:
     float m_timeSinceCoinMagnetise;
 };
 
-// Until the vorizuv shots land a shot is only the actor of type 2 that carries its weapon
-// type and damage; the factory builds none yet.
-class Projectile : public Actor
-{
-public:
-    Projectile(s32 weaponType = 0, int damage = 1) : Actor(2), m_weaponType(weaponType), m_damage(damage) {}
-    void Init(ActorTemplate*) override {}
-    void Destroy() override {}
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    s32 GetWeaponType() const { return m_weaponType; }
-    int GetDamage() const { return m_damage; }
-
-    static void LoadContent() {}
-    static void UnloadContent() {}
-
-private:
-    s32 m_weaponType;
-    int m_damage;
-};
-
-// The tinsel trail comes later: no strand is ever being laid.
-class Tinsel
-{
-public:
-    static bool IsSpawningTinsel() { return false; }
-    static void UpdateTimer() {}
-    static void LoadContent() {}
-    static void UnloadContent() {}
-};
-

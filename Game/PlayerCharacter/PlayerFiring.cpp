@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/PlayerCharacter/Projectile.h"
 #include "Game/Actors/ActorTemplate.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/PlayerCharacter/Tinsel.h"
 #include "Game/PlayerCharacter/VorizuvEffect.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/StringHash.h"
@@ -19,7 +21,7 @@
 
 namespace
 {
-    // A shot of the vorizuv, or null (no shot class is built yet: the actor manager answers null).
+    // A shot of the vorizuv, or null when the actor manager has no room.
     Actor* FiringCreateShot()
     {
         return ActorManager::Instance()->Create(2);
@@ -201,14 +203,16 @@ void Player::FireWeapon(Game&)
         if (game_work.pSound)
             game_work.pSound->PlayEffect(196, 198);
         shot = FiringCreateShot();
-        // The trail belongs to the shot, which releases it: none is started without a shot
-        // (there is no shot class yet), and it is placed until the shot takes it over.
+        // The trail belongs to the shot, which releases it: none is started without a shot.
         if (game_work.fastHardware && shot)
         {
             static const u32 trailHash = StringHash("Snowball_Trail");
             if (PSPParticleEmitter* trail = PSPParticleManager::GetInstance()->AddEmitter(trailHash, nullptr, nullptr))
+            {
                 trail->m_position = _Vector2<float>(
                     p.x - (game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f), p.y);
+                static_cast<Projectile*>(shot)->SetTrailEmitter(trail);
+            }
         }
         break;
     default:

@@ -14,6 +14,7 @@
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/PlayerShared.h"
+#include "Game/PlayerCharacter/Tinsel.h"
 #include "Game/PlayerCharacter/VorizuvEffect.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Sprites/PSPParticleManager.h"

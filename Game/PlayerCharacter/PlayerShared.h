@@ -1,7 +1,10 @@
 #pragma once
 // The file-scope values the player's sources share.
 
+#include <cmath>
+
 #include "Source/Types/Types.h"
+#include "Source/Types/Vector2.h"
 
 class Actor;
 struct PSPParticleEmitter;
@@ -29,4 +32,17 @@ inline float WrapSpinAngle(float angle)
     if (angle >= 0.0f && angle <= 360.0f)
         return angle;
     return angle > 360.0f ? angle - 361.0f : angle + 361.0f;
+}
+
+// The vector at length 1; a zero vector stays as it is.
+inline _Vector2<float> NormalisedOrZero(_Vector2<float> v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    return length > 0.0f ? v * (1.0f / length) : v;
+}
+
+// The direction turned a quarter to the left: the side a ribbon's width is laid towards.
+inline _Vector2<float> LeftNormal(_Vector2<float> d)
+{
+    return _Vector2<float>(-d.y, d.x);
 }

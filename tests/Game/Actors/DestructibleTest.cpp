@@ -10,6 +10,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorTemplate.h"
 #include "Game/Actors/Destructible.h"
+#include "Game/PlayerCharacter/Projectile.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/LevelGeneration/Level.h"
@@ -29,6 +30,13 @@ namespace
         static constexpr auto sector = &DestructibleFields::m_sector;
         static constexpr auto flip = &DestructibleFields::m_flip;
         static constexpr auto rect = &DestructibleFields::m_rect;
+    };
+
+    // A shot of a given damage, as a vorizuv's definition would make it.
+    class DestructibleTestShot : public Projectile
+    {
+    public:
+        explicit DestructibleTestShot(s32 damage) { m_damage = damage; }
     };
 
     class DestructibleTest : public ::testing::Test
@@ -84,8 +92,8 @@ namespace
 TEST_F(DestructibleTest, ShotsTakeTheirDamageAndTheLastOneDestroys)
 {
     Destructible* object = NewObject(0.0f, 0.0f);
-    Projectile small(0, 1);
-    Projectile big(0, 5);
+    DestructibleTestShot small(1);
+    DestructibleTestShot big(5);
     object->CollisionResponse(*Game::GetInstance(), &small);
     EXPECT_EQ(object->*DestructibleFields::life, 2);
     EXPECT_EQ(object->*DestructibleFields::frame, 0) << "damaged keeps its frame";
@@ -183,7 +191,7 @@ TEST_F(DestructibleTest, TheRecordRestoresFrameLifeTimerSectorAndFlips)
 {
     m_def.xFlip = true;
     Destructible* object = NewObject(30.0f, -50.0f, 6);
-    Projectile small(0, 1);
+    DestructibleTestShot small(1);
     object->Update(*Game::GetInstance());
     object->CollisionResponse(*Game::GetInstance(), &small);
     ASSERT_TRUE(SpriteTest::SaveRecord("destructible.dat", *object));

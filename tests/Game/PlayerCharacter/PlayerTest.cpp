@@ -24,7 +24,9 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/PlayerCharacter/TraditionalVorizuvEffect.h"
 #include "Game/PlayerCharacter/VorizuvEffect.h"
+#include "Game/App/Batch.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Scientists/RobotDog.h"
@@ -1263,12 +1265,31 @@ TEST_F(PlayerUnit, TheQueriesOthersAsk)
     perks->GetPerk(PerkSystemManager::PERK_MAGNET)->value = savedRange;
 }
 
-TEST_F(PlayerUnit, NoVorizuvTypeHasAnExhaustYet)
+TEST_F(PlayerUnit, GivingAVorizuvReplacesItsExhaustWithAFreshOne)
 {
-    for (int type = -1; type <= 13; ++type)
-        EXPECT_EQ(CreateVorizuvEffect(type), nullptr) << type;
+    std::map<s32, WeaponInfo> table;
+    table[VORIZUV_DEFAULT].type = VORIZUV_DEFAULT;
+    table[TRADITIONAL_VORIZUV].type = TRADITIONAL_VORIZUV;
+    std::map<s32, WeaponInfo>* savedTable = Weapon::weaponInfo;
+    Weapon::weaponInfo = &table;
     m_player->GiveWeaponInitial(VORIZUV_DEFAULT);
-    EXPECT_EQ(m_player->GetVorizuvEffect(), nullptr);
+    EXPECT_EQ(m_player->GetVorizuvEffect(), nullptr) << "the default vorizuv has none";
+    m_player->GiveWeaponInitial(TRADITIONAL_VORIZUV);
+    VorizuvEffect* first = m_player->GetVorizuvEffect();
+    ASSERT_NE(dynamic_cast<TraditionalVorizuvEffect*>(first), nullptr);
+    first->Update(m_player.get(), true);
+    m_player->GiveWeaponInitial(TRADITIONAL_VORIZUV);
+    TraditionalVorizuvEffect* second = dynamic_cast<TraditionalVorizuvEffect*>(m_player->GetVorizuvEffect());
+    ASSERT_NE(second, nullptr);
+    game_work.pBatch = nullptr;
+    // Idle: nothing to draw until thrust.
+    Batch batch;
+    batch.Begin();
+    game_work.pBatch = &batch;
+    second->Draw(m_player.get());
+    EXPECT_EQ(batch.Quads(9).Size(), 0);
+    game_work.pBatch = nullptr;
+    Weapon::weaponInfo = savedTable;
 }
 
 namespace
