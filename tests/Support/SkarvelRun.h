@@ -198,9 +198,13 @@ namespace SkarvelRun
         // Runs the game with the given options and its data folder in the scratch folder,
         // after the environment assignments (VAR=value ...); returns its exit status, -1 when
         // it did not exit normally.
+        // The software rasteriser draws on the game's own thread: its worker threads hold
+        // dynamic thread-local storage of the driver, which made the leak checker's tracer
+        // crash at exit on a loaded machine.
         int Run(const std::string& options, const std::string& environment = "")
         {
-            std::string command = environment + " '" OMBREL_BINARY_DIR "/Game/Skarvel' " + options + " --dir '" + m_dir +
+            std::string command = "LP_NUM_THREADS=0 " + environment + " '" OMBREL_BINARY_DIR "/Game/Skarvel' " +
+                                  options + " --dir '" + m_dir +
                                   "/run' > '" + m_dir + "/out.txt' 2> '" + m_dir + "/err.txt'";
             int status = std::system(command.c_str());
             m_out = ReadAll(m_dir + "/out.txt");
