@@ -25,6 +25,7 @@
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Source/Display/Simple2D/Simple2DTestSupport.h"
+#include "tests/Support/ActorSupport.h"
 #include "tests/Support/DirectFiles.h"
 
 namespace
@@ -51,18 +52,14 @@ namespace
 
     // A target of a type that answers IsColliding from its own box (collision units) and
     // counts what hit it.
-    class ShotTarget : public Actor
+    class ShotTarget : public SupportActor
     {
     public:
-        ShotTarget(long type, _Vector2<float> at, bool onScreen = true) : Actor(type)
+        ShotTarget(long type, _Vector2<float> at, bool onScreen = true) : SupportActor(type)
         {
             m_position = at;
             m_onScreen = onScreen;
         }
-        void Init(ActorTemplate*) override {}
-        void Destroy() override {}
-        void Update(Game&) override {}
-        void Draw(Game&) override {}
         bool IsColliding(Game&, GameRect* rect) override
         {
             tested = *rect;

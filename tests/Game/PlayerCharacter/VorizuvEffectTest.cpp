@@ -32,6 +32,7 @@
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/StringHash.h"
+#include "tests/Support/ActorSupport.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Source/Display/Simple2D/Simple2DTestSupport.h"
 
@@ -50,14 +51,10 @@ namespace
     };
 
     // A scientist-like target that answers from its own flag and remembers who hit it.
-    class ExhaustTarget : public Actor
+    class ExhaustTarget : public SupportActor
     {
     public:
-        ExhaustTarget(long type, bool onScreen = true) : Actor(type) { m_onScreen = onScreen; }
-        void Init(ActorTemplate*) override {}
-        void Destroy() override {}
-        void Update(Game&) override {}
-        void Draw(Game&) override {}
+        ExhaustTarget(long type, bool onScreen = true) : SupportActor(type) { m_onScreen = onScreen; }
         bool IsColliding(Game&, GameRect* rect) override
         {
             tested = *rect;
