@@ -1,5 +1,6 @@
 #include "Source/Math/LZ.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -31,101 +32,28 @@ inline void Copy8(u8* to, const u8* from)
     std::memcpy(to, from, 8);
 }
 
-// Equal leading bytes of a and b, at most cap; reads nothing at or past cap.
-inline u32 MatchLength(const u8* a, const u8* b, u32 cap)
+// Equal leading bytes of a and b, at most cap. Whole words are compared while readable
+// bytes from b allow, past cap if need be (a precedes b in the block), so that a short
+// cap costs one comparison rather than a loop of unpredictable byte tests.
+inline u32 MatchLength(const u8* a, const u8* b, u32 cap, u32 readable)
 {
     u32 length = 0;
-    while (length + 8 <= cap)
+    while (length + 8 <= readable)
     {
         const u64 diff = Load64(a + length) ^ Load64(b + length);
         if (diff != 0)
-            return length + (u32)(__builtin_ctzll(diff) >> 3);
+        {
+            length += (u32)(__builtin_ctzll(diff) >> 3);
+            return length < cap ? length : cap;
+        }
         length += 8;
+        if (length >= cap)
+            return cap;
     }
     while (length < cap && a[length] == b[length])
         ++length;
     return length;
 }
-
-// The positions of the last 4096 inserted whose first KeyBytes bytes hash alike, one
-// chain per hash, oldest first: a chain walked from its head gives the candidates in
-// the order the plain search tries them (the farthest first).
-template <u32 KeyBytes>
-class MatchChains
-{
-public:
-    explicit MatchChains(u32 hashBits)
-        : m_shift(64 - hashBits), m_bucket((size_t)1 << hashBits, Bucket{NO_POSITION, SINK}),
-          m_next(LZ_WINDOW + 1, NO_POSITION), m_hashOf(LZ_WINDOW, 0)
-    {
-    }
-
-    static u64 Key(const u8* p)
-    {
-        if (KeyBytes == 8)
-            return Load64(p);
-        return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16);
-    }
-
-    u32 Hash(u64 key) const { return (u32)((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
-
-    // Positions go in one after another from 0; each one pushes out the position 4096
-    // before it (below 4096, a position no chain holds).
-    void Insert(u32 pos, u32 hash)
-    {
-        const u32 slot = pos & (LZ_WINDOW - 1);
-        Bucket& oldBucket = m_bucket[m_hashOf[slot]];
-        if (oldBucket.head == pos - LZ_WINDOW)
-        {
-            oldBucket.head = m_next[slot];
-            if (oldBucket.head == NO_POSITION)
-                oldBucket.tail = SINK;
-        }
-
-        m_hashOf[slot] = hash;
-        m_next[slot] = NO_POSITION;
-        Bucket& bucket = m_bucket[hash];
-        m_next[bucket.tail] = pos;
-        if (bucket.head == NO_POSITION)
-            bucket.head = pos;
-        bucket.tail = slot;
-    }
-
-    // Oldest position of the chain at or after windowStart; positions before it are
-    // dropped for good, as the window only moves forward.
-    u32 First(u32 hash, u32 windowStart)
-    {
-        Bucket& bucket = m_bucket[hash];
-        u32 pos = bucket.head;
-        if (pos < windowStart)
-        {
-            do
-                pos = m_next[pos & (LZ_WINDOW - 1)];
-            while (pos < windowStart);
-            bucket.head = pos;
-            if (pos == NO_POSITION)
-                bucket.tail = SINK;
-        }
-        return pos;
-    }
-
-    u32 Next(u32 pos) const { return m_next[pos & (LZ_WINDOW - 1)]; }
-
-private:
-    // An empty chain's tail: a spare link that nothing reads.
-    static const u32 SINK = LZ_WINDOW;
-
-    struct Bucket
-    {
-        u32 head;  // position, or NO_POSITION when empty
-        u32 tail;  // slot of the newest position, or SINK
-    };
-
-    u32 m_shift;
-    std::vector<Bucket> m_bucket;
-    std::vector<u32> m_next;
-    std::vector<u32> m_hashOf;
-};
 
 // Finds for each position the match the plain search finds: the longest earlier match
 // (at most 18, at least 3) at distances 2 to 4096, the farthest of equal lengths. Any
@@ -133,70 +61,139 @@ private:
 // its 3-byte chain; the 8-byte chain answers when it holds a match of 8 or more, else
 // the 3-byte chain, where nothing can be longer than 7. Each chain is walked from the
 // farthest candidate until one reaches the longest length still possible.
+//
+// The chains are laid for a segment of searches at a time, by one pass backwards over
+// the positions the segment can reach, so that each chain lists its positions oldest
+// first with one link store per position. As the window moves, the positions leaving it
+// are dropped in order from the heads of their chains; a head is then always the oldest
+// position of its chain inside the window. Building forwards and dropping each leaving
+// position from its own chain cost about twice as much per position.
 class MatchFinder
 {
 public:
     MatchFinder(const u8* data, u32 size)
-        : m_data(data), m_size(size), m_inserted(0), m_chains8(HashBits(size)), m_chains3(HashBits(size))
+        : m_data(data), m_size(size), m_segmentEnd(0), m_low(0), m_dropped(0),
+          m_shift(64 - HashBits(size)), m_head8((size_t)1 << (64 - m_shift)), m_head3(m_head8.size()),
+          m_next8(Reach(size)), m_next3(Reach(size))
     {
     }
 
-    // Length (0 when below 3) and distance of the match for the bytes at pos.
+    // Length (0 when below 3) and distance of the match for the bytes at pos. Positions
+    // come in increasing order.
     u32 Search(u32 pos, u16* distance)
     {
         const u32 remain = m_size - pos;
-        if (remain <= 2)
-            return 0;
         // Candidates run up to pos - 2.
-        for (; m_inserted + 2 <= pos && m_inserted + 8 <= m_size; ++m_inserted)
-        {
-            const u64 key = Load64(m_data + m_inserted);
-            m_chains8.Insert(m_inserted, m_chains8.Hash(key));
-            m_chains3.Insert(m_inserted, m_chains3.Hash(key & 0xFFFFFF));
-        }
-        for (; m_inserted + 2 <= pos; ++m_inserted)
-        {
-            // The last 7 positions: a key needs its bytes inside the block.
-            const u8* p = m_data + m_inserted;
-            m_chains3.Insert(m_inserted, m_chains3.Hash(MatchChains<3>::Key(p)));
-        }
-        const u32 windowStart = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
+        if (remain <= 2 || pos < 2)
+            return 0;
+        if (pos >= m_segmentEnd)
+            Lay(pos);
+        Drop(pos > LZ_WINDOW ? pos - LZ_WINDOW : 0);
         const u32 limit = remain < LZ_MAX_LENGTH ? remain : LZ_MAX_LENGTH;
+        const u8* current = m_data + pos;
+        // Read before the first walk so that the two loads overlap.
+        const u32 first3 = m_head3[Hash(Key3(current))];
         u32 length = 0;
         u32 from = 0;
         if (remain >= 8)
-            length = Walk(m_chains8, pos, windowStart, limit, 8, &from);
+            length = Walk(m_head8[Hash(Load64(current))], m_next8, pos, limit, 8, &from);
         if (length == 0)
-            length = Walk(m_chains3, pos, windowStart, limit < 7 ? limit : 7, 3, &from);
+            length = Walk(first3, m_next3, pos, limit < 7 ? limit : 7, 3, &from);
         if (length)
             *distance = (u16)(pos - from);
         return length;
     }
 
 private:
+    // Searches laid at once; the chains also hold the window before them.
+    static const u32 SEGMENT = 65536;
+
+    static u32 Reach(u32 size) { return size < SEGMENT + LZ_WINDOW ? size : SEGMENT + LZ_WINDOW; }
+
     static u32 HashBits(u32 size)
     {
         u32 bits = 8;
-        while (bits < 14 && ((size_t)1 << bits) < (size_t)size * 2)
+        while (bits < 14 && ((size_t)1 << bits) < (size_t)Reach(size) * 2)
             ++bits;
         return bits;
     }
 
-    // Longest match of at least minLength among the chain's candidates, capped at cap;
-    // only a strictly longer match replaces the best, so among equal lengths the farthest
-    // is kept.
-    template <typename Chains>
-    u32 Walk(Chains& chains, u32 pos, u32 windowStart, u32 cap, u32 minLength, u32* from)
+    u32 Hash(u64 key) const { return (u32)((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+
+    static u64 Key3(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16); }
+
+    // Chains for the searches at pos up to the segment's end: every position from the
+    // window's start to the last candidate of the segment's last search.
+    void Lay(u32 pos)
     {
+        m_low = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
+        m_dropped = m_low;
+        m_segmentEnd = pos + SEGMENT;
+        u32 c = m_segmentEnd - 2 < m_size ? m_segmentEnd - 2 : m_size;
+        std::fill(m_head8.begin(), m_head8.end(), NO_POSITION);
+        std::fill(m_head3.begin(), m_head3.end(), NO_POSITION);
+        u32* head8 = m_head8.data();
+        u32* head3 = m_head3.data();
+        u32* next8 = m_next8.data() - m_low;
+        u32* next3 = m_next3.data() - m_low;
+        // The last 7 positions: a key needs its bytes inside the block.
+        while (c > m_low && c + 8 > m_size)
+        {
+            --c;
+            if (c + 3 <= m_size)
+            {
+                const u32 h3 = Hash(Key3(m_data + c));
+                next3[c] = head3[h3];
+                head3[h3] = c;
+            }
+        }
+        while (c > m_low)
+        {
+            --c;
+            const u64 key = Load64(m_data + c);
+            const u32 h8 = Hash(key);
+            const u32 h3 = Hash(key & 0xFFFFFF);
+            next8[c] = head8[h8];
+            head8[h8] = c;
+            next3[c] = head3[h3];
+            head3[h3] = c;
+        }
+    }
+
+    // Drops the positions before windowStart. Each is the head of its chains when its
+    // turn comes, as every older position of them went before it.
+    void Drop(u32 windowStart)
+    {
+        u32* head8 = m_head8.data();
+        u32* head3 = m_head3.data();
+        const u32* next8 = m_next8.data() - m_low;
+        const u32* next3 = m_next3.data() - m_low;
+        // These lie a window before a search, so their 8-byte keys are inside the block.
+        for (u32 c = m_dropped; c < windowStart; ++c)
+        {
+            const u64 key = Load64(m_data + c);
+            head8[Hash(key)] = next8[c];
+            head3[Hash(key & 0xFFFFFF)] = next3[c];
+        }
+        if (m_dropped < windowStart)
+            m_dropped = windowStart;
+    }
+
+    // Longest match of at least minLength among the candidates of the chain from first,
+    // capped at cap; only a strictly longer match replaces the best, so among equal
+    // lengths the farthest is kept.
+    u32 Walk(u32 first, const std::vector<u32>& links, u32 pos, u32 cap, u32 minLength, u32* from) const
+    {
+        const u32* next = links.data() - m_low;
         const u8* current = m_data + pos;
         u32 best = minLength - 1;
-        for (u32 c = chains.First(chains.Hash(chains.Key(current)), windowStart); c != NO_POSITION; c = chains.Next(c))
+        for (u32 c = first; c <= pos - 2; c = next[c])
         {
             const u8* candidate = m_data + c;
             // Unless this byte agrees the candidate cannot be longer than the best.
             if (candidate[best] != current[best])
                 continue;
-            const u32 length = MatchLength(candidate, current, cap);
+            const u32 length = MatchLength(candidate, current, cap, m_size - pos);
             if (length > best)
             {
                 best = length;
@@ -210,9 +207,14 @@ private:
 
     const u8* m_data;
     u32 m_size;
-    u32 m_inserted;
-    MatchChains<8> m_chains8;
-    MatchChains<3> m_chains3;
+    u32 m_segmentEnd;  // searches from here on need new chains
+    u32 m_low;         // first position the chains hold
+    u32 m_dropped;     // positions before this are out of the chains
+    u32 m_shift;
+    std::vector<u32> m_head8;  // per hash: oldest position in the window, or NO_POSITION
+    std::vector<u32> m_head3;
+    std::vector<u32> m_next8;  // per position from m_low: next newer one of its chain
+    std::vector<u32> m_next3;
 };
 
 // Copies a reference as a byte-by-byte copy would (a distance below the length repeats

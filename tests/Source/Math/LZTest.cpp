@@ -554,8 +554,8 @@ TEST(LZ, MatchesTheFirstSearchOnGeneratedInputs)
 }
 
 // Files of the tree and of the built asset pack: text, XML, string tables, textures,
-// sounds, models.
-TEST(LZ, MatchesTheFirstSearchOnRealFiles)
+// sounds, models; in a fixed order.
+std::vector<std::filesystem::path> RealFiles()
 {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
@@ -569,14 +569,25 @@ TEST(LZ, MatchesTheFirstSearchOnRealFiles)
             if (it->is_regular_file(error))
                 files.push_back(it->path());
     }
-    ASSERT_FALSE(files.empty());
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+Bytes ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(LZ, MatchesTheFirstSearchOnRealFiles)
+{
+    const std::vector<std::filesystem::path> files = RealFiles();
+    ASSERT_FALSE(files.empty());
     // Every file, its first 64 KiB; the first search is slow under the sanitizers.
     size_t total = 0;
-    for (const fs::path& path : files)
+    for (const std::filesystem::path& path : files)
     {
-        std::ifstream in(path, std::ios::binary);
-        Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Bytes bytes = ReadFile(path);
         if (bytes.size() > 64 * 1024)
             bytes.resize(64 * 1024);
         ExpectSameAsFirstSearch(bytes, path.string());
@@ -584,6 +595,50 @@ TEST(LZ, MatchesTheFirstSearchOnRealFiles)
         if (total > (size_t)3 << 20)
             break;
     }
+}
+
+// The compressor lays its match chains for a stretch of searches at a time: matches,
+// runs and window edges must come out the same where one stretch hands over to the next,
+// in blocks of several hundred KiB.
+TEST(LZ, MatchesTheFirstSearchOnLongBlocks)
+{
+    std::mt19937 rng(65536);
+    const size_t size = 300000 + rng() % 1000;
+    ExpectSameAsFirstSearch(MixedBytes(rng, size), "mixed");
+    ExpectSameAsFirstSearch(WindowEdgeBytes(rng, size), "window edge");
+    for (u32 period : {1u, 2u, 4u, 5u})
+        ExpectSameAsFirstSearch(PeriodicBytes(rng, size, period, 331), "period " + std::to_string(period));
+
+    // Runs and repeats of every length, each followed by fresh bytes, so that long
+    // matches end at every offset.
+    Bytes pieces;
+    while (pieces.size() < size)
+    {
+        const size_t length = 1 + rng() % 40;
+        if (rng() % 2 && pieces.size() > 5000)
+        {
+            const size_t from = pieces.size() - 1 - rng() % 4500;
+            for (size_t i = 0; i < length; ++i)
+                pieces.push_back(pieces[from + i]);
+        }
+        else
+        {
+            pieces.insert(pieces.end(), length, (u8)(rng() % 3));
+        }
+        pieces.push_back((u8)rng());
+    }
+    ExpectSameAsFirstSearch(pieces, "pieces");
+
+    // The tree's files one after another, as the pack and the text benchmarks take them.
+    Bytes real;
+    for (const std::filesystem::path& path : RealFiles())
+    {
+        const Bytes bytes = ReadFile(path);
+        real.insert(real.end(), bytes.begin(), bytes.end());
+        if (real.size() >= ((size_t)1 << 20))
+            break;
+    }
+    ExpectSameAsFirstSearch(real, "files");
 }
 
 // Damaged blocks of every size, decoded by the first decoder and the present one: both
