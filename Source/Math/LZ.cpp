@@ -91,8 +91,11 @@ public:
         Drop(pos > LZ_WINDOW ? pos - LZ_WINDOW : 0);
         const u32 limit = remain < LZ_MAX_LENGTH ? remain : LZ_MAX_LENGTH;
         const u8* current = m_data + pos;
-        // Read before the first walk so that the two loads overlap.
+        // Every candidate of 3 bytes or more, the longer ones too, is on the 3-byte chain:
+        // when it holds none, there is no match.
         const u32 first3 = m_head3[Hash(Key3(current))];
+        if (first3 > pos - 2)
+            return 0;
         u32 length = 0;
         u32 from = 0;
         if (remain >= 8)
