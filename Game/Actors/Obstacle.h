@@ -31,6 +31,8 @@ public:
     void UpdatePosition(const _Vector2<float>& by) { m_position = m_position + by; }
     bool IsOn() const { return m_on; }
     bool HasCloseCalled() const { return m_closeCalled; }
+    // Hangs from the ceiling: scientists walk under it.
+    bool IsBottomAligned() const { return false; }
 
 private:
     bool m_on;

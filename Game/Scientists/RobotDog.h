@@ -1,12 +1,12 @@
 #pragma once
-// The least of the scientists and the companion until they land: the robot dog (type 35)
-// with its run off screen and its body rectangle, the scientist (type 12) that only
-// remembers being scared, and the tumbleweed (29); all three collide with nothing and save
-// no record of their own.
+// The least of the companion until it lands: the robot dog (type 35) with its run off
+// screen and its body rectangle, and the tumbleweed (29); both collide with nothing and
+// save no record of their own. The scientist (type 12) is Worker.h.
 
 #include <cstdio>
 
 #include "Game/Actors/Actor.h"
+#include "Game/Scientists/Worker.h"
 
 class RobotDog : public Actor
 {
@@ -30,25 +30,6 @@ public:
 
 private:
     bool m_runningOff;
-};
-
-class Worker : public Actor
-{
-public:
-    Worker() : Actor(12), m_scares(0) {}
-    void Init(ActorTemplate*) override {}
-    void Destroy() override {}
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    // A scientist that is not down reacts to a scare; here it only counts them.
-    void Scare(bool) { ++m_scares; }
-    int Scares() const { return m_scares; }
-
-    static void LoadContent() {}
-    static void UnloadContent() {}
-
-private:
-    int m_scares;
 };
 
 class TumbleWeed : public Actor

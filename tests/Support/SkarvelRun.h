@@ -145,6 +145,19 @@ namespace SkarvelRun
             }
             return 0;
         }
+        // The states of the live scientists in the "workers" field ("0,3,4"), in list order.
+        std::vector<int> Workers() const
+        {
+            std::vector<int> states;
+            auto it = fields.find("workers");
+            if (it == fields.end() || it->second == "-")
+                return states;
+            std::istringstream entries(it->second);
+            std::string entry;
+            while (std::getline(entries, entry, ','))
+                states.push_back(static_cast<int>(std::strtol(entry.c_str(), nullptr, 10)));
+            return states;
+        }
     };
 
     inline std::vector<TraceLine> ReadTrace(const std::string& text)
@@ -172,6 +185,59 @@ namespace SkarvelRun
             return -1;
         at = log.find("(update ", at);
         return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + 8);
+    }
+
+    // Gives a run folder (the launcher's --dir) a copy of the asset pack without the named
+    // files (paths under the pack, lower case): links to the built pack's entries, real
+    // folders on the way to each removed file, which the launcher keeps.
+    inline void CopyPackWithout(const std::string& runDir, const std::vector<std::string>& removed)
+    {
+        namespace fs = std::filesystem;
+        const fs::path pack = OMBREL_BINARY_DIR "/assetpack/app/native/assets";
+        const fs::path copy = runDir + "/app/native/assets";
+        // After a run the launcher's link to the built pack stands here: writing through it
+        // would change the pack of every later test.
+        if (fs::is_symlink(copy))
+            fs::remove(copy);
+        fs::create_directories(copy);
+        // Every folder on the way to a removed file is copied as links to its entries.
+        std::vector<fs::path> folders(1, fs::path());
+        for (const std::string& file : removed)
+            for (fs::path p = fs::path(file).parent_path(); !p.empty(); p = p.parent_path())
+                folders.push_back(p);
+        for (const fs::path& folder : folders)
+        {
+            fs::create_directories(copy / folder);
+            for (const fs::directory_entry& entry : fs::directory_iterator(pack / folder))
+            {
+                const fs::path rel = folder / entry.path().filename();
+                bool skip = std::find(folders.begin(), folders.end(), rel) != folders.end();
+                for (const std::string& file : removed)
+                    skip = skip || rel == fs::path(file);
+                if (!skip && !fs::exists(fs::symlink_status(copy / rel)))
+                    fs::create_symlink(entry.path(), copy / rel);
+            }
+        }
+    }
+
+    // The same with these bytes in place of one file.
+    inline void CopyPackWith(const std::string& runDir, const std::string& file, const std::string& bytes)
+    {
+        CopyPackWithout(runDir, {file});
+        std::ofstream(runDir + "/app/native/assets/" + file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    // The same with a title room without scientists, for checks of what else the title and
+    // the run's start draw on the floor.
+    inline void CopyPackWithoutTitleScientists(const std::string& runDir)
+    {
+        std::string settings = ReadAll(OMBREL_SOURCE_DIR "/assets/xml/settings.xml");
+        const size_t at = settings.find("name=\"MAX_MENU_WORKERS\"");
+        const size_t value = at == std::string::npos ? at : settings.find("value=\"", at);
+        const size_t end = value == std::string::npos ? value : settings.find('"', value + 7);
+        ASSERT_NE(end, std::string::npos) << "no MAX_MENU_WORKERS in the settings";
+        settings.replace(value, end + 1 - value, "value=\"0\"");
+        CopyPackWith(runDir, "xml/settings.xml", settings);
     }
 
     // Base of the end-to-end fixtures; the prefix names the scratch folder under /tmp.
@@ -238,40 +304,14 @@ namespace SkarvelRun
         }
 
         // Gives the next Run a copy of the asset pack without the named files (paths under
-        // the pack, lower case): links to the built pack's entries, real folders on the way
-        // to each removed file, which the launcher keeps.
-        void UsePackWithout(const std::vector<std::string>& removed)
-        {
-            namespace fs = std::filesystem;
-            const fs::path pack = OMBREL_BINARY_DIR "/assetpack/app/native/assets";
-            const fs::path copy = m_dir + "/run/app/native/assets";
-            fs::create_directories(copy);
-            // Every folder on the way to a removed file is copied as links to its entries.
-            std::vector<fs::path> folders(1, fs::path());
-            for (const std::string& file : removed)
-                for (fs::path p = fs::path(file).parent_path(); !p.empty(); p = p.parent_path())
-                    folders.push_back(p);
-            for (const fs::path& folder : folders)
-            {
-                fs::create_directories(copy / folder);
-                for (const fs::directory_entry& entry : fs::directory_iterator(pack / folder))
-                {
-                    const fs::path rel = folder / entry.path().filename();
-                    bool skip = std::find(folders.begin(), folders.end(), rel) != folders.end();
-                    for (const std::string& file : removed)
-                        skip = skip || rel == fs::path(file);
-                    if (!skip && !fs::exists(fs::symlink_status(copy / rel)))
-                        fs::create_symlink(entry.path(), copy / rel);
-                }
-            }
-        }
+        // the pack, lower case).
+        void UsePackWithout(const std::vector<std::string>& removed) { CopyPackWithout(m_dir + "/run", removed); }
 
         // Gives the next Run a copy of the asset pack with these bytes in place of one file.
-        void UsePackWith(const std::string& file, const std::string& bytes)
-        {
-            UsePackWithout({file});
-            std::ofstream(m_dir + "/run/app/native/assets/" + file, std::ios::binary | std::ios::trunc) << bytes;
-        }
+        void UsePackWith(const std::string& file, const std::string& bytes) { CopyPackWith(m_dir + "/run", file, bytes); }
+
+        // Gives the next Run a copy of the asset pack whose title room has no scientists.
+        void UsePackWithoutTitleScientists() { CopyPackWithoutTitleScientists(m_dir + "/run"); }
 
         std::string m_dir, m_out, m_err;
 

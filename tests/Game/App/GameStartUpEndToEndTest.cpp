@@ -89,7 +89,9 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     // Contact at the centre in pass 22 (released in update 24); the pause button's corner at
     // the top right in pass 27 (released in update 29, the pause element passes the press on
     // in update 30, the pause screen opens in update 31); the resume button (logical 363,
-    // 295) in pass 32, released in update 34, closes it in update 35.
+    // 295) in pass 32, released in update 34, closes it in update 35. The title's scientists
+    // stay away: the floor sampled below must hold still between the two frames.
+    SkarvelRun::CopyPackWithoutTitleScientists(m_dir + "/run");
     int status = Run("22 touch down 0 512 300\n"
                      "23 touch up 0 512 300\n"
                      "27 touch down 0 994 26\n"
