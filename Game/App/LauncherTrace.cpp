@@ -13,6 +13,7 @@
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
+#include "Game/Scientists/Worker.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Sound/SoundManager.h"
 
@@ -29,6 +30,17 @@ namespace
             if (const int n = actors->Count(type))
                 counts += (counts.empty() ? "" : ",") + std::to_string(type) + ":" + std::to_string(n);
         return counts.empty() ? "-" : counts;
+    }
+
+    // "0,3,4": the state of each live scientist in list order; "-" when there are none.
+    std::string TraceWorkerStates()
+    {
+        std::string states;
+        ActorManager* actors = ActorManager::Instance();
+        List<Actor*>::Iterator it;
+        for (long n = 0; Actor* actor = actors->GetActor(12, n, &it); ++n)
+            states += (states.empty() ? "" : ",") + std::to_string(static_cast<Worker*>(actor)->GetState());
+        return states.empty() ? "-" : states;
     }
 }
 
@@ -52,7 +64,7 @@ void LauncherTrace::WriteFrame(int frame)
     std::fprintf(s_traceFile,
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
-                 "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f\n",
+                 "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -61,7 +73,7 @@ void LauncherTrace::WriteFrame(int frame)
                  Ombrel::InventoryManager::GetInstance()->GetCurrencyQty(COIN_CURRENCY_ID),
                  PerkSystemManager::GetInstance()->GetPerkInSlot(0), PerkSystemManager::GetInstance()->GetPerkInSlot(1),
                  at.y, game_work.paused ? 1 : 0, TraceActorCounts().c_str(), Actor::HeapUsed(), shots, at.x,
-                 fire.x, fire.y);
+                 fire.x, fire.y, TraceWorkerStates().c_str());
 }
 
 void LauncherTrace::Close()
