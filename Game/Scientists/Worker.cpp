@@ -180,52 +180,72 @@ void Worker::LoadXML(TiXmlNode* node)
 
 void Worker::ParseAttribs_ElementFile(TiXmlElement* element)
 {
-    for (TiXmlElement* row = element->FirstChildElement("BehaviourProbabilities"); row;
-         row = row->NextSiblingElement("BehaviourProbabilities"))
+    typedef BEHAVIOUR_PROBABILITIES Row;
+    static const struct
     {
-        BEHAVIOUR_PROBABILITIES b;
-        b.probabilityToStartRunning = WorkerInt(row, "probabilityToStartRunning");
-        b.minWalkSpeed = WorkerFloat(row, "minWalkSpeed");
-        b.maxWalkSpeed = WorkerFloat(row, "maxWalkSpeed");
-        b.minRunSpeed = WorkerFloat(row, "minRunSpeed");
-        b.maxRunSpeed = WorkerFloat(row, "maxRunSpeed");
-        b.minDistanceFromTovloToAlert = WorkerFloat(row, "minDistanceFromTovloToAlert");
-        b.maxDistanceFromTovloToAlert = WorkerFloat(row, "maxDistanceFromTovloToAlert");
-        b.startDistance = Ombrel::TextToFloat(row->Attribute("startDistance"));
-        b.AlertFetalProbability = WorkerInt(row, "AlertFetalProbability");
-        b.AlertRunProbability = WorkerInt(row, "AlertRunProbability");
-        b.RunningTripProbability = WorkerInt(row, "RunningTripProbability");
-        b.RunningTripMinTime = WorkerInt(row, "RunningTripMinTime");
-        b.RunningTripMaxTime = WorkerInt(row, "RunningTripMaxTime");
-        b.RunningFetalProbability = WorkerInt(row, "RunningFetalProbability");
-        b.RunningFetalMinTime = WorkerInt(row, "RunningFetalMinTime");
-        b.RunningFetalMaxTime = WorkerInt(row, "RunningFetalMaxTime");
-        behaviourProbabilities.push_back(b);
+        const char* key;
+        s32 Row::*value;
+    } rowInts[] = {{"probabilityToStartRunning", &Row::probabilityToStartRunning},
+                   {"AlertFetalProbability", &Row::AlertFetalProbability},
+                   {"AlertRunProbability", &Row::AlertRunProbability},
+                   {"RunningTripProbability", &Row::RunningTripProbability},
+                   {"RunningTripMinTime", &Row::RunningTripMinTime},
+                   {"RunningTripMaxTime", &Row::RunningTripMaxTime},
+                   {"RunningFetalProbability", &Row::RunningFetalProbability},
+                   {"RunningFetalMinTime", &Row::RunningFetalMinTime},
+                   {"RunningFetalMaxTime", &Row::RunningFetalMaxTime}};
+    static const struct
+    {
+        const char* key;
+        float Row::*value;
+    } rowFloats[] = {{"minWalkSpeed", &Row::minWalkSpeed},
+                     {"maxWalkSpeed", &Row::maxWalkSpeed},
+                     {"minRunSpeed", &Row::minRunSpeed},
+                     {"maxRunSpeed", &Row::maxRunSpeed},
+                     {"minDistanceFromTovloToAlert", &Row::minDistanceFromTovloToAlert},
+                     {"maxDistanceFromTovloToAlert", &Row::maxDistanceFromTovloToAlert}};
+    for (TiXmlElement* rowElement = element->FirstChildElement("BehaviourProbabilities"); rowElement;
+         rowElement = rowElement->NextSiblingElement("BehaviourProbabilities"))
+    {
+        Row row;
+        for (const auto& field : rowInts)
+            row.*field.value = WorkerInt(rowElement, field.key);
+        for (const auto& field : rowFloats)
+            row.*field.value = WorkerFloat(rowElement, field.key);
+        // The one key of a row that is an attribute.
+        row.startDistance = Ombrel::TextToFloat(rowElement->Attribute("startDistance"));
+        behaviourProbabilities.push_back(row);
     }
 
-    Settings::SPAWN_WORKER = WorkerFloat(element, "spawnProbability");
-    DeathBounce_MinX_Velocity = WorkerFloat(element, "DeathBounce_MinX_Velocity");
-    DeathBounce_MaxX_Velocity = WorkerFloat(element, "DeathBounce_MaxX_Velocity");
-    DeathBounce_MinY_Velocity = WorkerFloat(element, "DeathBounce_MinY_Velocity");
-    DeathBounce_MaxY_Velocity = WorkerFloat(element, "DeathBounce_MaxY_Velocity");
-    DeathBounce_Gravity = WorkerFloat(element, "DeathBounce_Gravity");
-    DeathBounce_Y_Friction = WorkerFloat(element, "DeathBounce_Y_Friction");
-    DeathBounce_Y_Dampening = WorkerFloat(element, "DeathBounce_Y_Dampening");
-    DeathBounce_Min_Velocity = WorkerFloat(element, "DeathBounce_Min_Velocity");
-    Death_X_Ground_Friction = WorkerFloat(element, "Death_X_Ground_Friction");
+    static const struct
+    {
+        const char* key;
+        float* value;
+    } fileFloats[] = {{"spawnProbability", &Settings::SPAWN_WORKER},
+                      {"DeathBounce_MinX_Velocity", &DeathBounce_MinX_Velocity},
+                      {"DeathBounce_MaxX_Velocity", &DeathBounce_MaxX_Velocity},
+                      {"DeathBounce_MinY_Velocity", &DeathBounce_MinY_Velocity},
+                      {"DeathBounce_MaxY_Velocity", &DeathBounce_MaxY_Velocity},
+                      {"DeathBounce_Gravity", &DeathBounce_Gravity},
+                      {"DeathBounce_Y_Friction", &DeathBounce_Y_Friction},
+                      {"DeathBounce_Y_Dampening", &DeathBounce_Y_Dampening},
+                      {"DeathBounce_Min_Velocity", &DeathBounce_Min_Velocity},
+                      {"Death_X_Ground_Friction", &Death_X_Ground_Friction},
+                      {"minMenuWalkSpeed", &minMenuWalkSpeed},
+                      {"maxMenuWalkSpeed", &maxMenuWalkSpeed},
+                      {"KnockDeath_Min_Velocity", &KnockDeath_Min_Velocity},
+                      {"KnockDeath_Max_Velocity", &KnockDeath_Max_Velocity},
+                      {"KnockDeath_Min_Angle", &KnockDeath_Min_Angle},
+                      {"KnockDeath_Max_Angle", &KnockDeath_Max_Angle},
+                      {"KnockDeath_Gravity", &KnockDeath_Gravity},
+                      {"KnockDeath_Y_Friction", &KnockDeath_Y_Friction},
+                      {"KnockDeath_Min_Spin", &KnockDeath_Min_Spin},
+                      {"KnockDeath_Max_Spin", &KnockDeath_Max_Spin}};
+    for (const auto& key : fileFloats)
+        *key.value = WorkerFloat(element, key.key);
+    CowerWithMissilesProbability = WorkerInt(element, "CowerWithMissilesProbability");
     const char* fetal = GetWorkerChar(element, "FetalFriction");
     FetalFriction = fetal ? Ombrel::TextToFloat(fetal) : 0.98f;
-    minMenuWalkSpeed = WorkerFloat(element, "minMenuWalkSpeed");
-    maxMenuWalkSpeed = WorkerFloat(element, "maxMenuWalkSpeed");
-    CowerWithMissilesProbability = WorkerInt(element, "CowerWithMissilesProbability");
-    KnockDeath_Min_Velocity = WorkerFloat(element, "KnockDeath_Min_Velocity");
-    KnockDeath_Max_Velocity = WorkerFloat(element, "KnockDeath_Max_Velocity");
-    KnockDeath_Min_Angle = WorkerFloat(element, "KnockDeath_Min_Angle");
-    KnockDeath_Max_Angle = WorkerFloat(element, "KnockDeath_Max_Angle");
-    KnockDeath_Gravity = WorkerFloat(element, "KnockDeath_Gravity");
-    KnockDeath_Y_Friction = WorkerFloat(element, "KnockDeath_Y_Friction");
-    KnockDeath_Min_Spin = WorkerFloat(element, "KnockDeath_Min_Spin");
-    KnockDeath_Max_Spin = WorkerFloat(element, "KnockDeath_Max_Spin");
 }
 
 int Worker::BehaviourIdxAt(float distance)

@@ -9,6 +9,7 @@
 
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
+#include "Game/App/MathHelper.h"
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -482,4 +483,84 @@ TEST_F(WorkerDrawing, ClothesBurstIntoFragmentsThatFadeAndRemoveTheScientist)
     for (int i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ(w->clothPos[i].y, -120.0f);
     Worker::pFragTextures[1].clear();
+}
+
+namespace
+{
+    // A ridden vehicle far from every scientist: it scares them without touching them.
+    class WorkerTestFarVehicle : public Vehicle
+    {
+    public:
+        void SetupPlayerRectangle(GameRect* rect, Actor*, bool) override { rect->Set(5000, 5000, 5001, 5001); }
+    };
+}
+
+TEST_F(WorkerContact, AnAlarmedWalkerTakesItsBandOrChasesTheMoney)
+{
+    Worker::behaviourProbabilities[0].minDistanceFromTovloToAlert = 100.0f;
+    Worker::behaviourProbabilities[0].maxDistanceFromTovloToAlert = 100.0f;
+    Worker::behaviourProbabilities[0].AlertFetalProbability = 20;
+    Worker::behaviourProbabilities[0].AlertRunProbability = 50;
+    Worker::behaviourProbabilities[0].minRunSpeed = 2.0f;
+    Worker::behaviourProbabilities[0].maxRunSpeed = 3.0f;
+    WorkerTestFarVehicle vehicle;
+    m_player.m_vehicle = &vehicle;
+    m_player.SetPosition(_Vector2<float>(0.0f, -120.0f));
+    for (bool money : {false, true})
+    {
+        m_player.GetWeaponInfo()->type = money ? 10 : 0;
+        for (unsigned long seed = 1; seed <= 30; ++seed)
+            for (float x : {60.0f, 150.0f})
+            {
+                ActorManager::Instance()->Clear();
+                WorkerProbe* w = NewWorker(x, Worker::STATE_WALK);
+                w->Walk_EnterForTest();
+                w->resumeState = Worker::STATE_FETAL;
+                mt.init_genrand(seed);
+                const long p = MathHelper::RandomProbability();
+                mt.init_genrand(seed);
+                Frame(*w);
+                if (x > 100.0f)
+                {
+                    EXPECT_EQ(w->state, Worker::STATE_WALK) << "beyond the alert distance";
+                    continue;
+                }
+                const u8 expected = money ? Worker::STATE_MONEY
+                                          : p <= 20 ? Worker::STATE_FETAL : p <= 70 ? Worker::STATE_RUN : Worker::STATE_SHOCK;
+                EXPECT_EQ(w->state, expected) << seed << " p " << p;
+                EXPECT_EQ(w->resumeState, Worker::STATE_RUN);
+            }
+    }
+    // The chase runs to the character's level x and follows it while it scares.
+    ActorManager::Instance()->Clear();
+    m_scene.level.SetOffset(_Vector2<float>(-40.0f, 0.0f));
+    WorkerProbe* chaser = NewWorker(300.0f, Worker::STATE_WALK);
+    chaser->state = Worker::STATE_MONEY;
+    Frame(*chaser);
+    EXPECT_LT(chaser->targetSpeed, 0.0f) << "towards level x 40, to its left";
+    m_player.SetPosition(_Vector2<float>(400.0f, -120.0f));
+    Frame(*chaser);
+    EXPECT_GT(chaser->targetSpeed, 0.0f) << "the character moved past it";
+    m_player.GetWeaponInfo()->type = 0;
+    m_player.m_vehicle = nullptr;
+}
+
+TEST_F(WorkerContact, FreezingCountsTheScientistAndLiftsIt)
+{
+    StatisticsManager* stats = StatisticsManager::GetInstance();
+    const u32 key = StatisticsManager::STATISTICS_TYPE_GADGETS_FROZEN_SCIENTISTS;
+    const u32 before = stats->GetValue(key);
+    WorkerProbe* w = NewWorker(0.0f, Worker::STATE_WALK);
+    w->state = Worker::STATE_FROZEN;
+    Frame(*w);
+    EXPECT_EQ(stats->GetValue(key) - before, 1u);
+    EXPECT_GT(w->GetPosition().y, -120.0f) << "lifted off the floor";
+    EXPECT_FALSE(w->IsOnFeet());
+    const bool bounce = w->headSprite.IsPlayingAnim("death_bounce_1") || w->headSprite.IsPlayingAnim("death_bounce_2") ||
+                        w->headSprite.IsPlayingAnim("death_bounce_3") || w->headSprite.IsPlayingAnim("death_bounce_4");
+    EXPECT_TRUE(bounce);
+    // Frozen, contact and hits reach it no more.
+    SupportActor laser(4);
+    w->CollisionResponse(*Game::GetInstance(), &laser);
+    EXPECT_EQ(w->state, Worker::STATE_FROZEN);
 }

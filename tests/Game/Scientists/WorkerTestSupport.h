@@ -49,6 +49,8 @@ public:
     using Worker::velocity;
     using Worker::wasNude;
 
+    void Walk_EnterForTest() { Walk_Enter(); }
+
     // Puts the scientist in a state as if its Enter had run.
     void In(u8 s)
     {
