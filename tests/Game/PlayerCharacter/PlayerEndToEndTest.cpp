@@ -61,6 +61,8 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
         frames += at(f) + ",";
     for (int f = PLAYER_E2E_RUN_FROM; f <= PLAYER_E2E_LAST; f += 2)
         frames += at(f) + (f + 2 <= PLAYER_E2E_LAST ? "," : "");
+    // The floor around the character must be its own: the title's scientists stay away.
+    UsePackWithoutTitleScientists();
     ASSERT_EQ(Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --frames " + at(PLAYER_E2E_LAST) +
                   " --capture " + frames + ":'" + m_dir + "/cap'"),
               0)

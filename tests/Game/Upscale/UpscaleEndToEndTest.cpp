@@ -105,6 +105,8 @@ struct UpscaleRun : public SkarvelRun::Fixture
 TEST_F(UpscaleRun, ThePreCacheStageWritesEachTextureMagnifiedAndASecondStartReadsThem)
 {
     const std::string options = UPSCALE_E2E_OPTIONS + m_dir + "/cap";
+    // The title's scientists walk by the frame clock: both starts would place them apart.
+    UsePackWithoutTitleScientists();
     ASSERT_EQ(Run(options), 0) << m_out << m_err;
     const std::string cache = CacheFolder();
     ASSERT_FALSE(cache.empty()) << "no cache folder in " << m_dir << "/run";
