@@ -11,6 +11,7 @@
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
+#include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Scientists/Worker.h"
@@ -64,7 +65,8 @@ void LauncherTrace::WriteFrame(int frame)
     std::fprintf(s_traceFile,
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
-                 "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s\n",
+                 "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
+                 "nextspawnx %.2f spawnline %.2f runcoins %u\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -73,7 +75,9 @@ void LauncherTrace::WriteFrame(int frame)
                  Ombrel::InventoryManager::GetInstance()->GetCurrencyQty(COIN_CURRENCY_ID),
                  PerkSystemManager::GetInstance()->GetPerkInSlot(0), PerkSystemManager::GetInstance()->GetPerkInSlot(1),
                  at.y, game_work.paused ? 1 : 0, TraceActorCounts().c_str(), Actor::HeapUsed(), shots, at.x,
-                 fire.x, fire.y, TraceWorkerStates().c_str());
+                 fire.x, fire.y, TraceWorkerStates().c_str(), LevelPacingSystem::GetInstance()->GetCurrentManager(),
+                 level ? level->GetSpawnType() : 0, level ? level->GetNextSpawnX() : 0.0f,
+                 level ? level->GetSpawnCursor().x : 0.0f, game_work.GetCoinCount());
 }
 
 void LauncherTrace::Close()

@@ -44,7 +44,6 @@ Level::Level()
       m_flyingPigsThisKilometre(0), m_obstaclesOffTime(0.0f), m_tutorial(false), m_tutorialIdx(0),
       m_generationCursor(0.0f, 0.0f), m_spawnCursor(0.0f, 0.0f), m_rewindStartDistance(0), m_rewindTint(REWIND_TINT),
       m_reversing(false), m_rewindStartOffsetX(0.0f), m_rewindStep(REWIND_STEP), m_lastBoostRingCheckDistance(0.0f),
-      m_zapperPlaced(false),
       boostRingBoost(false)
 {
 }
@@ -539,7 +538,6 @@ void Level::Load(Game& game)
     stats->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_TELEPORTER, 0);
     stats->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_DRAGON, 0);
     m_rewindTint = REWIND_TINT;
-    m_zapperPlaced = false;
     m_bonusSlotTokenGiven = false;
     m_reversing = false;
     m_rewindStartOffsetX = 0.0f;
@@ -657,22 +655,6 @@ void Level::Load(Game& game)
         SetupNextSpawner(game);
     SlotMachine::ResetPerkGuarantee();
     m_lastBoostRingCheckDistance = static_cast<float>(GetDistanceRan());
-}
-
-void Level::UpdateEntities(Game&)
-{
-    Player* player = game_work.pPlayer;
-    if (m_zapperPlaced || !player || player->State() != Player::STATE_VORIZUV || GetDistanceRan() < ZAPPER_DISTANCE)
-        return;
-    m_zapperPlaced = true;
-    Obstacle* zapper = static_cast<Obstacle*>(ActorManager::Instance()->Create(3));
-    if (!zapper)
-        return;
-    zapper->Init(nullptr);
-    zapper->UpdatePosition(_Vector2<float>(game_work.screenSize.x / 2.0f + 2.0f * Obstacle::HALF_WIDTH - m_offset.x,
-                                           Obstacle::CENTRE_Y));
-    if (m_obstaclesOffTime > 0.0f)
-        zapper->ForceOff();
 }
 
 void Level::ResetAtDistance()

@@ -130,26 +130,51 @@ public:
     void SetRewindTintAlpha(u8 alpha) { m_rewindTint.a = alpha; }
     u8 GetRewindTintAlpha() const { return m_rewindTint.a; }
 
+    // The spawners: one spawn at a time ahead of the screen, chosen by the pacing system.
+    // Fires the chosen spawn when the spawn line reaches it and schedules the next.
+    void UpdateEntities(Game& game);
+    // Chooses the kind (and coin pattern) of the next spawn.
+    void SetupNextSpawner(Game& game);
+    // The next n spawns are coins.
+    void ForceCoins(signed char n);
+    // No vehicle pickup for VEHICLE_EXCLUSION_DISTANCE of streak distance from here.
+    void DisableVehicles();
     // Seconds during which new zappers are created switched off.
     void SetObstaclesSpawnOffDuration(float seconds) { m_obstaclesOffTime = seconds; }
     float GetObstaclesSpawnOffDuration() const { return m_obstaclesOffTime; }
-
-    // Metres into the run where the stand-in zapper appears.
-    static constexpr s32 ZAPPER_DISTANCE = 200;
-
-    // Stand-ins for the spawners until they land: nothing is spawned but one zapper a run,
-    // across the middle of the screen just beyond its right edge, once the flying player has
-    // covered ZAPPER_DISTANCE metres.
-    void SetupNextSpawner(Game&) {}
-    void UpdateEntities(Game&);
     // The spawn line moves to two screen widths right of the screen centre.
     void StreakResetObjSpawnPos();
+    // 0 nothing, 1 coins, 2 missile, 3 laser set, 4 zapper, 5 vehicle pickup.
+    u8 GetSpawnType() const { return m_spawnType; }
+    float GetNextSpawnX() const { return m_nextSpawnX; }
+    float GetSpawnClearX() const { return m_spawnClearX; }
+    bool IsSpawnPending() const { return m_spawnPending; }
+    COIN_PATTERN* GetNextCoinPattern() const { return m_coinPattern; }
+    s8 GetForcedCoinSpawns() const { return m_forcedCoinSpawns; }
+    float GetVehicleExclusionDistance() const { return m_vehicleExclusionDistance; }
+
+    // The first frame of a coin's spin at grid cell (cx, cy): a diagonal wave through the
+    // pattern.
+    static int CoinStartFrame(float cx, float cy);
 
 private:
     Level(const Level&);
     Level& operator=(const Level&);
 
     void PrepareSpawns();
+    // The firing of each kind of spawn.
+    void FireCoins(Game& game);
+    void FireMissile();
+    void FireLaserSet();
+    void FireZapper();
+    void FireVehiclePickup();
+    // Whether a laser set holds the spawns.
+    bool IsLaserActive() const;
+    // The extras placed between spawns; stand-ins until slot tokens, flying pigs and boost
+    // rings land: they place nothing and draw nothing.
+    void SetupNextSlotToken() {}
+    void SetupNextFlyingPig() {}
+    void SetupNextBoostRing() {}
     void DrawFirstSpawnPoint();
     void RemoveChunkNode(List<LevelChunk*>::Node* node);
     void RemoveBackgroundNode(List<LevelBG*>::Node* node);
@@ -181,7 +206,7 @@ private:
     float m_freezeTimer;
     float m_freezeFactor;
     u8 m_spawnType;
-    void* m_coinPattern;
+    COIN_PATTERN* m_coinPattern;
     float m_flashDuration;
     float m_flashTimeLeft;
     bool m_flashing;
@@ -207,7 +232,6 @@ private:
     float m_rewindStartOffsetX;
     float m_rewindStep;
     float m_lastBoostRingCheckDistance;
-    bool m_zapperPlaced;
 
 public:
     // The current boost came from a boost ring: the player sets it, Load clears it.

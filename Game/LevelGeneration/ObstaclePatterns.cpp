@@ -120,6 +120,9 @@ void ObstaclePatterns::Reset()
 
 ObstaclePatternInfo* ObstaclePatterns::GetObstaclePattern()
 {
+    // A table without patterns has none to give, not even its first.
+    if (patternCount == 0)
+        return nullptr;
     if (game_work.pLevel && game_work.pLevel->IsTutorial())
         return &patterns[0];
     const bool laser = ActorManager::Instance()->GetActor(4, 0, nullptr) != nullptr;

@@ -50,7 +50,8 @@ public:
 
     void Update();
     void Reset();
-    // Never null: in the tutorial and without a weighted candidate, the first pattern.
+    // In the tutorial and without a weighted candidate, the first pattern; null only for a
+    // table without patterns.
     ObstaclePatternInfo* GetObstaclePattern();
     int GetBottomWeightPercent() const { return bottomWeight; }
     int GetTopWeightPercent() const { return topWeight; }

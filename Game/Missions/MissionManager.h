@@ -1,7 +1,7 @@
 #pragma once
 // The least of the mission manager that the game's frame needs until the missions land:
-// the singleton with its per-frame update and draw, the level-restart notice and the
-// teardown, all with no objectives to act on.
+// the singleton with its per-frame update and draw, the level-restart notice, the teardown
+// and the objective queries of the hazards and the spawner, all with no objectives to act on.
 
 #include "Game/Missions/Interpolation.h"
 
@@ -31,7 +31,9 @@ public:
     void Draw() { ++m_draws; }
     void LevelRestarted() {}
     void DrawLevelRelative() {}
+    // No objectives yet: none is of any type, and no close-call objective runs.
     bool IsObjectiveType(int) const { return false; }
+    bool IsCloseCallActive(long) const { return false; }
     void Destroy() {}
     // No objectives yet: every slot is empty.
     MissionObjective* GetObjective(int) { return nullptr; }

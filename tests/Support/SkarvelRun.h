@@ -313,6 +313,21 @@ namespace SkarvelRun
         // Gives the next Run a copy of the asset pack whose title room has no scientists.
         void UsePackWithoutTitleScientists() { CopyPackWithoutTitleScientists(m_dir + "/run"); }
 
+        // Gives the next Run a pacing file whose one set lays coins and no zappers (the
+        // tutorial's zappers find no pattern and remove themselves): a run on foot then lasts
+        // as long as the test needs.
+        void UsePackWithoutZappers()
+        {
+            UsePackWith("xml/levelpacing.xml",
+                        "<pacing><level_sequencing>"
+                        "<setting name='START_VELOCITY' value='300'/><setting name='END_VELOCITY' value='600'/>"
+                        "<setting name='VELOCITY_STOP_DISTANCE' value='3000'/>"
+                        "<Default><setting name='MIN_SPAWN_INTERVAL' value='300'/>"
+                        "<setting name='MAX_SPAWN_INTERVAL' value='500'/>"
+                        "<File type='COINS' filename='coinpatterns.xml'/></Default>"
+                        "</level_sequencing></pacing>");
+        }
+
         std::string m_dir, m_out, m_err;
 
     private:

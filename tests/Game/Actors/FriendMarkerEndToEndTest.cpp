@@ -30,6 +30,8 @@ TEST_F(FriendMarkerEndToEnd, AFriendsMarkerStandsFromItsBandUntilItPassesTheLeft
     const int frames = 1300;
     const int shot = 1100;
     WriteScript("20 touch down 0 500 300\n22 touch up 0 500 300\n");
+    // The run on foot must reach 600 m: no zappers.
+    UsePackWithoutZappers();
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +
                   " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt' --friend-score " +
                   "'Ann Lovelace-Byron:600' --capture " + std::to_string(shot) + ":'" + m_dir + "/cap'"),

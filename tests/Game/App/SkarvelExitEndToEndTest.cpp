@@ -47,9 +47,12 @@ TEST_F(SkarvelExitEndToEnd, ExitSignalsEndARunThroughTheOrderlyExitAndSave)
         ASSERT_TRUE(std::filesystem::exists(TaskFile())) << signal;
         EXPECT_EQ(std::filesystem::file_size(TaskFile()), 24u) << signal;
         EXPECT_EQ(std::filesystem::file_size(MainFile()), 328u) << signal;
-        // No coin group is laid yet: the current id and a count of none.
+        // The current id and the count, then 12 bytes for each group of the run's first
+        // coins still in play.
         ASSERT_TRUE(std::filesystem::exists(CoinGroupFile())) << signal;
-        EXPECT_EQ(std::filesystem::file_size(CoinGroupFile()), 8u) << signal;
+        const auto groups = std::filesystem::file_size(CoinGroupFile());
+        EXPECT_GE(groups, 8u) << signal;
+        EXPECT_EQ((groups - 8u) % 12u, 0u) << signal;
     }
 }
 

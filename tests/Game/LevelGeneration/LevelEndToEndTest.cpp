@@ -27,6 +27,8 @@ namespace
         int RunLevel(int frames, const std::string& trace, const std::string& extra = "")
         {
             WriteScript(LEVEL_E2E_TAP);
+            // A run on foot that must last: no zappers.
+            UsePackWithoutZappers();
             return Run("--headless --fixed-step --start-date " + std::string(LEVEL_E2E_DATE) + " --frames " +
                        std::to_string(frames) + " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/" +
                        trace + "' " + extra);

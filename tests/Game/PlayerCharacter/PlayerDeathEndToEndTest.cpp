@@ -1,11 +1,12 @@
-// Runs of the real executable, headless on the fixed frame step, into the zapper that the
-// level places across the middle of the screen. Flying into it: the screen flashes its
-// yellow and clears a quarter of a second later, the body bounces and slides while the level
-// slows, the costume's debris comes to rest on its floor lines, and the dead state asks for
-// the mission results (no tokens) a fifth of a second after it began. Running under it on the
-// floor: a close call, whose exclamation mark shows in its orange. With the rewind gadget
-// equipped the same flight holds the level for a second, runs it back behind the death under a
-// red flash, rebuilds it and turns it round into the flight.
+// Runs of the real executable, headless on the fixed frame step, on foot through the run's
+// opening: coins, then three zappers at heights 80, -80 and 0. Under the first the player
+// runs unharmed, and without a close-call objective no close call shows; the second, over
+// the floor, kills: the screen flashes its yellow and clears a quarter of a second later,
+// the body bounces and slides while the level slows, the costume's debris comes to rest on
+// its floor lines, and the dead state asks for the mission results (no tokens) a fifth of a
+// second after it began. With the rewind gadget equipped the same death holds the level for
+// a second, runs it back behind the death under a red flash, rebuilds it and turns it round
+// into the flight.
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@
 
 namespace
 {
-    const int DEATH_E2E_TAP = 30, DEATH_E2E_HOLD = 150, DEATH_E2E_LET_GO = 470, DEATH_E2E_LAST = 700;
+    const int DEATH_E2E_TAP = 30, DEATH_E2E_LAST = 760;
     // Captures cost: every update around the hit, every other one towards the end.
-    const int DEATH_E2E_HIT_FROM = 486, DEATH_E2E_HIT_TO = 514, DEATH_E2E_END_FROM = 650;
+    const int DEATH_E2E_HIT_FROM = 530, DEATH_E2E_HIT_TO = 575, DEATH_E2E_END_FROM = 650;
 
     // The laboratory is laid from the date: pinned, every run is the same.
     const char* const DEATH_E2E_DATE = "2026-03-01T09:30:00";
@@ -39,11 +40,10 @@ namespace
     };
 }
 
-TEST_F(PlayerDeathEndToEnd, FlyingIntoTheZapperFlashesKillsAndEndsInTheMissionResults)
+TEST_F(PlayerDeathEndToEnd, TheZapperOverTheFloorFlashesKillsAndEndsInTheMissionResults)
 {
     auto at = [](int pass) { return std::to_string(pass); };
-    WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n" +
-                at(DEATH_E2E_HOLD) + " touch down 0 500 300\n" + at(DEATH_E2E_LET_GO) + " touch up 0 500 300\n");
+    WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n");
     std::string frames;
     for (int f = DEATH_E2E_HIT_FROM; f <= DEATH_E2E_HIT_TO; ++f)
         frames += at(f) + ",";
@@ -104,20 +104,26 @@ TEST_F(PlayerDeathEndToEnd, FlyingIntoTheZapperFlashesKillsAndEndsInTheMissionRe
     EXPECT_EQ(below, 0);
 }
 
-TEST_F(PlayerDeathEndToEnd, RunningUnderTheZapperIsACloseCall)
+TEST_F(PlayerDeathEndToEnd, RunningUnderTheFirstZapperHarmsNotAndWithoutAnObjectiveIsNoCloseCall)
 {
     WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n");
     std::string frames;
-    for (int f = 490; f <= 520; f += 2)
+    for (int f = 450; f <= 520; f += 2)
         frames += std::to_string(f) + (f < 520 ? "," : "");
     ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
-                  "/script.txt' --frames 520 --capture " + frames +
-                  ":'" + m_dir + "/cap'"),
+                  "/script.txt' --frames 520 --trace '" + m_dir + "/trace.txt' --capture " + frames + ":'" + m_dir +
+                  "/cap'"),
               0)
         << m_err;
     EXPECT_EQ(m_out.find("player: state 5"), std::string::npos) << m_out;
+    // The first zapper has passed the player and left the screen.
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    int zappersGone = 0;
+    for (size_t i = 1; i < trace.size(); ++i)
+        zappersGone += trace[i].Actors(3) < trace[i - 1].Actors(3);
+    EXPECT_GE(zappersGone, 1);
     int marked = 0;
-    for (int f = 490; f <= 520; f += 2)
+    for (int f = 450; f <= 520; f += 2)
     {
         StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(f, image)) << f;
@@ -127,7 +133,7 @@ TEST_F(PlayerDeathEndToEnd, RunningUnderTheZapperIsACloseCall)
                 mark = DeathE2EIs(SkarvelRun::ViewPixel(image, x, y), 255, 186, 0, 6);
         marked += mark;
     }
-    EXPECT_GT(marked, 0);
+    EXPECT_EQ(marked, 0);
 }
 
 TEST_F(PlayerDeathEndToEnd, WithTheRewindTheFirstDeathRunsTheLevelBackAndFliesOn)
@@ -142,12 +148,11 @@ TEST_F(PlayerDeathEndToEnd, WithTheRewindTheFirstDeathRunsTheLevelBackAndFliesOn
         data + "/savedir/metadata.json", key, iv, m_dir + "/padded.bin"));
 
     auto at = [](int pass) { return std::to_string(pass); };
-    const int last = 720;
-    WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n" +
-                at(DEATH_E2E_HOLD) + " touch down 0 500 300\n" + at(DEATH_E2E_LET_GO) + " touch up 0 500 300\n");
+    const int last = 800;
+    WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n");
     std::string frames;
-    for (int f = 540; f <= 580; ++f)
-        frames += at(f) + (f < 580 ? "," : "");
+    for (int f = 600; f <= 640; ++f)
+        frames += at(f) + (f < 640 ? "," : "");
     ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
                   "/script.txt' --frames " + at(last) + " --trace '" + m_dir + "/trace.txt' --capture " + frames +
                   ":'" + m_dir + "/cap'"),

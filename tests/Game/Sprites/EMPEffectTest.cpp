@@ -38,6 +38,8 @@ namespace
         {
             m_position = at;
             m_onScreen = onScreen;
+            // Made on, as Init makes every zapper.
+            m_on = true;
         }
     };
 
