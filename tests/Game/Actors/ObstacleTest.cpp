@@ -472,8 +472,18 @@ TEST_F(ObstacleTest, TheRecordRestoresTheZapperAndAShortOneChangesNothing)
     EXPECT_FALSE(untouched.*ObstacleFields::orbTexture);
 }
 
-TEST_F(ObstacleTest, WithoutAZapperPatternInAnySetItRemovesItself)
+TEST_F(ObstacleTest, ASetWithoutZapperPatternsLendsTheDefaultSetsOrTheZapperRemovesItself)
 {
+    UseTable("<TopWeight value='100'/>" + Pattern("<maxScale value='96'/><probability value='1'/>"), true);
+    LevelPacingSystem::GetInstance()->managers[1].obstaclePatterns =
+        Ombrel::SmartPtr<ObstaclePatterns>(new ObstaclePatterns("missing_zappers.xml"));
+    SettleCamping();
+    Obstacle* lent = NewZapper(100.0f);
+    EXPECT_FALSE(lent->ShouldDestroy());
+    // The Default set's pattern, placed as in the Default set: not raised.
+    EXPECT_FLOAT_EQ(lent->GetPosition().y, 96.0f);
+    ActorManager::Instance()->Clear();
+
     UseTable("");
     Obstacle* zapper = NewZapper(100.0f);
     EXPECT_TRUE(zapper->ShouldDestroy());

@@ -161,3 +161,10 @@ TEST_F(ObstaclePatternsTest, AFileThatDoesNotLoadIsReadOnce)
     EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(table.patternCount, 0u);
 }
+
+TEST_F(ObstaclePatternsTest, ATableWithoutPatternsGivesNoneEvenInTheTutorial)
+{
+    Ombrel::SmartPtr<ObstaclePatterns> table = Table("<probability value='10'/>");
+    ASSERT_TRUE(table->IsLoaded());
+    EXPECT_EQ(table->GetObstaclePattern(), nullptr);
+}
