@@ -107,6 +107,12 @@ namespace
     {
         std::memcpy(&value, record + offset, sizeof(T));
     }
+
+    // A flag is a byte: any but 0 is true.
+    void ZapperGet(const u8* record, size_t offset, bool& value)
+    {
+        value = record[offset] != 0;
+    }
 }
 
 Obstacle::Obstacle()
@@ -272,30 +278,27 @@ float Obstacle::PlaceHeight(unsigned long set, float span, int range)
         const int weights[4] = {pacing->GetObstacleTopWeightPercent(set), pacing->GetObstacleBottomWeightPercent(set),
                                 pacing->GetObstacleTopHalfWeightPercent(set),
                                 pacing->GetObstacleBottomHalfWeightPercent(set)};
-        int sum = 0;
-        for (int band = 0; band < 4; ++band)
+        // A range of 1 has no half band: its middle is the only height.
+        const auto inHalf = [half]() {
+            return half > 0 ? static_cast<float>(MathHelper::mt.genrand_int31() % half) : 0.0f;
+        };
+        switch (LevelPacingSystem::ChoosePlacement(weights, p))
         {
-            const int w = weights[band];
-            if (w != 0 && sum <= p && p <= sum + w)
-            {
-                // A range of 1 has no half band: its middle is the only height.
-                const auto inHalf = [half]() {
-                    return half > 0 ? static_cast<float>(MathHelper::mt.genrand_int31() % half) : 0.0f;
-                };
-                if (band == 0)
-                    y = halfRange;
-                else if (band == 1)
-                {
-                    y = -halfRange;
-                    m_bottomAligned = true;
-                }
-                else if (band == 2)
-                    y = inHalf();
-                else
-                    y = -inHalf();
-                break;
-            }
-            sum += w;
+        case LevelPacingSystem::PLACE_TOP:
+            y = halfRange;
+            break;
+        case LevelPacingSystem::PLACE_BOTTOM:
+            y = -halfRange;
+            m_bottomAligned = true;
+            break;
+        case LevelPacingSystem::PLACE_TOP_HALF:
+            y = inHalf();
+            break;
+        case LevelPacingSystem::PLACE_BOTTOM_HALF:
+            y = -inHalf();
+            break;
+        default:
+            break;
         }
     }
     if (MissionManager::GetInstance()->IsObjectiveType(50))
@@ -813,43 +816,50 @@ void Obstacle::GetHUDRect(Ombrel::OmbrelRectangleT<float>& rect)
     rect.Set(left - 26.0f, top + 26.0f, right + 26.0f, bottom - 26.0f);
 }
 
+// The record's fields at their offsets; the gaps are padding.
+template <class Visit>
+void Obstacle::VisitRecord(Visit&& visit)
+{
+    visit(0, m_position.x);
+    visit(4, m_position.y);
+    visit(8, m_size.x);
+    visit(12, m_size.y);
+    visit(16, m_active);
+    visit(17, m_closeCallPending);
+    visit(20, m_minScale);
+    visit(24, m_maxScale);
+    visit(28, m_scaleTime);
+    visit(32, m_onInterval);
+    visit(36, m_offInterval);
+    visit(40, m_angle);
+    visit(44, m_rotateTime);
+    visit(48, m_growing);
+    visit(49, m_on);
+    visit(52, m_scaleTimer);
+    visit(56, m_onOffTimer);
+    visit(60, m_rotationSpeed);
+    visit(64, m_animFrame);
+    visit(65, m_animRow);
+    visit(66, m_animLoop);
+    visit(67, m_animPlaying);
+    visit(68, m_animTimer);
+    visit(72, m_animFrameTime);
+    visit(76, m_warmUpFraction);
+    visit(80, m_warmUpTimer);
+    visit(84, m_warmingUp);
+    visit(85, m_energyCounter);
+    visit(88, m_closeCallCooldown);
+    visit(92, m_bottomAligned);
+    visit(93, m_hasPassed);
+    visit(94, m_passedPending);
+    visit(95, m_onScreen);
+}
+
 bool Obstacle::SaveState(Ombrel::File* file)
 {
     u8 record[SAVE_INFO_SIZE];
     std::memset(record, 0, sizeof(record));
-    ZapperPut(record, 0, m_position.x);
-    ZapperPut(record, 4, m_position.y);
-    ZapperPut(record, 8, m_size.x);
-    ZapperPut(record, 12, m_size.y);
-    ZapperPut(record, 16, m_active);
-    ZapperPut(record, 17, m_closeCallPending);
-    ZapperPut(record, 20, m_minScale);
-    ZapperPut(record, 24, m_maxScale);
-    ZapperPut(record, 28, m_scaleTime);
-    ZapperPut(record, 32, m_onInterval);
-    ZapperPut(record, 36, m_offInterval);
-    ZapperPut(record, 40, m_angle);
-    ZapperPut(record, 44, m_rotateTime);
-    ZapperPut(record, 48, m_growing);
-    ZapperPut(record, 49, m_on);
-    ZapperPut(record, 52, m_scaleTimer);
-    ZapperPut(record, 56, m_onOffTimer);
-    ZapperPut(record, 60, m_rotationSpeed);
-    ZapperPut(record, 64, m_animFrame);
-    ZapperPut(record, 65, m_animRow);
-    ZapperPut(record, 66, m_animLoop);
-    ZapperPut(record, 67, m_animPlaying);
-    ZapperPut(record, 68, m_animTimer);
-    ZapperPut(record, 72, m_animFrameTime);
-    ZapperPut(record, 76, m_warmUpFraction);
-    ZapperPut(record, 80, m_warmUpTimer);
-    ZapperPut(record, 84, m_warmingUp);
-    ZapperPut(record, 85, m_energyCounter);
-    ZapperPut(record, 88, m_closeCallCooldown);
-    ZapperPut(record, 92, m_bottomAligned);
-    ZapperPut(record, 93, m_hasPassed);
-    ZapperPut(record, 94, m_passedPending);
-    ZapperPut(record, 95, m_onScreen);
+    VisitRecord([&record](size_t offset, auto& field) { ZapperPut(record, offset, field); });
     return file && file->Write(record, SAVE_INFO_SIZE);
 }
 
@@ -858,41 +868,7 @@ bool Obstacle::LoadState(Ombrel::File* file)
     u8 record[SAVE_INFO_SIZE];
     if (!file || !file->Read(record, SAVE_INFO_SIZE))
         return false;
-    // Flags are read as bytes: any non-zero byte is true.
-    const auto flag = [&record](size_t offset) { return record[offset] != 0; };
-    ZapperGet(record, 0, m_position.x);
-    ZapperGet(record, 4, m_position.y);
-    ZapperGet(record, 8, m_size.x);
-    ZapperGet(record, 12, m_size.y);
-    m_active = flag(16);
-    m_closeCallPending = flag(17);
-    ZapperGet(record, 20, m_minScale);
-    ZapperGet(record, 24, m_maxScale);
-    ZapperGet(record, 28, m_scaleTime);
-    ZapperGet(record, 32, m_onInterval);
-    ZapperGet(record, 36, m_offInterval);
-    ZapperGet(record, 40, m_angle);
-    ZapperGet(record, 44, m_rotateTime);
-    m_growing = flag(48);
-    m_on = flag(49);
-    ZapperGet(record, 52, m_scaleTimer);
-    ZapperGet(record, 56, m_onOffTimer);
-    ZapperGet(record, 60, m_rotationSpeed);
-    ZapperGet(record, 64, m_animFrame);
-    ZapperGet(record, 65, m_animRow);
-    m_animLoop = flag(66);
-    m_animPlaying = flag(67);
-    ZapperGet(record, 68, m_animTimer);
-    ZapperGet(record, 72, m_animFrameTime);
-    ZapperGet(record, 76, m_warmUpFraction);
-    ZapperGet(record, 80, m_warmUpTimer);
-    m_warmingUp = flag(84);
-    ZapperGet(record, 85, m_energyCounter);
-    ZapperGet(record, 88, m_closeCallCooldown);
-    m_bottomAligned = flag(92);
-    m_hasPassed = flag(93);
-    m_passedPending = flag(94);
-    m_onScreen = flag(95);
+    VisitRecord([&record](size_t offset, auto& field) { ZapperGet(record, offset, field); });
     if (m_rotationSpeed == 0.0f)
     {
         m_powerTexture = pOrbPowerNormal;

@@ -82,6 +82,8 @@ protected:
     // The height within the free range (part of Init).
     float PlaceHeight(unsigned long set, float span, int range);
     float OrbCellHeight() const;
+    template <class Visit>
+    void VisitRecord(Visit&& visit);
 
     Ombrel::Texture2DPtr m_powerTexture;
     Ombrel::Texture2DPtr m_orbTexture;

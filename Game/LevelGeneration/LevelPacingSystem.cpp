@@ -59,6 +59,19 @@ LevelPacingSystem* LevelPacingSystem::GetInstance()
     return &s_instance;
 }
 
+LevelPacingSystem::Placement LevelPacingSystem::ChoosePlacement(const int weights[4], long p)
+{
+    long sum = 0;
+    for (int band = 0; band < 4; ++band)
+    {
+        const long w = weights[band];
+        if (w != 0 && sum <= p && p <= sum + w)
+            return static_cast<Placement>(band);
+        sum += w;
+    }
+    return PLACE_NONE;
+}
+
 LevelPacingSystem::PacingManager* LevelPacingSystem::Set(unsigned long index)
 {
     return index < managers.size() ? &managers[index] : nullptr;

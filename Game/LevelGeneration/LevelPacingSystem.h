@@ -57,7 +57,21 @@ public:
         Ombrel::SmartPtr<VehicleManager> vehicleManager;
     };
 
+    // Where a placement percentage puts an item in the corridor.
+    enum Placement
+    {
+        PLACE_NONE = -1,
+        PLACE_TOP,
+        PLACE_BOTTOM,
+        PLACE_TOP_HALF,
+        PLACE_BOTTOM_HALF
+    };
+
     static LevelPacingSystem* GetInstance();
+    // The band of the percentage p under the weights (top, bottom, top half, bottom half):
+    // each band with weight w covers [sum, sum + w] of the running sum, both ends included,
+    // so a boundary goes to the earlier band; a weight of 0 covers nothing.
+    static Placement ChoosePlacement(const int weights[4], long p);
 
     // False, with a message, when the pacing file does not load or has no Default set; the
     // system then holds no set and every operation gives its fallback.

@@ -209,23 +209,22 @@ void Level::FireCoins(Game&)
     const auto inHalf = [free]() {
         return free / 2 >= 1 ? static_cast<int>(MathHelper::mt.genrand_int31() % (free / 2)) : 0;
     };
-    int sum = 0;
-    for (int band = 0; band < 4; ++band)
+    switch (LevelPacingSystem::ChoosePlacement(weights, p))
     {
-        const int w = weights[band];
-        if (w != 0 && sum <= p && p <= sum + w)
-        {
-            if (band == 0)
-                y0 = free / 2;
-            else if (band == 1)
-                y0 = -free / 2;
-            else if (band == 2)
-                y0 = inHalf();
-            else
-                y0 = -inHalf();
-            break;
-        }
-        sum += w;
+    case LevelPacingSystem::PLACE_TOP:
+        y0 = free / 2;
+        break;
+    case LevelPacingSystem::PLACE_BOTTOM:
+        y0 = -free / 2;
+        break;
+    case LevelPacingSystem::PLACE_TOP_HALF:
+        y0 = inHalf();
+        break;
+    case LevelPacingSystem::PLACE_BOTTOM_HALF:
+        y0 = -inHalf();
+        break;
+    default:
+        break;
     }
     if (m_tutorial)
         y0 = 0;

@@ -269,3 +269,26 @@ TEST_F(LevelPacingSystemTest, TheRecordIsSevenBytesAndRefusesASetTheFileDoesNotH
     EXPECT_EQ(m_pacing->GetObstaclePattern(5), nullptr);
     EXPECT_FLOAT_EQ(m_pacing->GetMissileSpeed(9), 0.0f);
 }
+
+TEST(PacingPlacement, BandsCoverTheirRunningSumWithBothEndsAndBoundariesGoToTheEarlier)
+{
+    struct Case
+    {
+        int weights[4];
+        long p;
+        LevelPacingSystem::Placement band;
+    } const cases[] = {
+        {{30, 30, 0, 0}, 0, LevelPacingSystem::PLACE_TOP},
+        {{30, 30, 0, 0}, 30, LevelPacingSystem::PLACE_TOP},
+        {{30, 30, 0, 0}, 31, LevelPacingSystem::PLACE_BOTTOM},
+        {{30, 30, 0, 0}, 60, LevelPacingSystem::PLACE_BOTTOM},
+        {{30, 30, 0, 0}, 61, LevelPacingSystem::PLACE_NONE},
+        // A band of weight 0 takes nothing, not even its one point.
+        {{0, 10, 0, 5}, 0, LevelPacingSystem::PLACE_BOTTOM},
+        {{0, 10, 0, 5}, 12, LevelPacingSystem::PLACE_BOTTOM_HALF},
+        {{0, 0, 20, 0}, 20, LevelPacingSystem::PLACE_TOP_HALF},
+        {{0, 0, 0, 0}, 0, LevelPacingSystem::PLACE_NONE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelPacingSystem::ChoosePlacement(c.weights, c.p), c.band) << c.p;
+}
