@@ -224,7 +224,10 @@ namespace SkarvelRun
     inline void CopyPackWith(const std::string& runDir, const std::string& file, const std::string& bytes)
     {
         CopyPackWithout(runDir, {file});
-        std::ofstream(runDir + "/app/native/assets/" + file, std::ios::binary | std::ios::trunc) << bytes;
+        // An earlier copy may link the file to the built pack: the link goes, never the pack's file.
+        const std::string path = runDir + "/app/native/assets/" + file;
+        std::filesystem::remove(path);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
 
     // The same with a title room without scientists, for checks of what else the title and

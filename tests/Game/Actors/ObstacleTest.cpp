@@ -58,6 +58,15 @@ namespace
         }
     };
 
+    // A scientist or tumbleweed that counts what hit it.
+    class ObstacleWalker : public SupportActor
+    {
+    public:
+        explicit ObstacleWalker(long type) : SupportActor(type) {}
+        void CollisionResponse(Game&, Actor* other) override { hits += other && other->Type() == 3; }
+        int hits = 0;
+    };
+
     class ObstacleTest : public ::testing::Test
     {
     protected:
@@ -487,4 +496,41 @@ TEST_F(ObstacleTest, ASetWithoutZapperPatternsLendsTheDefaultSetsOrTheZapperRemo
     UseTable("");
     Obstacle* zapper = NewZapper(100.0f);
     EXPECT_TRUE(zapper->ShouldDestroy());
+}
+
+TEST_F(ObstacleTest, OnlyABottomAlignedBeamReachesScientistsWhileTumbleweedsMeetEveryBeam)
+{
+    struct Case
+    {
+        const char* what;
+        const char* weights;
+        bool noScientists;
+        int hits;
+    } const cases[] = {
+        {"bottom-aligned", "<BottomWeight value='100'/>", false, 1},
+        {"at the top", "<TopWeight value='100'/>", false, 0},
+        {"tumbleweeds, at the top", "<TopWeight value='100'/>", true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UseTable(std::string(c.weights) + Pattern("<maxScale value='160'/><probability value='1'/>"));
+        PerkSystemManager::GetInstance()->SetPerkInSlot(0, c.noScientists ? PerkSystemManager::PERK_NO_SCIENTISTS : 0);
+        SettleCamping();
+        Obstacle* zapper = NewZapper(100.0f);
+        // Two of the kind in the beam's middle, and one of the other kind: one is hit.
+        ObstacleWalker* first = new ObstacleWalker(c.noScientists ? 29 : 12);
+        ObstacleWalker* second = new ObstacleWalker(c.noScientists ? 29 : 12);
+        ObstacleWalker* other = new ObstacleWalker(c.noScientists ? 12 : 29);
+        for (ObstacleWalker* walker : {first, second, other})
+        {
+            walker->SetPosition(zapper->GetPosition());
+            ActorManager::Instance()->Adopt(walker);
+        }
+        Step(zapper, 1);
+        EXPECT_EQ(first->hits + second->hits, c.hits);
+        EXPECT_EQ(first->hits, c.hits);
+        EXPECT_EQ(other->hits, 0);
+        ActorManager::Instance()->Clear();
+    }
 }

@@ -270,16 +270,19 @@ TEST_F(LevelSpawnersTest, CoinsAreLaidFromThePatternWithTheirGroupGemAndWave)
     ASSERT_EQ(level->GetSpawnType(), 1);
     ASSERT_NE(level->GetNextCoinPattern(), nullptr);
     const float x = level->GetNextSpawnX();
+    // The height, the percentage, then the gem among the 11 coins, before any coin is made.
+    MathHelper::mt.init_genrand(2024);
+    MersenneTwister draws(2024);
+    draws.genrand_int31();
+    draws.genrand_int31();
+    const size_t gem = static_cast<size_t>(draws.genrand_int31() % 11);
     FireNext();
     const std::vector<Actor*> coins = Live(6);
     ASSERT_EQ(coins.size(), 11u);
     // The top band: free 256 - 32, so the top row at 112 + 16; cells 16 apart.
     EXPECT_FLOAT_EQ(coins[0]->GetPosition().x, x);
     EXPECT_FLOAT_EQ(coins[0]->GetPosition().y, 128.0f);
-    int gems = 0;
-    for (Actor* coin : coins)
-        gems += static_cast<Coin*>(coin)->*SpawnerCoinFields::isGem;
-    EXPECT_EQ(gems, 1);
+    EXPECT_TRUE(static_cast<Coin*>(coins[gem])->*SpawnerCoinFields::isGem);
     // Group of 6 (registered, then the next id), group of 5 (not).
     const std::vector<CoinGroupManager::CoinGroup>& groups = CoinGroupManager::GetInstance()->GetGroups();
     ASSERT_EQ(groups.size(), 1u);
