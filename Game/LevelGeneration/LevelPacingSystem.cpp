@@ -392,6 +392,81 @@ int LevelPacingSystem::GetCoinTopHalfWeightPercent()
     return set && set->coinManager ? set->coinManager->GetTopHalfWeightPercent() : 0;
 }
 
+namespace
+{
+    // A set's laser table, or null.
+    LazerPatterns* PacingLazers(std::vector<LevelPacingSystem::PacingManager>& managers, unsigned long index)
+    {
+        return index < managers.size() && managers[index].lazerPatterns ? managers[index].lazerPatterns.GetPtr() : nullptr;
+    }
+
+    u32 PacingIndex(unsigned long value)
+    {
+        return value > 0xFFFFFFFFul ? 0xFFFFFFFFu : static_cast<u32>(value);
+    }
+}
+
+LazerPositionInfo* LevelPacingSystem::GetLazerPositionInfo(unsigned long set, unsigned long pattern,
+                                                            unsigned long lazer, unsigned long position)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetLazerPositionInfo(PacingIndex(pattern), PacingIndex(lazer), PacingIndex(position)) : nullptr;
+}
+
+unsigned long LevelPacingSystem::GetPatternCount(unsigned long set)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetPatternCount() : 0;
+}
+
+unsigned long LevelPacingSystem::GetLazerCount(unsigned long set, unsigned long pattern)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetLazerCount(PacingIndex(pattern)) : 0;
+}
+
+unsigned long LevelPacingSystem::GetLazerPositionCount(unsigned long set, unsigned long pattern, unsigned long lazer)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetLazerPositionCount(PacingIndex(pattern), PacingIndex(lazer)) : 0;
+}
+
+s32 LevelPacingSystem::GetLazerOnInterval(unsigned long set, unsigned long pattern, unsigned long lazer)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetLazerOnInterval(PacingIndex(pattern), PacingIndex(lazer)) : 0;
+}
+
+s32 LevelPacingSystem::GetLazerOffInterval(unsigned long set, unsigned long pattern, unsigned long lazer)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetLazerOffInterval(PacingIndex(pattern), PacingIndex(lazer)) : 0;
+}
+
+int LevelPacingSystem::GetNewLazerPattern(unsigned long set)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetNewLazerPattern() : 0;
+}
+
+float LevelPacingSystem::GetPatternDuration(unsigned long set, unsigned long pattern)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetPatternDuration(PacingIndex(pattern)) : 0.0f;
+}
+
+float LevelPacingSystem::GetLazerInitialWaitDelay(unsigned long set, unsigned long pattern, unsigned long lazer)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetLazerInitialWaitDelay(PacingIndex(pattern), PacingIndex(lazer)) : 0.0f;
+}
+
+const char* LevelPacingSystem::GetLazerName(unsigned long set, unsigned long pattern)
+{
+    LazerPatterns* t = PacingLazers(managers, set);
+    return t ? t->GetLazerName(PacingIndex(pattern)) : nullptr;
+}
+
 float LevelPacingSystem::GetChaseSpeed(unsigned long index)
 {
     PacingManager* set = Set(index);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Game/LevelGeneration/CoinManager.h"
+#include "Game/LevelGeneration/LazerPatterns.h"
+#include "Game/LevelGeneration/MissileManager.h"
 #include "Game/LevelGeneration/ObstaclePatterns.h"
 #include "Game/LevelGeneration/PacingTables.h"
 #include "Source/Types/ReferenceCounter.h"
@@ -99,6 +101,18 @@ public:
     int GetCoinTopWeightPercent();
     int GetCoinBottomHalfWeightPercent();
     int GetCoinTopHalfWeightPercent();
+    LazerPositionInfo* GetLazerPositionInfo(unsigned long set, unsigned long pattern, unsigned long lazer,
+                                            unsigned long position);
+    unsigned long GetPatternCount(unsigned long set);
+    unsigned long GetLazerCount(unsigned long set, unsigned long pattern);
+    unsigned long GetLazerPositionCount(unsigned long set, unsigned long pattern, unsigned long lazer);
+    s32 GetLazerOnInterval(unsigned long set, unsigned long pattern, unsigned long lazer);
+    s32 GetLazerOffInterval(unsigned long set, unsigned long pattern, unsigned long lazer);
+    // 0 for a set without a laser table, as when it has one pattern.
+    int GetNewLazerPattern(unsigned long set);
+    float GetPatternDuration(unsigned long set, unsigned long pattern);
+    float GetLazerInitialWaitDelay(unsigned long set, unsigned long pattern, unsigned long lazer);
+    const char* GetLazerName(unsigned long set, unsigned long pattern);
     float GetChaseSpeed(unsigned long set);
     float GetMissileSpeed(unsigned long set);
     ObstaclePatternInfo* GetObstaclePattern(unsigned long set);

@@ -1,8 +1,8 @@
 #pragma once
-// The laser, missile and vehicle tables a pacing set may name, each loaded once per file
-// name and shared by every set that names it (the coin and zapper tables have their own
-// files), and the step of every table.
-// Stand-ins until each table's issue lands: a table reads nothing from its file, keeps its
+// The vehicle table a pacing set may name, loaded once per file name and shared by every
+// set that names it (the coin, zapper, laser and missile tables have their own files), and
+// the step of every table.
+// Stand-in until the vehicle table's issue lands: it reads nothing from its file, keeps its
 // global spawn value at 0 and answers every getter with nothing, so a set behaves as one
 // without that table.
 
@@ -22,7 +22,7 @@ struct ProbabilityStep
 
 class TiXmlElement;
 
-// Reading and evaluating what the coin and zapper tables share.
+// Reading and evaluating what the tables share.
 namespace PacingTableFile
 {
     // Reads "xml/" + name once and hands every element of that name to read; false when the
@@ -59,20 +59,6 @@ public:
 private:
     std::string m_fileName;
     float* m_spawnValue;
-};
-
-class LazerPatterns : public PacingTable
-{
-public:
-    explicit LazerPatterns(const char* fileName) : PacingTable(fileName, &Settings::SPAWN_LASER_PROB) {}
-};
-
-class MissileManager : public PacingTable
-{
-public:
-    explicit MissileManager(const char* fileName) : PacingTable(fileName, &Settings::SPAWN_MISSILE_PROB) {}
-    float GetChaseSpeed() { return 0.0f; }
-    float GetMissileSpeed() { return 0.0f; }
 };
 
 class VehicleManager : public PacingTable

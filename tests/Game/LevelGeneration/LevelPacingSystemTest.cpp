@@ -109,14 +109,27 @@ TEST_F(LevelPacingSystemTest, ReadsTheVelocityTheDefaultSetAndStreaksAndSharesTa
     SpriteTest::RemoveAsset("xml/coins.xml");
 }
 
-TEST_F(LevelPacingSystemTest, AZapperTableThatDoesNotLoadIsNamedAndRefusesThePacing)
+TEST_F(LevelPacingSystemTest, ATableThatDoesNotLoadIsNamedAndRefusesThePacing)
 {
-    SpriteTest::RemoveAsset("xml/nogates.xml");
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(Load("<Default><File type='GATES' filename='nogates.xml'/></Default>"));
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("cannot load the pattern table xml/nogates.xml"), std::string::npos) << err;
-    EXPECT_FALSE(m_pacing->managers[0].obstaclePatterns);
+    struct Case
+    {
+        const char* type;
+        bool (*held)(const LevelPacingSystem::PacingManager&);
+    } const cases[] = {
+        {"GATES", [](const LevelPacingSystem::PacingManager& m) { return static_cast<bool>(m.obstaclePatterns); }},
+        {"LASER", [](const LevelPacingSystem::PacingManager& m) { return static_cast<bool>(m.lazerPatterns); }},
+        {"MISSILE", [](const LevelPacingSystem::PacingManager& m) { return static_cast<bool>(m.missileManager); }},
+    };
+    SpriteTest::RemoveAsset("xml/notable.xml");
+    for (const Case& c : cases)
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Load(std::string("<Default><File type='") + c.type + "' filename='notable.xml'/></Default>"));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot load the pattern table xml/notable.xml"), std::string::npos) << c.type << err;
+        ASSERT_FALSE(m_pacing->managers.empty());
+        EXPECT_FALSE(c.held(m_pacing->managers[0])) << c.type;
+    }
 }
 
 TEST_F(LevelPacingSystemTest, APacingFileWithoutADefaultSetOrNoneAtAllIsRefused)
