@@ -12,7 +12,6 @@
         static void UnloadContent() {}       \
     };
 
-SKARVEL_CONTENT_CLASS(Lazer)
 SKARVEL_CONTENT_CLASS(VehiclePickup)
 SKARVEL_CONTENT_CLASS(VehicleFrags)
 SKARVEL_CONTENT_CLASS(SlotToken)

@@ -6,6 +6,7 @@
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/Destructible.h"
 #include "Game/Actors/FriendMarker.h"
+#include "Game/Actors/Lazer.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -24,6 +25,8 @@ Actor* CreateActor(long type)
         return new Projectile();
     case 3:
         return new Obstacle();
+    case 4:
+        return new Lazer();
     case 6:
         return new Coin();
     case 7:
@@ -49,7 +52,6 @@ Actor* CreateActor(long type)
     case 36:
         return new SmallEMP();
     // The classes of these codes come with their own issues.
-    case 4:
     case 5:
     case 8:
     case 9:

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/Lazer.h"
 #include "Game/PlayerCharacter/Projectile.h"
 #include "Game/PlayerCharacter/Tinsel.h"
 #include "Game/App/Batch.h"

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/Lazer.h"
 #include "Game/App/Batch.h"
 #include "Game/App/ConfigurationManager.h"
 #include "Game/App/GameHelpers.h"

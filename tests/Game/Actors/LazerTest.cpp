@@ -1,0 +1,389 @@
+// The laser: the slide in at its distance and out at its end, the first warm-up, the rhythm
+// with its warnings, the flash, hits on even frames only, the wait after the end for a
+// rewind, and its 128-byte record.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Actors/ActorTemplate.h"
+#include "Game/Actors/Lazer.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/Settings.h"
+#include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/PlayerCharacter/Player.h"
+#include "Game/Progress/PerkSystemManager.h"
+#include "Source/File/File.h"
+#include "Source/File/StringHash.h"
+#include "tests/Game/Actors/ActorSceneSupport.h"
+
+namespace
+{
+    class LazerFlyer : public Player
+    {
+    public:
+        void Put(_Vector2<float> at)
+        {
+            m_state = m_prevState = STATE_VORIZUV;
+            m_position = at;
+            m_immunityTime = 0.0f;
+        }
+    };
+
+    // One laser: pattern time, on and off intervals in frames, and its path.
+    struct LazerSetUp
+    {
+        int patternTime;
+        int on, off;
+        std::string path;
+    };
+
+    class LazerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            m_textures = {SpriteTest::RegisterTexture("lazer_test_power", 128, 64),
+                          SpriteTest::RegisterTexture("lazer_test_emitter", 128, 128),
+                          SpriteTest::RegisterTexture("lazer_test_energy", 128, 128),
+                          SpriteTest::RegisterTexture("lazer_test_blank", 4, 4),
+                          SpriteTest::RegisterTexture("lazer_test_warning", 16, 4)};
+            Lazer::pTexture = m_textures[0];
+            Lazer::pLaser = m_textures[1];
+            Lazer::pLaserEnergy = m_textures[2];
+            Lazer::pBlank = m_textures[3];
+            Lazer::pWarning = m_textures[4];
+            Lazer::onceScreenFlashPercent = 0.0f;
+            game_work.framePhase = 0;
+            game_work.frameTime = 0.25f;
+        }
+        void TearDown() override
+        {
+            ActorManager::Instance()->Clear();
+            m_lasers.clear();
+            game_work.pPlayer = nullptr;
+            m_flyer.reset();
+            Lazer::UnloadContent();
+            LevelPacingSystem::GetInstance()->UnloadContent();
+            SpriteTest::RemoveAsset("xml/levelpacing.xml");
+            SpriteTest::RemoveAsset("xml/lazers_unit.xml");
+            game_work.framePhase = 0;
+            game_work.frameTime = 1.0f / 60.0f;
+            PerkSystemManager::GetInstance()->GetPerk(PerkSystemManager::PERK_REWIND)->value = 0.0f;
+            Settings::DISTANCE_DIVISOR = 0.0f;
+        }
+
+        // A table of one pattern of one laser, then that laser, initialised.
+        Lazer* Make(const LazerSetUp& s, const std::string& extra = "initialWaitDelay='0'")
+        {
+            SpriteTest::WriteAsset("xml/lazers_unit.xml",
+                                   "<l><lazer_pattern_file><lazer_pattern patternTime='" +
+                                       std::to_string(s.patternTime) + "'><lazer onInterval='" + std::to_string(s.on) +
+                                       "' offInterval='" + std::to_string(s.off) + "' " + extra + ">" + s.path +
+                                       "</lazer></lazer_pattern></lazer_pattern_file></l>");
+            SpriteTest::WriteAsset("xml/levelpacing.xml", "<p><level_sequencing><Default><File type='LASER' "
+                                                          "filename='lazers_unit.xml'/></Default></level_sequencing></p>");
+            LevelPacingSystem::GetInstance()->UnloadContent();
+            EXPECT_TRUE(LevelPacingSystem::GetInstance()->LoadContent());
+            return Spawn(0);
+        }
+
+        Lazer* Spawn(int laser)
+        {
+            m_lasers.emplace_back(new Lazer());
+            ActorTemplate t;
+            t.value = 0;
+            t.value2 = laser;
+            m_lasers.back()->Init(&t);
+            return m_lasers.back().get();
+        }
+
+        void Step(Lazer* laser, int updates)
+        {
+            for (int i = 0; i < updates; ++i)
+                laser->Update(*Game::GetInstance());
+        }
+
+        // Updates until the state, at most limit; the number of updates it took.
+        int StepUntil(Lazer* laser, s32 state, int limit = 400)
+        {
+            for (int n = 1; n <= limit; ++n)
+            {
+                laser->Update(*Game::GetInstance());
+                if (laser->GetState() == state)
+                    return n;
+            }
+            return 0;
+        }
+
+        // The slide in at distance 0 and the first warm-up.
+        void ToFirstFiring(Lazer* laser)
+        {
+            game_work.frameTime = 1.0f / 60.0f;
+            ASSERT_GT(StepUntil(laser, Lazer::STATE_WARM_UP), 0);
+            game_work.frameTime = 0.25f;
+            ASSERT_GT(StepUntil(laser, Lazer::STATE_HOLDING), 0);
+        }
+
+        LazerFlyer* Flyer(_Vector2<float> at)
+        {
+            m_flyer.reset(new LazerFlyer());
+            game_work.pPlayer = m_flyer.get();
+            m_flyer->Put(at);
+            return m_flyer.get();
+        }
+
+        const List<QuadBatchEntry*>& FlashQuads() { return game_work.pBatch->Quads(15); }
+
+        ActorScene m_scene;
+        std::vector<Ombrel::Texture2DPtr> m_textures;
+        std::vector<std::unique_ptr<Lazer>> m_lasers;
+        std::unique_ptr<LazerFlyer> m_flyer;
+    };
+
+    // Held longer than any pattern here, and held for 1 s.
+    const char* const LAZER_HOLD = "<position y='0' holdTime='6000'/>";
+    const char* const LAZER_SHORT = "<position y='0' holdTime='60'/>";
+}
+
+TEST_F(LazerTest, ItWaitsForItsDistanceSlidesInOver30UpdatesAndOutOver15)
+{
+    Lazer* laser = Make({600, 60, 60, LAZER_HOLD});
+    laser->SetDisplayDistance(100.0f);
+    game_work.frameTime = 1.0f / 60.0f;
+    const float patternTime = laser->GetPatternTimeLeft();
+    Step(laser, 10);
+    EXPECT_EQ(laser->GetState(), Lazer::STATE_WAITING);
+    EXPECT_EQ(laser->GetSlide(), 0.0f);
+    EXPECT_EQ(laser->GetPatternTimeLeft(), patternTime) << "the pattern clock waits too";
+    m_scene.level.MoveLevel(100.0f);
+    Step(laser, 29);
+    EXPECT_EQ(laser->GetState(), Lazer::STATE_WAITING);
+    Step(laser, 1);
+    EXPECT_EQ(laser->GetState(), Lazer::STATE_WARM_UP) << "30 updates";
+    EXPECT_EQ(laser->GetSlide(), 1.0f);
+
+    laser->Kill();
+    EXPECT_FALSE(laser->IsActive());
+    Step(laser, 14);
+    EXPECT_TRUE(laser->IsOnScreen());
+    Step(laser, 1);
+    EXPECT_FALSE(laser->IsOnScreen()) << "15 updates";
+    EXPECT_EQ(laser->GetSlide(), 0.0f);
+}
+
+TEST_F(LazerTest, TheFirstWarmUpLastsOneAndAHalfSecondsWhateverTheOffInterval)
+{
+    for (int off : {30, 600})
+    {
+        SCOPED_TRACE(off);
+        Lazer* laser = Make({2400, 120, off, LAZER_HOLD});
+        game_work.frameTime = 1.0f / 60.0f;
+        ASSERT_GT(StepUntil(laser, Lazer::STATE_WARM_UP), 0);
+        game_work.frameTime = 0.25f;
+        Step(laser, 5);
+        EXPECT_FALSE(laser->IsOn());
+        EXPECT_EQ(laser->GetAnim(), Lazer::ANIM_CHARGE);
+        Step(laser, 1);
+        EXPECT_TRUE(laser->IsOn()) << "6 updates of 0.25 s";
+        EXPECT_EQ(laser->GetState(), Lazer::STATE_HOLDING);
+    }
+}
+
+TEST_F(LazerTest, TheBeamFiresAsTheChargePlaysOutWithAFlashThatFades)
+{
+    Lazer* laser = Make({2400, 120, 60, LAZER_HOLD});
+    ToFirstFiring(laser);
+    int n = 0;
+    while (laser->GetAnim() != Lazer::ANIM_FIRE && n++ < 10)
+        Step(laser, 1);
+    ASSERT_EQ(laser->GetAnim(), Lazer::ANIM_FIRE);
+    std::vector<int> alphas;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        if (frame > 0)
+            Step(laser, 1);
+        game_work.pBatch->Begin();
+        laser->Draw(*Game::GetInstance());
+        ASSERT_EQ(FlashQuads().Size(), 1);
+        alphas.push_back((*FlashQuads().Begin())->colour.a);
+    }
+    EXPECT_EQ(alphas, (std::vector<int>{204, 191, 178})) << "0.85 less 0.05 each update";
+}
+
+TEST_F(LazerTest, TheFlashIsDrawnOnceAFrameByTheFirstLaserDrawn)
+{
+    Lazer* a = Make({600, 60, 60, LAZER_HOLD});
+    Lazer* b = Spawn(0);
+    Lazer::onceScreenFlashPercent = 0.5f;
+    a->Draw(*Game::GetInstance());
+    b->Draw(*Game::GetInstance());
+    ASSERT_EQ(FlashQuads().Size(), 1);
+    EXPECT_EQ((*FlashQuads().Begin())->colour.a, 127);
+    EXPECT_EQ(Lazer::onceScreenFlashPercent, 0.0f);
+}
+
+TEST_F(LazerTest, TheRhythmFollowsTheIntervalsAndWarnsOnlyWhenTheBeamWillComeOn)
+{
+    struct Case
+    {
+        const char* what;
+        LazerSetUp setUp;
+        bool everOn, offAgain, warnsAgain;
+    } const cases[] = {
+        {"off interval 0: on until the end", {480, 60, 0, LAZER_SHORT}, true, false, false},
+        {"on interval 0: never deadly", {480, 0, 60, LAZER_SHORT}, false, false, false},
+        {"switch-on inside the pattern", {600, 30, 120, LAZER_SHORT}, true, true, true},
+        {"switch-on after the pattern's end", {220, 30, 120, LAZER_SHORT}, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Lazer* laser = Make(c.setUp);
+        game_work.frameTime = 1.0f / 60.0f;
+        ASSERT_GT(StepUntil(laser, Lazer::STATE_WARM_UP), 0);
+        game_work.frameTime = 0.25f;
+        bool everOn = false, offAgain = false, warnsAgain = false;
+        for (int n = 0; n < 200 && laser->GetState() != Lazer::STATE_FINISHED; ++n)
+        {
+            Step(laser, 1);
+            if (laser->GetState() == Lazer::STATE_FINISHED)
+                break;
+            offAgain = offAgain || (everOn && !laser->IsOn());
+            warnsAgain = warnsAgain || (offAgain && laser->GetAnim() == Lazer::ANIM_CHARGE);
+            everOn = everOn || laser->IsOn();
+        }
+        EXPECT_EQ(laser->GetState(), Lazer::STATE_FINISHED);
+        EXPECT_EQ(everOn, c.everOn);
+        EXPECT_EQ(offAgain, c.offAgain);
+        EXPECT_EQ(warnsAgain, c.warnsAgain);
+    }
+}
+
+TEST_F(LazerTest, TheBeamHurtsOnEvenFramesOutsideARewindAndThenRestsFor256Milliseconds)
+{
+    struct Case
+    {
+        float playerY;
+        u8 parity;
+        u8 rewinding;
+        bool hurt;
+    } const cases[] = {
+        {0.0f, 0, 0, true},
+        {9.0f, 0, 0, true},   // the player's 2 x 2 box touches the band's top edge at 8
+        {10.0f, 0, 0, false},
+        {0.0f, 1, 0, false},  // odd frame
+        {0.0f, 0, 1, false},  // rewinding
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.playerY);
+        SCOPED_TRACE(static_cast<int>(c.parity));
+        Lazer* laser = Make({2400, 600, 60, LAZER_HOLD});
+        ToFirstFiring(laser);
+        LazerFlyer* flyer = Flyer(_Vector2<float>(0.0f, c.playerY));
+        game_work.framePhase = c.parity;
+        game_work.rewinding = c.rewinding;
+        Step(laser, 1);
+        game_work.rewinding = 0;
+        game_work.framePhase = 0;
+        EXPECT_EQ(flyer->IsDead(), c.hurt);
+    }
+}
+
+TEST_F(LazerTest, AFinishedLaserWaitsUnseenARewindLengthAndARewindBeforeItsDistanceRestartsIt)
+{
+    Settings::DISTANCE_DIVISOR = 10.0f;
+    PerkSystemManager::GetInstance()->GetPerk(PerkSystemManager::PERK_REWIND)->value = 50.0f;
+    Lazer* laser = Make({600, 60, 60, LAZER_HOLD});
+    laser->SetDisplayDistance(100.0f);
+    m_scene.level.MoveLevel(100.0f);
+    game_work.frameTime = 1.0f / 60.0f;
+    StepUntil(laser, Lazer::STATE_WARM_UP);
+    laser->Kill();
+    Step(laser, 16);
+    EXPECT_FALSE(laser->IsOnScreen());
+    EXPECT_FALSE(laser->ShouldDestroy());
+    m_scene.level.MoveLevel(499.0f);
+    Step(laser, 1);
+    EXPECT_FALSE(laser->ShouldDestroy()) << "599 < 100 + 50 x 10";
+
+    game_work.rewinding = 1;
+    m_scene.level.MoveLevel(-520.0f);
+    Step(laser, 1);
+    game_work.rewinding = 0;
+    EXPECT_EQ(laser->GetState(), Lazer::STATE_WAITING) << "restarted";
+    EXPECT_TRUE(laser->IsOnScreen());
+    EXPECT_TRUE(laser->IsActive());
+
+    laser->Kill();
+    Step(laser, 16);
+    m_scene.level.MoveLevel(600.0f);
+    Step(laser, 1);
+    EXPECT_TRUE(laser->ShouldDestroy());
+}
+
+TEST_F(LazerTest, ALaserWithoutAPathEndsWithItsPatternTime)
+{
+    Lazer* laser = Make({60, 60, 60, LAZER_HOLD});
+    Lazer* beyond = Spawn(3);
+    Step(beyond, 1);
+    EXPECT_EQ(beyond->GetState(), Lazer::STATE_LAST_POSITION);
+    EXPECT_EQ(beyond->GetPosition().y, 0.0f);
+    Step(beyond, 4);
+    EXPECT_EQ(beyond->GetState(), Lazer::STATE_FINISHED) << "1 s of pattern time in 0.25 s updates";
+    EXPECT_TRUE(laser->IsActive());
+}
+
+TEST_F(LazerTest, TheRecordIs128BytesAndALaserIndexOutsideThePatternFailsItsLoad)
+{
+    Lazer* laser = Make({2400, 120, 60, "<position y='40' holdTime='6000'/>"});
+    ToFirstFiring(laser);
+    laser->SetDisplayDistance(30.0f);
+    ASSERT_TRUE(SpriteTest::SaveRecord("lazer.rec", *laser));
+    Ombrel::File in("lazer.rec", Ombrel::File::READ, StringHash("cache"));
+    ASSERT_TRUE(in.Open(nullptr));
+    std::vector<u8> bytes(Lazer::RECORD_SIZE + 1);
+    EXPECT_EQ(in.Read(bytes.data(), Lazer::RECORD_SIZE + 1), false) << "exactly 128 bytes";
+    in.Close();
+    Ombrel::File again("lazer.rec", Ombrel::File::READ, StringHash("cache"));
+    ASSERT_TRUE(again.Open(nullptr));
+    ASSERT_TRUE(again.Read(bytes.data(), Lazer::RECORD_SIZE));
+    again.Close();
+
+    Lazer loaded;
+    ASSERT_TRUE(SpriteTest::LoadRecord("lazer.rec", loaded));
+    EXPECT_EQ(loaded.GetState(), laser->GetState());
+    EXPECT_EQ(loaded.GetPosition().y, 40.0f);
+    EXPECT_EQ(loaded.IsOn(), laser->IsOn());
+    EXPECT_EQ(loaded.GetSlide(), 1.0f);
+    EXPECT_EQ(loaded.GetDisplayDistance(), 0.0f) << "not saved";
+    std::unique_ptr<Lazer> copy(new Lazer());
+    ASSERT_TRUE(SpriteTest::LoadRecord("lazer.rec", *copy));
+    ASSERT_TRUE(SpriteTest::SaveRecord("lazer2.rec", *copy));
+    Ombrel::File second("lazer2.rec", Ombrel::File::READ, StringHash("cache"));
+    std::vector<u8> resaved(Lazer::RECORD_SIZE);
+    ASSERT_TRUE(second.Open(nullptr) && second.Read(resaved.data(), Lazer::RECORD_SIZE));
+    second.Close();
+    bytes.resize(Lazer::RECORD_SIZE);
+    EXPECT_EQ(resaved, bytes) << "written back byte for byte";
+
+    for (s32 index : {8, -1, 0x7FFFFFFF})
+    {
+        std::vector<u8> bad = bytes;
+        std::memcpy(bad.data() + 60, &index, 4);
+        ASSERT_TRUE(SpriteTest::WriteRecordBytes("lazer_bad.rec", bad, bad.size()));
+        Lazer fresh;
+        EXPECT_FALSE(SpriteTest::LoadRecord("lazer_bad.rec", fresh)) << index;
+        EXPECT_EQ(fresh.GetState(), 0) << "unchanged";
+        EXPECT_EQ(fresh.GetSlide(), 0.0f);
+    }
+    ASSERT_TRUE(SpriteTest::WriteRecordBytes("lazer_short.rec", bytes, 127));
+    Lazer shortRead;
+    EXPECT_FALSE(SpriteTest::LoadRecord("lazer_short.rec", shortRead));
+    EXPECT_EQ(shortRead.GetSlide(), 0.0f);
+}
