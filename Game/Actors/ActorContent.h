@@ -21,33 +21,3 @@ SKARVEL_CONTENT_CLASS(BoostRing)
 SKARVEL_CONTENT_CLASS(FlyingPig)
 
 #undef SKARVEL_CONTENT_CLASS
-
-// The missile (type 5) until the hazards land: what the scientists ask of one. The factory
-// builds none yet, so none is ever in flight.
-class Missile : public Actor
-{
-public:
-    enum
-    {
-        STATE_WARNING = 0,
-        STATE_LOCKED_ON = 1,
-        STATE_IN_FLIGHT = 2,
-        STATE_DESTROYED = 3
-    };
-
-    Missile() : Actor(5), m_state(STATE_WARNING), m_missileY(0.0f) {}
-    void Init(ActorTemplate*) override {}
-    void Destroy() override {}
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    int GetState() const { return m_state; }
-    float GetMissileYPos() const { return m_missileY; }
-
-    static void LoadContent() {}
-    static void UnloadContent() {}
-
-protected:
-    int m_state;
-    float m_missileY;
-};
-

@@ -7,6 +7,7 @@
 #include "Game/Actors/Destructible.h"
 #include "Game/Actors/FriendMarker.h"
 #include "Game/Actors/Lazer.h"
+#include "Game/Actors/Missile.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -27,6 +28,8 @@ Actor* CreateActor(long type)
         return new Obstacle();
     case 4:
         return new Lazer();
+    case 5:
+        return new Missile();
     case 6:
         return new Coin();
     case 7:
@@ -52,7 +55,6 @@ Actor* CreateActor(long type)
     case 36:
         return new SmallEMP();
     // The classes of these codes come with their own issues.
-    case 5:
     case 8:
     case 9:
     case 10:

@@ -8,6 +8,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/Lazer.h"
+#include "Game/Actors/Missile.h"
 #include "Game/PlayerCharacter/Projectile.h"
 #include "Game/PlayerCharacter/Tinsel.h"
 #include "Game/App/Batch.h"

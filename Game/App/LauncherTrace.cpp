@@ -5,6 +5,8 @@
 
 #include "Game/Actors/Actor.h"
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/Lazer.h"
+#include "Game/Actors/Missile.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
@@ -43,6 +45,26 @@ namespace
             states += (states.empty() ? "" : ",") + std::to_string(static_cast<Worker*>(actor)->GetState());
         return states.empty() ? "-" : states;
     }
+
+    // "5,1": each laser's state in list order; "0:12.00,2:-40.50": each missile's state and
+    // y; "-" when there are none.
+    std::string TraceHazards(long type)
+    {
+        std::string text;
+        ActorManager* actors = ActorManager::Instance();
+        List<Actor*>::Iterator it;
+        char item[48];
+        for (long n = 0; Actor* actor = actors->GetActor(type, n, &it); ++n)
+        {
+            if (type == 4)
+                std::snprintf(item, sizeof(item), "%d", static_cast<int>(static_cast<Lazer*>(actor)->GetState()));
+            else
+                std::snprintf(item, sizeof(item), "%d:%.2f", static_cast<int>(static_cast<Missile*>(actor)->GetState()),
+                              actor->GetPosition().y);
+            text += (text.empty() ? "" : ",") + std::string(item);
+        }
+        return text.empty() ? "-" : text;
+    }
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -66,7 +88,7 @@ void LauncherTrace::WriteFrame(int frame)
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
-                 "nextspawnx %.2f spawnline %.2f runcoins %u\n",
+                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -77,7 +99,8 @@ void LauncherTrace::WriteFrame(int frame)
                  at.y, game_work.paused ? 1 : 0, TraceActorCounts().c_str(), Actor::HeapUsed(), shots, at.x,
                  fire.x, fire.y, TraceWorkerStates().c_str(), LevelPacingSystem::GetInstance()->GetCurrentManager(),
                  level ? level->GetSpawnType() : 0, level ? level->GetNextSpawnX() : 0.0f,
-                 level ? level->GetSpawnCursor().x : 0.0f, game_work.GetCoinCount());
+                 level ? level->GetSpawnCursor().x : 0.0f, game_work.GetCoinCount(), TraceHazards(4).c_str(),
+                 TraceHazards(5).c_str());
 }
 
 void LauncherTrace::Close()

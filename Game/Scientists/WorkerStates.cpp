@@ -4,6 +4,7 @@
 
 #include "Game/Actors/ActorContent.h"
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/Missile.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameSound.h"
@@ -585,7 +586,7 @@ bool Worker::IsMissileDanger()
         if (!actor)
             return false;
         const Missile* missile = static_cast<const Missile*>(actor);
-        if (missile->GetState() == Missile::STATE_IN_FLIGHT &&
+        if (missile->GetState() == Missile::STATE_FLIGHT &&
             std::fabs(missile->GetMissileYPos() - m_position.y) <= 32.0f && missile->GetPosition().x > m_position.x)
             return true;
     }
