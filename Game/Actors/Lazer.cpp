@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/ActorRecord.h"
 #include "Game/Actors/ActorTemplate.h"
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
@@ -65,19 +66,6 @@ namespace
     float LazerTextureHeight(const Ombrel::Texture2DPtr& t)
     {
         return t ? static_cast<float>(t->GetHeight()) : 0.0f;
-    }
-
-    // The record's bytes in and out at their offsets.
-    template <typename T>
-    void LazerPut(u8* record, int offset, const T& value)
-    {
-        std::memcpy(record + offset, &value, sizeof(T));
-    }
-
-    template <typename T>
-    void LazerGet(const u8* record, int offset, T& value)
-    {
-        std::memcpy(&value, record + offset, sizeof(T));
     }
 }
 
@@ -161,30 +149,16 @@ void Lazer::ReadPattern()
 void Lazer::Init(ActorTemplate* tmpl)
 {
     beamSize = _Vector2<float>(game_work.screenSize.x - 3.0f * EmitterWidth(), LazerTextureHeight(pTexture) / 4.0f);
-    closeCallTimer = 0.0f;
-    closeCallPending = false;
-    hurtCooldown = 0.0f;
-    state = STATE_WAITING;
-    stateTimer = 0.0f;
-    m_onScreen = true;
-    displayDistance = 0.0f;
-    beamScale = LAZER_BEAM_SCALE;
-    flash = 0.0f;
     patternIndex = tmpl ? tmpl->value : 0;
     laserIndex = tmpl ? tmpl->value2 : 0;
-    positionIndex = 0;
-    m_position = _Vector2<float>(0.0f, 0.0f);
     pacingSet = LevelPacingSystem::GetInstance()->GetCurrentManager();
+    m_position = _Vector2<float>(0.0f, 0.0f);
     if (const LazerPositionInfo* first = Entry(0))
         fromPosition = m_position = first->position;
+    ResetLaser();
+    closeCallTimer = 0.0f;
+    displayDistance = 0.0f;
     slide = 0.0f;
-    isOn = false;
-    onOffTimer = 0.0f;
-    energy = 0.0f;
-    chargeTime = 0.0f;
-    energyVisible = false;
-    energyCounter = 0;
-    ReadPattern();
     PlayAnim(ANIM_IDLE, true, LAZER_LOOP_FRAME);
 }
 
@@ -719,43 +693,49 @@ void Lazer::Draw(Game&)
     }
 }
 
+// The LAZER_SAVE_INFO layout; offsets 8, 28 to 35 and the padding carry nothing.
+std::vector<ActorRecordField> Lazer::RecordFields()
+{
+    return {RecordField(0, m_position.x),
+            RecordField(4, m_position.y),
+            RecordField(12, beamSize.x),
+            RecordField(16, beamSize.y),
+            RecordField(20, fromPosition.x),
+            RecordField(24, fromPosition.y),
+            RecordField(36, hurtCooldown),
+            RecordField(40, stateTimer),
+            RecordField(44, closeCallTimer),
+            RecordField(48, patternTimeLeft),
+            RecordField(52, state),
+            RecordField(56, patternIndex),
+            RecordField(60, laserIndex),
+            RecordField(64, positionIndex),
+            RecordField(68, slide),
+            RecordField(72, animFrame),
+            RecordField(73, anim),
+            RecordFlag(74, animLoop),
+            RecordFlag(75, animPlaying),
+            RecordField(76, animTimer),
+            RecordField(80, animFrameTime),
+            RecordField(84, onInterval),
+            RecordField(86, offInterval),
+            RecordFlag(88, isOn),
+            RecordField(92, onOffTimer),
+            RecordField(96, energy),
+            RecordField(100, chargeTime),
+            RecordField(104, beamScale),
+            RecordFlag(108, energyVisible),
+            RecordField(109, energyCounter),
+            RecordField(112, pacingSet),
+            RecordFlag(116, closeCallPending),
+            RecordField(120, initialWait),
+            RecordField(124, LaserSFXCounter)};
+}
+
 bool Lazer::SaveState(Ombrel::File* file)
 {
     u8 record[RECORD_SIZE] = {};
-    LazerPut(record, 0, m_position.x);
-    LazerPut(record, 4, m_position.y);
-    LazerPut(record, 12, beamSize.x);
-    LazerPut(record, 16, beamSize.y);
-    LazerPut(record, 20, fromPosition.x);
-    LazerPut(record, 24, fromPosition.y);
-    LazerPut(record, 36, hurtCooldown);
-    LazerPut(record, 40, stateTimer);
-    LazerPut(record, 44, closeCallTimer);
-    LazerPut(record, 48, patternTimeLeft);
-    LazerPut(record, 52, state);
-    LazerPut(record, 56, patternIndex);
-    LazerPut(record, 60, laserIndex);
-    LazerPut(record, 64, positionIndex);
-    LazerPut(record, 68, slide);
-    LazerPut(record, 72, animFrame);
-    LazerPut(record, 73, anim);
-    LazerPut(record, 74, static_cast<u8>(animLoop));
-    LazerPut(record, 75, static_cast<u8>(animPlaying));
-    LazerPut(record, 76, animTimer);
-    LazerPut(record, 80, animFrameTime);
-    LazerPut(record, 84, onInterval);
-    LazerPut(record, 86, offInterval);
-    LazerPut(record, 88, static_cast<u8>(isOn));
-    LazerPut(record, 92, onOffTimer);
-    LazerPut(record, 96, energy);
-    LazerPut(record, 100, chargeTime);
-    LazerPut(record, 104, beamScale);
-    LazerPut(record, 108, static_cast<u8>(energyVisible));
-    LazerPut(record, 109, energyCounter);
-    LazerPut(record, 112, pacingSet);
-    LazerPut(record, 116, static_cast<u8>(closeCallPending));
-    LazerPut(record, 120, initialWait);
-    LazerPut(record, 124, LaserSFXCounter);
+    PackRecord(record, RecordFields());
     return file && file->Write(record, RECORD_SIZE);
 }
 
@@ -765,49 +745,10 @@ bool Lazer::LoadState(Ombrel::File* file)
     if (!file || !file->Read(record, RECORD_SIZE))
         return false;
     s32 lazer = 0;
-    LazerGet(record, 60, lazer);
+    std::memcpy(&lazer, record + 60, sizeof(lazer));
     // A pattern has 8 lasers: any other index is a damaged record.
     if (lazer < 0 || lazer >= static_cast<s32>(LazerPatternsInfo::MAX_LAZERS))
         return false;
-    u8 flag = 0;
-    LazerGet(record, 0, m_position.x);
-    LazerGet(record, 4, m_position.y);
-    LazerGet(record, 12, beamSize.x);
-    LazerGet(record, 16, beamSize.y);
-    LazerGet(record, 20, fromPosition.x);
-    LazerGet(record, 24, fromPosition.y);
-    LazerGet(record, 36, hurtCooldown);
-    LazerGet(record, 40, stateTimer);
-    LazerGet(record, 44, closeCallTimer);
-    LazerGet(record, 48, patternTimeLeft);
-    LazerGet(record, 52, state);
-    LazerGet(record, 56, patternIndex);
-    laserIndex = lazer;
-    LazerGet(record, 64, positionIndex);
-    LazerGet(record, 68, slide);
-    LazerGet(record, 72, animFrame);
-    LazerGet(record, 73, anim);
-    LazerGet(record, 74, flag);
-    animLoop = flag != 0;
-    LazerGet(record, 75, flag);
-    animPlaying = flag != 0;
-    LazerGet(record, 76, animTimer);
-    LazerGet(record, 80, animFrameTime);
-    LazerGet(record, 84, onInterval);
-    LazerGet(record, 86, offInterval);
-    LazerGet(record, 88, flag);
-    isOn = flag != 0;
-    LazerGet(record, 92, onOffTimer);
-    LazerGet(record, 96, energy);
-    LazerGet(record, 100, chargeTime);
-    LazerGet(record, 104, beamScale);
-    LazerGet(record, 108, flag);
-    energyVisible = flag != 0;
-    LazerGet(record, 109, energyCounter);
-    LazerGet(record, 112, pacingSet);
-    LazerGet(record, 116, flag);
-    closeCallPending = flag != 0;
-    LazerGet(record, 120, initialWait);
-    LazerGet(record, 124, LaserSFXCounter);
+    UnpackRecord(record, RecordFields());
     return true;
 }

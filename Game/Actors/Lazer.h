@@ -6,7 +6,10 @@
 // entry's heights; when the pattern's time is over it switches off and slides out. Its
 // position is the beam's centre measured from the screen's centre.
 
+#include <vector>
+
 #include "Game/Actors/Actor.h"
+#include "Game/Actors/ActorRecord.h"
 #include "Source/Texture/Texture.h"
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
@@ -85,6 +88,8 @@ public:
     static float onceScreenFlashPercent;
 
 private:
+    // The save record's fields at their offsets.
+    std::vector<ActorRecordField> RecordFields();
     void PlayAnim(int animation, bool loop, float frameTime);
     void UpdateAnimation(float secStep);
     void UpdateOnOffState(float step);

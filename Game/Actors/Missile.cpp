@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/ActorRecord.h"
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
@@ -83,18 +84,6 @@ namespace
                                                                    : Settings::MISSILE_CLOSE_RANGE);
         const long left = cx - w / 2, bottom = cy + range / 2;
         return GameRect(bottom - range, left, bottom, left + w);
-    }
-
-    template <typename T>
-    void MissilePut(u8* record, int offset, const T& value)
-    {
-        std::memcpy(record + offset, &value, sizeof(T));
-    }
-
-    template <typename T>
-    void MissileGet(const u8* record, int offset, T& value)
-    {
-        std::memcpy(&value, record + offset, sizeof(T));
     }
 }
 
@@ -492,9 +481,14 @@ void Missile::CollideWithWorkers(Game& game)
     if (m_position.y > -80.0f && !weeds)
         return;
     WorkerBox();
+    HitFirst(game, weeds ? MISSILE_TUMBLEWEED : MISSILE_SCIENTIST);
+}
+
+void Missile::HitFirst(Game& game, long type)
+{
     ActorManager* actors = ActorManager::Instance();
     List<Actor*>::Iterator it;
-    for (long n = 0; Actor* candidate = actors->GetActor(weeds ? MISSILE_TUMBLEWEED : MISSILE_SCIENTIST, n, &it); ++n)
+    for (long n = 0; Actor* candidate = actors->GetActor(type, n, &it); ++n)
         if (candidate->IsOnScreen() && candidate->IsColliding(game, &m_rect))
         {
             candidate->CollisionResponse(game, this);
@@ -507,14 +501,7 @@ void Missile::CollideWithPigs(Game& game)
     if (!MissilePerk(PerkSystemManager::PERK_FLYING_PIG))
         return;
     WorkerBox();
-    ActorManager* actors = ActorManager::Instance();
-    List<Actor*>::Iterator it;
-    for (long n = 0; Actor* pig = actors->GetActor(MISSILE_PIG, n, &it); ++n)
-        if (pig->IsOnScreen() && pig->IsColliding(game, &m_rect))
-        {
-            pig->CollisionResponse(game, this);
-            return;
-        }
+    HitFirst(game, MISSILE_PIG);
 }
 
 void Missile::Draw(Game&)
@@ -584,19 +571,25 @@ void Missile::GetHUDRect(Ombrel::OmbrelRectangleT<float>& rect)
     rect.Set(p.x - e.x, p.y + e.y, p.x + e.x, p.y - e.y);
 }
 
+// The MISSILE_SAVE_INFO layout; bytes 15 and 29 to 31 are padding.
+std::vector<ActorRecordField> Missile::RecordFields()
+{
+    return {RecordField(0, m_position.x),
+            RecordField(4, m_position.y),
+            RecordField(8, wobblePhase),
+            RecordField(12, state),
+            RecordFlag(13, canHit),
+            RecordFlag(14, closeCallDone),
+            RecordField(16, stateTimer),
+            RecordField(20, animTimer),
+            RecordField(24, pacingSet),
+            RecordFlag(28, dud)};
+}
+
 bool Missile::SaveState(Ombrel::File* file)
 {
     u8 record[RECORD_SIZE] = {};
-    MissilePut(record, 0, m_position.x);
-    MissilePut(record, 4, m_position.y);
-    MissilePut(record, 8, wobblePhase);
-    MissilePut(record, 12, state);
-    MissilePut(record, 13, static_cast<u8>(canHit));
-    MissilePut(record, 14, static_cast<u8>(closeCallDone));
-    MissilePut(record, 16, stateTimer);
-    MissilePut(record, 20, animTimer);
-    MissilePut(record, 24, pacingSet);
-    MissilePut(record, 28, static_cast<u8>(dud));
+    PackRecord(record, RecordFields());
     return file && file->Write(record, RECORD_SIZE);
 }
 
@@ -605,20 +598,9 @@ bool Missile::LoadState(Ombrel::File* file)
     u8 record[RECORD_SIZE];
     if (!file || !file->Read(record, RECORD_SIZE))
         return false;
-    u8 loadedState = 0;
-    MissileGet(record, 12, loadedState);
     // No update would ever end a missile in another state.
-    if (loadedState > STATE_EXPLODING)
+    if (record[12] > STATE_EXPLODING)
         return false;
-    state = loadedState;
-    MissileGet(record, 0, m_position.x);
-    MissileGet(record, 4, m_position.y);
-    MissileGet(record, 8, wobblePhase);
-    canHit = record[13] != 0;
-    closeCallDone = record[14] != 0;
-    MissileGet(record, 16, stateTimer);
-    MissileGet(record, 20, animTimer);
-    MissileGet(record, 24, pacingSet);
-    dud = record[28] != 0;
+    UnpackRecord(record, RecordFields());
     return true;
 }

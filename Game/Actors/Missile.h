@@ -6,7 +6,10 @@
 // ahead of the player. While it warns, alerts and flies its x is a screen position; when it
 // explodes it becomes a level position, so the explosion stays where it happened.
 
+#include <vector>
+
 #include "Game/Actors/Actor.h"
+#include "Game/Actors/ActorRecord.h"
 #include "Game/App/SimpleProbability.h"
 #include "Source/Texture/Texture.h"
 #include "Source/Types/Types.h"
@@ -69,6 +72,8 @@ public:
     static const _Vector2<float> offsets[10];
 
 private:
+    // The save record's fields at their offsets.
+    std::vector<ActorRecordField> RecordFields();
     // The hit on the player, a kill in flight or another actor's report.
     void Explode();
     float Step() const;
@@ -84,6 +89,8 @@ private:
     bool CloseCallWithPlayerDudMissile();
     void CollideWithWorkers(Game& game);
     void CollideWithPigs(Game& game);
+    // The first on-screen actor of the type that the collision box touches is hit.
+    void HitFirst(Game& game, long type);
     // The box of the scientists' and pigs' tests, in their coordinates.
     void WorkerBox();
     // The hit box's x from and y span, width by the frame time.

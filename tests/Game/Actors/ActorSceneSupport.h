@@ -7,6 +7,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/GameWork.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/PlayerCharacter/Player.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Support/ActorSupport.h"
 
@@ -48,4 +49,16 @@ private:
     Level* m_savedLevel = nullptr;
     Player* m_savedPlayer = nullptr;
     Ombrel::FontCacheObjectTTF* m_savedFont = nullptr;
+};
+
+// A player flying where a test puts it, not immune: what a hazard hits and hurts.
+class SceneFlyer : public Player
+{
+public:
+    void Put(_Vector2<float> at)
+    {
+        m_state = m_prevState = STATE_VORIZUV;
+        m_position = at;
+        m_immunityTime = 0.0f;
+    }
 };

@@ -23,17 +23,6 @@
 
 namespace
 {
-    class LazerFlyer : public Player
-    {
-    public:
-        void Put(_Vector2<float> at)
-        {
-            m_state = m_prevState = STATE_VORIZUV;
-            m_position = at;
-            m_immunityTime = 0.0f;
-        }
-    };
-
     // One laser: pattern time, on and off intervals in frames, and its path.
     struct LazerSetUp
     {
@@ -129,9 +118,9 @@ namespace
             ASSERT_GT(StepUntil(laser, Lazer::STATE_HOLDING), 0);
         }
 
-        LazerFlyer* Flyer(_Vector2<float> at)
+        SceneFlyer* Flyer(_Vector2<float> at)
         {
-            m_flyer.reset(new LazerFlyer());
+            m_flyer.reset(new SceneFlyer());
             game_work.pPlayer = m_flyer.get();
             m_flyer->Put(at);
             return m_flyer.get();
@@ -142,7 +131,7 @@ namespace
         ActorScene m_scene;
         std::vector<Ombrel::Texture2DPtr> m_textures;
         std::vector<std::unique_ptr<Lazer>> m_lasers;
-        std::unique_ptr<LazerFlyer> m_flyer;
+        std::unique_ptr<SceneFlyer> m_flyer;
     };
 
     // Held longer than any pattern here, and held for 1 s.
@@ -285,7 +274,7 @@ TEST_F(LazerTest, TheBeamHurtsOnEvenFramesOutsideARewindAndThenRestsFor256Millis
         SCOPED_TRACE(static_cast<int>(c.parity));
         Lazer* laser = Make({2400, 600, 60, LAZER_HOLD});
         ToFirstFiring(laser);
-        LazerFlyer* flyer = Flyer(_Vector2<float>(0.0f, c.playerY));
+        SceneFlyer* flyer = Flyer(_Vector2<float>(0.0f, c.playerY));
         game_work.framePhase = c.parity;
         game_work.rewinding = c.rewinding;
         Step(laser, 1);

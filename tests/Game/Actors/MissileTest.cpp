@@ -24,17 +24,6 @@
 
 namespace
 {
-    class MissileFlyer : public Player
-    {
-    public:
-        void Put(_Vector2<float> at)
-        {
-            m_state = m_prevState = STATE_VORIZUV;
-            m_position = at;
-            m_immunityTime = 0.0f;
-        }
-    };
-
     class MissileTest : public ::testing::Test
     {
     protected:
@@ -78,9 +67,9 @@ namespace
             game_work.frameTime = 1.0f / 60.0f;
         }
 
-        MissileFlyer* Flyer(_Vector2<float> at)
+        SceneFlyer* Flyer(_Vector2<float> at)
         {
-            m_flyer.reset(new MissileFlyer());
+            m_flyer.reset(new SceneFlyer());
             game_work.pPlayer = m_flyer.get();
             m_flyer->Put(at);
             return m_flyer.get();
@@ -111,7 +100,7 @@ namespace
 
         ActorScene m_scene;
         std::vector<Ombrel::Texture2DPtr> m_textures;
-        std::unique_ptr<MissileFlyer> m_flyer;
+        std::unique_ptr<SceneFlyer> m_flyer;
     };
 }
 
@@ -177,7 +166,7 @@ TEST_F(MissileTest, AHitHurtsThePlayerAndExplodesInPlaceOnce)
 {
     Missile* missile = Make();
     Launch(missile);
-    MissileFlyer* flyer = m_flyer.get();
+    SceneFlyer* flyer = m_flyer.get();
     const float y = missile->GetPosition().y;
     // Where this update's flight ends up.
     flyer->Put(_Vector2<float>(missile->GetPosition().x, y));
