@@ -283,7 +283,7 @@ void Lazer::WarmUp(float secStep)
     for (int i = 0; i < 2; ++i)
     {
         if (!*sides[i] && particles->EmitterExists(charge))
-            particles->AddEmitter(charge, sides[i], nullptr);
+            *sides[i] = particles->AddEmitter(charge, sides[i], nullptr);
         if (*sides[i])
             (*sides[i])->m_position = centres[i] - all;
     }

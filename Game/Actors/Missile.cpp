@@ -375,7 +375,7 @@ void Missile::UpdateFlight(Game& game, float step)
         const u32 trail = StringHash(dud ? "dud_missile_Trail" : (slow ? "slow_missile_Trail" : "missile_Trail"));
         PSPParticleManager* particles = PSPParticleManager::GetInstance();
         if (particles->EmitterExists(trail))
-            particles->AddEmitter(trail, &trailEmitter, nullptr);
+            trailEmitter = particles->AddEmitter(trail, &trailEmitter, nullptr);
     }
     if (trailEmitter)
         trailEmitter->m_position = _Vector2<float>(m_position.x + 32.0f - MissileOffset().x,

@@ -17,6 +17,7 @@
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
+#include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
@@ -375,4 +376,40 @@ TEST_F(LazerTest, TheRecordIs128BytesAndALaserIndexOutsideThePatternFailsItsLoad
     Lazer shortRead;
     EXPECT_FALSE(SpriteTest::LoadRecord("lazer_short.rec", shortRead));
     EXPECT_EQ(shortRead.GetSlide(), 0.0f);
+}
+
+TEST_F(LazerTest, TheChargeEmittersRunThroughTheFirstWarmUpAndGoWithTheLaser)
+{
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    const Ombrel::Texture2DPtr dot = SpriteTest::RegisterTexture("particles/dot.tex", 32, 16);
+    SpriteTest::WriteAsset("particles/lazer_unit.xml",
+                           "<particle_file><body><particleTemplate name='dot' useDepth='5'><texture name='dot'/>"
+                           "<life>60</life></particleTemplate><emitter name='laser_charge'><life>0</life>"
+                           "<particleSet name='dot'><time start='0' stop='0'/><particleNumber init='1' perSec='10'/>"
+                           "</particleSet></emitter></body></particle_file>");
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/lazer_unit.xml", nullptr));
+    const int before = particles->GetEmittersRunning();
+    Lazer* laser = Make({2400, 120, 60, LAZER_HOLD});
+    game_work.frameTime = 1.0f / 60.0f;
+    ASSERT_GT(StepUntil(laser, Lazer::STATE_WARM_UP), 0);
+    game_work.frameTime = 0.25f;
+    Step(laser, 1);
+    EXPECT_TRUE(laser->HasChargeEmitters());
+    Step(laser, 1);
+    EXPECT_EQ(particles->GetEmittersRunning(), before + 2) << "one a side, started once";
+    ASSERT_GT(StepUntil(laser, Lazer::STATE_HOLDING), 0);
+    EXPECT_FALSE(laser->HasChargeEmitters());
+    EXPECT_EQ(particles->GetEmittersRunning(), before);
+
+    // A laser that goes in its warm-up takes its emitters along.
+    Lazer* other = Spawn(0);
+    game_work.frameTime = 1.0f / 60.0f;
+    ASSERT_GT(StepUntil(other, Lazer::STATE_WARM_UP), 0);
+    Step(other, 1);
+    ASSERT_TRUE(other->HasChargeEmitters());
+    m_lasers.clear();
+    EXPECT_EQ(particles->GetEmittersRunning(), before);
+    particles->ClearEmitters();
+    particles->Destroy();
+    SpriteTest::RemoveAsset("particles/lazer_unit.xml");
 }

@@ -18,6 +18,7 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
@@ -319,4 +320,35 @@ TEST_F(MissileTest, TheRecordIs32BytesAndAStateBeyondTheExplosionFailsItsLoad)
     Missile shortRead;
     EXPECT_FALSE(SpriteTest::LoadRecord("missile_short.rec", shortRead));
     EXPECT_EQ(shortRead.GetPosition().x, 0.0f);
+}
+
+TEST_F(MissileTest, TheTrailRunsWhileItFliesAndGoesWithTheExplosionOrTheMissile)
+{
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    const Ombrel::Texture2DPtr dot = SpriteTest::RegisterTexture("particles/dot.tex", 32, 16);
+    SpriteTest::WriteAsset("particles/missile_unit.xml",
+                           "<particle_file><body><particleTemplate name='dot' useDepth='5'><texture name='dot'/>"
+                           "<life>60</life></particleTemplate><emitter name='missile_Trail'><life>0</life>"
+                           "<particleSet name='dot'><time start='0' stop='0'/><particleNumber init='1' perSec='10'/>"
+                           "</particleSet></emitter></body></particle_file>");
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/missile_unit.xml", nullptr));
+    const int before = particles->GetEmittersRunning();
+    Missile* exploding = Make();
+    Launch(exploding);
+    Step(exploding, 1);
+    EXPECT_TRUE(exploding->HasTrail());
+    EXPECT_EQ(particles->GetEmittersRunning(), before + 1) << "started once";
+    exploding->Kill();
+    EXPECT_FALSE(exploding->HasTrail());
+    EXPECT_EQ(particles->GetEmittersRunning(), before);
+
+    Missile* removed = Make();
+    Launch(removed);
+    Step(removed, 1);
+    ASSERT_TRUE(removed->HasTrail());
+    ActorManager::Instance()->Clear();
+    EXPECT_EQ(particles->GetEmittersRunning(), before);
+    particles->ClearEmitters();
+    particles->Destroy();
+    SpriteTest::RemoveAsset("particles/missile_unit.xml");
 }
