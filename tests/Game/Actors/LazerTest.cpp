@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "Game/Actors/ActorTemplate.h"
 #include "Game/Actors/Lazer.h"
+#include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
@@ -412,4 +414,44 @@ TEST_F(LazerTest, TheChargeEmittersRunThroughTheFirstWarmUpAndGoWithTheLaser)
     particles->ClearEmitters();
     particles->Destroy();
     SpriteTest::RemoveAsset("particles/lazer_unit.xml");
+}
+
+TEST_F(LazerTest, TheWarningsNineDashesFillTheBeamAndCreepLeft)
+{
+    Lazer* laser = Make({2400, 120, 60, "<position y='20' holdTime='6000'/>"});
+    game_work.frameTime = 1.0f / 60.0f;
+    ASSERT_GT(StepUntil(laser, Lazer::STATE_WARM_UP), 0);
+    Step(laser, 1);
+    ASSERT_EQ(laser->GetAnim(), Lazer::ANIM_CHARGE);
+    const float L = 480.0f - 3.0f * 32.0f, s = L / 8.0f;
+    for (u32 k : {0u, 4u, 10u, 17u})
+    {
+        SCOPED_TRACE(k);
+        game_work.randomSeedCounter = k;
+        game_work.pBatch->Begin();
+        laser->Draw(*Game::GetInstance());
+        std::vector<const QuadBatchEntry*> dashes;
+        for (List<QuadBatchEntry*>::Iterator it = game_work.pBatch->Quads(11).Begin(); it.Okay(); ++it)
+            if ((*it)->texture == Lazer::pWarning.GetPtr())
+                dashes.push_back(*it);
+        ASSERT_EQ(dashes.size(), 9u);
+        const float scroll = std::fmod(k * 0.05f, 1.0f);
+        float edge = -L / 2.0f;
+        for (const QuadBatchEntry* dash : dashes)
+        {
+            EXPECT_NEAR(dash->position.x - dash->scale.x / 2.0f, edge, 1e-3f) << "each starts where the last ended";
+            EXPECT_EQ(dash->position.y, 20.0f);
+            EXPECT_EQ(dash->scale.y, 3.0f);
+            edge += dash->scale.x;
+        }
+        EXPECT_NEAR(edge, L / 2.0f, 1e-3f) << "the beam's length exactly";
+        EXPECT_NEAR(dashes[0]->scale.x, (1.0f - scroll) * s, 1e-3f);
+        EXPECT_NEAR(dashes[8]->scale.x, scroll * s, 1e-3f);
+        if (k == 0)
+        {
+            // Pulse 0.5: halfway between the two colours.
+            EXPECT_EQ(dashes[0]->colour.g, 130);
+            EXPECT_EQ(dashes[0]->colour.a, 223);
+        }
+    }
 }
