@@ -455,3 +455,54 @@ TEST_F(LazerTest, TheWarningsNineDashesFillTheBeamAndCreepLeft)
         }
     }
 }
+
+namespace
+{
+    // A scientist or tumbleweed that every box touches, counting what hits it.
+    class LazerBystander : public SupportActor
+    {
+    public:
+        explicit LazerBystander(long type) : SupportActor(type) {}
+        bool IsColliding(Game&, GameRect*) override { return true; }
+        void CollisionResponse(Game&, Actor* other) override { hitBy.push_back(other ? other->Type() : 0); }
+        std::vector<long> hitBy;
+    };
+}
+
+TEST_F(LazerTest, AFiringBeamKnocksOverTheFirstScientistOnScreenBelowMinus80OrWeedsWithTheGadget)
+{
+    struct Case
+    {
+        float y;
+        bool gadget;
+        long hitType;
+    } const cases[] = {
+        {-100.0f, false, 12},
+        {-60.0f, false, 0},
+        {-60.0f, true, 29},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.y);
+        SCOPED_TRACE(c.gadget);
+        PerkSystemManager::GetInstance()->SetPerkInSlot(0, c.gadget ? PerkSystemManager::PERK_NO_SCIENTISTS : 0);
+        ActorManager* actors = ActorManager::Instance();
+        LazerBystander* hidden = new LazerBystander(c.gadget ? 29 : 12);
+        hidden->SetOnScreen(false);
+        LazerBystander* first = new LazerBystander(12);
+        LazerBystander* second = new LazerBystander(12);
+        LazerBystander* weed = new LazerBystander(29);
+        for (Actor* a : std::vector<Actor*>{hidden, first, second, weed})
+            actors->Adopt(a);
+        Lazer* laser = Make({2400, 600, 60, "<position y='" + std::to_string(c.y) + "' holdTime='6000'/>"});
+        ToFirstFiring(laser);
+        Step(laser, 1);
+        EXPECT_TRUE(hidden->hitBy.empty()) << "off screen";
+        LazerBystander* hit = c.hitType == 12 ? first : (c.hitType == 29 ? weed : nullptr);
+        for (LazerBystander* b : {first, second, weed})
+            EXPECT_EQ(b->hitBy.size(), b == hit ? 2u : 0u) << "once each update while firing, the first only";
+        actors->Clear();
+        m_lasers.clear();
+    }
+    PerkSystemManager::GetInstance()->SetPerkInSlot(0, 0);
+}
