@@ -506,3 +506,16 @@ TEST_F(LazerTest, AFiringBeamKnocksOverTheFirstScientistOnScreenBelowMinus80OrWe
     }
     PerkSystemManager::GetInstance()->SetPerkInSlot(0, 0);
 }
+
+TEST_F(LazerTest, AKilledLaserIdlesAtOnceAndHarmsNobodyWhileItIsStillOn)
+{
+    Lazer* laser = Make({2400, 600, 60, LAZER_HOLD});
+    ToFirstFiring(laser);
+    laser->Kill();
+    EXPECT_EQ(laser->GetAnim(), Lazer::ANIM_IDLE);
+    EXPECT_TRUE(laser->IsOn()) << "kept";
+    EXPECT_FALSE(laser->IsActive());
+    SceneFlyer* flyer = Flyer(_Vector2<float>(0.0f, 0.0f));
+    Step(laser, 4);
+    EXPECT_FALSE(flyer->IsDead());
+}

@@ -352,3 +352,16 @@ TEST_F(MissileTest, TheTrailRunsWhileItFliesAndGoesWithTheExplosionOrTheMissile)
     particles->Destroy();
     SpriteTest::RemoveAsset("particles/missile_unit.xml");
 }
+
+TEST_F(MissileTest, WhileThePlayerBoostsAFlyingMissilePassesThrough)
+{
+    Missile* missile = Make();
+    Launch(missile);
+    m_scene.level.IncreaseSpeed(300.0f, true);
+    ASSERT_TRUE(m_scene.level.IsPlayerBoosting());
+    m_flyer->Put(_Vector2<float>(missile->GetPosition().x, missile->GetPosition().y));
+    Step(missile, 1);
+    EXPECT_EQ(missile->GetState(), Missile::STATE_FLIGHT);
+    EXPECT_FALSE(m_flyer->IsDead());
+    m_scene.level.IncreaseSpeed(0.0f, true);
+}
