@@ -744,10 +744,13 @@ bool Lazer::LoadState(Ombrel::File* file)
     u8 record[RECORD_SIZE];
     if (!file || !file->Read(record, RECORD_SIZE))
         return false;
-    s32 lazer = 0;
+    s32 lazer = 0, loadedState = 0;
     std::memcpy(&lazer, record + 60, sizeof(lazer));
-    // A pattern has 8 lasers: any other index is a damaged record.
-    if (lazer < 0 || lazer >= static_cast<s32>(LazerPatternsInfo::MAX_LAZERS))
+    std::memcpy(&loadedState, record + 52, sizeof(loadedState));
+    // A pattern has 8 lasers: any other index is a damaged record, and so is a state no
+    // update would end (it would hold the spawner for good).
+    if (lazer < 0 || lazer >= static_cast<s32>(LazerPatternsInfo::MAX_LAZERS) || loadedState < STATE_WAITING ||
+        loadedState > STATE_WARM_UP)
         return false;
     UnpackRecord(record, RecordFields());
     return true;

@@ -56,7 +56,8 @@ public:
     // Ends the laser early: idle at once, then it slides out and harms nobody.
     void Kill() override;
     bool SaveState(Ombrel::File* file) override;
-    // False, the laser unchanged, on a short read and on a laser index outside 0 to 7.
+    // False, the laser unchanged, on a short read, a laser index outside 0 to 7 and a state
+    // outside 0 to 5.
     bool LoadState(Ombrel::File* file) override;
 
     void SetDisplayDistance(float distance) { displayDistance = distance; }

@@ -331,7 +331,7 @@ TEST_F(LazerTest, ALaserWithoutAPathEndsWithItsPatternTime)
     EXPECT_TRUE(laser->IsActive());
 }
 
-TEST_F(LazerTest, TheRecordIs128BytesAndALaserIndexOutsideThePatternFailsItsLoad)
+TEST_F(LazerTest, TheRecordIs128BytesAndALaserIndexOrStateOutOfRangeFailsItsLoad)
 {
     Lazer* laser = Make({2400, 120, 60, "<position y='40' holdTime='6000'/>"});
     ToFirstFiring(laser);
@@ -364,13 +364,18 @@ TEST_F(LazerTest, TheRecordIs128BytesAndALaserIndexOutsideThePatternFailsItsLoad
     bytes.resize(Lazer::RECORD_SIZE);
     EXPECT_EQ(resaved, bytes) << "written back byte for byte";
 
-    for (s32 index : {8, -1, 0x7FFFFFFF})
+    struct Damage
+    {
+        int offset;
+        s32 value;
+    } const damaged[] = {{60, 8}, {60, -1}, {60, 0x7FFFFFFF}, {52, 6}, {52, -1}};
+    for (const Damage& d : damaged)
     {
         std::vector<u8> bad = bytes;
-        std::memcpy(bad.data() + 60, &index, 4);
+        std::memcpy(bad.data() + d.offset, &d.value, 4);
         ASSERT_TRUE(SpriteTest::WriteRecordBytes("lazer_bad.rec", bad, bad.size()));
         Lazer fresh;
-        EXPECT_FALSE(SpriteTest::LoadRecord("lazer_bad.rec", fresh)) << index;
+        EXPECT_FALSE(SpriteTest::LoadRecord("lazer_bad.rec", fresh)) << d.offset << ": " << d.value;
         EXPECT_EQ(fresh.GetState(), 0) << "unchanged";
         EXPECT_EQ(fresh.GetSlide(), 0.0f);
     }
