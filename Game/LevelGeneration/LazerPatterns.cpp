@@ -30,6 +30,18 @@ namespace
         return static_cast<float>(std::atof(LazerAttribute(e, name)));
     }
 
+    // Truncated towards 0 and kept within 32 bits: a file's weight may be any number.
+    s64 LazerDrawWeight(float product)
+    {
+        if (product != product)
+            return 0;
+        if (product >= 2147483647.0f)
+            return 2147483647;
+        if (product <= -2147483648.0f)
+            return -2147483647 - 1;
+        return static_cast<s64>(product);
+    }
+
     float LazerFrames(TiXmlElement* e, const char* name, float unit)
     {
         return LazerFloat(e, name) * unit;
@@ -158,18 +170,18 @@ void LazerPatterns::Reset()
 
 int LazerPatterns::GetNewLazerPattern()
 {
-    int draw[MAX_PATTERNS];
-    int sum = 0;
+    s64 draw[MAX_PATTERNS];
+    s64 sum = 0;
     for (u32 i = 0; i < patternCount; ++i)
     {
-        draw[i] = static_cast<int>(patterns[i].weight * patterns[i].recency);
+        draw[i] = LazerDrawWeight(patterns[i].weight * patterns[i].recency);
         sum += draw[i];
     }
     if (sum <= 0)
         return -1;
-    const int r = static_cast<int>(MathHelper::mt.genrand_int31() % static_cast<unsigned long>(sum));
+    const s64 r = static_cast<s64>(MathHelper::mt.genrand_int31()) % sum;
     int chosen = -1;
-    int t = 0;
+    s64 t = 0;
     for (u32 i = 0; i < patternCount && chosen < 0; ++i)
     {
         if (draw[i] + t > r)

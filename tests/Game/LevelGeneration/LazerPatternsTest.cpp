@@ -1,9 +1,11 @@
 // The laser table: reading patterns, their lasers and paths with their units and defaults,
-// files beyond the limits, the counting getters, the weights by streak distance and the
-// damped weighted choice.
+// files beyond the limits, the counting getters, the weights by streak distance, the
+// damped weighted choice, and damaged laser and missile files.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "Game/App/MathHelper.h"
@@ -11,7 +13,9 @@
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/LazerPatterns.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/LevelGeneration/MissileManager.h"
 #include "tests/Game/LevelGeneration/LevelTestSupport.h"
+#include "tests/Support/TextMutation.h"
 
 namespace
 {
@@ -238,6 +242,20 @@ TEST_F(LazerPatternsTest, WithEveryDrawWeightZeroNothingIsChosenAndNothingChange
     EXPECT_EQ(MathHelper::mt.genrand_int31(), fresh.genrand_int31()) << "no number was drawn";
 }
 
+TEST_F(LazerPatternsTest, WeightsBeyondThirtyTwoBitsDrawWithoutOverflow)
+{
+    Ombrel::SmartPtr<LazerPatterns> table = Table(Pattern("", "<probability value='1e30'/>" + Lazer("", At(0.0f))) +
+                                                  Pattern("", "<probability value='3e9'/>" + Lazer("", At(0.0f))) +
+                                                  Pattern("", "<probability value='-5e9'/>" + Lazer("", At(0.0f))));
+    for (unsigned long seed : {1ul, 2ul, 3ul})
+    {
+        MathHelper::mt.init_genrand(seed);
+        table->Reset();
+        const int chosen = table->GetNewLazerPattern();
+        EXPECT_TRUE(chosen == 0 || chosen == 1) << chosen;
+    }
+}
+
 TEST_F(LazerPatternsTest, ThePacingSystemForwardsToTheSetsLaserTable)
 {
     Table(Pattern("patternTime='120' name='p'", Lazer("onInterval='9'", At(12.0f))));
@@ -263,4 +281,41 @@ TEST_F(LazerPatternsTest, ThePacingSystemForwardsToTheSetsLaserTable)
     }
     pacing->UnloadContent();
     SpriteTest::RemoveAsset("xml/levelpacing.xml");
+}
+
+TEST_F(LazerPatternsTest, DamagedTablesStayWithinTheLimitsAndKeepOnlyPatternsWithAFirstPath)
+{
+    const std::string seed =
+        "<lasers><lazer_pattern_file><probability value='3' startDistance='300'/>"
+        "<lazer_pattern patternTime='300' name='a'><probability value='4' startDistance='0'/>"
+        "<lazer onInterval='120' offInterval='60'><position y='96' transitionTime='0' holdTime='150'/>"
+        "<position y='-96' transitionTime='60' holdTime='60'/></lazer>"
+        "<lazer onInterval='90' offInterval='0' initialWaitDelay='20'><position y='0' holdTime='240'/></lazer>"
+        "</lazer_pattern></lazer_pattern_file>"
+        "<missile_file><probability value='10'/><chaseSpeed value='3'/><missileSpeed value='8'/></missile_file>"
+        "</lasers>";
+    const std::string alphabet = "<>/='\" -.0123456789eaprzlosin_";
+    for (unsigned s = 1; s <= 3; ++s)
+    {
+        std::mt19937 rng(s);
+        for (int round = 0; round < 80; ++round)
+        {
+            const std::string text = TextMutation::Mutate(seed, rng, alphabet, 6, 40);
+            SpriteTest::WriteAsset("xml/lasers_test.xml", text);
+            LazerPatterns table("lasers_test.xml");
+            MissileManager missiles("lasers_test.xml");
+            EXPECT_LE(table.spawnStepCount, LazerPatterns::MAX_SPAWN_STEPS);
+            EXPECT_LE(missiles.spawnStepCount, MissileManager::MAX_SPAWN_STEPS);
+            for (u32 p = 0; p < table.GetPatternCount(); ++p)
+            {
+                EXPECT_GE(table.GetLazerPositionCount(p, 0), 1u) << text;
+                EXPECT_LE(table.GetLazerCount(p), LazerPatternsInfo::MAX_LAZERS);
+                for (u32 l = 0; l < LazerPatternsInfo::MAX_LAZERS; ++l)
+                    EXPECT_LE(table.GetLazerPositionCount(p, l), LazerPatternsInfo::MAX_POSITIONS);
+                EXPECT_LT(std::strlen(table.GetLazerName(p)), 64u);
+            }
+            table.Update();
+            table.GetNewLazerPattern();
+        }
+    }
 }
