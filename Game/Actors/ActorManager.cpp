@@ -314,7 +314,6 @@ bool ActorManager::SaveState(Ombrel::File* file)
 
 bool ActorManager::LoadState(Ombrel::File* file, Game& game)
 {
-    (void)game;
     Clear();
     game_work.pPlayer = nullptr;
     if (!actors)
@@ -339,7 +338,7 @@ bool ActorManager::LoadState(Ombrel::File* file, Game& game)
                 game_work.pPlayer = player;
                 player->Init(nullptr);
             }
-            if (!game_work.pPlayer->LoadState(file))
+            if (!game_work.pPlayer->LoadState(game, file))
                 return false;
             continue;
         }

@@ -466,14 +466,23 @@ void Player::SetupClothingAndWeapons()
             type = v.type;
     GiveWeaponInitial(type);
 
+    FetchClothing(true);
+    PerkSystemManager::GetInstance()->UpdatePerks();
+}
+
+void Player::FetchClothing(bool loadAttachments)
+{
     ClothingInfo* worn[3] = {m_clothing[0], m_clothing[1], m_clothing[2]};
     for (int kind = 0; kind < 3; ++kind)
         m_clothing[kind] = Clothing::GetClothingInfoPtr(kind, false);
-    m_airTovlos.Load(m_clothing[CLOTHING_KIND_BODY]);
-    m_xRayGlasses.Load(m_clothing[CLOTHING_KIND_HEAD]);
+    // Indexed by kind until the sort below.
+    if (loadAttachments)
+    {
+        m_airTovlos.Load(m_clothing[CLOTHING_KIND_BODY]);
+        m_xRayGlasses.Load(m_clothing[CLOTHING_KIND_HEAD]);
+    }
     for (ClothingInfo* piece : worn)
         Clothing::ReleaseClothingInfoPtr(piece);
-
     for (int i = 0; i < 3; ++i)
     {
         if (!m_clothing[i])
@@ -485,7 +494,6 @@ void Player::SetupClothingAndWeapons()
         if (lowest != i)
             SWAP(m_clothing[i], m_clothing[lowest]);
     }
-    PerkSystemManager::GetInstance()->UpdatePerks();
 }
 
 VehicleInfo* Player::GetVehicleType() const

@@ -79,6 +79,15 @@ public:
     void Update(Game& game) override;
     void Draw(Game& game) override;
 
+    // The player's block of the in-run snapshot: the 256-byte record, the ridden vehicle's
+    // record when riding, then the sequence, ice cube and dog, each behind a presence byte.
+    static constexpr u32 SAVE_RECORD_SIZE = 256;
+    bool SaveState(Ombrel::File* file) override;
+    // Reads into a player that has just run Init; false at the first failed read or nested
+    // load, and for a state outside the state table (a damaged file).
+    bool LoadState(Game& game, Ombrel::File* file);
+    bool LoadState(Ombrel::File* file) override;
+
     void SetupClothingAndWeapons();
 
     // State requests: each only stores the state.
@@ -248,6 +257,9 @@ protected:
     // Turns an offset by a rotation in degrees, clockwise for a positive one.
     static _Vector2<float> TurnOffset(_Vector2<float> offset, float rotation);
     // One costume piece's cell at the drawing position (mirrored in the intro while moving left).
+    // The three costume pieces of the inventory replace the worn ones, in draw-priority order;
+    // with the shoes and glasses of the body and head pieces when asked.
+    void FetchClothing(bool loadAttachments);
     void DrawPiece(ClothingInfo* piece, _Vector2<float> pos, float rotation, float spriteRotation, bool immediate,
                    int layer, _Vector2<float>* drawnAt);
     void AddToRunDistanceOnFoot();

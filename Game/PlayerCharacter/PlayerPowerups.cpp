@@ -28,12 +28,11 @@ namespace
     {
         return nullptr;
     }
+}
 
-    // The assembly sequence of a definition; a name of none of the six takes the base class.
-    VehiclePickupSequence* PowerupsCreateSequence(VehicleInfo* info)
-    {
-        return new VehiclePickupSequence(info);
-    }
+VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
+{
+    return new VehiclePickupSequence(info);
 }
 
 void Player::GiveWeaponInitial(int type)
@@ -79,7 +78,7 @@ void Player::GiveVehicle(int idx, unsigned long manager, bool skipSequence)
     delete game_work.pVehiclePickup;
     game_work.pVehiclePickup = nullptr;
     game_work.pVehiclePickup =
-        PowerupsCreateSequence(LevelPacingSystem::GetInstance()->GetVehicleInfoPtr(GetVehicleManager(), GetVehicleIdx()));
+        CreateVehiclePickupSequence(LevelPacingSystem::GetInstance()->GetVehicleInfoPtr(GetVehicleManager(), GetVehicleIdx()));
 }
 
 void Player::GivePowerup(int n, unsigned long value)

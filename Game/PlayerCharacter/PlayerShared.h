@@ -8,6 +8,8 @@
 
 class Actor;
 struct PSPParticleEmitter;
+class VehiclePickupSequence;
+struct VehicleInfo;
 
 // Fire is held this frame: cleared at the start of every player update, set by the flight.
 extern bool _fireHeld;
@@ -24,6 +26,10 @@ extern const u32 sGravHash;
 // An emitter of the particle file following the player, placed at its level position or kept
 // in screen space; null when the file has none or the pool is spent.
 PSPParticleEmitter* StartPlayerEmitter(u32 hash, Actor* player, bool screenSpace);
+
+// The assembly sequence of a vehicle definition; a name of none of the six takes the base
+// class.
+VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info);
 
 // An angle stepped past 0 or 360 comes back by 361, not 360: the character's and its debris's
 // spins have always turned that way.

@@ -2,16 +2,18 @@
 // The least of the progress saver that the game application needs until progress and saves
 // land: the main record's version, audio and task fields ("MainSaveData.dat", the rest of
 // the record stays zero and is not applied), the current task's state
-// ("TaskManagerSaveData.dat") and the coin groups ("CoinGroupManagerSaveData.dat"), all in
-// the save folder. Loading applies the saved task, reads
-// its state back, and then takes the path of a missing in-run snapshot (not written yet):
-// the title. Nothing is saved before the first load, so an early exit never overwrites
+// ("TaskManagerSaveData.dat"), the coin groups ("CoinGroupManagerSaveData.dat") and the
+// in-run snapshot ("GameSaveData.dat": inside a run the actors' section alone, the title's
+// and the level's sections coming with the save system; empty outside a run), all in the
+// save folder. Loading applies the saved task, reads its state back, and then takes the
+// path of a refused snapshot (none is restored yet): the title. Nothing is saved before the first load, so an early exit never overwrites
 // progress it has not read.
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
@@ -92,14 +94,17 @@ public:
         bool mainSaved = SaveMainSaveData();
         bool taskSaved = SaveTaskManagerSaveData();
         bool coinGroupsSaved = SaveCoinGroupManagerSaveData();
-        if (mainSaved && taskSaved && coinGroupsSaved)
+        bool snapshotSaved = SaveGameSaveData();
+        if (mainSaved && taskSaved && coinGroupsSaved && snapshotSaved)
             ++m_saves;
         else
         {
             ++m_failedSaves;
             std::printf("game: progress not saved (%s could not be written; the previous file is kept)\n",
-                        !mainSaved ? "MainSaveData.dat"
-                                   : (!taskSaved ? "TaskManagerSaveData.dat" : COIN_GROUP_FILE));
+                        !mainSaved         ? "MainSaveData.dat"
+                        : !taskSaved       ? "TaskManagerSaveData.dat"
+                        : !coinGroupsSaved ? COIN_GROUP_FILE
+                                           : GAME_SAVE_FILE);
             std::fflush(stdout);
         }
         m_saving = false;
@@ -132,13 +137,18 @@ public:
     bool IsReady() const { return m_ready; }
 
 private:
-    GameSaveSystem() : m_saveRequests(0), m_saves(0), m_failedSaves(0), m_ready(false), m_saving(false), m_loading(false) {}
+    GameSaveSystem()
+        : m_saveRequests(0), m_saves(0), m_failedSaves(0), m_ready(false), m_saving(false), m_loading(false),
+          m_inRun(false)
+    {
+    }
 
     // Far above any task's state; a larger file is none of ours and is not kept.
     static const u32 TASK_STATE_LIMIT = 65536;
 
     static u32 SaveHash() { return StringHash("savedir"); }
     static constexpr const char* COIN_GROUP_FILE = "CoinGroupManagerSaveData.dat";
+    static constexpr const char* GAME_SAVE_FILE = "GameSaveData.dat";
 
     bool SaveMainSaveData()
     {
@@ -154,7 +164,8 @@ private:
         s16 task = game_work.pTaskManager ? static_cast<s16>(game_work.pTaskManager->GetTask()) : 1;
         bool atMenu = (game_work.pTitleMenu && game_work.pTitleMenu->IsActive()) || task == 5;
         save.bytes[GameSave::OFFSET_AT_MENU] = atMenu ? 1 : 0;
-        save.bytes[GameSave::OFFSET_IN_RUN] = (task == 2 || task == 3 || task == 4 || task == 6) ? 1 : 0;
+        m_inRun = task == 2 || task == 3 || task == 4 || task == 6;
+        save.bytes[GameSave::OFFSET_IN_RUN] = m_inRun ? 1 : 0;
         // The results screen and the shop reopen at the title.
         if (task == 5 || task == 7)
         {
@@ -195,6 +206,18 @@ private:
         if (!file.Open(nullptr))
             return false;
         bool written = CoinGroupManager::GetInstance()->SaveState(&file);
+        return file.Close() && written;
+    }
+
+    // Written after the main record, whose in-run flag it follows: outside a run the file is
+    // emptied.
+    bool SaveGameSaveData()
+    {
+        Ombrel::File file(GAME_SAVE_FILE, Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                          SaveHash());
+        if (!file.Open(nullptr))
+            return false;
+        bool written = !m_inRun || ActorManager::Instance()->SaveState(&file);
         return file.Close() && written;
     }
 
@@ -279,6 +302,8 @@ private:
     bool m_ready;
     bool m_saving;
     bool m_loading;
+    // The main record just written was taken inside a run.
+    bool m_inRun;
     GameSave m_load;
 };
 

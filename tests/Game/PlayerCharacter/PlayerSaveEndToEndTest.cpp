@@ -1,0 +1,67 @@
+// The real executable headless on the fixed frame step: a run started and left on the floor
+// for five seconds, then the window closed; the in-run snapshot holds the actors' section,
+// the player first with its block, and the snapshot is emptied by a save outside a run.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Source/Types/Types.h"
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    class PlayerSaveEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        PlayerSaveEndToEnd() : Fixture("skarvel-player-save") {}
+
+        std::string Snapshot() const { return SkarvelRun::ReadAll(m_dir + "/run/data/savedir/gamesavedata.dat"); }
+
+        template <typename T>
+        static T At(const std::string& bytes, size_t offset)
+        {
+            T value{};
+            if (offset + sizeof(T) <= bytes.size())
+                std::memcpy(&value, bytes.data() + offset, sizeof(T));
+            return value;
+        }
+    };
+}
+
+TEST_F(PlayerSaveEndToEnd, ARunLeftOnTheFloorSavesThePlayerFirstInTheActorsSection)
+{
+    // The flight begins about 60 updates after the tap; five seconds on the floor follow.
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n");
+    ASSERT_EQ(Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --frames 390"), 0) << m_err;
+    ASSERT_TRUE(OutHas("player: state 2 (Vorizuv) from 1")) << m_out;
+    ASSERT_TRUE(OutHas("progress saved")) << m_out;
+
+    const std::string snapshot = Snapshot();
+    ASSERT_GE(snapshot.size(), 8u + 259u);
+    EXPECT_GE(At<s32>(snapshot, 0), 1);
+    EXPECT_EQ(At<s32>(snapshot, 4), 1);
+    const size_t block = 8;
+    EXPECT_EQ(At<s32>(snapshot, block + 0), 2);
+    EXPECT_EQ(At<s32>(snapshot, block + 4), 2);
+    EXPECT_FLOAT_EQ(At<float>(snapshot, block + 8), -150.0f);
+    EXPECT_FLOAT_EQ(At<float>(snapshot, block + 12), -120.0f);
+    EXPECT_EQ(snapshot.substr(block + 48, 4), std::string("\0\0\0\xff", 4));
+    EXPECT_EQ(At<s32>(snapshot, block + 84), 0);
+    EXPECT_EQ(snapshot[block + 156], 0);
+    // No sequence, ice cube or dog.
+    EXPECT_EQ(snapshot.substr(block + 256, 3), std::string(3, '\0'));
+    // The other live actors follow, each behind its type code.
+    if (At<s32>(snapshot, 0) > 1)
+    {
+        const s32 next = At<s32>(snapshot, block + 259);
+        EXPECT_GE(next, 2);
+        EXPECT_LE(next, 36);
+    }
+
+    // Ended at the title, the next save empties the snapshot.
+    ASSERT_EQ(Run("--headless --fixed-step --frames 30"), 0) << m_err;
+    ASSERT_TRUE(OutHas("progress saved")) << m_out;
+    EXPECT_TRUE(Snapshot().empty());
+}
