@@ -13,7 +13,9 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/EMPEffect.h"
+#include "Game/Sprites/Explosive.h"
 #include "Game/Sprites/SpriteFileEffect.h"
+#include "Game/Sprites/TokenCollectEffect.h"
 #include "Game/Sprites/TouchedEffect.h"
 
 Actor* CreateActor(long type)
@@ -40,10 +42,14 @@ Actor* CreateActor(long type)
         return new SpriteFileEffect();
     case 17:
         return new EMPEffect();
+    case 20:
+        return new Explosive();
     case 21:
         return new ClothingFrag();
     case 22:
         return new TouchedEffect();
+    case 23:
+        return new TokenCollectEffect();
     case 27:
         return new FriendMarker();
     case 28:
@@ -64,8 +70,6 @@ Actor* CreateActor(long type)
     case 16:
     case 18:
     case 19:
-    case 20:
-    case 23:
     case 25:
     case 26:
     case 30:

@@ -3,6 +3,7 @@
 // shared content of each effect class, with nothing to load yet.
 
 #include "Game/Sprites/EMPEffect.h"
+#include "Game/Sprites/Explosive.h"
 
 #define SKARVEL_EFFECT_CLASS(name)           \
     class name                               \
@@ -13,5 +14,4 @@
     };
 
 SKARVEL_EFFECT_CLASS(Ribbon)
-SKARVEL_EFFECT_CLASS(Explosive)
 SKARVEL_EFFECT_CLASS(DragonBreath)

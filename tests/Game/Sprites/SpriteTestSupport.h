@@ -66,18 +66,34 @@ namespace SpriteTest
         return texture;
     }
 
+    // A sound table whose every effect is the long tone, so a test can tell by number which
+    // effects were started; written once, its path returned.
+    inline const char* NumberedSoundTable()
+    {
+        static bool s_written = false;
+        if (!s_written)
+        {
+            std::string table = "<SoundFile>";
+            for (int i = 0; i < 256; ++i)
+                table += "<sfx filename='long' throttleCount='-1' volume='1.0' PreLoad='false' KillOldest='false'/>";
+            WriteAsset("xml/numbered_sounds.xml", table + "</SoundFile>");
+            s_written = true;
+        }
+        return "xml/numbered_sounds.xml";
+    }
+
     // The game record's draw queue and sound player for one test, removed again after it.
     class GameParts
     {
     public:
-        GameParts()
+        explicit GameParts(const char* soundTable = "xml/none.xml")
         {
             // Again for every test: other tests of the program set up file systems of their own.
             SoundTest::RegisterFileSystems(Folder());
             Settings::AUDIO_ENABLED = true;
             game_work.pBatch = new Batch();
             game_work.pBatch->Begin();
-            game_work.pSound = new GameSound("xml/none.xml");
+            game_work.pSound = new GameSound(soundTable);
         }
         ~GameParts()
         {
@@ -86,6 +102,22 @@ namespace SpriteTest
             game_work.pSound = nullptr;
             delete game_work.pBatch;
             game_work.pBatch = nullptr;
+        }
+
+        // The effect numbers that hold a voice now, in voice order; the voices are freed, so
+        // the next call sees only what was started after this one.
+        static std::vector<int> TakeStartedEffects()
+        {
+            std::vector<int> started;
+            for (int i = 0; i < GameSound::NUM_VOICES; ++i)
+            {
+                const GameSound::Voice& voice = game_work.pSound->GetVoice(i);
+                if (!voice.free && voice.effect >= 0)
+                    started.push_back(voice.effect);
+            }
+            game_work.pSound->KillAll();
+            game_work.pSound->Update();
+            return started;
         }
 
         // Voices that hold a sound started by name (a sprite's sound hook).
