@@ -14,6 +14,7 @@
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Sprites/Explosive.h"
+#include "Game/Sprites/Ribbon.h"
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Sprites/TokenCollectEffect.h"
 #include "Game/Sprites/TouchedEffect.h"
@@ -56,6 +57,8 @@ Actor* CreateActor(long type)
         return new Tinsel();
     case 29:
         return new TumbleWeed();
+    case 30:
+        return new Ribbon();
     case 35:
         return new RobotDog();
     case 36:
@@ -72,7 +75,6 @@ Actor* CreateActor(long type)
     case 19:
     case 25:
     case 26:
-    case 30:
     case 32:
     case 33:
     case 34:

@@ -4,6 +4,7 @@
 
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Sprites/Explosive.h"
+#include "Game/Sprites/Ribbon.h"
 
 #define SKARVEL_EFFECT_CLASS(name)           \
     class name                               \
@@ -13,5 +14,4 @@
         static void UnloadContent() {}       \
     };
 
-SKARVEL_EFFECT_CLASS(Ribbon)
 SKARVEL_EFFECT_CLASS(DragonBreath)
