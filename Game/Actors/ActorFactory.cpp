@@ -9,11 +9,14 @@
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Missile.h"
 #include "Game/Actors/Obstacle.h"
+#include "Game/Actors/VehicleFrags.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
+#include "Game/Sprites/DragonFrags.h"
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Sprites/Explosive.h"
+#include "Game/Sprites/MechFrags.h"
 #include "Game/Sprites/Ribbon.h"
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Sprites/TokenCollectEffect.h"
@@ -39,8 +42,12 @@ Actor* CreateActor(long type)
         return new Destructible();
     case 12:
         return new Worker();
+    case 13:
+        return new VehicleFrags();
     case 15:
         return new SpriteFileEffect();
+    case 16:
+        return new MechFrags();
     case 17:
         return new EMPEffect();
     case 20:
@@ -51,6 +58,8 @@ Actor* CreateActor(long type)
         return new TouchedEffect();
     case 23:
         return new TokenCollectEffect();
+    case 26:
+        return new DragonFrags();
     case 27:
         return new FriendMarker();
     case 28:
@@ -68,13 +77,10 @@ Actor* CreateActor(long type)
     case 9:
     case 10:
     case 11:
-    case 13:
     case 14:
-    case 16:
     case 18:
     case 19:
     case 25:
-    case 26:
     case 32:
     case 33:
     case 34:

@@ -13,6 +13,7 @@
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/FriendMarker.h"
 #include "Game/Actors/Obstacle.h"
+#include "Game/Actors/VehicleFrags.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/EMPEffect.h"
