@@ -13,6 +13,7 @@
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
+#include "Game/Sprites/DragonBreath.h"
 #include "Game/Sprites/DragonFrags.h"
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Sprites/Explosive.h"
@@ -58,6 +59,8 @@ Actor* CreateActor(long type)
         return new TouchedEffect();
     case 23:
         return new TokenCollectEffect();
+    case 25:
+        return new DragonBreath();
     case 26:
         return new DragonFrags();
     case 27:
@@ -80,7 +83,6 @@ Actor* CreateActor(long type)
     case 14:
     case 18:
     case 19:
-    case 25:
     case 32:
     case 33:
     case 34:

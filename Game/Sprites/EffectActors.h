@@ -1,17 +1,8 @@
 #pragma once
-// The least of the effect actors that the game application needs until they land: the
-// shared content of each effect class, with nothing to load yet.
+// The effect actors whose shared content the game application's load stages load and its end
+// unloads.
 
+#include "Game/Sprites/DragonBreath.h"
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Sprites/Explosive.h"
 #include "Game/Sprites/Ribbon.h"
-
-#define SKARVEL_EFFECT_CLASS(name)           \
-    class name                               \
-    {                                        \
-    public:                                  \
-        static void LoadContent() {}         \
-        static void UnloadContent() {}       \
-    };
-
-SKARVEL_EFFECT_CLASS(DragonBreath)
