@@ -33,11 +33,35 @@ namespace
     {
         std::memcpy(bytes + offset, &value, sizeof(T));
     }
+    void FragsPut(u8* bytes, int offset, const bool& value)
+    {
+        bytes[offset] = value ? 1 : 0;
+    }
 
     template <typename T>
     void FragsTake(const u8* bytes, int offset, T& value)
     {
         std::memcpy(&value, bytes + offset, sizeof(T));
+    }
+    void FragsTake(const u8* bytes, int offset, bool& value)
+    {
+        value = bytes[offset] != 0;
+    }
+
+    // Each field of a piece record at its offset; the trail and texture are not saved.
+    template <class Field>
+    void FragsRecordFields(VehicleFrags::AFrag& frag, Field field)
+    {
+        field(0, frag.floorY);
+        field(4, frag.depth);
+        field(8, frag.offset.x);
+        field(12, frag.offset.y);
+        field(16, frag.angle);
+        field(20, frag.velocity.x);
+        field(24, frag.velocity.y);
+        field(28, frag.spin);
+        field(32, frag.alive);
+        field(33, frag.landed);
     }
 
     float FragsSign(float v)
@@ -72,7 +96,7 @@ void VehicleFrags::UnloadContent()
     pShadow.Clear();
 }
 
-void VehicleFrags::Init(ActorTemplate* tmpl)
+void VehicleFrags::StartWreck()
 {
     m_onScreen = true;
     m_explosionPlaying = false;
@@ -81,6 +105,24 @@ void VehicleFrags::Init(ActorTemplate* tmpl)
     m_alpha = 255;
     m_explosionFrameTimer = 0.04f;
     m_quiet = false;
+}
+
+void VehicleFrags::TakeTemplate(const VehicleFragTemplate& t, float& angle, _Vector2<float>& scale)
+{
+    std::snprintf(m_vehicleName, sizeof m_vehicleName, "%s", t.name);
+    AddNamedFrags();
+    angle = t.angle;
+    scale = t.velocityScale;
+    m_showExplosion = t.showExplosion != 0;
+    m_bounceSoundMin = t.bounceSoundMin;
+    m_bounceSoundMax = t.bounceSoundMax;
+    m_groundFriction = t.groundFriction;
+    m_knocksScientists = t.knocksScientists != 0;
+}
+
+void VehicleFrags::Init(ActorTemplate* tmpl)
+{
+    StartWreck();
     m_knocksScientists = true;
     m_groundFriction = 0.9f;
     float angle = 90.0f;
@@ -89,17 +131,9 @@ void VehicleFrags::Init(ActorTemplate* tmpl)
     const VehicleFragTemplate* t = static_cast<VehicleFragTemplate*>(tmpl);
     if (t && t->name)
     {
-        std::snprintf(m_vehicleName, sizeof m_vehicleName, "%s", t->name);
         m_quiet = t->quiet != 0;
-        AddNamedFrags();
-        angle = t->angle;
+        TakeTemplate(*t, angle, scale);
         spread = t->spread;
-        scale = t->velocityScale;
-        m_showExplosion = t->showExplosion != 0;
-        m_bounceSoundMin = t->bounceSoundMin;
-        m_bounceSoundMax = t->bounceSoundMax;
-        m_groundFriction = t->groundFriction;
-        m_knocksScientists = t->knocksScientists != 0;
     }
     SetupExplosion(angle, scale, spread);
 }
@@ -368,19 +402,10 @@ bool VehicleFrags::SaveState(Ombrel::File* file)
     const u32 count = static_cast<u32>(m_frags.size());
     if (!file || !file->Write(header, SAVE_HEADER_SIZE) || !file->Write(&count, 4))
         return false;
-    for (const AFrag& frag : m_frags)
+    for (AFrag& frag : m_frags)
     {
         u8 record[SAVE_FRAG_SIZE] = {};
-        FragsPut(record, 0, frag.floorY);
-        FragsPut(record, 4, frag.depth);
-        FragsPut(record, 8, frag.offset.x);
-        FragsPut(record, 12, frag.offset.y);
-        FragsPut(record, 16, frag.angle);
-        FragsPut(record, 20, frag.velocity.x);
-        FragsPut(record, 24, frag.velocity.y);
-        FragsPut(record, 28, frag.spin);
-        record[32] = frag.alive ? 1 : 0;
-        record[33] = frag.landed ? 1 : 0;
+        FragsRecordFields(frag, [&record](int offset, auto& value) { FragsPut(record, offset, value); });
         if (!file->Write(record, SAVE_FRAG_SIZE))
             return false;
     }
@@ -421,16 +446,7 @@ bool VehicleFrags::LoadState(Ombrel::File* file)
         if (!file->Read(record, SAVE_FRAG_SIZE))
             return false;
         AFrag frag = AFrag();
-        FragsTake(record, 0, frag.floorY);
-        FragsTake(record, 4, frag.depth);
-        FragsTake(record, 8, frag.offset.x);
-        FragsTake(record, 12, frag.offset.y);
-        FragsTake(record, 16, frag.angle);
-        FragsTake(record, 20, frag.velocity.x);
-        FragsTake(record, 24, frag.velocity.y);
-        FragsTake(record, 28, frag.spin);
-        frag.alive = record[32] != 0;
-        frag.landed = record[33] != 0;
+        FragsRecordFields(frag, [&record](int offset, auto& value) { FragsTake(record, offset, value); });
         // The depth picks a draw layer.
         if (frag.depth < 0 || frag.depth > 2)
             return false;

@@ -12,6 +12,7 @@
 #include "Source/Types/Vector2.h"
 
 struct PSPParticleEmitter;
+class VehicleFragTemplate;
 
 class VehicleFrags : public Actor
 {
@@ -74,6 +75,11 @@ public:
     static Ombrel::Texture2DPtr pShadow;
 
 protected:
+    // The state every wreck starts from: shown, no explosion or flash yet, not quiet.
+    void StartWreck();
+    // The template's name with its pieces, throw direction and scale, explosion, bounce
+    // sounds, friction and scientist flag.
+    void TakeTemplate(const VehicleFragTemplate& t, float& angle, _Vector2<float>& scale);
     // What sets the wrecks' piece motion apart.
     struct FragRules
     {

@@ -260,6 +260,9 @@ protected:
     // The three costume pieces of the inventory replace the worn ones, in draw-priority order;
     // with the shoes and glasses of the body and head pieces when asked.
     void FetchClothing(bool loadAttachments);
+    // Calls field(offset, member) for each member the saved record holds at its offset.
+    template <class Field>
+    void SaveRecordFields(Field& field);
     void DrawPiece(ClothingInfo* piece, _Vector2<float> pos, float rotation, float spriteRotation, bool immediate,
                    int layer, _Vector2<float>* drawnAt);
     void AddToRunDistanceOnFoot();

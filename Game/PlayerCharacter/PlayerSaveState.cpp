@@ -22,7 +22,7 @@
 namespace
 {
     // The 256-byte record, laid out field by field at fixed offsets (little-endian like
-    // every target); reserved bytes stay 0.
+    // every target); reserved bytes stay 0. Booleans are one byte, 0 or 1.
     struct PlayerSaveRecord
     {
         u8 bytes[Player::SAVE_RECORD_SIZE];
@@ -34,88 +34,121 @@ namespace
         {
             std::memcpy(bytes + offset, &value, sizeof(T));
         }
+        void Put(int offset, const bool& value) { bytes[offset] = value ? 1 : 0; }
         template <typename T>
         void Take(int offset, T& value) const
         {
             std::memcpy(&value, bytes + offset, sizeof(T));
         }
-        void PutFlag(int offset, bool value) { bytes[offset] = value ? 1 : 0; }
-        void TakeFlag(int offset, bool& value) const { value = bytes[offset] != 0; }
+        void Take(int offset, bool& value) const { value = bytes[offset] != 0; }
+    };
+
+    // Fills the record from the members.
+    struct PlayerRecordWriter
+    {
+        PlayerSaveRecord& record;
+        template <typename T>
+        void operator()(int offset, T& value)
+        {
+            record.Put(offset, value);
+        }
+    };
+
+    // Gives the members the record's values.
+    struct PlayerRecordReader
+    {
+        const PlayerSaveRecord& record;
+        template <typename T>
+        void operator()(int offset, T& value)
+        {
+            record.Take(offset, value);
+        }
     };
 
     enum
     {
+        PLAYER_SAVE_WEAPON_TYPE = 84,
+        PLAYER_SAVE_ROUND_COUNT = 88,
         PLAYER_SAVE_RIDING = 156
     };
+}
+
+// The members the record holds both ways; the vorizuv, the colour, the 0.0 at 144 and the
+// riding byte are written and read apart.
+template <class Field>
+void Player::SaveRecordFields(Field& field)
+{
+    field(0, m_prevState);
+    field(4, m_state);
+    field(8, m_position.x);
+    field(12, m_position.y);
+    field(16, m_animTimer);
+    field(20, m_animFrameTime);
+    field(24, m_animFrame);
+    field(28, m_animLoopFrame);
+    field(32, m_anim);
+    field(36, m_animating);
+    field(40, m_velocity.x);
+    field(44, m_velocity.y);
+    field(52, m_animLoops);
+    field(56, m_immunityTime);
+    field(60, m_deathBounceTimer);
+    field(64, m_shotTimer);
+    field(68, m_hearts);
+    field(72, m_heartsMax);
+    field(76, m_hurtTimer);
+    field(80, m_firedWeapon);
+    field(92, m_shotsFired);
+    field(96, m_muzzleFlashTime);
+    field(100, m_powerupFlags);
+    field(104, m_stateTime);
+    field(112, m_rotation);
+    field(116, m_stateCountdown);
+    field(120, m_boostTargetX);
+    field(124, m_boostWave.x);
+    field(128, m_boostWave.y);
+    field(132, m_boostScale.x);
+    field(136, m_boostScale.y);
+    field(140, m_boostScaleStep);
+    field(148, m_deathTaskRequested);
+    field(152, m_levelVelocityAtTimeOfDeath);
+    field(160, m_vehicleIdx);
+    field(164, m_vehicleManager);
+    field(168, m_introTimer);
+    field(172, m_flashRotation);
+    field(176, m_deathBounceLanding);
+    field(180, m_deathStartDistance);
+    field(188, m_vehicleStartDistance);
+    field(192, m_runStartDistance);
+    field(196, m_closeCallsLaser);
+    field(200, m_closeCallsMissile);
+    field(204, m_closeCallsZapper);
+    field(208, m_boostSpeed);
+    field(212, m_boostDistance);
+    field(220, m_extraSlotTokens);
+    field(224, m_rubberBounceCount);
+    field(228, m_groundBoostTime);
+    field(232, m_rewindAngle);
+    field(236, m_rewindSparkTimer);
+    field(240, m_rubberBallTime);
+    field(244, m_rubberBallSpin);
+    field(248, m_hasDeathBounced);
+    field(249, m_iceCubeUsed);
+    field(252, m_boostTime);
 }
 
 bool Player::SaveState(Ombrel::File* file)
 {
     PlayerSaveRecord r;
-    r.Put(0, m_prevState);
-    r.Put(4, m_state);
-    r.Put(8, m_position.x);
-    r.Put(12, m_position.y);
-    r.Put(16, m_animTimer);
-    r.Put(20, m_animFrameTime);
-    r.Put(24, m_animFrame);
-    r.Put(28, m_animLoopFrame);
-    r.Put(32, m_anim);
-    r.PutFlag(36, m_animating);
-    r.Put(40, m_velocity.x);
-    r.Put(44, m_velocity.y);
+    PlayerRecordWriter writer{r};
+    SaveRecordFields(writer);
     // A colour the record has always carried as constructed.
     const u8 colour[4] = {0, 0, 0, 255};
     r.Put(48, colour);
-    r.PutFlag(52, m_animLoops);
-    r.Put(56, m_immunityTime);
-    r.Put(60, m_deathBounceTimer);
-    r.Put(64, m_shotTimer);
-    r.Put(68, m_hearts);
-    r.Put(72, m_heartsMax);
-    r.Put(76, m_hurtTimer);
-    r.PutFlag(80, m_firedWeapon);
-    r.Put(84, m_weaponInfo.type);
-    r.Put(88, m_weaponInfo.roundCount);
-    r.Put(92, m_shotsFired);
-    r.Put(96, m_muzzleFlashTime);
-    r.Put(100, m_powerupFlags);
-    r.Put(104, m_stateTime);
-    r.Put(112, m_rotation);
-    r.Put(116, m_stateCountdown);
-    r.Put(120, m_boostTargetX);
-    r.Put(124, m_boostWave.x);
-    r.Put(128, m_boostWave.y);
-    r.Put(132, m_boostScale.x);
-    r.Put(136, m_boostScale.y);
-    r.Put(140, m_boostScaleStep);
+    r.Put(PLAYER_SAVE_WEAPON_TYPE, m_weaponInfo.type);
+    r.Put(PLAYER_SAVE_ROUND_COUNT, m_weaponInfo.roundCount);
     r.Put(144, 0.0f);
-    r.PutFlag(148, m_deathTaskRequested);
-    r.Put(152, m_levelVelocityAtTimeOfDeath);
-    r.PutFlag(PLAYER_SAVE_RIDING, m_vehicle != nullptr);
-    r.Put(160, m_vehicleIdx);
-    r.Put(164, m_vehicleManager);
-    r.Put(168, m_introTimer);
-    r.Put(172, m_flashRotation);
-    r.PutFlag(176, m_deathBounceLanding);
-    r.Put(180, m_deathStartDistance);
-    r.Put(188, m_vehicleStartDistance);
-    r.Put(192, m_runStartDistance);
-    r.Put(196, m_closeCallsLaser);
-    r.Put(200, m_closeCallsMissile);
-    r.Put(204, m_closeCallsZapper);
-    r.Put(208, m_boostSpeed);
-    r.Put(212, m_boostDistance);
-    r.Put(220, m_extraSlotTokens);
-    r.Put(224, m_rubberBounceCount);
-    r.Put(228, m_groundBoostTime);
-    r.Put(232, m_rewindAngle);
-    r.Put(236, m_rewindSparkTimer);
-    r.Put(240, m_rubberBallTime);
-    r.Put(244, m_rubberBallSpin);
-    r.PutFlag(248, m_hasDeathBounced);
-    r.PutFlag(249, m_iceCubeUsed);
-    r.Put(252, m_boostTime);
+    r.Put(PLAYER_SAVE_RIDING, m_vehicle != nullptr);
     if (!file || !file->Write(r.bytes, SAVE_RECORD_SIZE))
         return false;
     if (m_vehicle && !m_vehicle->SaveState(file))
@@ -160,65 +193,12 @@ bool Player::LoadState(Game& game, Ombrel::File* file)
             return false;
     }
 
-    // State and previous state both come from the record, so no Entry runs.
-    m_prevState = prevState;
-    m_state = state;
-    r.Take(8, m_position.x);
-    r.Take(12, m_position.y);
-    r.Take(16, m_animTimer);
-    r.Take(20, m_animFrameTime);
-    r.Take(24, m_animFrame);
-    r.Take(28, m_animLoopFrame);
-    r.Take(32, m_anim);
-    r.TakeFlag(36, m_animating);
-    r.Take(40, m_velocity.x);
-    r.Take(44, m_velocity.y);
-    r.TakeFlag(52, m_animLoops);
-    r.Take(56, m_immunityTime);
-    r.Take(60, m_deathBounceTimer);
-    r.Take(64, m_shotTimer);
-    r.Take(68, m_hearts);
-    r.Take(72, m_heartsMax);
-    r.Take(76, m_hurtTimer);
-    r.TakeFlag(80, m_firedWeapon);
+    // Every member of the record, state and previous state too, so no Entry runs.
+    PlayerRecordReader reader{r};
+    SaveRecordFields(reader);
     s32 weaponType = 0, roundCount = 0;
-    r.Take(84, weaponType);
-    r.Take(88, roundCount);
-    r.Take(92, m_shotsFired);
-    r.Take(96, m_muzzleFlashTime);
-    r.Take(100, m_powerupFlags);
-    r.Take(104, m_stateTime);
-    r.Take(112, m_rotation);
-    r.Take(116, m_stateCountdown);
-    r.Take(120, m_boostTargetX);
-    r.Take(124, m_boostWave.x);
-    r.Take(128, m_boostWave.y);
-    r.Take(132, m_boostScale.x);
-    r.Take(136, m_boostScale.y);
-    r.Take(140, m_boostScaleStep);
-    r.TakeFlag(148, m_deathTaskRequested);
-    r.Take(152, m_levelVelocityAtTimeOfDeath);
-    r.Take(168, m_introTimer);
-    r.Take(172, m_flashRotation);
-    r.TakeFlag(176, m_deathBounceLanding);
-    r.Take(180, m_deathStartDistance);
-    r.Take(188, m_vehicleStartDistance);
-    r.Take(192, m_runStartDistance);
-    r.Take(196, m_closeCallsLaser);
-    r.Take(200, m_closeCallsMissile);
-    r.Take(204, m_closeCallsZapper);
-    r.Take(208, m_boostSpeed);
-    r.Take(212, m_boostDistance);
-    r.Take(220, m_extraSlotTokens);
-    r.Take(224, m_rubberBounceCount);
-    r.Take(228, m_groundBoostTime);
-    r.Take(232, m_rewindAngle);
-    r.Take(236, m_rewindSparkTimer);
-    r.Take(240, m_rubberBallTime);
-    r.Take(244, m_rubberBallSpin);
-    r.TakeFlag(248, m_hasDeathBounced);
-    r.TakeFlag(249, m_iceCubeUsed);
-    r.Take(252, m_boostTime);
+    r.Take(PLAYER_SAVE_WEAPON_TYPE, weaponType);
+    r.Take(PLAYER_SAVE_ROUND_COUNT, roundCount);
     m_visible = m_state != STATE_MENU;
 
     GiveWeapon(game, weaponType);

@@ -1,7 +1,5 @@
 #include "Game/Sprites/DragonFrags.h"
 
-#include <cstdio>
-
 #include "Game/Actors/ActorRecord.h"
 #include "Game/Actors/ActorTemplate.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -20,13 +18,7 @@ const char* const DragonFrags::goldenFrags[SEGMENTS] = {
 
 void DragonFrags::Init(ActorTemplate* tmpl)
 {
-    m_onScreen = true;
-    m_explosionPlaying = false;
-    m_flashDone = false;
-    m_explosionFrame = 0;
-    m_alpha = 255;
-    m_explosionFrameTimer = 0.04f;
-    m_quiet = false;
+    StartWreck();
     m_showExplosion = true;
     const VehicleFragTemplate* t = static_cast<VehicleFragTemplate*>(tmpl);
     m_golden = t && t->golden;
@@ -36,17 +28,7 @@ void DragonFrags::Init(ActorTemplate* tmpl)
     float angle = 90.0f;
     _Vector2<float> scale(3.0f, 1.0f);
     if (t && t->name)
-    {
-        std::snprintf(m_vehicleName, sizeof m_vehicleName, "%s", t->name);
-        AddNamedFrags();
-        angle = t->angle;
-        scale = t->velocityScale;
-        m_showExplosion = t->showExplosion != 0;
-        m_bounceSoundMin = t->bounceSoundMin;
-        m_bounceSoundMax = t->bounceSoundMax;
-        m_groundFriction = t->groundFriction;
-        m_knocksScientists = t->knocksScientists != 0;
-    }
+        TakeTemplate(*t, angle, scale);
     SetupExplosion(angle, scale, 90);
 }
 
