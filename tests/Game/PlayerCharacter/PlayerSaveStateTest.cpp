@@ -1,7 +1,7 @@
 // The player's block of the in-run snapshot: the 256-byte record at its offsets and the
 // optional parts behind their presence bytes, the restore that takes state and previous
 // state as saved (no Entry), the drawn flag, the sequence and the dog it rebuilds or drops,
-// and the damaged or short files it refuses.
+// and the damaged or short files it refuses, by hand and at random.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "Source/File/StringHash.h"
 #include "tests/Support/ActorSupport.h"
 #include "tests/Support/DirectFiles.h"
+#include "tests/Support/TextMutation.h"
 
 namespace
 {
@@ -356,5 +358,28 @@ TEST_F(PlayerSaveUnit, TheDogByteKeepsOrMakesTheDogAndADroppedDogLeavesTheManage
             EXPECT_EQ(restored.m_petDog, before);
         EXPECT_TRUE(actors->IsValidActor(restored.m_petDog));
         EXPECT_EQ(actors->Count(35), 1);
+    }
+}
+
+TEST_F(PlayerSaveUnit, DamagedBlocksLoadOrAreRefusedAndNeverLeaveAStateOutsideTheTable)
+{
+    PlayerSaveProbe& saved = *MakePlayer();
+    saved.m_state = saved.m_prevState = Player::STATE_BOOST;
+    const std::vector<u8> good = Save(saved);
+    const std::string seed(good.begin(), good.end());
+    std::string alphabet;
+    for (int b = 0; b < 256; ++b)
+        alphabet += static_cast<char>(b);
+    std::mt19937 rng(7);
+    for (int round = 0; round < 60; ++round)
+    {
+        const std::string damaged = TextMutation::Mutate(seed, rng, alphabet, 4, 8);
+        ActorManager::Instance()->Clear();
+        PlayerSaveProbe& restored = *MakePlayer();
+        Load(restored, std::vector<u8>(damaged.begin(), damaged.end()));
+        EXPECT_GE(restored.m_state, 0) << round;
+        EXPECT_LT(restored.m_state, static_cast<s32>(Player::STATE_COUNT)) << round;
+        EXPECT_GE(restored.m_prevState, 0) << round;
+        EXPECT_LT(restored.m_prevState, static_cast<s32>(Player::STATE_COUNT)) << round;
     }
 }
