@@ -6,8 +6,8 @@
 // in-run snapshot ("GameSaveData.dat": inside a run the actors' section alone, the title's
 // and the level's sections coming with the save system; empty outside a run), all in the
 // save folder. Loading applies the saved task, reads its state back, and then takes the
-// path of a refused snapshot (none is restored yet): the title. Nothing is saved before the first load, so an early exit never overwrites
-// progress it has not read.
+// path of a refused snapshot (none is restored yet): the title. Nothing is saved before the
+// first load, so an early exit never overwrites progress it has not read.
 
 #include <cstdio>
 #include <cstring>
