@@ -7,8 +7,12 @@
 #include "Game/Actors/Destructible.h"
 #include "Game/Actors/FriendMarker.h"
 #include "Game/Actors/Lazer.h"
+#include "Game/Actors/LevelObj.h"
 #include "Game/Actors/Missile.h"
+#include "Game/Actors/ObjLight.h"
 #include "Game/Actors/Obstacle.h"
+#include "Game/Actors/ParalaxObject.h"
+#include "Game/Actors/SectorNumbers.h"
 #include "Game/Actors/VehicleFrags.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -41,6 +45,12 @@ Actor* CreateActor(long type)
         return new Coin();
     case 7:
         return new Destructible();
+    case 8:
+        return new LevelObj();
+    case 9:
+        return new ObjLight();
+    case 10:
+        return new SectorNumbers();
     case 12:
         return new Worker();
     case 13:
@@ -51,6 +61,8 @@ Actor* CreateActor(long type)
         return new MechFrags();
     case 17:
         return new EMPEffect();
+    case 18:
+        return new ParalaxObject();
     case 20:
         return new Explosive();
     case 21:
@@ -76,12 +88,8 @@ Actor* CreateActor(long type)
     case 36:
         return new SmallEMP();
     // The classes of these codes come with their own issues.
-    case 8:
-    case 9:
-    case 10:
     case 11:
     case 14:
-    case 18:
     case 19:
     case 32:
     case 33:

@@ -194,6 +194,8 @@ struct GameWork
     s32 runDistanceOnFoot;
     // Runs in a row without the pet dog, 0 to 5; 0 while the player owns it.
     u8 lostDogCounter;
+    // Alarm lights the player touched in this run; the alarm objectives read it.
+    s32 alarmsTouched;
 
 private:
     u32 coinCount;

@@ -575,6 +575,7 @@ void Level::Load(Game& game)
     game_work.rewinding = 0;
     game_work.runStats.clear();
     game_work.runDistanceOnFoot = 0;
+    game_work.alarmsTouched = 0;
     // The first missile of a run may be a dud.
     game_work.forceDudMissile = 1;
     Settings::MIN_SPAWN_INTERVAL = Settings::START_MIN_SPAWN_INTERVAL;

@@ -615,7 +615,3 @@ void LevelGeneration::UnloadContent()
     objectSprites.clear();
     LevelPacingSystem::GetInstance()->UnloadContent();
 }
-
-// Chunk objects come with the spawning of the laboratory's objects; until then a laid
-// chunk carries none.
-void LevelGeneration::AddChunkObjects(Game&, ChunkInfo*) {}

@@ -238,6 +238,13 @@ public:
     static bool LoadState(Ombrel::File* file, Game& game);
     // Furnishes a chunk just laid with its objects.
     static void AddChunkObjects(Game& game, ChunkInfo* chunk);
+    // Creates an actor for every definition table that holds the name.
+    static void SpawnObject(u32 nameHash, _Vector2<float> position, u8 priority, float paralaxSpeed,
+                            _Vector2<float> velocity);
+
+    // The sector definitions that make sector signs.
+    static const u32 SECTOR_NUMBER_HASH;
+    static const u32 ROOM1_SECTOR_NUMBER_HASH;
 
     static std::list<roomInfo> chunks;
     static std::list<objectTextureInfo> objectTextures;

@@ -21,7 +21,7 @@ protected:
     {
         m_parts.Image("textures/rs/in.tex", 256, 320);
         m_parts.Image("textures/rs/floor.tex", 256, 96);
-        // Weight 0: laying draws nothing; a long room: the first screen is one room.
+        // Weight 0: choosing chunks draws nothing; a long room: the first screen is one room.
         const std::string body = LevelTest::Chunk("transitionIn='true'", "rs/in.tex", 256, 0, 256) +
                                  LevelTest::Chunk("type='1' probability='0'", "rs/floor.tex", 256, 0, 256);
         LevelTest::Parts::Room("rs_a.xml", LevelTest::RoomFile("chunkMaxSize='100000' type='0'", body));
@@ -52,6 +52,9 @@ TEST_F(LevelRunStartTest, DrawsAfterTheReseedAreTwoForTheFirstTokenAndPigThenThe
     expected.genrand_real2();
     expected.genrand_real2();
     expected.genrand_real1();
+    // Then each chunk laid (one strip each) takes its two draws for a scientist.
+    for (int i = 0; i < 2 * m_parts.level->ChunkCount(); ++i)
+        expected.genrand_int31();
     EXPECT_EQ(MathHelper::mt.genrand_int31(), expected.genrand_int31());
 
     // The same seed counter lays the same level, whatever came before.
