@@ -7,6 +7,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Missile.h"
+#include "Game/Actors/SectorNumbers.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
@@ -65,6 +66,27 @@ namespace
         }
         return text.empty() ? "-" : text;
     }
+
+    // "1:0:-52:64,2:1:400:64": each live sector sign's sector, frame and view position; "-"
+    // when there is none.
+    std::string TraceSigns()
+    {
+        std::string signs;
+        List<Actor*>::Iterator it;
+        const _Vector2<float> offsets = game_work.pLevel ? game_work.pLevel->GetAllOffsets() : _Vector2<float>(0, 0);
+        char entry[64];
+        for (long n = 0; Actor* actor = ActorManager::Instance()->GetActor(10, n, &it); ++n)
+        {
+            const SectorNumbers* sign = static_cast<SectorNumbers*>(actor);
+            const _Vector2<float> at = sign->GetPosition() + offsets;
+            std::snprintf(entry, sizeof entry, "%s%u:%u:%d:%d", signs.empty() ? "" : ",",
+                          static_cast<unsigned>(sign->GetSectorNumber()),
+                          static_cast<unsigned>(sign->GetSprite().GetFrameIdx()), static_cast<int>(at.x),
+                          static_cast<int>(at.y));
+            signs += entry;
+        }
+        return signs.empty() ? "-" : signs;
+    }
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -88,7 +110,7 @@ void LauncherTrace::WriteFrame(int frame)
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
-                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s\n",
+                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -100,7 +122,7 @@ void LauncherTrace::WriteFrame(int frame)
                  fire.x, fire.y, TraceWorkerStates().c_str(), LevelPacingSystem::GetInstance()->GetCurrentManager(),
                  level ? level->GetSpawnType() : 0, level ? level->GetNextSpawnX() : 0.0f,
                  level ? level->GetSpawnCursor().x : 0.0f, game_work.GetCoinCount(), TraceHazards(4).c_str(),
-                 TraceHazards(5).c_str());
+                 TraceHazards(5).c_str(), TraceSigns().c_str());
 }
 
 void LauncherTrace::Close()

@@ -1,0 +1,132 @@
+// Furnished rooms end to end, with the clock and the start date pinned: the first rooms carry
+// decorations, lamps, sector signs and parallax pieces; every sign shows its sector's frame
+// and the n-th sign of the run is sector n, tinted in the capture with its colour; and a
+// second run with the same date places the same objects.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    const char* const ROOMS_E2E_TAP = "20 touch down 0 500 300\n22 touch up 0 500 300\n";
+
+    struct RoomsE2ESign
+    {
+        int sector, frame, x, y;
+    };
+
+    // The "signs" field: "sector:frame:x:y,..." or "-".
+    std::vector<RoomsE2ESign> RoomsE2ESigns(const SkarvelRun::TraceLine& line)
+    {
+        std::vector<RoomsE2ESign> signs;
+        auto it = line.fields.find("signs");
+        if (it == line.fields.end() || it->second == "-")
+            return signs;
+        std::istringstream entries(it->second);
+        std::string entry;
+        while (std::getline(entries, entry, ','))
+        {
+            RoomsE2ESign s{};
+            if (std::sscanf(entry.c_str(), "%d:%d:%d:%d", &s.sector, &s.frame, &s.x, &s.y) == 4)
+                signs.push_back(s);
+        }
+        return signs;
+    }
+
+    bool RoomsE2ENear(const uint8_t* p, int r, int g, int b)
+    {
+        return std::abs(p[0] - r) <= 10 && std::abs(p[1] - g) <= 10 && std::abs(p[2] - b) <= 10;
+    }
+
+    class FurnishedRoomsEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        FurnishedRoomsEndToEnd() : Fixture("skarvel-rooms") {}
+
+        int RunRooms(int frames, const std::string& trace, const std::string& capture = "")
+        {
+            WriteScript(ROOMS_E2E_TAP);
+            return Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +
+                       " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/" + trace + "'" +
+                       (capture.empty() ? "" : " --capture " + capture + ":'" + m_dir + "/cap'"));
+        }
+    };
+}
+
+TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
+{
+    const int frames = 760;
+    ASSERT_EQ(RunRooms(frames, "first.txt"), 0) << m_err;
+    const std::vector<SkarvelRun::TraceLine> first = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/first.txt"));
+    ASSERT_EQ(first.size(), static_cast<size_t>(frames));
+
+    bool seen[40] = {};
+    std::vector<int> sectors;
+    // The first frame of the run at which each sign stands well inside the screen.
+    std::vector<int> shots;
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        for (long type : {8L, 9L, 10L, 18L})
+            seen[type] = seen[type] || first[i].Actors(type) > 0;
+        for (const RoomsE2ESign& s : RoomsE2ESigns(first[i]))
+        {
+            EXPECT_EQ(s.frame, s.sector <= 1 ? 0 : std::min(s.sector - 1, 15)) << "frame " << i + 1;
+            if (sectors.empty() || sectors.back() < s.sector)
+            {
+                sectors.push_back(s.sector);
+                shots.push_back(-1);
+            }
+            const size_t n = sectors.size() - 1;
+            if (s.sector == sectors[n] && shots[n] < 0 && first[i].Number("task") == 2.0 && std::abs(s.x) < 150 &&
+                first[i].Number("travel") > 0.0)
+                shots[n] = static_cast<int>(i) + 1;
+        }
+    }
+    for (long type : {8L, 9L, 10L, 18L})
+        EXPECT_TRUE(seen[type]) << "type " << type << " in the first rooms";
+    ASSERT_GE(sectors.size(), 2u);
+    for (size_t n = 0; n < sectors.size(); ++n)
+        EXPECT_EQ(sectors[n], static_cast<int>(n) + 1) << "the " << n + 1 << "-th sign";
+
+    // The same date again, capturing each sign on screen: the same objects, and the sign's
+    // white frame tinted with its sector's colour.
+    std::string capture;
+    for (int shot : shots)
+    {
+        ASSERT_GT(shot, 0);
+        capture += (capture.empty() ? "" : ",") + std::to_string(shot);
+    }
+    const int second = shots.back();
+    ASSERT_EQ(RunRooms(second, "second.txt", capture), 0) << m_err;
+    const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/second.txt"));
+    ASSERT_EQ(again.size(), static_cast<size_t>(second));
+    for (size_t i = 0; i < again.size(); ++i)
+    {
+        ASSERT_EQ(again[i].fields.at("actors"), first[i].fields.at("actors")) << "frame " << i + 1;
+        ASSERT_EQ(again[i].fields.at("signs"), first[i].fields.at("signs")) << "frame " << i + 1;
+    }
+
+    const int colours[][3] = {{252, 228, 23}, {48, 154, 255}, {33, 255, 248}};
+    for (size_t n = 0; n < shots.size() && n < 3; ++n)
+    {
+        StandIn::RgbaImage image;
+        ASSERT_TRUE(Frame(shots[n], image));
+        RoomsE2ESign sign{};
+        for (const RoomsE2ESign& s : RoomsE2ESigns(first[shots[n] - 1]))
+            if (s.sector == sectors[n])
+                sign = s;
+        int tinted = 0;
+        for (int dy = -16; dy <= 16; dy += 16)
+            for (int dx = -16; dx <= 16; dx += 16)
+                tinted += RoomsE2ENear(SkarvelRun::ViewPixel(image, static_cast<float>(sign.x + dx),
+                                                             static_cast<float>(sign.y + dy)),
+                                       colours[n][0], colours[n][1], colours[n][2]);
+        EXPECT_GE(tinted, 5) << "sector " << sectors[n] << " at frame " << shots[n];
+    }
+}
