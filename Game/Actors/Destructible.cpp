@@ -4,6 +4,7 @@
 
 #include "Game/Actors/ActorRecord.h"
 #include "Game/Actors/ActorTemplate.h"
+#include "Game/Actors/Breakable.h"
 #include "Game/App/Batch.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
@@ -160,14 +161,7 @@ bool Destructible::IsColliding(Game&, GameRect* rect)
 {
     if (!rect || !m_texture || m_life == 0)
         return false;
-    const float halfW = game_work.screenSize.x / 2.0f;
-    const float halfH = game_work.screenSize.y / 2.0f;
-    const float sx = m_position.x + (game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f);
-    const long left = static_cast<long>(sx + m_collisionMin.x + halfW);
-    const long right = static_cast<long>(sx + m_collisionMax.x + halfW);
-    const long top = static_cast<long>(m_position.y + m_collisionMin.y + halfH);
-    const long bottom = static_cast<long>(m_position.y + m_collisionMax.y + halfH);
-    m_rect.Set(top, left, bottom, right);
+    SetBreakableRect(m_rect, m_position, m_collisionMin, m_collisionMax);
     return m_rect.Intersect(*rect);
 }
 
@@ -175,8 +169,7 @@ void Destructible::CollisionResponse(Game&, Actor* other)
 {
     if ((other && other->Type() != 2) || m_life == 0)
         return;
-    const int damage = other ? static_cast<Projectile*>(other)->GetDamage() : 1;
-    m_life = m_life - damage > 0 ? static_cast<u8>(m_life - damage) : 0;
+    m_life = LifeAfterHit(m_life, other);
     u32 effect = m_hitFX;
     if (m_life == 0 || !other)
     {
@@ -188,10 +181,7 @@ void Destructible::CollisionResponse(Game&, Actor* other)
         if (game_work.pSound)
             game_work.pSound->PlayEffect(163, 165);
     }
-    PSPParticleManager* particles = PSPParticleManager::GetInstance();
-    if (particles->EmitterExists(effect))
-        if (PSPParticleEmitter* emitter = particles->AddEmitter(effect, nullptr, nullptr))
-            emitter->m_position = m_position;
+    StartBreakableEffect(effect, m_position);
 }
 
 void Destructible::Draw(Game&)

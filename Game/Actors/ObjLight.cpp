@@ -5,6 +5,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorRecord.h"
+#include "Game/Actors/Breakable.h"
 #include "Game/App/Batch.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
@@ -245,8 +246,10 @@ void ObjLight::Update(Game& game)
         if (part.frameTimer > 0.0f)
             continue;
         if (m_life == m_startLife)
-            part.frame = part.frame + 1 <= part.idleFrameCount - 1 ? static_cast<u8>(part.frame + 1)
-                                                                     : static_cast<u8>(part.frame + 1 - part.idleFrameCount);
+        {
+            const int next = part.frame + 1;
+            part.frame = static_cast<u8>(next <= part.idleFrameCount - 1 ? next : next - part.idleFrameCount);
+        }
         else if (m_life == 0)
             part.frame = BrokenFrame(part);
         part.frameTimer = FrameSeconds();
@@ -286,14 +289,7 @@ bool ObjLight::IsColliding(Game&, GameRect* rect)
 {
     if (!rect || !m_parts[0].texture || m_life == 0)
         return false;
-    const float halfW = game_work.screenSize.x / 2.0f;
-    const float halfH = game_work.screenSize.y / 2.0f;
-    const float x = m_position.x + ObjLightScroll();
-    const long left = static_cast<long>(x + m_bottomLeftCol.x + halfW);
-    const long right = static_cast<long>(x + m_topRightCol.x + halfW);
-    const long top = static_cast<long>(m_position.y + m_bottomLeftCol.y + halfH);
-    const long bottom = static_cast<long>(m_position.y + m_topRightCol.y + halfH);
-    m_rect.Set(top, left, bottom, right);
+    SetBreakableRect(m_rect, m_position, m_bottomLeftCol, m_topRightCol);
     return m_rect.Intersect(*rect);
 }
 
@@ -301,8 +297,7 @@ void ObjLight::CollisionResponse(Game&, Actor* other)
 {
     if ((other && other->Type() != 2) || m_life == 0)
         return;
-    const int damage = other ? static_cast<Projectile*>(other)->GetDamage() : 1;
-    m_life = m_life - damage > 0 ? static_cast<u8>(m_life - damage) : 0;
+    m_life = LifeAfterHit(m_life, other);
     u32 effect = m_hitFX;
     if (m_life == 0 || !other)
     {
@@ -317,10 +312,7 @@ void ObjLight::CollisionResponse(Game&, Actor* other)
         if (game_work.pSound)
             game_work.pSound->PlayEffect(163, 165);
     }
-    PSPParticleManager* particles = PSPParticleManager::GetInstance();
-    if (particles->EmitterExists(effect))
-        if (PSPParticleEmitter* emitter = particles->AddEmitter(effect, nullptr, nullptr))
-            emitter->m_position = m_position;
+    StartBreakableEffect(effect, m_position);
 }
 
 void ObjLight::Draw(Game&)

@@ -1,0 +1,42 @@
+#pragma once
+// What the objects that shots break share: the breakable box in the screen-corner
+// coordinates of the shots' sweep, the life left after a response, and the effect started
+// where the object stands.
+
+#include "Game/Actors/Actor.h"
+#include "Game/App/GameRect.h"
+#include "Game/App/GameWork.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/PlayerCharacter/Projectile.h"
+#include "Game/Sprites/PSPParticleManager.h"
+#include "Source/Types/Types.h"
+#include "Source/Types/Vector2.h"
+
+// The box's corners are relative to the level position; the scroll and half the screen move
+// it into the corner-based screen.
+inline void SetBreakableRect(GameRect& rect, _Vector2<float> position, _Vector2<float> bottomLeft,
+                             _Vector2<float> topRight)
+{
+    const float halfW = game_work.screenSize.x / 2.0f;
+    const float halfH = game_work.screenSize.y / 2.0f;
+    const float x = position.x + (game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f);
+    rect.Set(static_cast<long>(position.y + bottomLeft.y + halfH), static_cast<long>(x + bottomLeft.x + halfW),
+             static_cast<long>(position.y + topRight.y + halfH), static_cast<long>(x + topRight.x + halfW));
+}
+
+// other is a shot (type 2), which deals its damage, or null, which deals 1; the caller
+// ignores every other actor.
+inline u8 LifeAfterHit(u8 life, Actor* other)
+{
+    const int damage = other ? static_cast<Projectile*>(other)->GetDamage() : 1;
+    return life - damage > 0 ? static_cast<u8>(life - damage) : 0;
+}
+
+// Nothing when the particle file has no effect of the name.
+inline void StartBreakableEffect(u32 effect, _Vector2<float> position)
+{
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    if (particles->EmitterExists(effect))
+        if (PSPParticleEmitter* emitter = particles->AddEmitter(effect, nullptr, nullptr))
+            emitter->m_position = position;
+}
