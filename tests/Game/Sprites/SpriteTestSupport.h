@@ -14,6 +14,7 @@
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
+#include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "Source/Sound/SoundManager.h"
@@ -133,6 +134,19 @@ namespace SpriteTest
             return n;
         }
     };
+    // The particle system's running emitters of the name, by pool slot.
+    inline std::vector<PSPParticleEmitter*> RunningEmitters(const char* name)
+    {
+        std::vector<PSPParticleEmitter*> found;
+        PSPParticleManager* particles = PSPParticleManager::GetInstance();
+        PSPParticleEmitter* pool = particles->GetEmitters();
+        for (int i = 0; pool && i < PSPParticleManager::EMITTER_POOL_SIZE; ++i)
+            if (particles->EmitterIsValid(&pool[i]) && pool[i].m_template &&
+                pool[i].m_template->m_nameHash == StringHash(name))
+                found.push_back(&pool[i]);
+        return found;
+    }
+
     // Writes the object's save record into a file of the writable "cache" root.
     template <typename T>
     bool SaveRecord(const std::string& name, T& object)
