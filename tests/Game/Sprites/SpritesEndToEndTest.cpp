@@ -59,8 +59,9 @@ protected:
 TEST_F(SpritesEndToEnd, TheTestSpritePlaysItsCellsInOrderAndTheFountainsComeAndGo)
 {
     const int last = 140;
-    // The title's scenery scrolls behind the scene: without its images the scene stands on black.
-    UsePackWithout({"textures/levels"});
+    // The title's scenery scrolls behind the scene: without its images (the rooms and their
+    // furniture) the scene stands on black.
+    UsePackWithout({"textures/levels", "textures/levelobjects", "textures/lights"});
     ASSERT_EQ(Run("--headless --fixed-step --frames " + std::to_string(last) + " --capture 19-" +
                   std::to_string(last) + ":'" + m_dir + "/cap'"),
               0)
@@ -68,7 +69,7 @@ TEST_F(SpritesEndToEnd, TheTestSpritePlaysItsCellsInOrderAndTheFountainsComeAndG
     EXPECT_NE(m_out.find("game: sprite loaded"), std::string::npos) << m_out;
     // Stage 3 loads the particle file and says what it read.
     const size_t stage3 = m_out.find("load stage 3 (update 2)");
-    const size_t particles = m_out.find("particles: 8 particle templates and 34 emitters from particles/particles.xml");
+    const size_t particles = m_out.find("particles: 8 particle templates and 39 emitters from particles/particles.xml");
     ASSERT_NE(particles, std::string::npos) << m_out;
     EXPECT_LT(stage3, particles);
     EXPECT_LT(particles, m_out.find("load stage 4 "));
