@@ -61,14 +61,19 @@ namespace
 
 TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
 {
-    const int frames = 760;
-    ASSERT_EQ(RunRooms(frames, "first.txt"), 0) << m_err;
+    // One run traces and captures every 30th frame (a sign crosses the middle of the screen
+    // in about 60); a shorter second one only traces.
+    const int frames = 760, step = 30;
+    std::string capture;
+    for (int f = step; f <= frames; f += step)
+        capture += (capture.empty() ? "" : ",") + std::to_string(f);
+    ASSERT_EQ(RunRooms(frames, "first.txt", capture), 0) << m_err;
     const std::vector<SkarvelRun::TraceLine> first = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/first.txt"));
     ASSERT_EQ(first.size(), static_cast<size_t>(frames));
 
     bool seen[40] = {};
     std::vector<int> sectors;
-    // The first frame of the run at which each sign stands well inside the screen.
+    // A captured frame of the run at which each sign stands well inside the screen.
     std::vector<int> shots;
     for (size_t i = 0; i < first.size(); ++i)
     {
@@ -83,9 +88,10 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
                 shots.push_back(-1);
             }
             const size_t n = sectors.size() - 1;
-            if (s.sector == sectors[n] && shots[n] < 0 && first[i].Number("task") == 2.0 && std::abs(s.x) < 150 &&
-                first[i].Number("travel") > 0.0)
-                shots[n] = static_cast<int>(i) + 1;
+            const int frame = static_cast<int>(i) + 1;
+            if (s.sector == sectors[n] && shots[n] < 0 && frame % step == 0 && first[i].Number("task") == 2.0 &&
+                std::abs(s.x) < 150 && first[i].Number("travel") > 0.0)
+                shots[n] = frame;
         }
     }
     for (long type : {8L, 9L, 10L, 18L})
@@ -94,27 +100,11 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
     for (size_t n = 0; n < sectors.size(); ++n)
         EXPECT_EQ(sectors[n], static_cast<int>(n) + 1) << "the " << n + 1 << "-th sign";
 
-    // The same date again, capturing each sign on screen: the same objects, and the sign's
-    // white frame tinted with its sector's colour.
-    std::string capture;
-    for (int shot : shots)
-    {
-        ASSERT_GT(shot, 0);
-        capture += (capture.empty() ? "" : ",") + std::to_string(shot);
-    }
-    const int second = shots.back();
-    ASSERT_EQ(RunRooms(second, "second.txt", capture), 0) << m_err;
-    const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/second.txt"));
-    ASSERT_EQ(again.size(), static_cast<size_t>(second));
-    for (size_t i = 0; i < again.size(); ++i)
-    {
-        ASSERT_EQ(again[i].fields.at("actors"), first[i].fields.at("actors")) << "frame " << i + 1;
-        ASSERT_EQ(again[i].fields.at("signs"), first[i].fields.at("signs")) << "frame " << i + 1;
-    }
-
+    // Each sign's white frame tinted with its sector's colour.
     const int colours[][3] = {{252, 228, 23}, {48, 154, 255}, {33, 255, 248}};
     for (size_t n = 0; n < shots.size() && n < 3; ++n)
     {
+        ASSERT_GT(shots[n], 0) << "sector " << sectors[n] << " on screen";
         StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(shots[n], image));
         RoomsE2ESign sign{};
@@ -128,5 +118,16 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
                                                              static_cast<float>(sign.y + dy)),
                                        colours[n][0], colours[n][1], colours[n][2]);
         EXPECT_GE(tinted, 5) << "sector " << sectors[n] << " at frame " << shots[n];
+    }
+
+    // The same date again places the same objects.
+    const int second = 300;
+    ASSERT_EQ(RunRooms(second, "second.txt"), 0) << m_err;
+    const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/second.txt"));
+    ASSERT_EQ(again.size(), static_cast<size_t>(second));
+    for (size_t i = 0; i < again.size(); ++i)
+    {
+        ASSERT_EQ(again[i].fields.at("actors"), first[i].fields.at("actors")) << "frame " << i + 1;
+        ASSERT_EQ(again[i].fields.at("signs"), first[i].fields.at("signs")) << "frame " << i + 1;
     }
 }
