@@ -31,8 +31,9 @@ public:
     void Draw() { ++m_draws; }
     void LevelRestarted() {}
     void DrawLevelRelative() {}
-    // No objectives yet: none is of any type, and no close-call objective runs.
-    bool IsObjectiveType(int) const { return false; }
+    // No objective runs unless a test names the one type that does; no close-call objective runs.
+    bool IsObjectiveType(int type) const { return type == m_runningType; }
+    void SetRunningObjectiveType(int type) { m_runningType = type; }
     bool IsCloseCallActive(long) const { return false; }
     void Destroy() {}
     // No objectives yet: every slot is empty.
@@ -44,4 +45,5 @@ public:
 private:
     unsigned m_updates = 0;
     unsigned m_draws = 0;
+    int m_runningType = -1;
 };

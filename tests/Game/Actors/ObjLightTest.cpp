@@ -19,6 +19,7 @@
 #include "Game/App/MathHelper.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Projectile.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Source/File/StringHash.h"
@@ -38,6 +39,13 @@ namespace
         static constexpr auto colourCycleStep = &ObjLightFields::m_colourCycleStep;
         static constexpr auto colourCycleTimer = &ObjLightFields::m_colourCycleTimer;
         static constexpr auto rect = &ObjLightFields::m_rect;
+    };
+
+    // A player whose boost-ring boost runs.
+    class ObjLightBoostedPlayer : public Player
+    {
+    public:
+        ObjLightBoostedPlayer() { m_boostTime = 1.0f; }
     };
 
     class ObjLightTestShot : public Projectile
@@ -362,4 +370,47 @@ TEST_F(ObjLightTest, TheRecordRestoresTheLightAndFindsItsStripsByHash)
     ObjLight* refused = static_cast<ObjLight*>(ActorManager::Instance()->Create(9));
     EXPECT_FALSE(SpriteTest::LoadRecord("light_short.dat", *refused));
     LevelGeneration::UnloadContent();
+}
+
+TEST_F(ObjLightTest, TheAlarmCountsOneTouchWhileAnAlarmObjectiveRunsAndThePlayerIsNotBoosted)
+{
+    Player player;
+    ObjLightBoostedPlayer boosted;
+    struct Case
+    {
+        int objective;
+        Player* who;
+        const char* light;
+        int touches;
+    };
+    const Case cases[] = {{38, &player, "LIGHT_HALLWAY_ALARM", 1}, {39, &player, "LIGHT_HALLWAY_ALARM", 1},
+                          {44, &player, "LIGHT_HALLWAY_ALARM", 0}, {38, &boosted, "LIGHT_HALLWAY_ALARM", 0},
+                          {38, &player, "LIGHT_CEILING", 0}};
+    for (const Case& c : cases)
+    {
+        ActorManager::Instance()->Clear();
+        MissionManager::GetInstance()->SetRunningObjectiveType(c.objective);
+        game_work.pPlayer = c.who;
+        c.who->SetPosition(_Vector2<float>(10.0f, 5.0f));
+        game_work.alarmsTouched = 0;
+        ObjLight* light = NewLight(0.0f, 0.0f, -1, c.light);
+        for (int i = 0; i < 3; ++i)
+            light->Update(*Game::GetInstance());
+        EXPECT_EQ(game_work.alarmsTouched, c.touches) << c.objective << " " << c.light;
+        EXPECT_EQ(ActorManager::Instance()->Count(22), c.touches) << "one marker per touch";
+        if (c.touches)
+            EXPECT_EQ(ActorManager::Instance()->GetActor(22, 0, nullptr)->GetPosition(), _Vector2<float>(16.0f, -8.0f));
+    }
+
+    // A second alarm counts its own touch; with the gadget a running objective keeps it lit.
+    PerkSystemManager::GetInstance()->SetPerkInSlot(0, PerkSystemManager::PERK_NO_SCIENTISTS);
+    MissionManager::GetInstance()->SetRunningObjectiveType(39);
+    game_work.pPlayer = &player;
+    ObjLight* second = NewLight(0.0f, 0.0f, -1, "LIGHT_HALLWAY_ALARM");
+    EXPECT_TRUE(second->*ObjLightFields::lit);
+    game_work.alarmsTouched = 5;
+    second->Update(*Game::GetInstance());
+    EXPECT_EQ(game_work.alarmsTouched, 6);
+    MissionManager::GetInstance()->SetRunningObjectiveType(-1);
+    game_work.pPlayer = nullptr;
 }
