@@ -1,11 +1,13 @@
-// Furnished rooms end to end, with the clock and the start date pinned: the first rooms carry
-// decorations, lamps, sector signs and parallax pieces; every sign shows its sector's frame
-// and the n-th sign of the run is sector n, tinted in the capture with its colour; and a
-// second run with the same date places the same objects.
+// Furnished rooms end to end, with the clock and the start date pinned and a short start
+// room taking turns with a short corridor: the first rooms carry decorations, lamps, sector signs
+// and parallax pieces; every sign shows its sector's frame and the n-th sign of the run is
+// sector n, tinted in the capture with its colour; and a second run with the same date
+// places the same objects.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,32 @@ namespace
     protected:
         FurnishedRoomsEndToEnd() : Fixture("skarvel-rooms") {}
 
+        // The pack's rooms cut down to the start room and the corridor, both short, which take
+        // turns: a new sector every two rooms, whatever the weights and the pacing draw.
+        void UseTwoRoomPack()
+        {
+            const std::string folder = "xml/levelfiles/";
+            const std::string pack = OMBREL_BINARY_DIR "/assetpack/app/native/assets/" + folder;
+            std::string generation = SkarvelRun::ReadAll(pack + "levelgeneration.xml");
+            for (const char* room : {"room_lab.xml", "room_store.xml"})
+            {
+                const size_t at = generation.find(std::string("<roomType filename=\"") + room);
+                ASSERT_NE(at, std::string::npos) << room;
+                generation.erase(at, generation.find("/>", at) + 2 - at);
+            }
+            const std::vector<std::string> rooms = {"room_start.xml", "room_corridor.xml"};
+            UsePackWithout({folder + "levelgeneration.xml", folder + rooms[0], folder + rooms[1]});
+            std::ofstream(m_dir + "/run/app/native/assets/" + folder + "levelgeneration.xml") << generation;
+            for (const std::string& room : rooms)
+            {
+                std::string text = SkarvelRun::ReadAll(pack + room);
+                const size_t size = text.find("chunkMaxSize=\"");
+                ASSERT_NE(size, std::string::npos) << room;
+                text.replace(size, text.find('"', size + 14) + 1 - size, "chunkMaxSize=\"256\"");
+                std::ofstream(m_dir + "/run/app/native/assets/" + folder + room) << text;
+            }
+        }
+
         int RunRooms(int frames, const std::string& trace, const std::string& capture = "")
         {
             WriteScript(ROOMS_E2E_TAP);
@@ -63,7 +91,8 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
 {
     // One run traces and captures every 30th frame (a sign crosses the middle of the screen
     // in about 60); a shorter second one only traces.
-    const int frames = 760, step = 30;
+    UseTwoRoomPack();
+    const int frames = 800, step = 30;
     std::string capture;
     for (int f = step; f <= frames; f += step)
         capture += (capture.empty() ? "" : ",") + std::to_string(f);
@@ -96,7 +125,7 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
     }
     for (long type : {8L, 9L, 10L, 18L})
         EXPECT_TRUE(seen[type]) << "type " << type << " in the first rooms";
-    ASSERT_GE(sectors.size(), 2u);
+    ASSERT_GE(sectors.size(), 3u);
     for (size_t n = 0; n < sectors.size(); ++n)
         EXPECT_EQ(sectors[n], static_cast<int>(n) + 1) << "the " << n + 1 << "-th sign";
 
