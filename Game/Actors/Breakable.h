@@ -1,7 +1,9 @@
 #pragma once
 // What the objects that shots break share: the breakable box in the screen-corner
-// coordinates of the shots' sweep, the life left after a response, and the effect started
-// where the object stands.
+// coordinates of the shots' sweep, the life left after a response, the step through the
+// break frames, and the effect started where the object stands.
+
+#include <algorithm>
 
 #include "Game/Actors/Actor.h"
 #include "Game/App/GameRect.h"
@@ -30,6 +32,14 @@ inline u8 LifeAfterHit(u8 life, Actor* other)
 {
     const int damage = other ? static_cast<Projectile*>(other)->GetDamage() : 1;
     return life - damage > 0 ? static_cast<u8>(life - damage) : 0;
+}
+
+// A broken strip jumps to its first break frame, then plays them once and holds the last.
+inline u8 NextBrokenFrame(u8 frame, u8 idleFrames, u8 breakFrames)
+{
+    if (frame + 1 <= idleFrames)
+        return idleFrames;
+    return static_cast<u8>(std::min(idleFrames + breakFrames - 1, frame + 1));
 }
 
 // Nothing when the particle file has no effect of the name.

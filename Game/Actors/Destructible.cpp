@@ -1,7 +1,5 @@
 #include "Game/Actors/Destructible.h"
 
-#include <algorithm>
-
 #include "Game/Actors/ActorRecord.h"
 #include "Game/Actors/ActorTemplate.h"
 #include "Game/Actors/Breakable.h"
@@ -117,13 +115,6 @@ void Destructible::Destroy()
     StopConstantEffect();
 }
 
-u8 Destructible::NextDestroyedFrame() const
-{
-    if (m_frame + 1 <= m_idleFrames)
-        return m_idleFrames;
-    return static_cast<u8>(std::min(m_frame + 1, m_idleFrames + m_destroyFrames - 1));
-}
-
 void Destructible::Update(Game&)
 {
     const float w = game_work.screenSize.x;
@@ -152,7 +143,7 @@ void Destructible::Update(Game&)
             m_frame = m_frame + 1 <= m_idleFrames - 1 ? static_cast<u8>(m_frame + 1)
                                                       : static_cast<u8>(m_frame + 1 - m_idleFrames);
         else if (m_life == 0)
-            m_frame = NextDestroyedFrame();
+            m_frame = NextBrokenFrame(m_frame, m_idleFrames, m_destroyFrames);
         m_frameTimer = DestructibleFrameSeconds(m_frameTicks);
     }
 }
@@ -176,7 +167,7 @@ void Destructible::CollisionResponse(Game&, Actor* other)
         m_life = 0;
         StopConstantEffect();
         effect = m_deathFX;
-        m_frame = NextDestroyedFrame();
+        m_frame = NextBrokenFrame(m_frame, m_idleFrames, m_destroyFrames);
         m_frameTimer = DestructibleFrameSeconds(m_frameTicks);
         if (game_work.pSound)
             game_work.pSound->PlayEffect(163, 165);

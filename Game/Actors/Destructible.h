@@ -34,8 +34,6 @@ public:
     bool LoadState(Ombrel::File* file) override;
 
 protected:
-    // The frame a destruction starts on, or the next one while it plays; stops on the last.
-    u8 NextDestroyedFrame() const;
     void StopConstantEffect();
     void ShareSprite(SpriteFile* sprite);
 

@@ -1,6 +1,5 @@
 #include "Game/Actors/ObjLight.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "Game/Actors/ActorManager.h"
@@ -180,13 +179,6 @@ void ObjLight::Destroy()
     StopConstantEffect();
 }
 
-u8 ObjLight::BrokenFrame(const LIGHT_PRIVATE_INFO& part)
-{
-    if (part.frame + 1 <= part.idleFrameCount)
-        return part.idleFrameCount;
-    return static_cast<u8>(std::min(part.idleFrameCount + part.destroyFrameCount - 1, part.frame + 1));
-}
-
 void ObjLight::Update(Game& game)
 {
     const float w = game_work.screenSize.x;
@@ -251,7 +243,7 @@ void ObjLight::Update(Game& game)
             part.frame = static_cast<u8>(next <= part.idleFrameCount - 1 ? next : next - part.idleFrameCount);
         }
         else if (m_life == 0)
-            part.frame = BrokenFrame(part);
+            part.frame = NextBrokenFrame(part.frame, part.idleFrameCount, part.destroyFrameCount);
         part.frameTimer = FrameSeconds();
     }
 
@@ -306,7 +298,7 @@ void ObjLight::CollisionResponse(Game&, Actor* other)
         effect = m_deathFX;
         for (LIGHT_PRIVATE_INFO& part : m_parts)
         {
-            part.frame = BrokenFrame(part);
+            part.frame = NextBrokenFrame(part.frame, part.idleFrameCount, part.destroyFrameCount);
             part.frameTimer = FrameSeconds();
         }
         if (game_work.pSound)

@@ -67,8 +67,6 @@ public:
     bool CollidingWithPlayer(Game& game);
 
 protected:
-    // The next frame of a broken part: into the break frames, then held on the last.
-    static u8 BrokenFrame(const LIGHT_PRIVATE_INFO& part);
     void StopConstantEffect();
     void SharePartSprite(int i, SpriteFile* sprite);
     float FrameSeconds() const;

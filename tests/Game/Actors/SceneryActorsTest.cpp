@@ -99,7 +99,8 @@ TEST_F(SceneryActorsTest, TheSignHoldsTheFrameOfItsSectorTintedWithItsColour)
         u8 stored;
         u8 frame;
     };
-    const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {3, 3, 2}, {10, 10, 9}, {16, 16, 15}, {40, 40, 15}, {-3, 0, 0}};
+    const Case cases[] = {{0, 0, 0},   {1, 1, 0},    {2, 2, 1},    {3, 3, 2},
+                          {10, 10, 9}, {16, 16, 15}, {40, 40, 15}, {-3, 0, 0}};
     for (const Case& c : cases)
     {
         SectorNumbers* sign = NewSign(c.sector);
