@@ -230,8 +230,8 @@ namespace SkarvelRun
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
 
-    // The same with a title room without scientists, for checks of what else the title and
-    // the run's start draw on the floor.
+    // The same with a title room without scientists, neither the title's own nor those of the
+    // laid chunks, for checks of what else the title and the run's start draw on the floor.
     inline void CopyPackWithoutTitleScientists(const std::string& runDir)
     {
         std::string settings = ReadAll(OMBREL_SOURCE_DIR "/assets/xml/settings.xml");
@@ -240,7 +240,15 @@ namespace SkarvelRun
         const size_t end = value == std::string::npos ? value : settings.find('"', value + 7);
         ASSERT_NE(end, std::string::npos) << "no MAX_MENU_WORKERS in the settings";
         settings.replace(value, end + 1 - value, "value=\"0\"");
-        CopyPackWith(runDir, "xml/settings.xml", settings);
+        // Nor the scientist a laid chunk brings now and then: no percentage drawn is below 0.
+        std::string workers = ReadAll(OMBREL_SOURCE_DIR "/assets/xml/workerinfo.xml");
+        const size_t chance = workers.find("<spawnProbability>");
+        const size_t chanceEnd = chance == std::string::npos ? chance : workers.find("</spawnProbability>", chance);
+        ASSERT_NE(chanceEnd, std::string::npos) << "no spawnProbability in the scientists' tuning";
+        workers.replace(chance, chanceEnd - chance, "<spawnProbability>-1");
+        CopyPackWithout(runDir, {"xml/settings.xml", "xml/workerinfo.xml"});
+        std::ofstream(runDir + "/app/native/assets/xml/settings.xml", std::ios::binary | std::ios::trunc) << settings;
+        std::ofstream(runDir + "/app/native/assets/xml/workerinfo.xml", std::ios::binary | std::ios::trunc) << workers;
     }
 
     // Base of the end-to-end fixtures; the prefix names the scratch folder under /tmp.
