@@ -81,13 +81,15 @@ TEST_F(LevelSpawnersEndToEnd, TheOpeningIsCoinsThenThreeZappersAndTheSecondKills
 TEST_F(LevelSpawnersEndToEnd, AHoldThroughTheOpeningCoinsCollectsThem)
 {
     const int frames = 420;
-    ASSERT_EQ(RunSpawners(std::string(SPAWNERS_E2E_TAP) + "310 touch down 0 500 300\n340 touch up 0 500 300\n", frames,
+    ASSERT_EQ(RunSpawners(std::string(SPAWNERS_E2E_TAP) + "270 touch down 0 500 300\n300 touch up 0 500 300\n", frames,
                           "trace.txt"),
               0)
         << m_err;
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
-    EXPECT_EQ(trace[300].Number("runcoins"), 0.0);
+    // The hold is timed to the pinned run's opening coins: what the run draws before them
+    // (rooms, furnishing, scientists) moves them, and the window with it.
+    EXPECT_EQ(trace[270].Number("runcoins"), 0.0);
     EXPECT_GT(trace.back().Number("runcoins"), 0.0);
     double last = 0.0;
     for (const SkarvelRun::TraceLine& line : trace)
