@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/ActorTemplate.h"
 #include "Game/Actors/Coin.h"
+#include "Game/Actors/Lazer.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
@@ -61,10 +63,18 @@ int Level::CoinStartFrame(float cx, float cy)
     return static_cast<int>(f);
 }
 
-// Stand-in until lasers land: no laser actor can be active yet.
 bool Level::IsLaserActive() const
 {
-    return false;
+    ActorManager* actors = ActorManager::Instance();
+    List<Actor*>::Iterator it;
+    for (long n = 0;; ++n)
+    {
+        Lazer* laser = static_cast<Lazer*>(actors->GetActor(4, n, &it));
+        if (!laser)
+            return false;
+        if (laser->IsActive())
+            return true;
+    }
 }
 
 void Level::UpdateEntities(Game& game)
@@ -265,8 +275,7 @@ void Level::FireCoins(Game&)
     m_spawnClearX += static_cast<float>(SPAWN_COIN_CELL * pattern->width) + game_work.screenSize.x / 4.0f;
 }
 
-// The missile places itself; it comes with its own issue, and until then the factory makes
-// none.
+// The missile places itself.
 void Level::FireMissile()
 {
     if (SpawnerPlayerBoosted())
@@ -275,9 +284,28 @@ void Level::FireMissile()
         missile->Init(nullptr);
 }
 
-// Stand-in until lasers land: a laser set places nothing.
+// Every laser of the drawn pattern comes at once, each playing its own entry from the spawn x.
 void Level::FireLaserSet()
 {
+    if (SpawnerPlayerBoosted())
+        return;
+    LevelPacingSystem* pacing = LevelPacingSystem::GetInstance();
+    const unsigned long set = pacing->GetCurrentManager();
+    const int pattern = pacing->GetNewLazerPattern(set);
+    if (pattern < 0)
+        return;
+    const unsigned long count = pacing->GetLazerCount(set, static_cast<unsigned long>(pattern));
+    for (unsigned long i = 0; i < count; ++i)
+    {
+        Lazer* laser = static_cast<Lazer*>(ActorManager::Instance()->Create(4));
+        if (!laser)
+            continue;
+        ActorTemplate tmpl;
+        tmpl.value = pattern;
+        tmpl.value2 = static_cast<s32>(i);
+        laser->Init(&tmpl);
+        laser->SetDisplayDistance(m_nextSpawnX);
+    }
 }
 
 void Level::FireZapper()

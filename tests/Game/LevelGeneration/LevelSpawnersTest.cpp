@@ -1,7 +1,8 @@
 // The level's spawners: the run's opening of coins and three zappers at fixed gaps, the
 // weighted choice with inclusive bounds, coins laid from a pattern with their groups, gem and
-// start frames, forced coins, the vehicle-due rule, zappers made during the off period, the
-// spawn line moved for a streak, and the pacing decision made at every scheduling.
+// start frames, forced coins, the vehicle-due rule, zappers made during the off period, laser
+// sets and the spawns they hold back, the spawn line moved for a streak, and the pacing
+// decision made at every scheduling.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/Coin.h"
+#include "Game/Actors/Lazer.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
@@ -90,7 +92,8 @@ namespace
             Settings::SPAWN_GATE_PROB = Settings::SPAWN_VEHICLE_DIST = Settings::VEHICLE_EXCLUSION_DISTANCE = 0.0f;
             Settings::START_MIN_SPAWN_INTERVAL = Settings::START_MAX_SPAWN_INTERVAL = 0.0f;
             Settings::MIN_SPAWN_INTERVAL = Settings::MAX_SPAWN_INTERVAL = 0.0f;
-            for (const char* file : {"xml/levelpacing.xml", "xml/ls_coins.xml", "xml/ls_zappers.xml", "xml/ls_grid.txt"})
+            for (const char* file :
+                 {"xml/levelpacing.xml", "xml/ls_coins.xml", "xml/ls_zappers.xml", "xml/ls_grid.txt", "xml/ls_lasers.xml"})
                 SpriteTest::RemoveAsset(file);
         }
 
@@ -395,4 +398,79 @@ TEST_F(LevelSpawnersTest, EverySchedulingIsAPacingDecisionAndAStreakMovesTheSpaw
     level->SetOffset(_Vector2<float>(-1000.0f, 0.0f));
     level->StreakResetObjSpawnPos();
     EXPECT_FLOAT_EQ(level->GetSpawnCursor().x, 2.0f * 480.0f + 1000.0f);
+}
+
+TEST_F(LevelSpawnersTest, ALaserSetComesWholeAtTheSpawnPointAndHoldsBackTheNextSpawnUntilItEnds)
+{
+    // Laser 1 has no positions: the pattern counts 2, and the set is lasers 0 and 1.
+    SpriteTest::WriteAsset("xml/ls_lasers.xml", "<l><lazer_pattern_file><probability value='10'/>"
+                                                "<lazer_pattern patternTime='600'><probability value='1'/>"
+                                                "<lazer onInterval='60' offInterval='60'>"
+                                                "<position y='10' transitionTime='0' holdTime='60'/></lazer>"
+                                                "<lazer onInterval='60' offInterval='60'/>"
+                                                "<lazer onInterval='60' offInterval='60'>"
+                                                "<position y='30' transitionTime='0' holdTime='60'/></lazer>"
+                                                "</lazer_pattern></lazer_pattern_file></l>");
+    SpriteTest::WriteAsset("xml/levelpacing.xml", "<p><level_sequencing><Default>"
+                                                  "<setting name='MIN_SPAWN_INTERVAL' value='300'/>"
+                                                  "<setting name='MAX_SPAWN_INTERVAL' value='500'/>"
+                                                  "<File type='LASER' filename='ls_lasers.xml'/></Default>"
+                                                  "</level_sequencing></p>");
+    LevelPacingSystem* pacing = LevelPacingSystem::GetInstance();
+    pacing->UnloadContent();
+    ASSERT_TRUE(pacing->LoadContent());
+    pacing->Reset();
+    Level* level = m_parts.level;
+    std::unique_ptr<SpawnerFlyer> flyer(new SpawnerFlyer());
+    game_work.pPlayer = flyer.get();
+
+    for (bool boosted : {true, false})
+    {
+        SCOPED_TRACE(boosted);
+        ActorManager::Instance()->Clear();
+        Settings::SPAWN_COIN_PROB = Settings::SPAWN_MISSILE_PROB = Settings::SPAWN_GATE_PROB = 0.0f;
+        Settings::SPAWN_LASER_PROB = 10.0f;
+        flyer->Boost(0.0f);
+        MathHelper::mt.init_genrand(SpawnerSeedFor(5, 10));
+        level->SetupNextSpawner(*Game::GetInstance());
+        ASSERT_EQ(level->GetSpawnType(), 3);
+        // Boosted when the set fires: it places nothing.
+        flyer->Boost(boosted ? 5.0f : 0.0f);
+        const float spawnX = level->GetNextSpawnX();
+        FireNext();
+        const std::vector<Actor*> lasers = Live(4);
+        if (boosted)
+        {
+            EXPECT_TRUE(lasers.empty());
+            continue;
+        }
+        ASSERT_EQ(lasers.size(), 2u);
+        for (size_t i = 0; i < lasers.size(); ++i)
+        {
+            const Lazer* laser = static_cast<Lazer*>(lasers[i]);
+            EXPECT_EQ(laser->GetDisplayDistance(), spawnX) << i;
+            EXPECT_TRUE(laser->IsActive()) << i;
+        }
+        EXPECT_FLOAT_EQ(lasers[0]->GetPosition().y, 10.0f);
+        EXPECT_FLOAT_EQ(lasers[1]->GetPosition().y, 0.0f);
+
+        // While one laser is active the spawn line passes the next point and nothing fires.
+        const float next = level->GetNextSpawnX();
+        level->SetupNextSpawner(*Game::GetInstance());
+        EXPECT_NE(level->GetSpawnType(), 3) << "no laser set while one plays";
+        lasers[0]->Kill();
+        FireNext();
+        EXPECT_FALSE(level->IsSpawnPending());
+        EXPECT_EQ(level->GetNextSpawnX(), next);
+
+        // The last one ends: the next spawn fires at once, short of its point, and the one
+        // after is scheduled from the spawn line.
+        lasers[1]->Kill();
+        const float line = next - 200.0f;
+        level->SetSpawnCursor(_Vector2<float>(line, 0.0f));
+        level->UpdateEntities(*Game::GetInstance());
+        EXPECT_GE(level->GetNextSpawnX() - line, 300.0f);
+        EXPECT_LE(level->GetNextSpawnX() - line, 500.0f);
+    }
+    game_work.pPlayer = nullptr;
 }
