@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the shared content of actor classes whose issues come later (hazards,
-// tokens, pickups, wrecks, fragments, boost rings, flying pigs): nothing to load yet.
+// Stand-ins for the shared content of actor classes whose issues come later (pickups,
+// tokens, wall fragments, boost rings, flying pigs): nothing to load yet.
 
 #include "Game/Actors/Actor.h"
 
