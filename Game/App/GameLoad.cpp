@@ -541,8 +541,8 @@ void Game::PreCacheTextures()
         VehicleInfo* info = LevelPacingSystem::GetInstance()->GetVehicleInfoPtr(0, n);
         if (!info)
             break;
-        SpriteFile::PreCache(info->spriteFile);
-        SpriteFile::PreCache(info->goldenSpriteFile);
+        SpriteFile::PreCache(info->spritePath);
+        SpriteFile::PreCache(info->goldSpritePath);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Game/LevelGeneration/MissileManager.h"
 #include "Game/LevelGeneration/ObstaclePatterns.h"
 #include "Game/LevelGeneration/PacingTables.h"
+#include "Game/LevelGeneration/VehicleInfo.h"
 #include "Source/Types/ReferenceCounter.h"
 #include "Source/Types/Types.h"
 
@@ -22,14 +23,6 @@ namespace Ombrel
 {
     class File;
 }
-
-struct VehicleInfo
-{
-    // StringHash of the vehicle's name.
-    u32 nameHash;
-    const char* spriteFile;
-    const char* goldenSpriteFile;
-};
 
 class LevelPacingSystem
 {

@@ -1,9 +1,9 @@
 #pragma once
 // The least of the rideable vehicle that the particles and the player need until the
 // vehicles land: the base of the six vehicles with the operations the player calls, each
-// answering as a vehicle that does nothing (no vehicle class is built yet), and the head
-// placement record of a vehicle's sprite frame.
+// answering as a vehicle that does nothing (no vehicle class is built yet).
 
+#include "Game/LevelGeneration/VehicleInfo.h"
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
 
@@ -11,22 +11,11 @@ class Actor;
 class ColAABB;
 class Game;
 class GameRect;
-struct VehicleInfo;
 
 namespace Ombrel
 {
     class File;
 }
-
-// One head placement of a vehicle sprite frame.
-struct HEAD_DATA
-{
-    s32 frame;
-    s32 priority;  // added to draw layer 10
-    s32 headFrame;  // cell of the 4 x 8 head sheet
-    _Vector2<float> offset;  // from the vehicle's render position
-    float rotation;  // degrees
-};
 
 class Vehicle
 {

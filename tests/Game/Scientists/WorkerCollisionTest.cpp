@@ -175,8 +175,10 @@ TEST_F(WorkerContact, OnFootOnlyAPendingCleanRunIsTouchedAndOnlyItsFlagChanges)
 
 TEST_F(WorkerContact, VehiclesBurstClothesOrKnockScientistsDown)
 {
-    VehicleInfo red = {StringHash("Roz Ari Red"), nullptr, nullptr};
-    VehicleInfo mech = {StringHash("Mech"), nullptr, nullptr};
+    VehicleInfo red;
+    red.nameHash = StringHash("Roz Ari Red");
+    VehicleInfo mech;
+    mech.nameHash = StringHash("Mech");
     struct Case
     {
         VehicleInfo* vehicle;
