@@ -5,6 +5,7 @@
 // five pattern tables, loaded once per file name and shared; the getters forward to the
 // tables of a set.
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -124,6 +125,15 @@ public:
         return &vehicleInfos[static_cast<size_t>(idx)];
     }
     std::vector<VehicleInfo> vehicleInfos;
+    // Stands in until the vehicle tables land: the first definition of that exact name among
+    // those held here, 0 when none has it.
+    int GetVehicleTypeFromName(unsigned long manager, const char* name)
+    {
+        for (int i = 0; VehicleInfo* info = GetVehicleInfoPtr(manager, i); ++i)
+            if (name && std::strcmp(info->vehicleName, name) == 0)
+                return i;
+        return 0;
+    }
 
     std::vector<PacingManager> managers;
 

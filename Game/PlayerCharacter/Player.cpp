@@ -498,7 +498,7 @@ void Player::FetchClothing(bool loadAttachments)
 
 VehicleInfo* Player::GetVehicleType() const
 {
-    return m_vehicle ? m_vehicle->Type() : nullptr;
+    return m_vehicle ? m_vehicle->GetInfo() : nullptr;
 }
 
 int Player::GetVehicleTypeIdx() const

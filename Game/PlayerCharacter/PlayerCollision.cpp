@@ -85,7 +85,7 @@ bool Player::HurtPlayer(Game&, Actor* hazard)
             m_hurtTimer = 0.2f;
             m_vehicle->AdjustHealth(-1);
             if (m_vehicle->GetHealth() < 1)
-                m_vehicle->Explode(-1);
+                m_vehicle->Explode();
         }
         return true;
     }

@@ -24,6 +24,11 @@ namespace
 {
     // The ridden vehicle of a definition, by its name: none of the six vehicle classes is
     // built yet, so no name makes one.
+    bool PowerupsHasVehicleClass(const VehicleInfo*)
+    {
+        return false;
+    }
+
     Vehicle* PowerupsCreateVehicle(VehicleInfo*)
     {
         return nullptr;
@@ -64,12 +69,14 @@ void Player::GiveVehicle(int idx, unsigned long manager, bool skipSequence)
         return;
     // A definition without a vehicle class leaves the player as it was (on foot, in its state),
     // rather than in the vehicle state with nothing to ride.
-    Vehicle* vehicle = PowerupsCreateVehicle(info);
-    if (vehicle)
+    if (PowerupsHasVehicleClass(info))
     {
+        // The old vehicle goes first: its streak must end before the new one locks its own,
+        // which may be the same.
         delete m_vehicle;
-        m_vehicle = vehicle;
+        m_vehicle = nullptr;
         m_state = STATE_VEHICLE;
+        m_vehicle = PowerupsCreateVehicle(info);
     }
     if (game_work.loadingSave || skipSequence)
         return;
@@ -129,7 +136,7 @@ void Player::StartIntroSequence()
         GiveVehicle(game_work.startVehicleType, 0, true);
         game_work.repeatFreeRide = false;
         game_work.lastFreeRideType = game_work.startVehicleType;
-        VehicleInfo* info = m_vehicle ? m_vehicle->Type() : nullptr;
+        VehicleInfo* info = m_vehicle ? m_vehicle->GetInfo() : nullptr;
         const u32 name = info ? info->nameHash : 0;
         TitleMenu* title = game_work.pTitleMenu;
         if (m_vehicle && name == sMechHash)

@@ -311,7 +311,7 @@ void Player::Vehicle_Entry(Game& game)
     m_vehicleStartDistance = game_work.pLevel ? game_work.pLevel->GetDistanceRan() : 0;
     m_rotation = 0.0f;
     StopWeaponSound(game, m_weaponInfo.type, false);
-    VehicleInfo* info = m_vehicle ? m_vehicle->Type() : nullptr;
+    VehicleInfo* info = m_vehicle ? m_vehicle->GetInfo() : nullptr;
     if (info && info->nameHash == sDragonHash)
         PlayAnim(1, true, 100.0f, 0);
     else
@@ -331,7 +331,7 @@ void Player::Vehicle_Update(Game& game)
 void Player::Vehicle_Exit(Game& game)
 {
     if (m_vehicle)
-        m_vehicle->Exit(game);
+        m_vehicle->Exit();
     delete m_vehicle;
     m_vehicle = nullptr;
     PlayAnim(2, true, 100.0f, 0);

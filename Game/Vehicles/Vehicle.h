@@ -1,16 +1,23 @@
 #pragma once
-// The least of the rideable vehicle that the particles and the player need until the
-// vehicles land: the base of the six vehicles with the operations the player calls, each
-// answering as a vehicle that does nothing (no vehicle class is built yet).
+// The base of the six rideable vehicles. While the player rides one it forwards its update,
+// drawing, collision shapes and hits here; the vehicle drives the level's speed, holds the
+// golden particle and the coin-magnet waves, locks the pacing streak its definition names and
+// writes the 60-byte record of the in-run snapshot.
+
+#include <vector>
 
 #include "Game/LevelGeneration/VehicleInfo.h"
+#include "Game/Sprites/SpriteFile.h"
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
 
 class Actor;
+struct ActorRecordField;
 class ColAABB;
 class Game;
 class GameRect;
+class VehicleFragTemplate;
+struct PSPParticleEmitter;
 
 namespace Ombrel
 {
@@ -20,49 +27,106 @@ namespace Ombrel
 class Vehicle
 {
 public:
-    explicit Vehicle(VehicleInfo* info = nullptr)
-        : m_info(info), m_typeIdx(0), m_speed(0.0f), m_rotation(0.0f), m_health(1), m_velocity(0.0f, 0.0f)
-    {
-    }
-    virtual ~Vehicle() {}
+    // The snapshot record written after the sprite's 16-byte playback record.
+    static constexpr u32 SAVE_RECORD_SIZE = 60;
 
+    // Needs a definition; it is not owned and stays loaded while the vehicle lives.
+    explicit Vehicle(VehicleInfo* info);
+    virtual ~Vehicle();
+
+    // Safe to run twice: the destructors of a vehicle and of this base both run it.
+    virtual void Destroy();
+    // A normal end of the ride: a short freeze. A replaced vehicle gets none.
+    virtual void Exit();
     // True when the ride is over.
-    virtual bool Update(Game&) { return false; }
-    virtual void Exit(Game&) {}
-    virtual void Draw() {}
-    virtual bool SaveState(Ombrel::File*) { return true; }
-    virtual bool LoadState(Ombrel::File*) { return true; }
-    // Wrecks the vehicle and ends the ride.
-    virtual void Explode(int) {}
-    virtual float GetShadowWidth() { return 0.0f; }
-    virtual void SetupPlayerRectangle(GameRect*, Actor*, bool) {}
-    virtual void SetupPlayerColAABB(ColAABB*, Actor*) {}
+    virtual bool Update(Game& game) = 0;
+    virtual void Draw() = 0;
+    virtual bool SaveState(Ombrel::File* file);
+    // False at a short read, leaving the record's fields as they were.
+    virtual bool LoadState(Ombrel::File* file);
+    // The last health point is gone: the wreck, the shockwave, forced coins.
+    virtual void Explode();
+    virtual float GetShadowWidth() = 0;
+    // The player's rectangle against other (or null) while riding; a null rect gets nothing.
+    virtual void SetupPlayerRectangle(GameRect* rect, Actor* other, bool pickup) = 0;
+    virtual void SetupPlayerColAABB(ColAABB* box, Actor* other);
+    virtual _Vector2<float> GetPetPosition();
+    virtual float GetPetRotation() { return 0.0f; }
     virtual bool IsFalling() { return false; }
-    virtual _Vector2<float> GetRenderOffset() { return _Vector2<float>(0.0f, 0.0f); }
+    virtual _Vector2<float> GetRenderOffset() = 0;
     virtual _Vector2<float> CoinCollisionOffset() { return _Vector2<float>(0.0f, 0.0f); }
     virtual bool IsTouchingRoofOrGround() { return false; }
     virtual void SetVelocity(_Vector2<float> velocity) { m_velocity = velocity; }
-    virtual _Vector2<float> GetVelocity() const { return m_velocity; }
+    virtual _Vector2<float> GetVelocity() { return m_velocity; }
 
-    VehicleInfo* Type() const { return m_info; }
-    int TypeIdx() const { return m_typeIdx; }
+    // One step of dt seconds of the vehicle's speed and the level's scroll velocity.
+    void UpdateLevelSpeed(float dt);
+    void CreateParticle();
+    void UpdateParticle();
+    void DestroyParticle();
+    _Vector2<float> GetBuildComponentOffset() const;
+    // The head placement of the sprite's current frame: the first in file order, or null.
+    HEAD_DATA* GetHeadData();
+    const char* GetMagnetIdentifier() const;
+    bool IsMagnetised() const;
+    bool IsGolden() const;
+    // Hits the on-screen lights and destructibles overlapping the rectangle (screen-corner
+    // coordinates); true when any was hit.
+    bool CollideWithDestructibleLevelObjects(Game& game, GameRect* rect);
     float GetSpeed() const { return m_speed; }
+    // The definition's name; null after Destroy.
+    const char* Type() const;
+    // Null after Destroy.
+    VehicleInfo* GetInfo() const { return m_info; }
+    int TypeIdx() const { return m_typeIdx; }
     float GetRotation() const { return m_rotation; }
-    bool IsMagnetised() const { return false; }
     int GetHealth() const { return m_health; }
     int AdjustHealth(int amount)
     {
         m_health += amount;
         return m_health;
     }
-    // Null when the vehicle has no head placement for its current frame.
-    virtual HEAD_DATA* GetHeadData() { return nullptr; }
+    bool IsActive() const { return m_active; }
 
 protected:
+    // The definition's "START_VELOCITY" and "MAX_VELOCITY" when they say "none".
+    static constexpr float NO_VELOCITY = -1.0f;
+
+    // The wreck (an actor of the type, thrown per the template, from the definition's golden
+    // or plain fragment folder) with sound 38, a pause of vehicle tokens, the shockwave and a
+    // forced coin pattern.
+    void Wreck(long type, VehicleFragTemplate& t);
+
+    SpriteFile m_sprite;
     VehicleInfo* m_info;
-    int m_typeIdx;
+    // Per 1/60 s: x from UpdateLevelSpeed, y from the vehicle.
+    _Vector2<float> m_velocity;
+    float m_rideTimeLeft;
+    float m_gravity;
+    float m_thrust;
+    // Degrees, 0 to 90.
+    float m_speedRampAngle;
     float m_speed;
     float m_rotation;
-    int m_health;
-    _Vector2<float> m_velocity;
+    float m_boostTime;
+    s32 m_jumpCount;
+    s32 m_frameCounter;
+    s32 m_typeIdx;
+    s32 m_health;
+    // Still easing down to "START_VELOCITY".
+    bool m_slowing;
+    bool m_active;
+    s32 m_startDistance;
+    _Vector2<float> m_playerColOffset;
+    u32 m_goldParticleHash;
+    PSPParticleEmitter* m_goldEmitter;
+    _Vector2<float> m_goldParticleOffset;
+    PSPParticleEmitter* m_magnetEmitter;
+
+private:
+    // The fields of the 60-byte record at their offsets.
+    std::vector<ActorRecordField> RecordFields();
+
+    Vehicle(const Vehicle&);
+    Vehicle& operator=(const Vehicle&);
 };

@@ -25,6 +25,7 @@
 #include "Source/File/StringHash.h"
 #include "Source/Texture/Texture2DRenderTarget.h"
 #include "tests/Support/ActorSupport.h"
+#include "tests/Support/VehicleSupport.h"
 
 namespace
 {
@@ -224,7 +225,7 @@ namespace
         void SetUsingVehicle(bool riding, s32 startDistance)
         {
             delete m_vehicle;
-            m_vehicle = riding ? new Vehicle() : nullptr;
+            m_vehicle = riding ? new SupportVehicle() : nullptr;
             m_vehicleStartDistance = startDistance;
         }
     };

@@ -31,6 +31,7 @@
 #include "tests/Support/ActorSupport.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Support/TextMutation.h"
+#include "tests/Support/VehicleSupport.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ namespace
     };
 
     // A ridden vehicle whose record is four marker bytes.
-    class PlayerSaveVehicle : public Vehicle
+    class PlayerSaveVehicle : public SupportVehicle
     {
     public:
         bool SaveState(Ombrel::File* file) override { return file->Write("VEH!", 4); }

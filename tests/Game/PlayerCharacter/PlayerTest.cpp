@@ -16,6 +16,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "tests/Support/ActorSupport.h"
+#include "tests/Support/VehicleSupport.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
@@ -117,19 +118,14 @@ namespace
     };
 
     // A vehicle that counts its explosions and ends its ride when told.
-    class PlayerTestVehicle : public Vehicle
+    class PlayerTestVehicle : public SupportVehicle
     {
     public:
         explicit PlayerTestVehicle(int health) { m_health = health; }
         bool Update(Game&) override { return rideOver; }
-        void Explode(int strength) override
-        {
-            ++explosions;
-            lastStrength = strength;
-        }
+        void Explode() override { ++explosions; }
         bool rideOver = false;
         int explosions = 0;
-        int lastStrength = 0;
     };
 
     // An exhaust that records how its player drives it.
@@ -878,8 +874,6 @@ TEST_F(PlayerUnit, RidingAHitCostsHealthOnlyOnceTheRideIsEntered)
         EXPECT_TRUE(p.HurtPlayer(*m_game, &zapper));
         EXPECT_EQ(vehicle->GetHealth(), c.healthAfter);
         EXPECT_EQ(vehicle->explosions, c.explosions);
-        if (c.explosions)
-            EXPECT_EQ(vehicle->lastStrength, -1);
         EXPECT_FLOAT_EQ(p.m_immunityTime, 2000.0f);
         EXPECT_EQ(p.State(), Player::STATE_VEHICLE);
         // A second hazard in the same frame finds the immunity started.

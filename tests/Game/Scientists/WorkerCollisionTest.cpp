@@ -18,6 +18,7 @@
 #include "Source/File/StringHash.h"
 #include "tests/Game/Scientists/WorkerTestSupport.h"
 #include "tests/Support/ActorSupport.h"
+#include "tests/Support/VehicleSupport.h"
 
 namespace
 {
@@ -30,10 +31,10 @@ namespace
     };
 
     // A ridden vehicle whose body covers the whole screen.
-    class WorkerTestVehicle : public Vehicle
+    class WorkerTestVehicle : public SupportVehicle
     {
     public:
-        WorkerTestVehicle(VehicleInfo* info, bool falling) : Vehicle(info), m_falling(falling) {}
+        WorkerTestVehicle(VehicleInfo* info, bool falling) : SupportVehicle(info), m_falling(falling) {}
         bool IsFalling() override { return m_falling; }
         void SetupPlayerRectangle(GameRect* rect, Actor*, bool) override { rect->Set(-1000, -1000, 1000, 1000); }
 
@@ -490,7 +491,7 @@ TEST_F(WorkerDrawing, ClothesBurstIntoFragmentsThatFadeAndRemoveTheScientist)
 namespace
 {
     // A ridden vehicle far from every scientist: it scares them without touching them.
-    class WorkerTestFarVehicle : public Vehicle
+    class WorkerTestFarVehicle : public SupportVehicle
     {
     public:
         void SetupPlayerRectangle(GameRect* rect, Actor*, bool) override { rect->Set(5000, 5000, 5001, 5001); }

@@ -1,0 +1,156 @@
+#pragma once
+// The game-state record, tuning values and files a ridden vehicle reads, set for one test
+// and put back after it: the staged asset pack as the only file system, a 480 x 320 screen,
+// frames of 1/60 s, a level at the start velocity 300, a player standing at its home column
+// on the floor, touch slot 0 as the finger, no sound, task manager, title menu or sequence.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/Actors/ActorManager.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/Input.h"
+#include "Game/App/Settings.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/PlayerCharacter/Player.h"
+#include "Game/Progress/GameSaveSystem.h"
+#include "Game/Sprites/SpriteFileEffect.h"
+#include "Game/Vehicles/VehiclePickupSequence.h"
+#include "Source/File/File.h"
+#include "Source/File/StringHash.h"
+#include "tests/Support/ActorSupport.h"
+#include "tests/Support/DirectFiles.h"
+
+class VehicleRide : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureSupportActors();
+        m_game = Game::GetInstance();
+        m_files.reset(new TestFiles::DirectFiles(TestFiles::AssetPack()));
+        m_cache = (std::filesystem::temp_directory_path() / ("skarvel-vehicle-" + std::to_string(::getpid()))).string();
+        TestFiles::AddCacheFolder(m_cache);
+        m_saved = {game_work.frameTime,  game_work.screenSize,   game_work.pLevel,       game_work.pInput,
+                   game_work.pSound,     game_work.pTaskManager, game_work.pTitleMenu,   game_work.pVehiclePickup,
+                   game_work.pPlayer,    game_work.fastHardware, game_work.loadingSave,  game_work.repeatFreeRide,
+                   Settings::START_VELOCITY, Settings::CURRENT_LEVEL_VELOCITY};
+        Settings::START_VELOCITY = Settings::CURRENT_LEVEL_VELOCITY = 300.0f;
+        game_work.frameTime = 1.0f / 60.0f;
+        game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
+        game_work.pLevel = &m_level;
+        game_work.pInput = &m_input;
+        game_work.pSound = nullptr;
+        game_work.pTaskManager = nullptr;
+        game_work.pTitleMenu = nullptr;
+        game_work.pVehiclePickup = nullptr;
+        game_work.fastHardware = true;
+        game_work.loadingSave = 0;
+        game_work.repeatFreeRide = 0;
+        GameSaveSystem::loadingGameState = false;
+        for (Touch& t : game_work.touch)
+            t = Touch();
+        ActorManager::Instance()->Clear();
+        m_player.reset(new Player());
+        m_player->Init(nullptr);
+        m_player->SetPosition(_Vector2<float>(-150.0f, -120.0f));
+        game_work.pPlayer = m_player.get();
+    }
+
+    void TearDown() override
+    {
+        m_player.reset();
+        ActorManager::Instance()->Clear();
+        SpriteFileEffect::UnloadContent();
+        LevelPacingSystem::GetInstance()->vehicleInfos.clear();
+        delete game_work.pVehiclePickup;
+        game_work.frameTime = m_saved.frameTime;
+        game_work.screenSize = m_saved.screenSize;
+        game_work.pLevel = m_saved.pLevel;
+        game_work.pInput = m_saved.pInput;
+        game_work.pSound = m_saved.pSound;
+        game_work.pTaskManager = m_saved.pTaskManager;
+        game_work.pTitleMenu = m_saved.pTitleMenu;
+        game_work.pVehiclePickup = m_saved.pVehiclePickup;
+        game_work.pPlayer = m_saved.pPlayer;
+        game_work.fastHardware = m_saved.fastHardware;
+        game_work.loadingSave = m_saved.loadingSave;
+        game_work.repeatFreeRide = m_saved.repeatFreeRide;
+        Settings::START_VELOCITY = m_saved.startVelocity;
+        Settings::CURRENT_LEVEL_VELOCITY = m_saved.currentVelocity;
+        m_files.reset();
+        std::filesystem::remove_all(m_cache);
+    }
+
+    // What a writer puts in a file of the cache folder.
+    template <class Writer>
+    std::vector<u8> Written(Writer write)
+    {
+        {
+            Ombrel::File out("vehicle.rec", Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                             StringHash("cache"));
+            EXPECT_TRUE(out.Open(nullptr));
+            EXPECT_TRUE(write(&out));
+            out.Close();
+        }
+        std::ifstream in(m_cache + "/vehicle.rec", std::ios::binary);
+        return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // A reader's answer to a file of these bytes.
+    template <class Reader>
+    bool ReadBack(const std::vector<u8>& bytes, Reader read)
+    {
+        std::ofstream(m_cache + "/vehicle.rec", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Ombrel::File in("vehicle.rec", Ombrel::File::READ, StringHash("cache"));
+        if (!in.Open(nullptr))
+            return false;
+        const bool done = read(&in);
+        in.Close();
+        return done;
+    }
+
+    // One frame of touch slot 0: a contact or none, then the slot's update.
+    void Touching(bool contact)
+    {
+        if (contact)
+            game_work.touch[0]._Down(nullptr);
+        game_work.touch[0].Update();
+    }
+
+    _Vector2<float> PlayerAt() const { return m_player->GetPosition(); }
+
+    struct Saved
+    {
+        float frameTime;
+        _Vector2<float> screenSize;
+        Level* pLevel;
+        Input* pInput;
+        GameSound* pSound;
+        TaskManager* pTaskManager;
+        TitleMenu* pTitleMenu;
+        VehiclePickupSequence* pVehiclePickup;
+        Player* pPlayer;
+        u8 fastHardware, loadingSave, repeatFreeRide;
+        float startVelocity, currentVelocity;
+    };
+
+    Game* m_game = nullptr;
+    Saved m_saved = {};
+    std::unique_ptr<TestFiles::DirectFiles> m_files;
+    std::string m_cache;
+    Level m_level;
+    Input m_input;
+    std::unique_ptr<Player> m_player;
+};
