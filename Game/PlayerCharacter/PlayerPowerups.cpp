@@ -17,21 +17,22 @@
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Vehicles/Vehicle.h"
+#include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Sound/SoundManager.h"
 
 namespace
 {
-    // The ridden vehicle of a definition, by its name: none of the six vehicle classes is
-    // built yet, so no name makes one.
-    bool PowerupsHasVehicleClass(const VehicleInfo*)
+    // The ridden vehicle of a definition, by its name; the other five vehicle classes come
+    // later, and until then their names build none.
+    bool PowerupsHasVehicleClass(const VehicleInfo* info)
     {
-        return false;
+        return info->nameHash == sMechHash;
     }
 
-    Vehicle* PowerupsCreateVehicle(VehicleInfo*)
+    Vehicle* PowerupsCreateVehicle(VehicleInfo* info)
     {
-        return nullptr;
+        return new VehicleMech(info);
     }
 }
 
