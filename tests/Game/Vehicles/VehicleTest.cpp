@@ -14,6 +14,7 @@
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/StringHash.h"
+#include "Source/InventoryManager/InventoryManager.h"
 #include "tests/Game/Vehicles/VehicleTestSupport.h"
 #include "tests/Support/VehicleSupport.h"
 
@@ -26,6 +27,7 @@ namespace
         using Vehicle::m_active;
         using Vehicle::m_boostTime;
         using Vehicle::m_frameCounter;
+        using Vehicle::m_goldParticleOffset;
         using Vehicle::m_gravity;
         using Vehicle::m_jumpCount;
         using Vehicle::m_rideTimeLeft;
@@ -299,4 +301,37 @@ TEST_F(VehicleBase, ARecordCutShortFailsAndLeavesTheFields)
         EXPECT_FLOAT_EQ(back.m_speed, 7.0f);
         EXPECT_EQ(back.m_startDistance, 5);
     }
+}
+
+TEST_F(VehicleBase, AGoldenEditionNeedsItsItemNamedAndEnabled)
+{
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    std::strcpy(m_info.goldSpritePath, "textures/test/sprite_sheet.xml");
+    m_info.goldParticleOffset = _Vector2<float>(5.0f, 6.0f);
+    const struct
+    {
+        const char* item;
+        bool enabled, golden;
+    } cases[] = {{"", true, false}, {"vehicletestgold", false, false}, {"vehicletestgold", true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(&c - cases);
+        std::strcpy(m_info.goldInventoryName, c.item);
+        if (c.enabled)
+            inventory->EnableItem(c.item);
+        else
+            inventory->DisableItem(c.item);
+        BaseProbe v(&m_info);
+        EXPECT_EQ(v.IsGolden(), c.golden);
+        // Only the golden edition takes the golden sprite and particle place.
+        EXPECT_EQ(v.m_sprite.IsLoaded(), c.golden);
+        EXPECT_FLOAT_EQ(v.m_goldParticleOffset.y, c.golden ? 6.0f : 0.0f);
+        inventory->DisableItem(c.item);
+    }
+    std::strcpy(m_info.magnetDeliverable, "vehicletestmagnet");
+    BaseProbe magnet(&m_info);
+    EXPECT_FALSE(magnet.IsMagnetised());
+    inventory->EnableItem("vehicletestmagnet");
+    EXPECT_TRUE(magnet.IsMagnetised());
+    inventory->DisableItem("vehicletestmagnet");
 }
