@@ -433,3 +433,33 @@ TEST_F(MechRide, AMidRideSnapshotRestoresTheMechWithItsRecord)
     EXPECT_EQ(game_work.pVehiclePickup, nullptr);
     game_work.pPlayer = m_player.get();
 }
+
+TEST_F(MechRide, AFootstepPuffsDustThatAJumpEarlyInTheStepBlowsAway)
+{
+    // A jump while the walk is in positions 0 to 4 or 7 to 11 takes the last footstep's puff
+    // away; at 5 and 6 it stays.
+    const struct
+    {
+        int position;
+        bool blown;
+    } cases[] = {{0, true}, {4, true}, {5, false}, {6, false}, {9, true}};
+    ActorManager* actors = ActorManager::Instance();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.position);
+        actors->Clear();
+        m_player->SetPosition(_Vector2<float>(-150.0f, -120.0f));
+        MechProbe mech(&m_info);
+        Walking(mech);
+        const int before = actors->Count(15);
+        Ride(mech, 1, false);
+        ASSERT_EQ(actors->Count(15), before + 1) << "the first footstep's puff";
+        for (int i = 0; i < 200 && mech.GetSprite().GetFrameIdx() != c.position; ++i)
+            Ride(mech, 1, false);
+        ASSERT_EQ(mech.GetSprite().GetFrameIdx(), c.position);
+        Actor* last = actors->GetActor(15, actors->Count(15) - 1, nullptr);
+        Ride(mech, 1, true);
+        ASSERT_EQ(mech.m_jumpCount, 1);
+        EXPECT_EQ(last->ShouldDestroy(), c.blown);
+    }
+}
