@@ -19,14 +19,14 @@ class VehicleFrags : public Actor
 public:
     struct AFrag
     {
-        float floorY;
-        s32 depth;  // 0..2: draw layer 9 + depth
+        float floorY;  // -128, -133 or -138 by lane
+        s32 lane;  // 0..2: draw layer 9 + lane
         _Vector2<float> offset;  // from the wreck's position
-        float angle;  // degrees
-        _Vector2<float> velocity;  // per update
+        float rotation;  // degrees
+        _Vector2<float> velocity;  // per update, not scaled by the frame time
         float spin;  // degrees per 1/60 s
-        bool alive;  // not yet past the left edge
-        bool landed;  // has touched its floor or the ceiling
+        bool onScreen;  // not yet past the left edge
+        bool bounced;  // has touched its floor or the ceiling
         PSPParticleEmitter* trail;
         Ombrel::Texture2DPtr texture;
     };
@@ -52,14 +52,16 @@ public:
     void Update(Game& game) override;
     void Draw(Game& game) override;
     bool SaveState(Ombrel::File* file) override;
-    // Refuses a piece count the rest of the file cannot hold and a depth outside 0..2; the
-    // name is always ended.
+    // The name is ended whatever the file holds; pieces are read until the count or a failed
+    // read (those read stay), and a lane outside 0..2 fails the record.
     bool LoadState(Ombrel::File* file) override;
 
     // The ceiling at 128 is tested first; correction, when asked, is what to add to y.
     virtual bool CollidingWithGround(_Vector2<float> point, float floorY, float* correction);
     virtual void SetupExplosion(float angle, _Vector2<float> scale, long spread);
     virtual void CollideWithWorkers(Game& game);
+    // Every on-screen scientist that the box hits reacts to this wreck.
+    void CollidingWith(Game& game, GameRect* box);
 
     void AddFrag(const char* path);
     void DisableScreenFlash() { m_flashDone = true; }
@@ -86,7 +88,7 @@ protected:
         float gravity;  // units per 1/60 s per second
         bool honourQuiet;  // quiet: no flash, no trails, pieces at rest keep their angle
         bool soundAtRest;  // a piece coming to rest still sounds its bounce
-        bool keepTrailParticles;  // a landing piece leaves its trail's particles in place
+        bool stopSlowOnContact;  // every contact stops a slow slide, not only a bounce
         float wrap;  // an angle past 0 or 360 comes back by this much
     };
     void UpdateFrags(Game& game, const FragRules& rules);
@@ -94,7 +96,6 @@ protected:
     void AddNamedFrags();
     // The piece texture of the name and number, empty when that file does not exist.
     Ombrel::Texture2DPtr NamedFragTexture(long number) const;
-    void ReleaseTrail(AFrag& frag, bool keepParticles);
 
     bool m_explosionPlaying;
     s32 m_explosionFrame;  // 0..7

@@ -25,19 +25,20 @@ void MechFrags::SetupExplosion(float angle, _Vector2<float> scale, long spread)
         const float sy = static_cast<float>(mt.genrand_int31() % 500 + 300);
         frag.velocity = _Vector2<float>(std::sin(direction) * sx / 60.0f * scale.x,
                                         std::cos(direction) * sy / 60.0f * scale.y);
-        frag.angle = static_cast<float>(mt.genrand_real1());
+        frag.rotation = static_cast<float>(mt.genrand_real1());
         frag.offset = _Vector2<float>(0.0f, 0.0f);
-        frag.alive = true;
-        frag.landed = false;
-        frag.depth = static_cast<s32>(mt.genrand_int31() % 3);
-        frag.floorY = -118.0f - 5.0f * static_cast<float>(frag.depth);
+        frag.onScreen = true;
+        frag.bounced = false;
+        frag.lane = static_cast<s32>(mt.genrand_int31() % 3);
+        frag.floorY = -118.0f - 5.0f * static_cast<float>(frag.lane);
         frag.spin = static_cast<float>(mt.genrand_real1()) * -8.0f + 4.0f;
     }
 }
 
 void MechFrags::Update(Game& game)
 {
-    // Heavier than the base's pieces, deaf to the quiet flag, turned back by 361.
-    static const FragRules rules = {14.4f, false, false, true, 361.0f};
+    // Heavier than the base's pieces, deaf to the quiet flag, silent at rest, stopping slow
+    // slides only on a bounce, turned back by 361.
+    static const FragRules rules = {14.4f, false, false, false, 361.0f};
     UpdateFrags(game, rules);
 }

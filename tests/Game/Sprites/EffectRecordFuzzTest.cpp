@@ -126,8 +126,8 @@ TEST_F(EffectRecordFuzz, DamagedRecordsLoadOrAreRefused)
         EXPECT_LT(std::strlen(w.VehicleName()), static_cast<size_t>(VehicleFrags::NAME_SIZE));
         for (const VehicleFrags::AFrag& frag : w.Frags())
         {
-            EXPECT_GE(frag.depth, 0);
-            EXPECT_LE(frag.depth, 2);
+            EXPECT_GE(frag.lane, 0);
+            EXPECT_LE(frag.lane, 2);
         }
     };
     {

@@ -1,7 +1,7 @@
 // The vehicle wrecks: the mech's throw from the game's generator onto its three floor lines,
 // its shake, sound and flash whatever the quiet flag, its bounces and rests, the 361-degree
 // wrap; the dragon's six segments, their offsets and golden textures across a save; and the
-// wreck record's damaged names, counts and depths.
+// wreck record's damaged names, counts and lanes.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@ namespace
         using Base::m_quiet;
     };
     typedef WreckProbe<MechFrags> MechProbe;
+    typedef WreckProbe<VehicleFrags> BaseProbe;
     typedef WreckProbe<DragonFrags> DragonProbe;
 
     class VehicleDebrisTest : public ::testing::Test
@@ -105,13 +106,13 @@ TEST_F(VehicleDebrisTest, TheMechThrowsEachPieceFromTheGeneratorOntoOneOfItsThre
         const float sy = static_cast<float>(same.genrand_int31() % 500 + 300);
         EXPECT_FLOAT_EQ(frag.velocity.x, std::sin(direction) * sx / 60.0f * 1.5f);
         EXPECT_FLOAT_EQ(frag.velocity.y, std::cos(direction) * sy / 60.0f * 0.5f);
-        EXPECT_FLOAT_EQ(frag.angle, static_cast<float>(same.genrand_real1()));
-        const s32 depth = static_cast<s32>(same.genrand_int31() % 3);
-        EXPECT_EQ(frag.depth, depth);
-        EXPECT_FLOAT_EQ(frag.floorY, -118.0f - 5.0f * depth);
+        EXPECT_FLOAT_EQ(frag.rotation, static_cast<float>(same.genrand_real1()));
+        const s32 lane = static_cast<s32>(same.genrand_int31() % 3);
+        EXPECT_EQ(frag.lane, lane);
+        EXPECT_FLOAT_EQ(frag.floorY, -118.0f - 5.0f * lane);
         EXPECT_FLOAT_EQ(frag.spin, static_cast<float>(same.genrand_real1()) * -8.0f + 4.0f);
-        EXPECT_TRUE(frag.alive);
-        EXPECT_FALSE(frag.landed);
+        EXPECT_TRUE(frag.onScreen);
+        EXPECT_FALSE(frag.bounced);
     }
 }
 
@@ -160,21 +161,21 @@ TEST_F(VehicleDebrisTest, AMechPieceOnItsFloorRestsWhenSlowAndBouncesBackWhenFas
     {
         SCOPED_TRACE(c.velocityY);
         VehicleFrags::AFrag& frag = mech->m_frags[0];
-        frag.depth = 1;
+        frag.lane = 1;
         frag.floorY = -123.0f;
         frag.offset = _Vector2<float>(0.0f, -123.0f - c.velocityY - 0.5f);
         frag.velocity = _Vector2<float>(2.0f, c.velocityY);
-        frag.angle = 45.0f;
+        frag.rotation = 45.0f;
         frag.spin = 3.0f;
         mech->Update(*Game::GetInstance());
         EXPECT_FLOAT_EQ(frag.offset.y, -123.0f);
-        EXPECT_TRUE(frag.landed);
+        EXPECT_TRUE(frag.bounced);
         const std::vector<int> sounds = SpriteTest::GameParts::TakeStartedEffects();
         if (c.rests)
         {
             EXPECT_FLOAT_EQ(frag.velocity.y, 0.0f);
             EXPECT_FLOAT_EQ(frag.spin, 0.0f);
-            EXPECT_FLOAT_EQ(frag.angle, 0.0f) << "the quiet flag keeps no angle for the mech";
+            EXPECT_FLOAT_EQ(frag.rotation, 0.0f) << "the quiet flag keeps no angle for the mech";
             EXPECT_TRUE(sounds.empty());
         }
         else
@@ -183,6 +184,50 @@ TEST_F(VehicleDebrisTest, AMechPieceOnItsFloorRestsWhenSlowAndBouncesBackWhenFas
             EXPECT_LT(frag.spin, -8.0f * 0.99f + 1e-3f);
             EXPECT_EQ(sounds, std::vector<int>{40});
         }
+    }
+}
+
+TEST_F(VehicleDebrisTest, TheBaseSoundsEveryBounceAndStopsSlowSlidesTheMechOnlyBounces)
+{
+    std::unique_ptr<BaseProbe> base(new BaseProbe());
+    std::unique_ptr<MechProbe> mech(new MechProbe());
+    struct Case
+    {
+        const char* what;
+        VehicleFrags* wreck;
+        std::vector<VehicleFrags::AFrag>* frags;
+        float velocityY;  // arriving at the floor; 0: lying on it
+        bool sounds;
+        bool slideStops;
+    } const cases[] = {
+        {"the base's rest", base.get(), &base->m_frags, -3.0f, true, false},
+        {"the base's bounce", base.get(), &base->m_frags, -8.0f, true, false},
+        {"the base's slide", base.get(), &base->m_frags, 0.0f, false, true},
+        {"the mech's rest", mech.get(), &mech->m_frags, -3.0f, false, false},
+        {"the mech's bounce", mech.get(), &mech->m_frags, -8.0f, true, false},
+        {"the mech's slide", mech.get(), &mech->m_frags, 0.0f, false, false},
+    };
+    for (VehicleFrags* wreck : {static_cast<VehicleFrags*>(base.get()), static_cast<VehicleFrags*>(mech.get())})
+    {
+        VehicleFragTemplate t = Template("wreck");
+        t.bounceSoundMin = 41;
+        t.bounceSoundMax = 41;
+        wreck->Init(&t);
+        wreck->SetPosition(_Vector2<float>(0.0f, 0.0f));
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SpriteTest::GameParts::TakeStartedEffects();
+        VehicleFrags::AFrag& frag = (*c.frags)[0];
+        frag.floorY = -128.0f;
+        frag.offset = _Vector2<float>(0.0f, -128.0f - c.velocityY - (c.velocityY != 0.0f ? 0.5f : 0.0f));
+        // Slow enough to stop on the floor's friction of 0.9.
+        frag.velocity = _Vector2<float>(0.45f, c.velocityY);
+        c.wreck->Update(*Game::GetInstance());
+        EXPECT_EQ(SpriteTest::GameParts::TakeStartedEffects(), c.sounds ? std::vector<int>{41} : std::vector<int>());
+        if (c.velocityY == 0.0f)
+            EXPECT_EQ(frag.velocity.x == 0.0f, c.slideStops);
     }
 }
 
@@ -202,11 +247,11 @@ TEST_F(VehicleDebrisTest, AnAngleComesBackBy361)
         VehicleFrags::AFrag& frag = mech->m_frags[0];
         frag.offset = _Vector2<float>(0.0f, 0.0f);
         frag.velocity = _Vector2<float>(0.0f, 0.0f);
-        frag.angle = c.start;
+        frag.rotation = c.start;
         // Turned by the spin after its friction of 0.99 for the frame.
         frag.spin = c.spin;
         mech->Update(*Game::GetInstance());
-        EXPECT_NEAR(frag.angle, c.wrapped, 2e-3f);
+        EXPECT_NEAR(frag.rotation, c.wrapped, 2e-3f);
     }
 }
 
@@ -232,7 +277,7 @@ TEST_F(VehicleDebrisTest, TheDragonsSegmentsComeFirstAreOffsetAndKeepTheirGoldAc
         {
             EXPECT_GT(frag.velocity.x, 0.0f);
             widest = std::fmax(widest, std::fabs(frag.velocity.y));
-            EXPECT_FLOAT_EQ(frag.floorY, -128.0f - 5.0f * frag.depth);
+            EXPECT_FLOAT_EQ(frag.floorY, -128.0f - 5.0f * frag.lane);
         }
         EXPECT_GT(widest, 0.5f);
 
@@ -276,19 +321,21 @@ TEST_F(VehicleDebrisTest, ADamagedWreckRecordIsRefusedOrItsNameEnded)
         ASSERT_EQ(std::fread(good.data(), 1, good.size(), f), good.size());
         std::fclose(f);
     }
-    const size_t count = VehicleFrags::SAVE_HEADER_SIZE, firstDepth = count + 4 + 4;
+    const size_t count = VehicleFrags::SAVE_HEADER_SIZE, firstLane = count + 4 + 4;
+    const size_t thirdLane = firstLane + 2 * VehicleFrags::SAVE_FRAG_SIZE;
     struct Damage
     {
         const char* what;
         size_t offset;
         std::vector<u8> bytes;
         bool loads;
+        size_t pieces;  // kept after the load: those read before it stopped
     } const damages[] = {
-        {"a name filling all 64 bytes", 27, std::vector<u8>(64, 'n'), true},
-        {"one piece more than the file holds", count, {WRECK_PIECES + 1, 0, 0, 0}, false},
-        {"a count near 2^32", count, {0xff, 0xff, 0xff, 0xff}, false},
-        {"a depth past the three lanes", firstDepth, {7, 0, 0, 0}, false},
-        {"a negative depth", firstDepth, {0xff, 0xff, 0xff, 0xff}, false},
+        {"a name filling all 64 bytes", 27, std::vector<u8>(64, 'n'), true, WRECK_PIECES},
+        {"one piece more than the file holds", count, {WRECK_PIECES + 1, 0, 0, 0}, false, WRECK_PIECES},
+        {"a count near 2^32, reserving nothing by it", count, {0xff, 0xff, 0xff, 0xff}, false, WRECK_PIECES},
+        {"a lane past the three lanes", firstLane, {7, 0, 0, 0}, false, 0},
+        {"a negative lane on the third piece", thirdLane, {0xff, 0xff, 0xff, 0xff}, false, 2},
     };
     for (const Damage& d : damages)
     {
@@ -299,9 +346,10 @@ TEST_F(VehicleDebrisTest, ADamagedWreckRecordIsRefusedOrItsNameEnded)
         std::unique_ptr<MechProbe> restored(new MechProbe());
         EXPECT_EQ(SpriteTest::LoadRecord("wreck.dat", *restored), d.loads);
         EXPECT_LT(std::strlen(restored->VehicleName()), static_cast<size_t>(VehicleFrags::NAME_SIZE));
+        EXPECT_EQ(restored->m_frags.size(), d.pieces);
         if (d.loads)
         {
-            EXPECT_EQ(restored->m_frags.size(), static_cast<size_t>(WRECK_PIECES));
+            EXPECT_EQ(std::string(restored->VehicleName()), std::string(63, 'n'));
             // No piece file has that name: the pieces move but are not drawn.
             EXPECT_FALSE(restored->m_frags[0].texture);
         }
