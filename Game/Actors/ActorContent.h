@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the shared content of actor classes whose issues come later (pickups,
-// tokens, wall fragments, boost rings, flying pigs): nothing to load yet.
+// tokens, boost rings, flying pigs): nothing to load yet.
 
 #include "Game/Actors/Actor.h"
 
@@ -14,7 +14,6 @@
 
 SKARVEL_CONTENT_CLASS(VehiclePickup)
 SKARVEL_CONTENT_CLASS(SlotToken)
-SKARVEL_CONTENT_CLASS(WallFrags)
 SKARVEL_CONTENT_CLASS(BoostRingGenerator)
 SKARVEL_CONTENT_CLASS(BoostRing)
 SKARVEL_CONTENT_CLASS(FlyingPig)

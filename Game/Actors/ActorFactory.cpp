@@ -14,6 +14,7 @@
 #include "Game/Actors/ParalaxObject.h"
 #include "Game/Actors/SectorNumbers.h"
 #include "Game/Actors/VehicleFrags.h"
+#include "Game/Actors/WallFrags.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
@@ -63,6 +64,8 @@ Actor* CreateActor(long type)
         return new EMPEffect();
     case 18:
         return new ParalaxObject();
+    case 19:
+        return new WallFrags();
     case 20:
         return new Explosive();
     case 21:
@@ -90,7 +93,6 @@ Actor* CreateActor(long type)
     // The classes of these codes come with their own issues.
     case 11:
     case 14:
-    case 19:
     case 32:
     case 33:
     case 34:

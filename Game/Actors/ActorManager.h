@@ -14,6 +14,7 @@
 #include "Game/Actors/FriendMarker.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/Actors/VehicleFrags.h"
+#include "Game/Actors/WallFrags.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/EMPEffect.h"

@@ -17,6 +17,21 @@ FragMotion::Frame FragMotion::CurrentFrame()
     return f;
 }
 
+bool FragMotion::Ground(_Vector2<float> point, float ceiling, float floorY, float* push)
+{
+    float c = 0.0f;
+    bool touching = true;
+    if (point.y >= ceiling)
+        c = ceiling - point.y;
+    else if (point.y <= floorY)
+        c = floorY - point.y;
+    else
+        touching = false;
+    if (push)
+        *push = c;
+    return touching;
+}
+
 bool FragMotion::TestedThisFrame(size_t i, size_t n)
 {
     return game_work.framePhase == 0 ? i < n / 2 : i >= n / 2;

@@ -50,6 +50,10 @@ public:
         float leftEdge;
     };
 
+    // True at or above the ceiling, else at or below the floor; push, when given, gets what
+    // to add to y (0 when neither).
+    static bool Ground(_Vector2<float> point, float ceiling, float floorY, float* push);
+
     // The frame of the game record's level and screen.
     static Frame CurrentFrame();
 

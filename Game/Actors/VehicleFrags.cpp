@@ -162,17 +162,7 @@ void VehicleFrags::SetupExplosion(float angle, _Vector2<float> scale, long sprea
 
 bool VehicleFrags::CollidingWithGround(_Vector2<float> point, float floorY, float* correction)
 {
-    float c = 0.0f;
-    bool touching = true;
-    if (point.y >= 128.0f)
-        c = 128.0f - point.y;
-    else if (point.y <= floorY)
-        c = floorY - point.y;
-    else
-        touching = false;
-    if (correction)
-        *correction = c;
-    return touching;
+    return FragMotion::Ground(point, 128.0f, floorY, correction);
 }
 
 void VehicleFrags::Update(Game& game)
