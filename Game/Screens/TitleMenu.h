@@ -5,13 +5,17 @@
 // retry starts it at the first update. The room stands at (300, 0), so its vorizuv stand
 // lies right of the player's start; collecting the vorizuv, the level's scroll delay and the
 // player's start offset are only recorded. It owns the button column, which takes the
-// touches on its buttons and panels before a tap can start the run.
+// touches on its buttons and panels before a tap can start the run. The run leaves through
+// the room's wall, which bursts into debris in a cloud of dust.
 
+#include "Game/Actors/ActorManager.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/TaskManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/ButtonFrame.h"
+#include "Game/Sprites/PSPParticleManager.h"
+#include "Source/File/StringHash.h"
 
 class TitleMenu
 {
@@ -101,6 +105,21 @@ public:
             game_work.pPlayer->StartIntroSequence();
         else
             game_work.pTaskManager->SetTask(2);
+        BreakWall();
+    }
+
+    // The wall's debris and its dust, placed from the room. A run that starts on the
+    // teleporter will leave the wall whole; the teleporter comes with the vehicles.
+    void BreakWall()
+    {
+        if (PSPParticleEmitter* dust =
+                PSPParticleManager::GetInstance()->AddEmitter(StringHash("Dust_cloud"), nullptr, nullptr))
+            dust->m_position = m_position + _Vector2<float>(-256.0f, -106.0f);
+        if (Actor* wall = ActorManager::Instance()->Create(19))
+        {
+            wall->SetPosition(m_position + _Vector2<float>(-224.0f, -89.0f));
+            wall->Init(nullptr);
+        }
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/Support/SkarvelRun.h"
 
@@ -76,7 +77,11 @@ TEST_F(SkarvelEndToEnd, TouchScriptReachesTheCallbacksPausesAndExits)
     EXPECT_TRUE(IsWhite(held, 600, 300));
     EXPECT_TRUE(IsBlack(held, 1000, 590));
     EXPECT_TRUE(IsBlack(held, 300, 300));
-    EXPECT_TRUE(IsBlack(last, 600, 300));
+    // Let go, the square is gone: the spot is the empty screen again, which the flash of the
+    // run's start through the wall still tints.
+    EXPECT_FALSE(IsWhite(last, 600, 300));
+    EXPECT_EQ(std::vector<uint8_t>(last.Pixel(600, 300), last.Pixel(600, 300) + 3),
+              std::vector<uint8_t>(last.Pixel(300, 300), last.Pixel(300, 300) + 3));
 
     // The device identifier was made and kept in the data folder.
     EXPECT_FALSE(SkarvelRun::ReadAll(m_dir + "/run/data/deviceidentifier.txt").empty());

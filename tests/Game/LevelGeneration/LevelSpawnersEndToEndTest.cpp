@@ -12,7 +12,9 @@
 
 namespace
 {
-    const char* const SPAWNERS_E2E_DATE = "2026-03-01T09:30:00";
+    // A date whose run keeps the Default set through the opening, whose second zapper stands
+    // over the floor.
+    const char* const SPAWNERS_E2E_DATE = "2026-03-01T09:30:01";
     const char* const SPAWNERS_E2E_TAP = "30 touch down 0 500 300\n31 touch up 0 500 300\n";
 
     class LevelSpawnersEndToEnd : public SkarvelRun::Fixture

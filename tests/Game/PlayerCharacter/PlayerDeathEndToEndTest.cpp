@@ -25,8 +25,9 @@ namespace
     // Captures cost: every update around the hit, every other one towards the end.
     const int DEATH_E2E_HIT_FROM = 530, DEATH_E2E_HIT_TO = 575, DEATH_E2E_END_FROM = 650;
 
-    // The laboratory is laid from the date: pinned, every run is the same.
-    const char* const DEATH_E2E_DATE = "2026-03-01T09:30:00";
+    // The laboratory is laid from the date: pinned, every run is the same. This one keeps the
+    // Default set through the opening, whose second zapper stands over the floor.
+    const char* const DEATH_E2E_DATE = "2026-03-01T09:30:01";
 
     bool DeathE2EIs(const uint8_t* p, int r, int g, int b, int tolerance)
     {
@@ -151,7 +152,7 @@ TEST_F(PlayerDeathEndToEnd, WithTheRewindTheFirstDeathRunsTheLevelBackAndFliesOn
     const int last = 800;
     WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n");
     std::string frames;
-    for (int f = 600; f <= 640; ++f)
+    for (int f = 590; f <= 640; ++f)
         frames += at(f) + (f < 640 ? "," : "");
     ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
                   "/script.txt' --frames " + at(last) + " --trace '" + m_dir + "/trace.txt' --capture " + frames +

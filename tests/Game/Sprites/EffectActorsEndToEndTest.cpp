@@ -60,9 +60,11 @@ protected:
 TEST_F(EffectActorsEndToEnd, ATapSwellsAPopGrowsItsRingAndRaisesAPuffThatAllVanish)
 {
     const int tap = 23, last = tap + 24;
+    // Moved into the title's top right corner to let go: the tap starts no run, whose burst
+    // through the wall would flash the whole screen.
     WriteScript(std::to_string(tap) + " touch down 0 " + std::to_string(TAP_DEVICE_X) + " " +
-                std::to_string(TAP_DEVICE_Y) + "\n" + std::to_string(tap + 1) + " touch up 0 " +
-                std::to_string(TAP_DEVICE_X) + " " + std::to_string(TAP_DEVICE_Y) + "\n");
+                std::to_string(TAP_DEVICE_Y) + "\n" + std::to_string(tap + 1) + " touch move 0 1010 15\n" +
+                std::to_string(tap + 2) + " touch up 0 1010 15\n");
     ASSERT_EQ(Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --frames " + std::to_string(last) +
                   " --capture " + std::to_string(tap + 1) + "-" + std::to_string(last) + ":'" + m_dir + "/cap'"),
               0)
@@ -102,8 +104,10 @@ TEST_F(EffectActorsEndToEnd, ATapSwellsAPopGrowsItsRingAndRaisesAPuffThatAllVani
     EXPECT_TRUE(TapPuff(TapPixel(rising, TAP_X, TAP_Y + 18.0f)));
     EXPECT_FALSE(TapPuff(TapPixel(rising, TAP_X, TAP_Y - 4.0f)));
     ASSERT_TRUE(Frame(tap + 18, gone));
+    // Up to 24 units above the tap, the puff's height at its end, and below the title scene's
+    // colour bars.
     int puffLeft = 0;
-    for (float y = TAP_Y - 10.0f; y <= TAP_Y + 50.0f; y += 0.5f)
+    for (float y = TAP_Y - 10.0f; y <= TAP_Y + 36.0f; y += 0.5f)
         for (float x = TAP_X - 15.0f; x <= TAP_X + 15.0f; x += 0.5f)
             puffLeft += TapPuff(TapPixel(gone, x, y)) ? 1 : 0;
     EXPECT_EQ(puffLeft, 0);
