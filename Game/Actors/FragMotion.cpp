@@ -12,9 +12,14 @@ FragMotion::Frame FragMotion::CurrentFrame()
     Frame f;
     f.dt = game_work.frameTime;
     f.velocityModifier = level ? level->VelocityModifier() : 1.0f;
-    f.offsetX = level ? level->GetAllOffsets().x : 0.0f;
+    f.offsetX = AllOffsets().x;
     f.leftEdge = -(game_work.screenSize.x / 2.0f + 64.0f);
     return f;
+}
+
+_Vector2<float> FragMotion::AllOffsets()
+{
+    return game_work.pLevel ? game_work.pLevel->GetAllOffsets() : _Vector2<float>(0.0f, 0.0f);
 }
 
 bool FragMotion::Ground(_Vector2<float> point, float ceiling, float floorY, float* push)
@@ -44,7 +49,6 @@ bool FragMotion::Hits(const _Vector2<float>& velocity)
 
 GameRect FragMotion::WorkerBox(_Vector2<float> q, const Ombrel::Texture2DPtr& texture)
 {
-    // A missing image has no size to read.
     const long w = (texture ? static_cast<long>(texture->GetWidth()) : 0) + 32;
     const long h = (texture ? static_cast<long>(texture->GetHeight()) : 0) + 32;
     const long left =

@@ -4,6 +4,8 @@
 // ceiling, rest, spin, trail), its scientist box and its drawing with a shadow that shrinks
 // with the height above its floor.
 
+#include <vector>
+
 #include "Game/App/Batch.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/MersenneTwister.h"
@@ -112,6 +114,37 @@ public:
         return step;
     }
 
+    // The level's offsets with the shake; none without a level.
+    static _Vector2<float> AllOffsets();
+
+    // The pieces that this frame tests against the scientists, from the view point b: half
+    // of them by the frame parity, and of those the ones flying on screen. The box of each
+    // goes into rect, which hit(&rect) passes on.
+    template <class Frag, class Hit>
+    static void TestWorkers(const std::vector<Frag>& frags, _Vector2<float> b, GameRect& rect, Hit hit)
+    {
+        for (size_t i = 0; i < frags.size(); ++i)
+        {
+            const Frag& frag = frags[i];
+            if (!TestedThisFrame(i, frags.size()) || !frag.onScreen || !Hits(frag.velocity))
+                continue;
+            rect = WorkerBox(b + frag.offset, frag.texture);
+            hit(&rect);
+        }
+    }
+
+    // Stops every piece's trail, lets go of its image and empties the list.
+    template <class Frag>
+    static void Release(std::vector<Frag>& frags)
+    {
+        for (Frag& frag : frags)
+        {
+            StopTrail(frag.trail);
+            frag.texture.Clear();
+        }
+        frags.clear();
+    }
+
     // Whether the frame parity tests piece i of n: parity 0 the first n/2, parity 1 the rest.
     static bool TestedThisFrame(size_t i, size_t n);
     // Flying on both axes: sliding and resting pieces hit no one.
@@ -119,6 +152,7 @@ public:
     // The scientist box of a piece drawn at q, measured from the screen's lower left corner:
     // its image's size + 32 (32 without an image) and 4 more upward.
     static GameRect WorkerBox(_Vector2<float> q, const Ombrel::Texture2DPtr& texture);
+    // A piece without its image is tested as 32 x 32: a missing image has no size to read.
     // Every on-screen scientist the box hits reacts to the actor.
     static void HitWorkers(Game& game, Actor* actor, GameRect* box);
 

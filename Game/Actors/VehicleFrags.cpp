@@ -22,11 +22,6 @@ Ombrel::Texture2DPtr VehicleFrags::pShadow;
 
 namespace
 {
-    _Vector2<float> FragsAllOffsets()
-    {
-        return game_work.pLevel ? game_work.pLevel->GetAllOffsets() : _Vector2<float>(0.0f, 0.0f);
-    }
-
     // A piece record's fields; bytes 34..43 (padding, the trail and the texture) stay 0.
     std::vector<ActorRecordField> VehicleFragsPieceFields(VehicleFrags::AFrag& frag)
     {
@@ -219,15 +214,8 @@ void VehicleFrags::CollideWithWorkers(Game& game)
 {
     if (!m_knocksScientists)
         return;
-    const _Vector2<float> b = m_position + FragsAllOffsets();
-    for (size_t i = 0; i < m_frags.size(); ++i)
-    {
-        const AFrag& frag = m_frags[i];
-        if (!FragMotion::TestedThisFrame(i, m_frags.size()) || !frag.onScreen || !FragMotion::Hits(frag.velocity))
-            continue;
-        m_rect = FragMotion::WorkerBox(b + frag.offset, frag.texture);
-        CollidingWith(game, &m_rect);
-    }
+    const _Vector2<float> b = m_position + FragMotion::AllOffsets();
+    FragMotion::TestWorkers(m_frags, b, m_rect, [this, &game](GameRect* box) { CollidingWith(game, box); });
 }
 
 void VehicleFrags::CollidingWith(Game& game, GameRect* box)
@@ -240,7 +228,7 @@ void VehicleFrags::Draw(Game&)
     if (!m_onScreen || !game_work.pBatch)
         return;
     Batch& batch = *game_work.pBatch;
-    const _Vector2<float> b = m_position + FragsAllOffsets();
+    const _Vector2<float> b = m_position + FragMotion::AllOffsets();
     if (m_explosionPlaying && pExplosion)
     {
         const float u = static_cast<float>(m_explosionFrame) * 0.125f;
@@ -255,12 +243,7 @@ void VehicleFrags::Draw(Game&)
 
 void VehicleFrags::Destroy()
 {
-    for (AFrag& frag : m_frags)
-    {
-        FragMotion::StopTrail(frag.trail);
-        frag.texture.Clear();
-    }
-    m_frags.clear();
+    FragMotion::Release(m_frags);
 }
 
 bool VehicleFrags::SaveState(Ombrel::File* file)

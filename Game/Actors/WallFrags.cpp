@@ -20,11 +20,6 @@ u8 WallFrags::gramaFragsStart = 0;
 
 namespace
 {
-    _Vector2<float> WallFragsAllOffsets()
-    {
-        return game_work.pLevel ? game_work.pLevel->GetAllOffsets() : _Vector2<float>(0.0f, 0.0f);
-    }
-
     // Appends "<pattern>" with n = 1, 2, ... while that file exists.
     void WallFragsAddNumbered(const char* pattern)
     {
@@ -153,16 +148,8 @@ void WallFrags::Update(Game& game)
 
 void WallFrags::CollideWithWorkers(Game& game)
 {
-    const _Vector2<float> b = m_position + WallFragsAllOffsets();
-    for (size_t i = 0; i < m_frags.size(); ++i)
-    {
-        const AFrag& frag = m_frags[i];
-        if (!FragMotion::TestedThisFrame(i, m_frags.size()) || !frag.onScreen || !FragMotion::Hits(frag.velocity))
-            continue;
-        // A piece whose image did not load is tested as 32 x 32.
-        m_rect = FragMotion::WorkerBox(b + frag.offset, frag.texture);
-        CollidingWith(game, &m_rect);
-    }
+    const _Vector2<float> b = m_position + FragMotion::AllOffsets();
+    FragMotion::TestWorkers(m_frags, b, m_rect, [this, &game](GameRect* box) { CollidingWith(game, box); });
 }
 
 void WallFrags::CollidingWith(Game& game, GameRect* box)
@@ -174,7 +161,7 @@ void WallFrags::Draw(Game&)
 {
     if (!m_onScreen || !game_work.pBatch)
         return;
-    const _Vector2<float> b = m_position + WallFragsAllOffsets();
+    const _Vector2<float> b = m_position + FragMotion::AllOffsets();
     const float floorShift = game_work.pLevel ? game_work.pLevel->GetOffset().y : 0.0f;
     for (size_t i = 0; i < m_frags.size(); ++i)
     {
@@ -190,12 +177,7 @@ void WallFrags::Draw(Game&)
 
 void WallFrags::Destroy()
 {
-    for (AFrag& frag : m_frags)
-    {
-        FragMotion::StopTrail(frag.trail);
-        frag.texture.Clear();
-    }
-    m_frags.clear();
+    FragMotion::Release(m_frags);
 }
 
 bool WallFrags::SaveState(Ombrel::File* file)

@@ -9,6 +9,7 @@
 
 #include "Game/Actors/Actor.h"
 #include "Game/App/GameRect.h"
+#include "Game/App/MersenneTwister.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 
@@ -50,6 +51,14 @@ namespace FragsTest
         for (int n = count + 1; n <= count + 8; ++n)
             SpriteTest::RemoveAsset(folder + "/frag" + std::to_string(n) + ".tex");
         return textures;
+    }
+
+    // The spin a throw draws next from the generator: 5 to 19, turning the negative way three
+    // times in four.
+    inline float NextSpin(MersenneTwister& generator)
+    {
+        const float spin = static_cast<float>(generator.genrand_int31() % 15 + 5);
+        return generator.genrand_int31() % 100 <= 74 ? -spin : spin;
     }
 
     // A scientist in the manager's list that accepts every box it is shown.

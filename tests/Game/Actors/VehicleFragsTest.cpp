@@ -108,10 +108,7 @@ TEST_F(VehicleFragsTest, EachPieceIsThrownFromTheGeneratorInItsOrder)
             const s32 lane = static_cast<s32>(same.genrand_int31() % 3);
             EXPECT_EQ(frag.lane, lane);
             EXPECT_FLOAT_EQ(frag.floorY, -128.0f - 5.0f * lane);
-            float spin = static_cast<float>(same.genrand_int31() % 15 + 5);
-            if (same.genrand_int31() % 100 <= 74)
-                spin = -spin;
-            EXPECT_FLOAT_EQ(frag.spin, spin);
+            EXPECT_FLOAT_EQ(frag.spin, FragsTest::NextSpin(same));
             EXPECT_TRUE(frag.onScreen);
             EXPECT_FALSE(frag.bounced);
             EXPECT_EQ(frag.offset, _Vector2<float>(0.0f, 0.0f));
