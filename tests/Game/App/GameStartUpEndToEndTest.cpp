@@ -86,19 +86,20 @@ namespace
 
 TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves)
 {
-    // Contact at the centre in pass 22 (released in update 24); the pause button's corner at
-    // the top right in pass 27 (released in update 29, the pause element passes the press on
-    // in update 30, the pause screen opens in update 31); the resume button (logical 363,
-    // 295) in pass 32, released in update 34, closes it in update 35. The title's scientists
-    // stay away: the floor sampled below must hold still between the two frames.
+    // Contact at the centre in pass 22 (released in update 24); once the flash of the run's
+    // start through the wall has faded, the pause button's corner at the top right in pass 47
+    // (released in update 49, the pause element passes the press on in update 50, the pause
+    // screen opens in update 51); the resume button (logical 363, 295) in pass 52, released
+    // in update 54, closes it in update 55. The title's scientists stay away: the floor
+    // sampled below must hold still between the last frame before the pause and a paused one.
     SkarvelRun::CopyPackWithoutTitleScientists(m_dir + "/run");
     int status = Run("22 touch down 0 512 300\n"
                      "23 touch up 0 512 300\n"
-                     "27 touch down 0 994 26\n"
-                     "28 touch up 0 994 26\n"
-                     "32 touch down 0 774 553\n"
-                     "33 touch up 0 774 553\n",
-                     "--frames 40 --capture 10,18,33,38:'" + m_dir + "/cap'");
+                     "47 touch down 0 994 26\n"
+                     "48 touch up 0 994 26\n"
+                     "52 touch down 0 774 553\n"
+                     "53 touch up 0 774 553\n",
+                     "--frames 60 --capture 10,18,50,53:'" + m_dir + "/cap'");
     ASSERT_EQ(status, 0) << m_err;
 
     for (int stage = 0; stage < 58; ++stage)
@@ -115,9 +116,9 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     // The touch slots only run once loading has ended in update 19.
     EXPECT_TRUE(Has("touch 0 pressed 240 160 (update 22)")) << m_out;
     EXPECT_TRUE(Has("task 2 (play) entered (update 24)")) << m_out;
-    EXPECT_TRUE(Has("pause screen open (update 31)")) << m_out;
-    EXPECT_TRUE(Has("pause screen resume (update 35)")) << m_out;
-    EXPECT_TRUE(Has("game: end after 41 updates (exit), progress saved")) << m_out;
+    EXPECT_TRUE(Has("pause screen open (update 51)")) << m_out;
+    EXPECT_TRUE(Has("pause screen resume (update 55)")) << m_out;
+    EXPECT_TRUE(Has("game: end after 61 updates (exit), progress saved")) << m_out;
     EXPECT_EQ(m_err.find("Error deleting file"), std::string::npos) << m_err;
 
     // The play task's 24 bytes were the current task's state when the game ended.
@@ -126,7 +127,7 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     EXPECT_EQ(std::filesystem::file_size(saved), 24u);
 
     // Frame 10 is the loading screen: the bar's filled part on the left, empty on the right.
-    StandIn::RgbaImage loading, loaded, paused, resumed;
+    StandIn::RgbaImage loading, loaded, paused, before;
     ASSERT_TRUE(Frame(10, loading));
     const uint8_t* filled = At(loading, 240 - 60, 160 - 160 + 44 + 0.5f);
     const uint8_t* empty = At(loading, 240 + 60, 160 - 160 + 44 + 0.5f);
@@ -135,11 +136,11 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     // Frame 18 is the last loading frame, drawn with the bar full; update 19 ends loading.
     ASSERT_TRUE(Frame(18, loaded));
     EXPECT_NEAR(At(loaded, 240 + 60, 44.5f)[0], 122, 6);
-    // The run's scenery: dimmed to a quarter while paused, plain again resumed.
-    ASSERT_TRUE(Frame(33, paused));
-    ASSERT_TRUE(Frame(38, resumed));
+    // The run's scenery: plain in update 50, dimmed to a quarter while paused.
+    ASSERT_TRUE(Frame(53, paused));
+    ASSERT_TRUE(Frame(50, before));
     const uint8_t* dim = At(paused, 470, 20);
-    const uint8_t* plain = At(resumed, 470, 20);
+    const uint8_t* plain = At(before, 470, 20);
     EXPECT_GT(plain[0] + plain[1] + plain[2], 60);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(dim[c], plain[c] / 4, 6) << c;
