@@ -278,9 +278,14 @@ namespace SkarvelRun
         // The software rasteriser draws on the game's own thread: its worker threads hold
         // dynamic thread-local storage of the driver, which made the leak checker's tracer
         // crash at exit on a loaded machine.
+        // A run that captures no frame has no use for its pixels: the software rasteriser is
+        // told to skip them (every GL call is still taken, the geometry still set up and
+        // binned), which makes a sanitised run in a level about twice as fast. The
+        // environment may override it.
         int Run(const std::string& options, const std::string& environment = "")
         {
-            std::string command = "LP_NUM_THREADS=0 " + environment + " '" OMBREL_BINARY_DIR "/Game/Skarvel' " +
+            const std::string rasteriser = options.find("--capture") == std::string::npos ? "LP_NO_RAST=true " : "";
+            std::string command = "LP_NUM_THREADS=0 " + rasteriser + environment + " '" OMBREL_BINARY_DIR "/Game/Skarvel' " +
                                   options + " --dir '" + m_dir +
                                   "/run' > '" + m_dir + "/out.txt' 2> '" + m_dir + "/err.txt'";
             int status = std::system(command.c_str());
