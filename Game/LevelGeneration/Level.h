@@ -17,6 +17,10 @@
 
 class Game;
 struct roomBackgroundInfo;
+namespace Ombrel
+{
+    class File;
+}
 
 class Level
 {
@@ -28,6 +32,70 @@ public:
         // Expired chunks removed in one frame at most; the rest go on later frames.
         MAX_CHUNK_REMOVALS = 20,
         FLASH_LAYER = 15
+    };
+
+    // The level's own fields in the run's snapshot: 180 bytes, little-endian, flags one
+    // byte 0 or 1; padding is written as zeros and ignored on reading.
+    struct LEVEL_STATE_INFO
+    {
+        float currentLevelVelocity;
+        float generationCursorX, generationCursorY;
+        float spawnCursorX, spawnCursorY;
+        float offsetX, offsetY;
+        u8 movementKilled;
+        u8 padding0[3];
+        float nextSpawnX;
+        float spawnClearX;
+        u8 spawnType;
+        u8 padding1[3];
+        float travel;
+        float furthestTravel;
+        float minSpawnInterval;
+        float maxSpawnInterval;
+        float velocityModifier;
+        float targetSpeedIncrease;
+        float speedIncrease;
+        float vehicleSpeedValue;
+        float freezeTimer;
+        float freezeFactor;
+        u8 spawnPending;
+        u8 padding2[3];
+        float flashDuration;
+        float flashTimeLeft;
+        u8 flashing;
+        u8 padding3[3];
+        // Blue, green, red, alpha: the colour as it lies in memory.
+        u8 flashColour[4];
+        u8 flashPeakAlpha;
+        u8 laserWasActive;
+        u8 padding4[2];
+        float shakeOffsetX, shakeOffsetY;
+        float shakeTimeLeft;
+        float shakeDuration;
+        float shakeAmplitude;
+        float shakePhase;
+        float shakePhaseStep;
+        s8 delayedCoinCountdown;
+        s8 forcedCoinSpawns;
+        u8 padding5[2];
+        float vehicleExclusionDistance;
+        float lastSlotTokenDistance;
+        u8 slotTokensThisKilometre;
+        u8 padding6[3];
+        float lastFlyingPigDistance;
+        u8 flyingPigsThisKilometre;
+        // The slot machine's prizes for the next run, from the game record.
+        u8 doubleCoinsNextRun;
+        u8 boostNextRun;
+        u8 bonusSlotTokenGiven;
+        u8 unused[4];
+        // The start-in-vehicle gadget's vehicle kind and the kind already given (-1 none).
+        s32 startVehicleType;
+        s32 lastFreeRideType;
+        u8 bombUsed;
+        u8 reviveUsed;
+        u8 padding7[2];
+        float obstaclesOffTime;
     };
 
     Level();
@@ -44,6 +112,12 @@ public:
     void Update(Game& game);
     void Draw(Game& game);
     void PostDraw(Game&) {}
+
+    // The level's section of the run's snapshot: the run statistics, LEVEL_STATE_INFO, the
+    // chunks and layers, then the slot machine's and the generator's sections. A failed
+    // read is not rolled back: the level may hold what was read so far.
+    bool SaveState(Ombrel::File* file);
+    bool LoadState(Ombrel::File* file, Game& game);
 
     // Speed, time and distance.
     void IncreaseSpeed(float value, bool immediately);
@@ -237,6 +311,8 @@ public:
     // The current boost came from a boost ring: the player sets it, Load clears it.
     bool boostRingBoost;
 };
+
+static_assert(sizeof(Level::LEVEL_STATE_INFO) == 180, "the level's snapshot record is 180 bytes");
 
 // The title menu's vorizuv stand follows the level's offsets; defined here, where the level
 // is known.

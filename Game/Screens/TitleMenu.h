@@ -8,6 +8,8 @@
 // touches on its buttons and panels before a tap can start the run. The run leaves through
 // the room's wall, which bursts into debris in a cloud of dust.
 
+#include <cstring>
+
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
@@ -16,6 +18,8 @@
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/StringHash.h"
+#include "Source/File/File.h"
+#include "Source/Types/Types.h"
 
 class TitleMenu
 {
@@ -72,6 +76,50 @@ public:
     void SetPlayerStartOffset(_Vector2<float> offset) { m_playerStartOffset = offset; }
     _Vector2<float> GetPlayerStartOffset() const { return m_playerStartOffset; }
 
+    // The title's record in the run's snapshot: 46 bytes, packed, one write or read per
+    // field. The stand-in holds the room's position, the active flag (its on-screen and focus
+    // flags too) and the vorizuv flag; the scene's other fields are written at their
+    // starting values and skipped on reading.
+    bool SaveState(Ombrel::File* file)
+    {
+        if (!file)
+            return false;
+        const u8 active = m_active ? 1 : 0;
+        const u8 collected = m_vorizuvCollected ? 1 : 0;
+        const u8 clear = 0;
+        const u8 flickerAlpha = 255;
+        const float zero = 0.0f;
+        const float titleY = 16.0f;
+        const void* fields[RECORD_FIELDS] = {&m_position.x, &m_position.y, &active, &active, &active, &zero, &zero,
+                                             &zero,         &clear,        &clear,  &collected, &clear, &zero, &titleY,
+                                             &zero,         &clear,        &clear,  &zero,    &flickerAlpha};
+        for (int i = 0; i < RECORD_FIELDS; ++i)
+            if (!file->Write(fields[i], FieldSize(i)))
+                return false;
+        return true;
+    }
+    // Fields read before a short read keep their new values.
+    bool LoadState(Ombrel::File* file, Game&)
+    {
+        if (!file)
+            return false;
+        for (int i = 0; i < RECORD_FIELDS; ++i)
+        {
+            u8 bytes[4] = {0, 0, 0, 0};
+            if (!file->Read(bytes, FieldSize(i)))
+                return false;
+            if (i == 0)
+                std::memcpy(&m_position.x, bytes, 4);
+            else if (i == 1)
+                std::memcpy(&m_position.y, bytes, 4);
+            else if (i == 4)
+                m_active = bytes[0] != 0;
+            else if (i == 10)
+                m_vorizuvCollected = bytes[0] != 0;
+        }
+        return true;
+    }
+
     void Update(Game&)
     {
         if (!m_active || !game_work.pTaskManager || game_work.pTaskManager->GetTask() != 1)
@@ -123,6 +171,17 @@ public:
     }
 
 private:
+    enum
+    {
+        RECORD_FIELDS = 19
+    };
+    // The record's fields in order: floats and flags, 46 bytes in all.
+    static u32 FieldSize(int field)
+    {
+        static const u8 sizes[RECORD_FIELDS] = {4, 4, 1, 1, 1, 4, 4, 4, 1, 1, 1, 1, 4, 4, 4, 1, 1, 4, 1};
+        return sizes[field];
+    }
+
     bool m_active;
     bool m_retry;
     bool m_titleTexture;

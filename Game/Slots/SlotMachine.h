@@ -3,6 +3,10 @@
 // lands: a machine that finishes at its first update without a prize.
 
 class Slot;
+namespace Ombrel
+{
+    class File;
+}
 
 class SlotMachine
 {
@@ -17,6 +21,10 @@ public:
     void Cancel() { m_active = false; }
     // No gadget guarantee to clear yet.
     static void ResetPerkGuarantee() {}
+    // The machine's section of the run's snapshot: empty until the machine keeps a state of
+    // its own; false only without a file.
+    bool SaveState(Ombrel::File* file) { return file != nullptr; }
+    bool LoadState(Ombrel::File* file) { return file != nullptr; }
 
     // The reels a landing compares with, given from outside until the machine owns its own.
     void SetReels(Slot* first, Slot* second, Slot* third)
