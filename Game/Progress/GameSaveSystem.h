@@ -3,11 +3,12 @@
 // land: the main record's version, audio and task fields ("MainSaveData.dat", the rest of
 // the record stays zero and is not applied), the current task's state
 // ("TaskManagerSaveData.dat"), the coin groups ("CoinGroupManagerSaveData.dat") and the
-// in-run snapshot ("GameSaveData.dat": inside a run the actors' section alone, the title's
-// and the level's sections coming with the save system; empty outside a run), all in the
-// save folder. Loading applies the saved task, reads its state back, and then takes the
-// path of a refused snapshot (none is restored yet): the title. Nothing is saved before the
-// first load, so an early exit never overwrites progress it has not read.
+// in-run snapshot ("GameSaveData.dat": inside a run the title's, the level's and the
+// actors' sections, each behind the marker "TAGS"; empty outside a run), all in the save
+// folder. Loading applies the saved task, reads its state back, then restores the run from
+// the snapshot (paused when it stood in play or a vehicle pickup) or, when there is none or
+// it does not read whole, starts at the title. Nothing is saved before the first load, so
+// an early exit never overwrites progress it has not read.
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/PlayerCharacter/Player.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
@@ -73,8 +76,10 @@ struct GameSave
 class GameSaveSystem
 {
 public:
-    // True while a mid-run snapshot is being restored; none is written yet.
+    // True while a mid-run snapshot is being restored.
     static inline bool loadingGameState = false;
+    // The marker in front of each section of the snapshot: "TAGS", on disk 53 47 41 54.
+    static const u32 SNAPSHOT_MARKER = 0x54414753;
 
     static GameSaveSystem* GetInstance()
     {
@@ -123,8 +128,10 @@ public:
                         read ? "read back" : "not read");
             std::fflush(stdout);
             LoadCoinGroupManagerSaveData();
+            LoadGameSaveData();
         }
-        LoadingGameSaveDataFailed();
+        else
+            LoadingGameSaveDataFailed(false);
         game_work.loadingSave = false;
         m_ready = true;
         m_loading = false;
@@ -217,8 +224,75 @@ private:
                           SaveHash());
         if (!file.Open(nullptr))
             return false;
-        bool written = !m_inRun || ActorManager::Instance()->SaveState(&file);
+        bool written = !m_inRun || WriteSnapshot(&file);
         return file.Close() && written;
+    }
+
+    static bool WriteMarker(Ombrel::File* file)
+    {
+        const u8 bytes[4] = {0x53, 0x47, 0x41, 0x54};
+        return file->Write(bytes, 4);
+    }
+
+    static bool ReadMarker(Ombrel::File* file)
+    {
+        u8 bytes[4];
+        return file->Read(bytes, 4) &&
+               (static_cast<u32>(bytes[0]) | static_cast<u32>(bytes[1]) << 8 | static_cast<u32>(bytes[2]) << 16 |
+                static_cast<u32>(bytes[3]) << 24) == SNAPSHOT_MARKER;
+    }
+
+    static bool WriteSnapshot(Ombrel::File* file)
+    {
+        return WriteMarker(file) && game_work.pTitleMenu && game_work.pTitleMenu->SaveState(file) &&
+               WriteMarker(file) && game_work.pLevel && game_work.pLevel->SaveState(file) && WriteMarker(file) &&
+               ActorManager::Instance()->SaveState(file);
+    }
+
+    // Read only after an accepted main record: its task, in-run and at-menu fields decide
+    // what the snapshot restores.
+    void LoadGameSaveData()
+    {
+        Game& game = *Game::GetInstance();
+        Ombrel::File file(GAME_SAVE_FILE, Ombrel::File::READ, SaveHash());
+        const bool opened = !game_work.launchedFromUrl && file.Open(nullptr);
+        const bool sameVersion =
+            static_cast<long>(static_cast<s32>(m_load.Word(GameSave::OFFSET_VERSION))) == GetVersionNumber(game);
+        if (!opened || !sameVersion)
+        {
+            if (opened)
+                file.Close();
+            LoadingGameSaveDataFailed(false);
+            return;
+        }
+        loadingGameState = true;
+        if (m_load.bytes[GameSave::OFFSET_IN_RUN])
+        {
+            const bool read = ReadMarker(&file) && game_work.pTitleMenu && game_work.pTitleMenu->LoadState(&file, game) &&
+                              ReadMarker(&file) && game_work.pLevel && game_work.pLevel->LoadState(&file, game) &&
+                              ReadMarker(&file) && ActorManager::Instance()->LoadState(&file, game);
+            if (!read)
+            {
+                file.Close();
+                std::printf("game: the run's snapshot does not read whole; starting at the title\n");
+                std::fflush(stdout);
+                LoadingGameSaveDataFailed(true);
+                return;
+            }
+        }
+        const s16 task = m_load.Task();
+        if (m_load.bytes[GameSave::OFFSET_AT_MENU] != 1)
+            game_work.paused = task == 2 || task == 6;
+        // The pause screen opens with its buttons, so the restored run can be resumed.
+        if (game_work.paused)
+            game.PauseInit();
+        if (m_load.bytes[GameSave::OFFSET_IN_RUN])
+        {
+            std::printf("game: the run is restored from its snapshot%s\n", game_work.paused ? ", paused" : "");
+            std::fflush(stdout);
+        }
+        loadingGameState = false;
+        file.Close();
     }
 
     // A damaged record leaves the groups as read so far; a new run clears them anyway.
@@ -267,12 +341,27 @@ private:
         return read;
     }
 
-    // Without an in-run snapshot a restored game starts at the title.
-    void LoadingGameSaveDataFailed()
+    // Without an in-run snapshot a restored game starts at the title. A snapshot that stopped
+    // part way leaves a half-restored run: its actors and level go, a player is made as a
+    // run's set-up makes one, and the title's room is laid again.
+    void LoadingGameSaveDataFailed(bool halfRestored)
     {
+        loadingGameState = false;
         game_work.startAtTitle = true;
         game_work.loadingSave = false;
         Game& game = *Game::GetInstance();
+        if (halfRestored)
+        {
+            ActorManager::Instance()->Clear();
+            game_work.pPlayer = nullptr;
+            if (game_work.pLevel)
+                game_work.pLevel->Unload();
+            game_work.pPlayer = static_cast<Player*>(ActorManager::Instance()->Create(1));
+            if (game_work.pPlayer)
+                game_work.pPlayer->Init(nullptr);
+            if (game_work.pLevel)
+                game_work.pLevel->Load(game);
+        }
         if (game_work.pTitleMenu)
             game_work.pTitleMenu->Enter(game);
         if (game_work.pTaskManager)

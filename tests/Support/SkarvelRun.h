@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -160,6 +162,42 @@ namespace SkarvelRun
         }
     };
 
+    // The sections of the run's snapshot ("GameSaveData.dat"), each behind its 4-byte marker:
+    // the title's 46-byte record, the level's section (28 + 180, the chunk count and 36 bytes
+    // a chunk, the layer count and 40 bytes a layer, the slot machine's empty section, the
+    // generator's 14 bytes and the pacing's 7), then the actors'. All 0 when the bytes end
+    // before the actors' section.
+    struct SnapshotLayout
+    {
+        size_t title = 0, level = 0, levelSize = 0, actors = 0;
+        uint32_t chunks = 0, layers = 0;
+    };
+
+    inline SnapshotLayout ReadSnapshotLayout(const std::string& bytes)
+    {
+        auto word = [&bytes](size_t at) {
+            uint32_t value = 0;
+            if (at + 4 <= bytes.size())
+                std::memcpy(&value, bytes.data() + at, 4);
+            return value;
+        };
+        SnapshotLayout layout;
+        const size_t level = 4 + 46 + 4;
+        const uint32_t chunks = word(level + 208);
+        const size_t layersAt = level + 212 + 36 * static_cast<size_t>(chunks);
+        const uint32_t layers = word(layersAt);
+        const size_t size = layersAt + 4 + 40 * static_cast<size_t>(layers) + 14 + 7 - level;
+        if (chunks > 150 || layers > 32 || level + size + 4 > bytes.size())
+            return layout;
+        layout.title = 4;
+        layout.level = level;
+        layout.levelSize = size;
+        layout.actors = level + size + 4;
+        layout.chunks = chunks;
+        layout.layers = layers;
+        return layout;
+    }
+
     inline std::vector<TraceLine> ReadTrace(const std::string& text)
     {
         std::vector<TraceLine> lines;
@@ -307,6 +345,10 @@ namespace SkarvelRun
                 return -1;
             return std::atol(m_err.c_str() + start + 9);
         }
+
+        // Removes the run's snapshot that the last Run left, so the next start opens at the
+        // title instead of bringing the run back.
+        void ForgetSavedRun() const { std::filesystem::remove(m_dir + "/run/data/savedir/gamesavedata.dat"); }
 
         // Writes the touch script that "--script '<m_dir>/script.txt'" reads.
         void WriteScript(const std::string& text) { std::ofstream(m_dir + "/script.txt") << text; }

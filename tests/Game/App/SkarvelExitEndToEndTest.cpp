@@ -106,9 +106,10 @@ TEST_F(SkarvelExitEndToEnd, TheSavedTaskStateIsReadBackAndNeverEmptied)
     std::string task = SkarvelRun::ReadAll(TaskFile());
     ASSERT_EQ(task.size(), 24u) << m_out;
 
-    // The next start restores the play task and reads its state (stage 54 in update 15),
-    // then starts at the title: the run itself is not kept yet. Ending at the title keeps
-    // the run's state rather than writing the title's empty one over it.
+    // Without the run's snapshot, the next start restores the play task and reads its state
+    // (stage 54 in update 15), then starts at the title. Ending at the title keeps the run's
+    // state rather than writing the title's empty one over it.
+    ForgetSavedRun();
     ASSERT_EQ(RunWithScript("", "--frames 30"), 0) << m_err;
     EXPECT_TRUE(OutHas("task 2 (play) entered (update 15)")) << m_out;
     EXPECT_TRUE(OutHas("game: saved task 2 restored, its state read back")) << m_out;

@@ -151,6 +151,7 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
 
     // The same date again places the same objects.
     const int second = 300;
+    ForgetSavedRun();
     ASSERT_EQ(RunRooms(second, "second.txt"), 0) << m_err;
     const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/second.txt"));
     ASSERT_EQ(again.size(), static_cast<size_t>(second));

@@ -124,6 +124,7 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
         EXPECT_NE(types[i], types[i - 1]) << i;
 
     // The same date and clock give the same run.
+    ForgetSavedRun();
     ASSERT_EQ(RunLevel(151, "again.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
     const std::string whole = SkarvelRun::ReadAll(m_dir + "/trace.txt");
     const std::string again = SkarvelRun::ReadAll(m_dir + "/again.txt");

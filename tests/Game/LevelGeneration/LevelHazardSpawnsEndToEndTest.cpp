@@ -164,6 +164,7 @@ TEST_F(LevelHazardSpawnsEndToEnd, ALaserSetFlashesAsItFiresAndHoldsBackEverySpaw
     std::string captured;
     for (int f = on - 1; f <= last; ++f)
         captured += std::to_string(f) + (f < last ? "," : "");
+    ForgetSavedRun();
     ASSERT_EQ(RunHazards(HAZARD_E2E_TAP, last, " --capture " + captured + ":'" + m_dir + "/cap'"), 0) << m_err;
     StandIn::RgbaImage before, image;
     ASSERT_TRUE(Frame(on - 1, before));

@@ -76,6 +76,7 @@ TEST_F(LevelSpawnersEndToEnd, TheOpeningIsCoinsThenThreeZappersAndTheSecondKills
     EXPECT_EQ((bytes - 8u) % 12u, 0u);
 
     // The same date and clock give the same run.
+    ForgetSavedRun();
     ASSERT_EQ(RunSpawners(SPAWNERS_E2E_TAP, frames, "again.txt"), 0) << m_err;
     EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/again.txt"), SkarvelRun::ReadAll(m_dir + "/trace.txt"));
 }

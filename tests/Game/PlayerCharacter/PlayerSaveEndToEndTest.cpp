@@ -1,10 +1,11 @@
 // The real executable headless on the fixed frame step: a run started and left on the floor
-// for five seconds, then the window closed; the in-run snapshot holds the actors' section,
-// the player first with its block, and the snapshot is emptied by a save outside a run.
+// for five seconds, then the window closed; the in-run snapshot's actors' section holds the
+// player first with its block, and the snapshot is emptied by a save outside a run.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "Source/Types/Types.h"
@@ -39,10 +40,12 @@ TEST_F(PlayerSaveEndToEnd, ARunLeftOnTheFloorSavesThePlayerFirstInTheActorsSecti
     ASSERT_TRUE(OutHas("progress saved")) << m_out;
 
     const std::string snapshot = Snapshot();
-    ASSERT_GE(snapshot.size(), 8u + 259u);
-    EXPECT_GE(At<s32>(snapshot, 0), 1);
-    EXPECT_EQ(At<s32>(snapshot, 4), 1);
-    const size_t block = 8;
+    const size_t actors = SkarvelRun::ReadSnapshotLayout(snapshot).actors;
+    ASSERT_NE(actors, 0u);
+    ASSERT_GE(snapshot.size(), actors + 8u + 259u);
+    EXPECT_GE(At<s32>(snapshot, actors), 1);
+    EXPECT_EQ(At<s32>(snapshot, actors + 4), 1);
+    const size_t block = actors + 8;
     EXPECT_EQ(At<s32>(snapshot, block + 0), 2);
     EXPECT_EQ(At<s32>(snapshot, block + 4), 2);
     EXPECT_FLOAT_EQ(At<float>(snapshot, block + 8), -150.0f);
@@ -53,14 +56,17 @@ TEST_F(PlayerSaveEndToEnd, ARunLeftOnTheFloorSavesThePlayerFirstInTheActorsSecti
     // No sequence, ice cube or dog.
     EXPECT_EQ(snapshot.substr(block + 256, 3), std::string(3, '\0'));
     // The other live actors follow, each behind its type code.
-    if (At<s32>(snapshot, 0) > 1)
+    if (At<s32>(snapshot, actors) > 1)
     {
         const s32 next = At<s32>(snapshot, block + 259);
         EXPECT_GE(next, 2);
         EXPECT_LE(next, 36);
     }
 
-    // Ended at the title, the next save empties the snapshot.
+    // Cut short, the snapshot restores nothing: the game starts at the title, and the save at
+    // its end empties the snapshot.
+    std::ofstream(m_dir + "/run/data/savedir/gamesavedata.dat", std::ios::binary | std::ios::trunc)
+        << snapshot.substr(0, actors);
     ASSERT_EQ(Run("--headless --fixed-step --frames 30"), 0) << m_err;
     ASSERT_TRUE(OutHas("progress saved")) << m_out;
     EXPECT_TRUE(Snapshot().empty());
