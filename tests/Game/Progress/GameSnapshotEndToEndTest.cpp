@@ -85,10 +85,10 @@ namespace
                        "/trace.txt' --script '" + m_dir + "/script.txt' --frames " + std::to_string(frames));
         }
 
-        // A run started by a tap and left on the floor, closed after 400 frames.
-        void RunAndClose()
+        // A run started by a tap and left alone, closed after the frames.
+        void RunAndClose(int frames)
         {
-            ASSERT_EQ(RunFor(400, "30 touch down 0 500 300\n31 touch up 0 500 300\n"), 0) << m_err;
+            ASSERT_EQ(RunFor(frames, "30 touch down 0 500 300\n31 touch up 0 500 300\n"), 0) << m_err;
             ASSERT_TRUE(OutHas("progress saved")) << m_out;
         }
 
@@ -98,7 +98,7 @@ namespace
 
 TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartShowsItPaused)
 {
-    RunAndClose();
+    RunAndClose(400);
     const std::vector<SkarvelRun::TraceLine> before = Trace();
     ASSERT_FALSE(before.empty());
     const SkarvelRun::TraceLine& last = before.back();
@@ -155,7 +155,7 @@ TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartSh
 
 TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
 {
-    RunAndClose();
+    RunAndClose(200);
     const std::string snapshot = Snapshot();
     const SkarvelRun::SnapshotLayout layout = SkarvelRun::ReadSnapshotLayout(snapshot);
     ASSERT_NE(layout.actors, 0u);
