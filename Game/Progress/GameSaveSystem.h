@@ -16,12 +16,12 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
-#include "Game/LevelGeneration/Level.h"
-#include "Game/PlayerCharacter/Player.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/CoinGroupManager.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
@@ -268,9 +268,10 @@ private:
         loadingGameState = true;
         if (m_load.bytes[GameSave::OFFSET_IN_RUN])
         {
-            const bool read = ReadMarker(&file) && game_work.pTitleMenu && game_work.pTitleMenu->LoadState(&file, game) &&
-                              ReadMarker(&file) && game_work.pLevel && game_work.pLevel->LoadState(&file, game) &&
-                              ReadMarker(&file) && ActorManager::Instance()->LoadState(&file, game);
+            const bool read = ReadMarker(&file) && game_work.pTitleMenu &&
+                              game_work.pTitleMenu->LoadState(&file, game) && ReadMarker(&file) &&
+                              game_work.pLevel && game_work.pLevel->LoadState(&file, game) && ReadMarker(&file) &&
+                              ActorManager::Instance()->LoadState(&file, game);
             if (!read)
             {
                 file.Close();

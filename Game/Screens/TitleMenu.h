@@ -90,9 +90,13 @@ public:
         const u8 flickerAlpha = 255;
         const float zero = 0.0f;
         const float titleY = 16.0f;
-        const void* fields[RECORD_FIELDS] = {&m_position.x, &m_position.y, &active, &active, &active, &zero, &zero,
-                                             &zero,         &clear,        &clear,  &collected, &clear, &zero, &titleY,
-                                             &zero,         &clear,        &clear,  &zero,    &flickerAlpha};
+        // Position, on-screen, focus, active; prompt, idle and launch timers; wall, alarm,
+        // vorizuv and launching flags; title speed and height, music delay; alarm touched,
+        // flicker on, flicker timer and alpha.
+        const void* fields[RECORD_FIELDS] = {&m_position.x, &m_position.y, &active, &active,    &active,
+                                             &zero,         &zero,         &zero,   &clear,     &clear,
+                                             &collected,    &clear,        &zero,   &titleY,    &zero,
+                                             &clear,        &clear,        &zero,   &flickerAlpha};
         for (int i = 0; i < RECORD_FIELDS; ++i)
             if (!file->Write(fields[i], FieldSize(i)))
                 return false;
