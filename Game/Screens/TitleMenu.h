@@ -17,8 +17,8 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Sprites/PSPParticleManager.h"
-#include "Source/File/StringHash.h"
 #include "Source/File/File.h"
+#include "Source/File/StringHash.h"
 #include "Source/Types/Types.h"
 
 class TitleMenu
