@@ -12,7 +12,6 @@
         static void UnloadContent() {}       \
     };
 
-SKARVEL_CONTENT_CLASS(VehiclePickup)
 SKARVEL_CONTENT_CLASS(SlotToken)
 SKARVEL_CONTENT_CLASS(BoostRingGenerator)
 SKARVEL_CONTENT_CLASS(BoostRing)

@@ -14,6 +14,7 @@
 #include "Game/Actors/ParalaxObject.h"
 #include "Game/Actors/SectorNumbers.h"
 #include "Game/Actors/VehicleFrags.h"
+#include "Game/Actors/VehiclePickup.h"
 #include "Game/Actors/WallFrags.h"
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -52,6 +53,8 @@ Actor* CreateActor(long type)
         return new ObjLight();
     case 10:
         return new SectorNumbers();
+    case 11:
+        return new VehiclePickup();
     case 12:
         return new Worker();
     case 13:
@@ -91,7 +94,6 @@ Actor* CreateActor(long type)
     case 36:
         return new SmallEMP();
     // The classes of these codes come with their own issues.
-    case 11:
     case 14:
     case 32:
     case 33:

@@ -508,3 +508,67 @@ int LevelPacingSystem::GetObstacleTopHalfWeightPercent(unsigned long index)
     PacingManager* set = Set(index);
     return set && set->obstaclePatterns ? set->obstaclePatterns->GetTopHalfWeightPercent() : 0;
 }
+
+namespace
+{
+    // A set's vehicle table, or null.
+    VehicleManager* PacingVehicles(std::vector<LevelPacingSystem::PacingManager>& managers, unsigned long index)
+    {
+        return index < managers.size() && managers[index].vehicleManager ? managers[index].vehicleManager.GetPtr()
+                                                                         : nullptr;
+    }
+}
+
+long LevelPacingSystem::GetVehicleType(unsigned long set, bool updateRecency)
+{
+    VehicleManager* t = PacingVehicles(managers, set);
+    return t ? t->GetVehicleType(updateRecency) : 0;
+}
+
+long LevelPacingSystem::GetMissionVehicleType()
+{
+    VehicleManager* t = PacingVehicles(managers, 0);
+    return t ? t->GetMissionVehicleType() : 0;
+}
+
+long LevelPacingSystem::GetVehicleTypeFromName(unsigned long set, const char* name)
+{
+    VehicleManager* t = PacingVehicles(managers, set);
+    return t ? t->GetVehicleTypeFromName(name) : 0;
+}
+
+void LevelPacingSystem::UpdateVehicleTypeProbability(unsigned long set, int type)
+{
+    if (VehicleManager* t = PacingVehicles(managers, set))
+        t->UpdateVehicleTypeProbability(type);
+}
+
+VehicleInfo* LevelPacingSystem::GetVehicleInfoPtr(unsigned long set, int type)
+{
+    VehicleManager* t = PacingVehicles(managers, set);
+    return t ? t->GetVehicleInfoPtr(type) : nullptr;
+}
+
+int LevelPacingSystem::GetVehicleBottomWeightPercent(unsigned long set)
+{
+    VehicleManager* t = PacingVehicles(managers, set);
+    return t ? t->GetBottomWeightPercent() : 0;
+}
+
+int LevelPacingSystem::GetVehicleTopWeightPercent(unsigned long set)
+{
+    VehicleManager* t = PacingVehicles(managers, set);
+    return t ? t->GetTopWeightPercent() : 0;
+}
+
+int LevelPacingSystem::GetVehicleBottomHalfWeightPercent(unsigned long set)
+{
+    VehicleManager* t = PacingVehicles(managers, set);
+    return t ? t->GetBottomHalfWeightPercent() : 0;
+}
+
+int LevelPacingSystem::GetVehicleTopHalfWeightPercent(unsigned long set)
+{
+    VehicleManager* t = PacingVehicles(managers, set);
+    return t ? t->GetTopHalfWeightPercent() : 0;
+}

@@ -15,6 +15,7 @@
 #include "Game/LevelGeneration/ObstaclePatterns.h"
 #include "Game/LevelGeneration/PacingTables.h"
 #include "Game/LevelGeneration/VehicleInfo.h"
+#include "Game/LevelGeneration/VehicleManager.h"
 #include "Source/Types/ReferenceCounter.h"
 #include "Source/Types/Types.h"
 
@@ -114,26 +115,16 @@ public:
     int GetObstacleTopWeightPercent(unsigned long set);
     int GetObstacleBottomHalfWeightPercent(unsigned long set);
     int GetObstacleTopHalfWeightPercent(unsigned long set);
-    // The vehicle tables come later: no pacing set plans a vehicle yet.
-    long GetVehicleType(unsigned long, bool) { return 0; }
-    // Until the vehicle tables land, definition idx of set 0 among those held here (tests
-    // hold their own).
-    VehicleInfo* GetVehicleInfoPtr(unsigned long manager, int idx)
-    {
-        if (manager != 0 || idx < 0 || static_cast<size_t>(idx) >= vehicleInfos.size())
-            return nullptr;
-        return &vehicleInfos[static_cast<size_t>(idx)];
-    }
-    std::vector<VehicleInfo> vehicleInfos;
-    // Stands in until the vehicle tables land: the first definition of that exact name among
-    // those held here, 0 when none has it.
-    int GetVehicleTypeFromName(unsigned long manager, const char* name)
-    {
-        for (int i = 0; VehicleInfo* info = GetVehicleInfoPtr(manager, i); ++i)
-            if (name && std::strcmp(info->vehicleName, name) == 0)
-                return i;
-        return 0;
-    }
+    long GetVehicleType(unsigned long set, bool updateRecency);
+    // Set 0's table.
+    long GetMissionVehicleType();
+    long GetVehicleTypeFromName(unsigned long set, const char* name);
+    void UpdateVehicleTypeProbability(unsigned long set, int type);
+    VehicleInfo* GetVehicleInfoPtr(unsigned long set, int type);
+    int GetVehicleBottomWeightPercent(unsigned long set);
+    int GetVehicleTopWeightPercent(unsigned long set);
+    int GetVehicleBottomHalfWeightPercent(unsigned long set);
+    int GetVehicleTopHalfWeightPercent(unsigned long set);
 
     std::vector<PacingManager> managers;
 

@@ -9,6 +9,7 @@
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Obstacle.h"
+#include "Game/Actors/VehiclePickup.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
 #include "Game/App/MersenneTwister.h"
@@ -319,11 +320,13 @@ void Level::FireZapper()
         zapper->ForceOff();
 }
 
-// Stand-in until vehicle pickups land: the factory makes none, so nothing is placed.
 void Level::FireVehiclePickup()
 {
-    if (Actor* pickup = ActorManager::Instance()->Create(11))
-        pickup->Init(nullptr);
+    VehiclePickup* pickup = static_cast<VehiclePickup*>(ActorManager::Instance()->Create(11));
+    if (!pickup)
+        return;
+    pickup->Init(nullptr);
+    pickup->UpdatePosition(_Vector2<float>(m_nextSpawnX, 0.0f));
 }
 
 void Level::ForceCoins(signed char n)

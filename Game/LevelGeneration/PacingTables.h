@@ -1,16 +1,9 @@
 #pragma once
-// The vehicle table a pacing set may name, loaded once per file name and shared by every
-// set that names it (the coin, zapper, laser and missile tables have their own files), and
-// the step of every table.
-// Stand-in until the vehicle table's issue lands: it reads nothing from its file, keeps its
-// global spawn value at 0 and answers every getter with nothing, so a set behaves as one
-// without that table.
+// What the pacing tables share: the step of a distance-dependent value and the reading of
+// their files.
 
 #include <functional>
-#include <string>
 
-#include "Game/App/Settings.h"
-#include "Source/Types/ReferenceCounter.h"
 #include "Source/Types/Types.h"
 
 // One step of a table: its value applies from the streak distance startDistance on.
@@ -39,30 +32,3 @@ namespace PacingTableFile
     // The first step's value, 0 without steps.
     inline float FirstValue(const ProbabilityStep* steps, u32 count) { return count ? steps[0].value : 0.0f; }
 }
-
-// What every table shares: the file it came from and its global spawn value.
-class PacingTable : public Ombrel::ReferenceCounter
-{
-public:
-    PacingTable(const char* fileName, float* spawnValue) : m_fileName(fileName ? fileName : ""), m_spawnValue(spawnValue)
-    {
-    }
-    ~PacingTable() override {}
-
-    // Sets the global spawn value for the current streak distance.
-    void Update() { *m_spawnValue = 0.0f; }
-    // Sets it to its run-start value.
-    void Reset() { *m_spawnValue = 0.0f; }
-    bool IsLoaded() const { return true; }
-    const std::string& FileName() const { return m_fileName; }
-
-private:
-    std::string m_fileName;
-    float* m_spawnValue;
-};
-
-class VehicleManager : public PacingTable
-{
-public:
-    explicit VehicleManager(const char* fileName) : PacingTable(fileName, &Settings::SPAWN_VEHICLE_DIST) {}
-};

@@ -365,6 +365,17 @@ TEST_F(LevelSpawnersTest, ADueVehiclePickupIsTakenOrDroppedButNeverPostponed)
         EXPECT_EQ(Settings::SPAWN_VEHICLE_DIST, 0.0f);
         ActorManager::Instance()->Clear();
     }
+
+    // Taken, it stands at the spawn point.
+    Settings::VEHICLE_EXCLUSION_DISTANCE = -1000.0f;
+    level->DisableVehicles();
+    Settings::SPAWN_VEHICLE_DIST = 150.0f;
+    level->SetupNextSpawner(*Game::GetInstance());
+    ASSERT_EQ(level->GetSpawnType(), 5);
+    const float x = level->GetNextSpawnX();
+    FireNext();
+    ASSERT_EQ(Live(11).size(), 1u);
+    EXPECT_EQ(Live(11).front()->GetPosition().x, x);
 }
 
 TEST_F(LevelSpawnersTest, ZappersOfTheOffPeriodComeSwitchedOff)

@@ -30,6 +30,7 @@
 #include "Source/File/StringHash.h"
 #include "tests/Support/ActorSupport.h"
 #include "tests/Support/DirectFiles.h"
+#include "tests/Support/VehicleTableSupport.h"
 #include "tests/Support/TextMutation.h"
 #include "tests/Support/VehicleSupport.h"
 
@@ -89,7 +90,6 @@ namespace
         void TearDown() override
         {
             ActorManager::Instance()->Clear();
-            LevelPacingSystem::GetInstance()->vehicleInfos.clear();
             delete game_work.pVehiclePickup;
             game_work.frameTime = m_saved.frameTime;
             game_work.pLevel = m_saved.pLevel;
@@ -288,9 +288,8 @@ TEST_F(PlayerSaveUnit, ADamagedStateOrAShortFileIsRefused)
 
 TEST_F(PlayerSaveUnit, TheSequenceByteMakesOrDropsTheAssemblySequenceAndARideStartsNoPickupTask)
 {
-    VehicleInfo info = {};
-    info.nameHash = StringHash("Submarine");
-    LevelPacingSystem::GetInstance()->vehicleInfos.push_back(info);
+    VehicleTableTest::Loaded table(m_folder, {"<vehicleName value='Submarine'/>"});
+    ASSERT_TRUE(table.loaded);
     TaskManager tasks;
     game_work.pTaskManager = &tasks;
     PlayerSaveProbe& saved = *MakePlayer();
@@ -312,7 +311,7 @@ TEST_F(PlayerSaveUnit, TheSequenceByteMakesOrDropsTheAssemblySequenceAndARideSta
         if (sequence)
         {
             ASSERT_NE(game_work.pVehiclePickup, nullptr);
-            EXPECT_EQ(game_work.pVehiclePickup->GetInfo(), &LevelPacingSystem::GetInstance()->vehicleInfos[0]);
+            EXPECT_EQ(game_work.pVehiclePickup->GetInfo(), LevelPacingSystem::GetInstance()->GetVehicleInfoPtr(0, 0));
         }
         else
             EXPECT_EQ(game_work.pVehiclePickup, nullptr);

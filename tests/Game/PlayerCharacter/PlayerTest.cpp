@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <unistd.h>
+
 #include <map>
 #include <string>
 
@@ -36,6 +40,7 @@
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "tests/Support/DirectFiles.h"
+#include "tests/Support/VehicleTableSupport.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Vehicles/Vehicle.h"
@@ -252,7 +257,6 @@ namespace
             ActorManager::Instance()->Clear();
             // The one-shot effects' shared sprites (the ground boost's puff).
             SpriteFileEffect::UnloadContent();
-            LevelPacingSystem::GetInstance()->vehicleInfos.clear();
             delete game_work.pVehiclePickup;
             game_work.frameTime = m_saved.frameTime;
             game_work.screenSize = m_saved.screenSize;
@@ -1090,9 +1094,13 @@ TEST_F(PlayerUnit, TheChargeLastsSixTenthsOfASecondOfTheSlowedFrameTime)
 
 TEST_F(PlayerUnit, ADefinitionWithoutAVehicleClassLeavesThePlayerOnFoot)
 {
-    VehicleInfo info = {};
-    info.nameHash = StringHash("Submarine");
-    LevelPacingSystem::GetInstance()->vehicleInfos.push_back(info);
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("skarvel-submarine-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    TestFiles::DirectFiles files(folder);
+    VehicleTableTest::Loaded table(folder, {"<vehicleName value='Submarine'/>"});
+    ASSERT_TRUE(table.loaded);
     PlayerProbe& p = *m_player;
     for (bool skip : {true, false})
     {
@@ -1113,6 +1121,7 @@ TEST_F(PlayerUnit, ADefinitionWithoutAVehicleClassLeavesThePlayerOnFoot)
     p.GiveVehicle(4, 0, false);
     EXPECT_EQ(p.GetVehicleIdx(), 4);
     EXPECT_EQ(p.State(), Player::STATE_VORIZUV);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PlayerUnit, TheVehicleStateWithNothingToRideFallsBackToFlight)
