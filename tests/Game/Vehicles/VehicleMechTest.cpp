@@ -359,7 +359,7 @@ TEST_F(MechRide, TheRecordIsTheLandSparksThenTheBaseRecord)
 
 TEST_F(MechRide, ThePlayerBuildsTheMechByNameAndCountsItUnlessRestoring)
 {
-    LevelPacingSystem::GetInstance()->vehicleInfos.push_back(m_info);
+    HoldInSetZero(m_info);
     TaskManager tasks;
     game_work.pTaskManager = &tasks;
     StatisticsManager* statistics = StatisticsManager::GetInstance();
@@ -400,7 +400,7 @@ TEST_F(MechRide, ThePlayerBuildsTheMechByNameAndCountsItUnlessRestoring)
 
 TEST_F(MechRide, AMidRideSnapshotRestoresTheMechWithItsRecord)
 {
-    LevelPacingSystem::GetInstance()->vehicleInfos.push_back(m_info);
+    HoldInSetZero(m_info);
     m_player->GiveVehicle(0, 0, true);
     VehicleMech* mech = dynamic_cast<VehicleMech*>(m_player->GetVehicle());
     ASSERT_NE(mech, nullptr);

@@ -22,6 +22,7 @@
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/LevelGeneration/VehicleManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Sprites/SpriteFileEffect.h"
@@ -72,7 +73,7 @@ protected:
         m_player.reset();
         ActorManager::Instance()->Clear();
         SpriteFileEffect::UnloadContent();
-        LevelPacingSystem::GetInstance()->vehicleInfos.clear();
+        LevelPacingSystem::GetInstance()->UnloadContent();
         delete game_work.pVehiclePickup;
         game_work.frameTime = m_saved.frameTime;
         game_work.screenSize = m_saved.screenSize;
@@ -90,6 +91,17 @@ protected:
         Settings::CURRENT_LEVEL_VELOCITY = m_saved.currentVelocity;
         m_files.reset();
         std::filesystem::remove_all(m_cache);
+    }
+
+    // Makes the definition set 0's only vehicle, as a loaded table of it would (the table is
+    // read from no file).
+    void HoldInSetZero(const VehicleInfo& info)
+    {
+        LevelPacingSystem* pacing = LevelPacingSystem::GetInstance();
+        pacing->UnloadContent();
+        pacing->managers.resize(1);
+        pacing->managers[0].vehicleManager = new VehicleManager("no_such_table.xml");
+        pacing->managers[0].vehicleManager->vehicles.push_back(info);
     }
 
     // What a writer puts in a file of the cache folder.
