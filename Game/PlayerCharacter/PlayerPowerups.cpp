@@ -4,6 +4,8 @@
 
 #include "Game/PlayerCharacter/Player.h"
 
+#include <cstring>
+
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
@@ -16,6 +18,7 @@
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Screens/TitleMenu.h"
+#include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
@@ -38,6 +41,9 @@ namespace
 
 VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
 {
+    // The other vehicles' own sequences are not built yet: they get the plain one.
+    if (info && !std::strcmp(info->vehicleName, "Mech"))
+        return new MechPickupSequence(info);
     return new VehiclePickupSequence(info);
 }
 

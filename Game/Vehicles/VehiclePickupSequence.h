@@ -1,44 +1,140 @@
 #pragma once
-// The least of the vehicles that the game application and the player need until they land:
-// the vehicle assembly sequence, which ends at once and shows the whole character, and the
-// shared content of the vehicle classes.
+// The assembly cut-scene of a collected vehicle, run by task 6: a bar opens, the vehicle's
+// icon and name slide in, its component pieces fly onto the player one after another with
+// a bump and a clank each, the player is seated as the last one lands (flash, shockwave),
+// then the icon and name slide out and the bar closes. The vehicles' own sequences derive
+// from it.
+
+#include <vector>
+
+#include "Game/Sprites/SpriteFile.h"
+#include "Source/Texture/Texture.h"
+#include "Source/Types/Colour.h"
+#include "Source/Types/Types.h"
+#include "Source/Types/Vector2.h"
 
 struct VehicleInfo;
 
 namespace Ombrel
 {
+    class BakedStringBox;
     class File;
 }
-
-#include "Source/Types/Vector2.h"
 
 class VehiclePickupSequence
 {
 public:
-    explicit VehiclePickupSequence(VehicleInfo* info = nullptr) : m_active(false), m_info(info) {}
-    virtual ~VehiclePickupSequence() {}
+    // Bytes of the sequence's own record, of one piece's record, and the most pieces a
+    // saved sequence may carry.
+    static constexpr u32 SAVE_RECORD_SIZE = 388;
+    static constexpr u32 COMPONENT_RECORD_SIZE = 56;
+    static constexpr u32 MAX_SAVED_COMPONENTS = 32;
+    // Seconds between two launches, and of one flight.
+    static constexpr float LAUNCH_INTERVAL = 0.13333334f;
+    static constexpr float FLIGHT_TIME = 0.2f;
 
-    // Which costume pieces the sequence shows: bit 0 vorizuv, 1 head, 2 body.
-    virtual int GetTovloRenderFlags() { return 7; }
-    // True while component pieces are still being placed.
-    virtual bool IsDrawingComponents() { return false; }
-    virtual bool SaveState(Ombrel::File*) { return true; }
-    virtual bool LoadState(Ombrel::File*) { return true; }
-    VehicleInfo* GetInfo() const { return m_info; }
+    enum
+    {
+        PHASE_FINISHED = 0,
+        PHASE_BAR_OPENING = 1,
+        PHASE_TITLES_IN = 2,
+        PHASE_PIECES_FLYING = 3,
+        PHASE_TITLES_OUT = 4,
+        PHASE_BAR_CLOSING = 5,
+    };
+
+    struct VEHICLE_COMPONENT
+    {
+        VEHICLE_COMPONENT()
+            : m_start(0.0f, 0.0f), m_destination(0.0f, 0.0f), m_position(0.0f, 0.0f), m_rotation(0.0f),
+              m_flightTime(0.0f), m_inFront(false), m_u0(0.0f), m_u1(1.0f), m_v0(0.0f), m_v1(1.0f)
+        {
+        }
+
+        Ombrel::Texture2DPtr m_texture;
+        _Vector2<float> m_start;
+        _Vector2<float> m_destination;
+        _Vector2<float> m_position;
+        float m_rotation;  // degrees
+        // Negative while waiting for its launch; FLIGHT_TIME once landed.
+        float m_flightTime;
+        // A piece for the robot dog: drawn after the others, without the build offset.
+        bool m_inFront;
+        float m_u0, m_u1, m_v0, m_v1;
+    };
+
+    // The record may be null.
+    explicit VehiclePickupSequence(VehicleInfo* info);
+    virtual ~VehiclePickupSequence();
+
+    virtual void Update();
+    virtual void Draw();
+    virtual bool SaveState(Ombrel::File* file);
+    virtual bool LoadState(Ombrel::File* file);
+    virtual void DrawComponents();
+    virtual void TeleportPlayer();
+    virtual _Vector2<float> GetDestinationPos(int i);
+
+    static void LoadContent();
+    static void UnloadContent();
 
     bool IsActive() const { return m_active; }
-    _Vector2<float> GetBumpOffset() const { return _Vector2<float>(0.0f, 0.0f); }
-    void Update() { m_active = false; }
-    void Draw() {}
+    bool IsDrawingComponents() const { return m_landedCount < static_cast<s32>(m_components.size()); }
+    // Which of the player's clothing pieces the player draws while pieces fly: bit 0 the
+    // vorizuv, 1 the head, 2 the body; exactly 2 also puts the head where the vehicle's goes.
+    int GetTovloRenderFlags() const { return m_renderFlags; }
+    _Vector2<float> GetBumpOffset() const { return m_bumpOffset; }
 
-    static void LoadContent() {}
-    static void UnloadContent() {}
+    void Destroy();
+    void BumpScreen(_Vector2<float> direction);
+    void BumpUpdate();
+    void DrawStreak1(float height);
+    void DrawStreak2(float height);
 
-private:
+    // Bar-length wrap of the streak scroll positions: within +-1.5 widths.
+    static float WrapStreak(float x, float width);
+
+protected:
+    // The n-th ("Component%i") ordinary piece texture of the components folder.
+    void ComponentPath(char* path, size_t size, const char* name, long n) const;
+    void DrawStreak(Ombrel::Texture2DPtr& texture, float scroll, Colour colour, float height);
+    void DrawFlyingPieces();
+    // At most 0 when the timer ran out in this step.
+    bool TickPhaseTimer();
+
+    Ombrel::Texture2DPtr m_barTexture;
+    Ombrel::Texture2DPtr m_iconTexture;
+    std::vector<VEHICLE_COMPONENT> m_components;
+    Colour m_streak1Colour;
+    Colour m_streak2Colour;
+    float m_iconX;
+    float m_nameX;
+    float m_streak1Scroll;
+    float m_streak2Scroll;
+    float m_flashAngle;
+    float m_barY;
+    _Vector2<float> m_bumpOffset;
+    u16 m_bumpAngle;
+    float m_bumpSize;
+    char m_bannerText[128];
+    char m_vehicleName[128];
+    Ombrel::BakedStringBox* m_banner;
+    s32 m_landedCount;
     bool m_active;
+    s32 m_renderFlags;
+    bool m_firstInFront;
+    u8 m_phase;
+    float m_phaseTimer;
+    char m_componentsDir[64];
+    // The description record (not owned); the pieces are placed by its build offset.
     VehicleInfo* m_info;
+
+    static Ombrel::Texture2DPtr m_streak1;
+    static Ombrel::Texture2DPtr m_streak2;
+    static SpriteFile m_flash;
 };
 
+// The shared content of two vehicles not built yet, loaded with the sequence's.
 class HogCart
 {
 public:

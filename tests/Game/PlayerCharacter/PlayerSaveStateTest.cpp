@@ -295,13 +295,21 @@ TEST_F(PlayerSaveUnit, TheSequenceByteMakesOrDropsTheAssemblySequenceAndARideSta
     PlayerSaveProbe& saved = *MakePlayer();
     saved.m_state = saved.m_prevState = Player::STATE_VORIZUV;
     saved.m_vehicleIdx = 0;
-    std::vector<u8> bytes = Save(saved);
-    // Riding, with the (empty) record of a vehicle no class builds yet.
-    bytes[156] = 1;
-    for (u8 sequence : {1, 0})
+    for (bool sequence : {true, false})
     {
-        SCOPED_TRACE(static_cast<int>(sequence));
-        bytes[256] = sequence;
+        SCOPED_TRACE(sequence);
+        // Saved while a sequence a few updates on is held, or none.
+        delete game_work.pVehiclePickup;
+        game_work.pVehiclePickup = nullptr;
+        if (sequence)
+        {
+            game_work.pVehiclePickup = new VehiclePickupSequence(nullptr);
+            for (int n = 0; n < 8; ++n)
+                game_work.pVehiclePickup->Update();
+        }
+        std::vector<u8> bytes = Save(saved);
+        // Riding, with the (empty) record of a vehicle no class builds yet.
+        bytes[156] = 1;
         delete game_work.pVehiclePickup;
         game_work.pVehiclePickup = new VehiclePickupSequence(nullptr);
         PlayerSaveProbe& restored = *MakePlayer();
@@ -311,7 +319,9 @@ TEST_F(PlayerSaveUnit, TheSequenceByteMakesOrDropsTheAssemblySequenceAndARideSta
         if (sequence)
         {
             ASSERT_NE(game_work.pVehiclePickup, nullptr);
-            EXPECT_EQ(game_work.pVehiclePickup->GetInfo(), LevelPacingSystem::GetInstance()->GetVehicleInfoPtr(0, 0));
+            std::vector<u8> again = Save(restored);
+            again[156] = 1;
+            EXPECT_EQ(again, bytes) << "the held sequence's record read back";
         }
         else
             EXPECT_EQ(game_work.pVehiclePickup, nullptr);

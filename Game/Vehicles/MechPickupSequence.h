@@ -1,0 +1,15 @@
+#pragma once
+// The mech's assembly: the base sequence, plus the robot dog's rocket pieces when the
+// player has the dog, flown onto the dog's rocket mount.
+
+#include "Game/Vehicles/VehiclePickupSequence.h"
+
+class MechPickupSequence : public VehiclePickupSequence
+{
+public:
+    explicit MechPickupSequence(VehicleInfo* info);
+    ~MechPickupSequence() override;
+
+    bool LoadState(Ombrel::File* file) override;
+    _Vector2<float> GetDestinationPos(int i) override;
+};
