@@ -14,14 +14,8 @@ MechPickupSequence::MechPickupSequence(VehicleInfo* info) : VehiclePickupSequenc
 {
     if (!game_work.pPlayer || !game_work.pPlayer->GetPetDog())
         return;
-    char path[160];
-    for (long k = 1;; ++k)
+    for (VEHICLE_COMPONENT& piece : NumberedPieces("PetComponent"))
     {
-        ComponentPath(path, sizeof path, "PetComponent", k);
-        if (!Ombrel::File::Exists(path, 0))
-            break;
-        VEHICLE_COMPONENT piece;
-        piece.m_texture = Ombrel::Simple2DSystem::LoadImage(path);
         piece.m_inFront = true;
         // Ahead of the last piece, so that the vehicle's own last piece still lands last;
         // with no ordinary piece at all they simply line up.

@@ -11,6 +11,7 @@
 #include "Game/App/MathHelper.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/Missions/Interpolation.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/PlayerCharacter/VorizuvEffect.h"
 #include "Game/Scientists/RobotDog.h"
@@ -33,11 +34,6 @@ namespace
     const float SEQUENCE_BUMP_DECAY = 2.6666667f;
     const float SEQUENCE_BAR_TIME = 0.1f;
     const float SEQUENCE_TITLES_TIME = 0.2f;
-
-    float SequenceClamp01(float x)
-    {
-        return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
-    }
 
     float SequenceWidth(const Ombrel::Texture2DPtr& texture)
     {
@@ -147,8 +143,9 @@ namespace
 VehiclePickupSequence::VehiclePickupSequence(VehicleInfo* info)
     : m_streak1Colour(Colour::Red), m_streak2Colour(Colour::Red), m_iconX(0.0f), m_nameX(0.0f), m_streak1Scroll(0.0f),
       m_streak2Scroll(0.0f), m_flashAngle(0.0f), m_barY(-64.0f), m_bumpOffset(0.0f, 0.0f), m_bumpAngle(0),
-      m_bumpSize(0.0f), m_bannerText(), m_vehicleName(), m_banner(nullptr), m_landedCount(0), m_active(true), m_renderFlags(7), m_firstInFront(false),
-      m_phase(PHASE_BAR_OPENING), m_phaseTimer(SEQUENCE_BAR_TIME), m_componentsDir(), m_info(info)
+      m_bumpSize(0.0f), m_bannerText(), m_vehicleName(), m_banner(nullptr), m_landedCount(0), m_active(true),
+      m_renderFlags(7), m_firstInFront(false), m_phase(PHASE_BAR_OPENING), m_phaseTimer(SEQUENCE_BAR_TIME),
+      m_componentsDir(), m_info(info)
 {
     const float w = game_work.screenSize.x;
     m_iconX = -(w / 2.0f + 64.0f);
@@ -199,15 +196,7 @@ VehiclePickupSequence::VehiclePickupSequence(VehicleInfo* info)
     std::snprintf(path, sizeof path, "textures/Characters/Vehicles/Components/%s/Icon.tex", iconDir);
     m_iconTexture = UpScaleTextureLoader::LoadImage(Ombrel::AsciiString(path));
 
-    for (long k = 1;; ++k)
-    {
-        ComponentPath(path, sizeof path, "Component", k);
-        if (!Ombrel::File::Exists(path, 0))
-            break;
-        VEHICLE_COMPONENT piece;
-        piece.m_texture = Ombrel::Simple2DSystem::LoadImage(path);
-        m_components.push_back(piece);
-    }
+    m_components = NumberedPieces("Component");
 
     m_flash.StopAnimation();
     if (SequenceHasDog())
@@ -240,6 +229,21 @@ void VehiclePickupSequence::UnloadContent()
     m_streak1 = nullptr;
     m_streak2 = nullptr;
     m_flash.Destroy();
+}
+
+std::vector<VehiclePickupSequence::VEHICLE_COMPONENT> VehiclePickupSequence::NumberedPieces(const char* name) const
+{
+    std::vector<VEHICLE_COMPONENT> pieces;
+    char path[160];
+    for (long k = 1;; ++k)
+    {
+        ComponentPath(path, sizeof path, name, k);
+        if (!Ombrel::File::Exists(path, 0))
+            return pieces;
+        VEHICLE_COMPONENT piece;
+        piece.m_texture = Ombrel::Simple2DSystem::LoadImage(path);
+        pieces.push_back(piece);
+    }
 }
 
 void VehiclePickupSequence::ComponentPath(char* path, size_t size, const char* name, long n) const
@@ -292,7 +296,7 @@ void VehiclePickupSequence::Update()
     case PHASE_TITLES_IN:
     {
         const bool over = TickPhaseTimer();
-        const float p = 1.0f - SequenceClamp01(m_phaseTimer / SEQUENCE_TITLES_TIME);
+        const float p = 1.0f - GetProgressBetween(m_phaseTimer, 0.0f, SEQUENCE_TITLES_TIME, true);
         m_iconX = (edge - 128.0f) * p - edge;
         m_nameX = edge + (90.0f - edge) * p;
         if (!over)
@@ -314,16 +318,16 @@ void VehiclePickupSequence::Update()
     case PHASE_PIECES_FLYING:
     {
         TickPhaseTimer();
-        const float p = 1.0f - SequenceClamp01(m_phaseTimer / (n * LAUNCH_INTERVAL + FLIGHT_TIME));
+        const float p = 1.0f - GetProgressBetween(m_phaseTimer, 0.0f, n * LAUNCH_INTERVAL + FLIGHT_TIME, true);
         m_iconX = p * 32.0f - 128.0f;
         m_nameX = p * -32.0f + 90.0f;
         bool all = true;
         for (VEHICLE_COMPONENT& piece : m_components)
         {
-            const float before = SequenceClamp01(piece.m_flightTime / FLIGHT_TIME);
+            const float before = GetProgressBetween(piece.m_flightTime, 0.0f, FLIGHT_TIME, true);
             const float t = piece.m_flightTime + game_work.frameTime;
             piece.m_flightTime = t < FLIGHT_TIME ? t : FLIGHT_TIME;
-            const float after = SequenceClamp01(piece.m_flightTime / FLIGHT_TIME);
+            const float after = GetProgressBetween(piece.m_flightTime, 0.0f, FLIGHT_TIME, true);
             piece.m_position = piece.m_start + (piece.m_destination - piece.m_start) * after;
             if (after < 1.0f)
                 all = false;
@@ -351,7 +355,7 @@ void VehiclePickupSequence::Update()
     }
     case PHASE_TITLES_OUT:
     {
-        const float p = 1.0f - SequenceClamp01(m_phaseTimer / SEQUENCE_TITLES_TIME);
+        const float p = 1.0f - GetProgressBetween(m_phaseTimer, 0.0f, SEQUENCE_TITLES_TIME, true);
         m_iconX = (edge + 96.0f) * p - 96.0f;
         m_nameX = (-58.0f - edge) * p + 58.0f;
         if (TickPhaseTimer())
@@ -420,7 +424,7 @@ void VehiclePickupSequence::BumpScreen(_Vector2<float> direction)
 
     bool allLanded = true;
     for (const VEHICLE_COMPONENT& piece : m_components)
-        if (SequenceClamp01(piece.m_flightTime / FLIGHT_TIME) < 1.0f)
+        if (GetProgressBetween(piece.m_flightTime, 0.0f, FLIGHT_TIME, true) < 1.0f)
             allLanded = false;
     if (game_work.pSound)
     {
@@ -486,11 +490,11 @@ void VehiclePickupSequence::Draw()
     const float bar = SequenceHeight(m_barTexture);
     float b = bar;
     if (m_phase == PHASE_BAR_OPENING)
-        b = bar * (1.0f - SequenceClamp01(m_phaseTimer / SEQUENCE_BAR_TIME));
+        b = bar * (1.0f - GetProgressBetween(m_phaseTimer, 0.0f, SEQUENCE_BAR_TIME, true));
     else if (m_phase == PHASE_BAR_CLOSING)
     {
         DrawComponents();
-        b = bar * SequenceClamp01(m_phaseTimer / SEQUENCE_BAR_TIME);
+        b = bar * GetProgressBetween(m_phaseTimer, 0.0f, SEQUENCE_BAR_TIME, true);
     }
     else if (m_phase == PHASE_PIECES_FLYING || m_phase == PHASE_TITLES_OUT)
         DrawComponents();
@@ -506,9 +510,9 @@ void VehiclePickupSequence::Draw()
     // A missing icon is left out rather than drawn from an empty handle.
     if (m_iconTexture)
     {
-        const float iconX = m_iconX + (SequenceWidth(m_iconTexture) - 128.0f) * -0.75f;
-        Ombrel::Simple2DSystem::DrawSprite(m_iconTexture, _Vector2<float>(iconX, m_barY),
-                                           _Vector2<float>(SequenceWidth(m_iconTexture), SequenceHeight(m_iconTexture)));
+        const _Vector2<float> size(SequenceWidth(m_iconTexture), SequenceHeight(m_iconTexture));
+        const float iconX = m_iconX + (size.x - 128.0f) * -0.75f;
+        Ombrel::Simple2DSystem::DrawSprite(m_iconTexture, _Vector2<float>(iconX, m_barY), size);
     }
     if (m_banner)
     {

@@ -95,8 +95,11 @@ public:
     static float WrapStreak(float x, float width);
 
 protected:
-    // The n-th ("Component%i") ordinary piece texture of the components folder.
+    // The n-th piece texture "<name><n>.tex" of the components folder.
     void ComponentPath(char* path, size_t size, const char* name, long n) const;
+    // The pieces "<name>1.tex", "<name>2.tex", ... of the components folder, up to the
+    // first number that has no file.
+    std::vector<VEHICLE_COMPONENT> NumberedPieces(const char* name) const;
     void DrawStreak(Ombrel::Texture2DPtr& texture, float scroll, Colour colour, float height);
     void DrawFlyingPieces();
     // At most 0 when the timer ran out in this step.
