@@ -1,7 +1,7 @@
 // The vehicle assembly sequence: what it takes from the vehicle's record and the folder of
 // pieces, its five phases and their length, the landings (bump, clank, render flags, the
 // rider seated once, the flash, the shockwave it moves on itself), what each phase draws,
-// and its record, damaged records included.
+// its record, damaged records included, and task 6 running it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,9 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/Singleton.h"
+#include "Game/App/TaskManager.h"
+#include "Game/App/VehiclePickupTask.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -421,7 +424,7 @@ TEST_F(VehicleSequenceTest, PiecesLandOneByOneWithAClankTheLastSeatsTheRiderOnce
             EXPECT_EQ(s.m_landedCount, before + 1);
             flagsAtLanding.push_back(s.GetTovloRenderFlags());
             soundsAtLanding.push_back(SpriteTest::GameParts::TakeStartedEffects());
-            EXPECT_FLOAT_EQ(s.m_bumpSize, 16.0f - 2.6666667f * 0.0f);
+            EXPECT_FLOAT_EQ(s.m_bumpSize, 16.0f) << "a fresh bump";
         }
         if (m_player->GetPosition().x != last.x || m_player->GetPosition().y != last.y)
         {
@@ -847,4 +850,40 @@ TEST_F(VehicleSequenceTest, TheSequenceClassFollowsTheVehiclesName)
     }
     std::unique_ptr<VehiclePickupSequence> none(CreateVehiclePickupSequence(nullptr));
     EXPECT_EQ(dynamic_cast<MechPickupSequence*>(none.get()), nullptr);
+}
+
+TEST_F(VehicleSequenceTest, TaskSixRunsTheHeldSequenceToItsEndThenReturnsToTheRunAndDropsIt)
+{
+    VehicleInfo info = Info("Mech");
+    TaskManager tasks;
+    TaskManager* savedTasks = game_work.pTaskManager;
+    HUD* savedHud = game_work.pHud;
+    game_work.pTaskManager = &tasks;
+    game_work.pHud = nullptr;
+    SequenceProbe* s = new SequenceProbe(&info);
+    game_work.pVehiclePickup = s;
+    VehiclePickupTask* task = Singleton<VehiclePickupTask>::GetInstance();
+    Game& game = *Game::GetInstance();
+    int updates = 0;
+    while (s->IsActive())
+    {
+        EXPECT_EQ(tasks.GetNextTask(), tasks.GetTask()) << "no change while it runs";
+        task->Update(game);
+        ++updates;
+        ASSERT_LT(updates, 600);
+    }
+    // The phases at 1/60 s: 0.1 + 0.2 + (0.2 + 2 x 0.1333) + 0.2 + 0.1 s and a rounding each.
+    EXPECT_GE(updates, 64);
+    EXPECT_LE(updates, 69);
+    EXPECT_EQ(tasks.GetNextTask(), 2);
+    task->Exit(game);
+    EXPECT_EQ(game_work.pVehiclePickup, nullptr);
+
+    // Without a sequence the task goes straight back.
+    TaskManager fresh;
+    game_work.pTaskManager = &fresh;
+    task->Update(game);
+    EXPECT_EQ(fresh.GetNextTask(), 2);
+    game_work.pTaskManager = savedTasks;
+    game_work.pHud = savedHud;
 }
