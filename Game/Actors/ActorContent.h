@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the shared content of actor classes whose issues come later (pickups,
-// tokens, boost rings, flying pigs): nothing to load yet.
+// Stand-ins for the shared content of actor classes whose issues come later (boost
+// rings and flying pigs): nothing to load yet.
 
 #include "Game/Actors/Actor.h"
 
@@ -12,7 +12,6 @@
         static void UnloadContent() {}       \
     };
 
-SKARVEL_CONTENT_CLASS(SlotToken)
 SKARVEL_CONTENT_CLASS(BoostRingGenerator)
 SKARVEL_CONTENT_CLASS(BoostRing)
 SKARVEL_CONTENT_CLASS(FlyingPig)

@@ -13,6 +13,7 @@
 #include "Game/Actors/Obstacle.h"
 #include "Game/Actors/ParalaxObject.h"
 #include "Game/Actors/SectorNumbers.h"
+#include "Game/Actors/SlotToken.h"
 #include "Game/Actors/VehicleFrags.h"
 #include "Game/Actors/VehiclePickup.h"
 #include "Game/Actors/WallFrags.h"
@@ -59,6 +60,8 @@ Actor* CreateActor(long type)
         return new Worker();
     case 13:
         return new VehicleFrags();
+    case 14:
+        return new SlotToken();
     case 15:
         return new SpriteFileEffect();
     case 16:
@@ -94,7 +97,6 @@ Actor* CreateActor(long type)
     case 36:
         return new SmallEMP();
     // The classes of these codes come with their own issues.
-    case 14:
     case 32:
     case 33:
     case 34:

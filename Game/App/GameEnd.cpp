@@ -9,6 +9,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Missile.h"
+#include "Game/Actors/SlotToken.h"
 #include "Game/Actors/VehiclePickup.h"
 #include "Game/PlayerCharacter/Projectile.h"
 #include "Game/PlayerCharacter/Tinsel.h"

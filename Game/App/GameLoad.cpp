@@ -10,6 +10,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Missile.h"
+#include "Game/Actors/SlotToken.h"
 #include "Game/Actors/VehiclePickup.h"
 #include "Game/App/Batch.h"
 #include "Game/App/ConfigurationManager.h"

@@ -5,6 +5,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorTemplate.h"
+#include "Game/Actors/SlotToken.h"
 #include "Game/LevelGeneration/CoinGroupManager.h"
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
@@ -304,12 +305,12 @@ void Level::Update(Game& game)
         if (PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_BONUS_SLOT) &&
             !m_bonusSlotTokenGiven)
         {
-            Actor* token = ActorManager::Instance()->Create(14);
-            if (token)
+            if (SlotToken* token = static_cast<SlotToken*>(ActorManager::Instance()->Create(14)))
             {
                 token->Init(nullptr);
-                _Vector2<float> at((player ? player->GetPosition().x : 0.0f) + game_work.screenSize.x, 0.0f);
-                token->SetPosition(at);
+                token->UpdatePosition(
+                    _Vector2<float>((player ? player->GetPosition().x : 0.0f) + game_work.screenSize.x, 0.0f));
+                token->GiveFreeToken();
             }
             m_bonusSlotTokenGiven = true;
         }

@@ -3,6 +3,8 @@
 // collision, a hazard in the manager's list), and the actor heap the game's load stage
 // would have created, which every actor made with new lives on.
 
+#include <vector>
+
 #include "Game/Actors/Actor.h"
 #include "Game/Actors/ActorManager.h"
 
@@ -23,4 +25,14 @@ inline void EnsureSupportActors()
     if (!Actor::heap)
         Actor::HeapCreate(Actor::HEAP_SIZE);
     ActorManager::Instance()->Init();
+}
+
+// The live actors of the type code, in the manager's list order.
+inline std::vector<Actor*> LiveActors(long type)
+{
+    std::vector<Actor*> actors;
+    List<Actor*>::Iterator it;
+    for (long n = 0; Actor* actor = ActorManager::Instance()->GetActor(type, n, &it); ++n)
+        actors.push_back(actor);
+    return actors;
 }

@@ -139,14 +139,7 @@ TEST_F(PlayerDeathEndToEnd, RunningUnderTheFirstZapperHarmsNotAndWithoutAnObject
 
 TEST_F(PlayerDeathEndToEnd, WithTheRewindTheFirstDeathRunsTheLevelBackAndFliesOn)
 {
-    // The gadget equipped in the service's metadata document, under the installation's keys.
-    const std::string key = "Rw4dK9pL2mX7qT1z", iv = "Vb3nH8jC5gF2sD6a";
-    const std::string data = m_dir + "/run/data";
-    std::filesystem::create_directories(data + "/savedir");
-    std::ofstream(data + "/servicekeys.txt") << "CorvixNetLocalKey=" << key << "\nCorvixNetLocalIV=" << iv << "\n";
-    ASSERT_TRUE(SkarvelRun::WriteDocument(
-        "{\"lastSyncedServerTime\":0,\"value\":{\"equipped\":{\"PERK_SLOT_1\":\"PERK_REWIND01\"}}}\n",
-        data + "/savedir/metadata.json", key, iv, m_dir + "/padded.bin"));
+    ASSERT_TRUE(EquipGadget("PERK_REWIND01"));
 
     auto at = [](int pass) { return std::to_string(pass); };
     const int last = 800;
