@@ -226,6 +226,12 @@ public:
     COIN_PATTERN* GetNextCoinPattern() const { return m_coinPattern; }
     s8 GetForcedCoinSpawns() const { return m_forcedCoinSpawns; }
     float GetVehicleExclusionDistance() const { return m_vehicleExclusionDistance; }
+    // The extras' guarantees: distance of the last one and how many its band holds.
+    float GetLastSlotTokenDistance() const { return m_lastSlotTokenDistance; }
+    u8 GetSlotTokensThisKilometre() const { return m_slotTokensThisKilometre; }
+    float GetLastFlyingPigDistance() const { return m_lastFlyingPigDistance; }
+    u8 GetFlyingPigsThisKilometre() const { return m_flyingPigsThisKilometre; }
+    float GetLastBoostRingCheckDistance() const { return m_lastBoostRingCheckDistance; }
 
     // The first frame of a coin's spin at grid cell (cx, cy): a diagonal wave through the
     // pattern.
@@ -244,11 +250,11 @@ private:
     void FireVehiclePickup();
     // Whether a laser set holds the spawns.
     bool IsLaserActive() const;
-    // The extras placed between spawns; stand-ins until slot tokens, flying pigs and boost
-    // rings land: they place nothing and draw nothing.
-    void SetupNextSlotToken() {}
-    void SetupNextFlyingPig() {}
-    void SetupNextBoostRing() {}
+    // The extras placed between spawns: a slot token when one is overdue or by chance, and
+    // with their gadgets a flying pig and a boost-ring generator.
+    void SetupNextSlotToken();
+    void SetupNextFlyingPig();
+    void SetupNextBoostRing();
     void DrawFirstSpawnPoint();
     void RemoveChunkNode(List<LevelChunk*>::Node* node);
     void RemoveBackgroundNode(List<LevelBG*>::Node* node);

@@ -2,6 +2,7 @@
 // fired, passed, the gap and the next one chosen), the tutorial's fixed opening, forced
 // coins, the vehicle-due rule, the weighted choice and the firing of every kind.
 
+#include <cmath>
 #include <cstdlib>
 
 #include "Game/Actors/ActorManager.h"
@@ -9,6 +10,7 @@
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Obstacle.h"
+#include "Game/Actors/SlotToken.h"
 #include "Game/Actors/VehiclePickup.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
@@ -344,4 +346,103 @@ void Level::ForceCoins(signed char n)
 void Level::DisableVehicles()
 {
     m_vehicleExclusionDistance = static_cast<float>(GetStreakDistanceRan()) + Settings::VEHICLE_EXCLUSION_DISTANCE;
+}
+
+namespace
+{
+    // Whether d starts another band of the given length than last; a length that is not
+    // positive makes the whole run one band.
+    bool SpawnerNewBand(float d, float last, float length)
+    {
+        return length > 0.0f && std::floor(d / length) != std::floor(last / length);
+    }
+
+    // Below the cap truncated to a whole number.
+    bool SpawnerBelowCap(u8 count, float cap)
+    {
+        return static_cast<float>(count) < std::trunc(cap);
+    }
+}
+
+void Level::SetupNextSlotToken()
+{
+    const float d = static_cast<float>(GetDistanceRan());
+    bool place = d - m_lastSlotTokenDistance > Settings::SLOT_MAX_DIST_WITHOUT_SLOT;
+    // The chance is drawn only when a token is not forced and the band has room.
+    if (!place && SpawnerBelowCap(m_slotTokensThisKilometre, Settings::SLOT_MAX_SLOTS_PER_KILOMETER))
+        place = MathHelper::mt.genrand_real1() * 100.0 <= Settings::SLOT_TOKEN_PROBABILITY && game_work.pPlayer &&
+                !game_work.pPlayer->IsBoosted();
+    if (!place)
+        return;
+    // Tested before it is reset: a full band blocks chance tokens until a forced one lands in
+    // a later band.
+    if (SpawnerNewBand(d, m_lastSlotTokenDistance, Settings::SLOT_LENGTH_OF_KILOMETER))
+        m_slotTokensThisKilometre = 0;
+    m_lastSlotTokenDistance = d;
+    ++m_slotTokensThisKilometre;
+    if (SlotToken* token = static_cast<SlotToken*>(ActorManager::Instance()->Create(14)))
+    {
+        token->Init(nullptr);
+        token->UpdatePosition(_Vector2<float>(m_spawnClearX + Settings::MIN_SPAWN_INTERVAL / 2.0f, 0.0f));
+    }
+}
+
+void Level::SetupNextFlyingPig()
+{
+    if (!PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_FLYING_PIG))
+        return;
+    const float d = static_cast<float>(GetDistanceRan());
+    // Drawn on every call, whether or not it is needed.
+    const double chance = MathHelper::mt.genrand_real1() * 100.0;
+    Player* player = game_work.pPlayer;
+    bool place = d - m_lastFlyingPigDistance > Settings::FLYING_PIG_MAX_DIST_WITHOUT_PIG;
+    if (!place)
+        place = SpawnerBelowCap(m_flyingPigsThisKilometre, Settings::FLYING_PIG_MAX_PIGS_PER_KILOMETER) &&
+                chance <= Settings::FLYING_PIG_PROBABILITY && player && !player->IsBoosted();
+    if (!place)
+        return;
+    if (SpawnerNewBand(d, m_lastFlyingPigDistance, Settings::FLYING_PIG_LENGTH_OF_KILOMETER) &&
+        !(player && player->IsBoostedUsingHeadstart()))
+        m_flyingPigsThisKilometre = 0;
+    m_lastFlyingPigDistance = d;
+    ++m_flyingPigsThisKilometre;
+    // The factory has no pig yet (it comes with its own class): nothing is placed.
+    if (Actor* pig = ActorManager::Instance()->Create(32))
+    {
+        pig->Init(nullptr);
+        pig->SetPosition(_Vector2<float>(m_spawnClearX + Settings::MIN_SPAWN_INTERVAL / 2.0f, 0.0f));
+    }
+}
+
+void Level::SetupNextBoostRing()
+{
+    if (!PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_BOOST_MACHINE))
+        return;
+    const float d = static_cast<float>(GetDistanceRan());
+    const auto nextRing = [d]() {
+        return d + static_cast<float>(MathHelper::RandomDoubleInRange(Settings::BOOST_RING_MIN_SPAWN_DIST,
+                                                                      Settings::BOOST_RING_MAX_SPAWN_DIST));
+    };
+    Player* player = game_work.pPlayer;
+    if (SpawnerActorExists(33))
+    {
+        Settings::BOOST_RING_SPAWN_DIST = nextRing();
+        return;
+    }
+    if (player && player->IsUsingVehicle())
+    {
+        // The distance ridden does not bring the next ring nearer.
+        Settings::BOOST_RING_SPAWN_DIST += d - m_lastBoostRingCheckDistance;
+        m_lastBoostRingCheckDistance = static_cast<float>(GetDistanceRan());
+        return;
+    }
+    m_lastBoostRingCheckDistance = static_cast<float>(GetDistanceRan());
+    if (d < Settings::BOOST_RING_SPAWN_DIST || SpawnerActorExists(4) || SpawnerActorExists(11))
+        return;
+    Settings::BOOST_RING_SPAWN_DIST = nextRing();
+    if (player && player->IsBoostPowerupActive())
+        return;
+    // The factory has no generator yet (it comes with its own class): nothing is placed.
+    if (Actor* generator = ActorManager::Instance()->Create(33))
+        generator->Init(nullptr);
 }

@@ -254,10 +254,15 @@ namespace
             game_work.frameTime = 0.5f;
             m_divisor = Settings::DISTANCE_DIVISOR;
             Settings::DISTANCE_DIVISOR = 10.0f;
+            // The level is never loaded: its last slot token stands at 0, so none may come due
+            // in the distances run here, or it would count in the shot's score.
+            m_tokenGap = Settings::SLOT_MAX_DIST_WITHOUT_SLOT;
+            Settings::SLOT_MAX_DIST_WITHOUT_SLOT = 100000.0f;
         }
         void TearDown() override
         {
             Settings::DISTANCE_DIVISOR = m_divisor;
+            Settings::SLOT_MAX_DIST_WITHOUT_SLOT = m_tokenGap;
             game_work.pLevel = nullptr;
             game_work.pPlayer = nullptr;
             delete m_player;
@@ -285,6 +290,7 @@ namespace
         void SetRan(s32 distance) { m_level.MoveLevel(static_cast<float>(distance) * 10.0f - m_level.GetTravel()); }
 
         float m_divisor = 0.0f;
+        float m_tokenGap = 0.0f;
         Game* m_game = nullptr;
         Level m_level;
         PlayShotPlayer* m_player = nullptr;

@@ -92,7 +92,7 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
     // One run traces and captures every 30th frame (a sign crosses the middle of the screen
     // in about 60); a shorter second one only traces.
     UseTwoRoomPack();
-    // Nor a zapper to end the run before the third sign.
+    // A run on foot that lasts through three sectors whatever the spawns draw: no zappers.
     UsePackWithoutZappers();
     const int frames = 800, step = 30;
     std::string capture;

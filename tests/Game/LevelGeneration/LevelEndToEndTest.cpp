@@ -1,7 +1,7 @@
 // The laboratory end to end, with the clock and the start date pinned: the title holds the
 // start room still, a tap starts the run, the trace follows the velocity ramp, the rooms
-// change type, the level song takes over, the scenery moves by each frame's step, and the
-// same date gives the same run.
+// change type, the level song takes over, slot tokens come within their guarantees, the
+// scenery moves by each frame's step, and the same date gives the same run.
 
 #include <cmath>
 #include <cstdint>
@@ -118,6 +118,22 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
             EXPECT_EQ(song, level) << i;
     }
     EXPECT_EQ(levelStarts, 1);
+
+    // Slot tokens come with spawn decisions: the first by the first decision past 400 m, and
+    // then one at the latest at the first decision more than 1000 m after the last, a gap
+    // of up to 50 m later.
+    std::vector<double> tokensAt;
+    for (size_t i = first + 1; i < trace.size(); ++i)
+        if (trace[i].Actors(14) > trace[i - 1].Actors(14))
+        {
+            EXPECT_NE(trace[i].Number("nextspawnx"), trace[i - 1].Number("nextspawnx")) << i;
+            tokensAt.push_back(trace[i].Number("distance"));
+        }
+    ASSERT_GE(tokensAt.size(), 2u);
+    EXPECT_LE(tokensAt[0], 450.0);
+    for (size_t i = 1; i < tokensAt.size(); ++i)
+        EXPECT_LE(tokensAt[i] - tokensAt[i - 1], 1050.0) << i;
+    EXPECT_LE(trace.back().Number("distance") - tokensAt.back(), 1050.0);
     ASSERT_GT(types.size(), 8u);
     EXPECT_EQ(types[0], 0.0);
     for (size_t i = 1; i < types.size(); ++i)

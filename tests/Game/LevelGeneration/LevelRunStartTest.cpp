@@ -65,6 +65,20 @@ TEST_F(LevelRunStartTest, DrawsAfterTheReseedAreTwoForTheFirstTokenAndPigThenThe
     EXPECT_FLOAT_EQ(m_parts.level->GetLastChunk()->GetPos().x, last);
 }
 
+TEST_F(LevelRunStartTest, TheFirstTokenAndPigAreDueBetweenTheirFirstDistances)
+{
+    // The generator's default seed: its first draw in [0, 1) is 0.81472.
+    game_work.randomSeedCounter = 5489;
+    m_parts.level->Load(*Game::GetInstance());
+    EXPECT_NEAR(m_parts.level->GetLastSlotTokenDistance(), -637.06f, 0.01f);
+    EXPECT_EQ(m_parts.level->GetSlotTokensThisKilometre(), 0);
+    MersenneTwister draws(5489);
+    draws.genrand_real2();
+    const float pig = 200.0f + 200.0f * static_cast<float>(draws.genrand_real2()) - 1000.0f;
+    EXPECT_FLOAT_EQ(m_parts.level->GetLastFlyingPigDistance(), pig);
+    EXPECT_EQ(m_parts.level->GetFlyingPigsThisKilometre(), 0);
+}
+
 TEST_F(LevelRunStartTest, RunStartsStillAtTheCursorWithTheStartVelocity)
 {
     m_parts.level->MoveLevel(5000.0f);

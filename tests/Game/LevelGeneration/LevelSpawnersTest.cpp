@@ -1,8 +1,9 @@
 // The level's spawners: the run's opening of coins and three zappers at fixed gaps, the
 // weighted choice with inclusive bounds, coins laid from a pattern with their groups, gem and
 // start frames, forced coins, the vehicle-due rule, zappers made during the off period, laser
-// sets and the spawns they hold back, the spawn line moved for a streak, and the pacing
-// decision made at every scheduling.
+// sets and the spawns they hold back, the spawn line moved for a streak, the pacing
+// decision made at every scheduling, and the extras between spawns: slot tokens forced
+// once overdue or by chance within a band's cap, the chances drawn, and the boost rings' plan.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Obstacle.h"
+#include "Game/Actors/SlotToken.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
@@ -26,6 +28,7 @@
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
+#include "Game/Vehicles/Vehicle.h"
 #include "tests/Game/LevelGeneration/LevelTestSupport.h"
 #include "tests/Support/ActorSupport.h"
 
@@ -40,7 +43,14 @@ namespace
     class SpawnerFlyer : public Player
     {
     public:
+        ~SpawnerFlyer() override { Ride(false); }
         void Boost(float seconds) { m_boostTime = seconds; }
+        // A vehicle that does nothing, as the player holds one while riding.
+        void Ride(bool riding)
+        {
+            delete m_vehicle;
+            m_vehicle = riding ? new Vehicle() : nullptr;
+        }
     };
 
     // A seed whose first 31-bit draw leaves r modulo total.
@@ -157,14 +167,7 @@ namespace
             ASSERT_EQ(m_parts.level->GetSpawnType(), 4);
         }
 
-        std::vector<Actor*> Live(long type)
-        {
-            std::vector<Actor*> actors;
-            List<Actor*>::Iterator it;
-            for (long n = 0; Actor* actor = ActorManager::Instance()->GetActor(type, n, &it); ++n)
-                actors.push_back(actor);
-            return actors;
-        }
+        static std::vector<Actor*> Live(long type) { return LiveActors(type); }
 
         LevelTest::Parts m_parts;
         Ombrel::Texture2DPtr m_orb;
@@ -308,6 +311,166 @@ TEST(LevelCoinWave, NeighbouringCoinsStartTheirSpinAtShiftedFrames)
     } const cases[] = {{0, 0, 60}, {16, 0, 69}, {0, 10, 33}, {18, 0, 60}, {0, 1, 57}, {15, 18, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Level::CoinStartFrame(c.cx, c.cy), c.frame) << c.cx << "," << c.cy;
+}
+
+TEST_F(LevelSpawnersTest, AFirstTokenIsForcedPastItsDistanceThenOneAtTheLatestEveryThousand)
+{
+    Settings::SLOT_TOKEN_PROBABILITY = 0.0f;
+    StartRun();
+    Level* level = m_parts.level;
+    const float first = level->GetLastSlotTokenDistance() + 1000.0f;
+    ASSERT_GE(first, 200.0f);
+    ASSERT_LT(first, 400.0f);
+    // A scheduling at the last whole metre not past it, then at the first past it.
+    const float below = std::floor(first) == first ? first : std::floor(first);
+    level->MoveLevel(below * 10.0f);
+    PassSpawn();
+    EXPECT_TRUE(Live(14).empty());
+    level->MoveLevel(10.0f);
+    PassSpawn();
+    ASSERT_EQ(Live(14).size(), 1u);
+    // Half the shortest gap past where the next spawn is cleared; the height Init chose.
+    const SlotToken* token = static_cast<SlotToken*>(Live(14).front());
+    EXPECT_FLOAT_EQ(token->GetPosition().x, level->GetSpawnClearX() + 150.0f);
+    EXPECT_EQ(token->GetBasePosition(), token->GetPosition());
+    const float at = static_cast<float>(level->GetDistanceRan());
+    EXPECT_EQ(level->GetLastSlotTokenDistance(), at);
+    EXPECT_EQ(level->GetSlotTokensThisKilometre(), 1);
+    // The next is forced 1000 on, not at 1000.
+    level->MoveLevel(1000.0f * 10.0f);
+    PassSpawn();
+    EXPECT_EQ(Live(14).size(), 1u);
+    level->MoveLevel(10.0f);
+    PassSpawn();
+    EXPECT_EQ(Live(14).size(), 2u);
+    Settings::SLOT_TOKEN_PROBABILITY = 0.0f;
+}
+
+TEST_F(LevelSpawnersTest, AFullBandBlocksChanceTokensUntilAForcedOneLandsInALaterBand)
+{
+    std::unique_ptr<SpawnerFlyer> flyer(new SpawnerFlyer());
+    game_work.pPlayer = flyer.get();
+    StartRun();
+    Level* level = m_parts.level;
+    Settings::SLOT_TOKEN_PROBABILITY = 100.0f;
+    // Distances in metres from the run's start; the first token is not due before 200.
+    struct Step
+    {
+        float metres;
+        bool boosted;
+        int tokens;
+        int band;
+    } const steps[] = {
+        {100.0f, false, 1, 1},   {100.0f, false, 2, 2},  {100.0f, false, 3, 3},
+        // Full: no chance token, here or in the next band.
+        {100.0f, false, 3, 3},   {1050.0f, false, 3, 3},
+        // Overdue: forced, and the new band starts again from it.
+        {1101.0f, false, 4, 1},
+        // Boosted: no chance token; back on foot, chance tokens again.
+        {1101.0f, true, 4, 1},   {1101.0f, false, 5, 2},
+        // Overdue while boosted still comes, and starts its band again.
+        {2102.0f, true, 6, 1},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.metres);
+        SCOPED_TRACE(s.boosted);
+        flyer->Boost(s.boosted ? 5.0f : 0.0f);
+        level->MoveLevel(s.metres * 10.0f - level->GetTravel());
+        PassSpawn();
+        EXPECT_EQ(static_cast<int>(Live(14).size()), s.tokens);
+        EXPECT_EQ(level->GetSlotTokensThisKilometre(), s.band);
+    }
+
+    // A kilometre length of 0 in the file makes the run one band, never a division by it.
+    Settings::SLOT_LENGTH_OF_KILOMETER = 0.0f;
+    flyer->Boost(0.0f);
+    level->MoveLevel(3200.0f * 10.0f - level->GetTravel());
+    PassSpawn();
+    EXPECT_EQ(Live(14).size(), 7u);
+    EXPECT_EQ(level->GetSlotTokensThisKilometre(), 2) << "no band change";
+    Settings::SLOT_LENGTH_OF_KILOMETER = 1000.0f;
+    Settings::SLOT_TOKEN_PROBABILITY = 0.0f;
+    game_work.pPlayer = nullptr;
+}
+
+TEST_F(LevelSpawnersTest, TheTokenChanceIsDrawnOnlyWhenATokenMayComeAndThePigsOnEverySpawn)
+{
+    struct Case
+    {
+        const char* what;
+        float cap;
+        bool pigs;
+        int extraDraws;
+    } const cases[] = {
+        {"band full", 0.0f, false, 0},
+        {"band with room", 3.0f, false, 1},
+        {"band full, the pig gadget", 0.0f, true, 1},
+        {"band with room, the pig gadget", 3.0f, true, 2},
+    };
+    // The draws after one scheduling of the opening with no extra draw, one after another.
+    std::vector<u32> stream;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Settings::SLOT_MAX_SLOTS_PER_KILOMETER = c.cap;
+        PerkSystemManager::GetInstance()->SetPerkInSlot(0, c.pigs ? PerkSystemManager::PERK_FLYING_PIG : 0);
+        ActorManager::Instance()->Clear();
+        StartRun();
+        MathHelper::mt.init_genrand(31);
+        PassSpawn();
+        EXPECT_TRUE(Live(14).empty());
+        if (stream.empty())
+            for (int i = 0; i < 3; ++i)
+                stream.push_back(MathHelper::mt.genrand_int31());
+        else
+            EXPECT_EQ(MathHelper::mt.genrand_int31(), stream[c.extraDraws]);
+    }
+    Settings::SLOT_MAX_SLOTS_PER_KILOMETER = 3.0f;
+}
+
+TEST_F(LevelSpawnersTest, TheBoostMachinePlansItsNextRingFromWhereNoVehicleWasRidden)
+{
+    std::unique_ptr<SpawnerFlyer> flyer(new SpawnerFlyer());
+    game_work.pPlayer = flyer.get();
+    StartRun();
+    PerkSystemManager::GetInstance()->SetPerkInSlot(0, PerkSystemManager::PERK_BOOST_MACHINE);
+    Level* level = m_parts.level;
+    const float first = Settings::BOOST_RING_SPAWN_DIST;
+    EXPECT_EQ(first, Settings::BOOST_RING_FIRST_DIST);
+
+    // Short of it: only the check distance moves on.
+    level->MoveLevel(10.0f * 10.0f);
+    PassSpawn();
+    EXPECT_EQ(Settings::BOOST_RING_SPAWN_DIST, first);
+    EXPECT_EQ(level->GetLastBoostRingCheckDistance(), 10.0f);
+
+    // Riding: the metres ridden push it back.
+    flyer->Ride(true);
+    level->MoveLevel(50.0f * 10.0f);
+    PassSpawn();
+    EXPECT_EQ(Settings::BOOST_RING_SPAWN_DIST, first + 50.0f);
+    EXPECT_EQ(level->GetLastBoostRingCheckDistance(), 60.0f);
+    flyer->Ride(false);
+
+    // A vehicle pickup about holds it back; past it and clear, the next comes 300 to 600 on.
+    ActorManager::Instance()->Adopt(new SupportActor(11));
+    level->MoveLevel(100.0f * 10.0f);
+    PassSpawn();
+    EXPECT_EQ(Settings::BOOST_RING_SPAWN_DIST, first + 50.0f);
+    ActorManager::Instance()->Clear();
+    PassSpawn();
+    EXPECT_GE(Settings::BOOST_RING_SPAWN_DIST, 160.0f + 300.0f);
+    EXPECT_LE(Settings::BOOST_RING_SPAWN_DIST, 160.0f + 600.0f);
+
+    // While a generator exists the next is planned from here, whatever the distance.
+    const float planned = Settings::BOOST_RING_SPAWN_DIST;
+    ActorManager::Instance()->Adopt(new SupportActor(33));
+    PassSpawn();
+    EXPECT_NE(Settings::BOOST_RING_SPAWN_DIST, planned);
+    EXPECT_GE(Settings::BOOST_RING_SPAWN_DIST, 160.0f + 300.0f);
+    EXPECT_EQ(level->GetLastBoostRingCheckDistance(), 160.0f) << "not touched";
+    game_work.pPlayer = nullptr;
 }
 
 TEST_F(LevelSpawnersTest, ForcedCoinsTakeTheComingSpawnsAndPendingOnesTheFollowing)
