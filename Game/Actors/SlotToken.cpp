@@ -40,6 +40,8 @@ namespace
     const int SLOT_TOKEN_PLAY_TASK = 2;
     // The hum's floor and ceiling, and its step per update.
     const float SLOT_TOKEN_HUM_LOW = 0.75f, SLOT_TOKEN_HUM_HIGH = 1.0f, SLOT_TOKEN_HUM_STEP = 0.005f;
+    // No height, bob or drift of a saved token comes near this.
+    const float SLOT_TOKEN_RECORD_LIMIT = 1.0e6f;
 
     // Bytes 19, 22..23 and 52..55 carry nothing and are written as 0.
     struct SLOT_TOKEN_SAVE_INFO
@@ -559,11 +561,14 @@ bool SlotToken::LoadState(Ombrel::File* file)
     if (!sprite.LoadState(file) || !file->Read(&info, sizeof info))
         return false;
     // A position or bob that is not a number would keep the token off screen and never
-    // removed.
-    const float values[] = {info.x, info.y, info.baseX, info.baseY, info.bobPhase, info.bobSpeed,
-                            info.bobAmplitude, info.driftX, info.driftY};
-    for (float v : values)
+    // removed; heights and steps beyond any run would overflow its collision box.
+    const float anywhere[] = {info.x, info.baseX, info.bobPhase};
+    const float bounded[] = {info.y, info.baseY, info.bobSpeed, info.bobAmplitude, info.driftX, info.driftY};
+    for (float v : anywhere)
         if (!std::isfinite(v))
+            return false;
+    for (float v : bounded)
+        if (!(std::fabs(v) <= SLOT_TOKEN_RECORD_LIMIT))
             return false;
     m_position = _Vector2<float>(info.x, info.y);
     basePosition = _Vector2<float>(info.baseX, info.baseY);

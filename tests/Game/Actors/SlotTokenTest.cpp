@@ -1,13 +1,15 @@
 // The slot token: its tuning file, its height by the four bands, its drift and bob and the
 // magnet's homing, removal off the left, the collection by the player or the robot dog
 // counted once (and the free token's ribbon), Kill counting nothing, the collect flash, the
-// rising hum, the HUD box and the 16 + 72-byte record.
+// rising hum, the HUD box and the 16 + 72-byte record, damaged records included.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -567,22 +569,25 @@ TEST_F(SlotTokenTest, TheRecordIsTheSpritesSixteenBytesAndSeventyTwoOfItsOwn)
     EXPECT_FALSE(copy.HasSparkle());
     EXPECT_EQ(copy.GetLoopSound(), nullptr);
 
-    // Short records and a position that is no number are refused, the token unchanged.
+    // Short records, a position that is no number and a height beyond any run (its collision
+    // box would overflow) are refused, the token unchanged.
     struct Case
     {
         const char* what;
         size_t size;
-        int nanAt;
-    } const cases[] = {{"short sprite record", 10, -1}, {"short own record", 16 + 71, -1}, {"position", 88, 4}};
+        int at;
+        float value;
+    } const cases[] = {{"short sprite record", 10, -1, 0.0f},
+                       {"short own record", 16 + 71, -1, 0.0f},
+                       {"position x", 88, 0, std::nanf("")},
+                       {"height", 88, 4, 1.0e30f},
+                       {"drift", 88, 64, -std::numeric_limits<float>::infinity()}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         std::vector<u8> damaged(bytes.begin(), bytes.begin() + 16 + SlotToken::RECORD_SIZE);
-        if (c.nanAt >= 0)
-        {
-            const float nan = std::nanf("");
-            std::memcpy(damaged.data() + 16 + c.nanAt, &nan, 4);
-        }
+        if (c.at >= 0)
+            std::memcpy(damaged.data() + 16 + c.at, &c.value, 4);
         ASSERT_TRUE(SpriteTest::WriteRecordBytes("damaged.bin", damaged, c.size));
         SlotToken fresh;
         fresh.SetPosition(_Vector2<float>(1.0f, 2.0f));
@@ -590,4 +595,40 @@ TEST_F(SlotTokenTest, TheRecordIsTheSpritesSixteenBytesAndSeventyTwoOfItsOwn)
         EXPECT_EQ(fresh.GetPosition().y, 2.0f);
         EXPECT_FALSE(fresh.IsCollected());
     }
+}
+
+TEST_F(SlotTokenTest, DamagedRecordsLoadOrAreRefusedAndWhatLoadsUpdatesAndDraws)
+{
+    m_flyer->Put(_Vector2<float>(-150.0f, 900.0f));
+    SlotToken* token = Make(60.0f);
+    Step(token, 4);
+    ASSERT_TRUE(SpriteTest::SaveRecord("token_fuzz.bin", *token));
+    std::vector<u8> good(16 + SlotToken::RECORD_SIZE);
+    {
+        Ombrel::File in("token_fuzz.bin", Ombrel::File::READ, StringHash("cache"));
+        ASSERT_TRUE(in.Open(nullptr));
+        ASSERT_TRUE(in.Read(good.data(), static_cast<u32>(good.size())));
+        in.Close();
+    }
+    // Fixed seed, bounded rounds: a few bytes overwritten at random, or the record cut short.
+    std::mt19937 rng(14);
+    int loaded = 0;
+    for (int round = 0; round < 120; ++round)
+    {
+        std::vector<u8> damaged = good;
+        const int edits = 1 + static_cast<int>(rng() % 6);
+        for (int e = 0; e < edits; ++e)
+            damaged[rng() % damaged.size()] = static_cast<u8>(rng());
+        const size_t size = rng() % 8 == 0 ? rng() % damaged.size() : damaged.size();
+        ASSERT_TRUE(SpriteTest::WriteRecordBytes("token_fuzz.bin", damaged, size));
+        std::unique_ptr<SlotToken> copy(new SlotToken());
+        if (!SpriteTest::LoadRecord("token_fuzz.bin", *copy))
+            continue;
+        ++loaded;
+        EXPECT_TRUE(std::isfinite(copy->GetPosition().x) && std::isfinite(copy->GetPosition().y)) << round;
+        Step(copy.get(), 2);
+        game_work.pBatch->Begin();
+        copy->Draw(*Game::GetInstance());
+    }
+    EXPECT_GT(loaded, 0);
 }
