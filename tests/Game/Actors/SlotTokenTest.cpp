@@ -1,7 +1,7 @@
 // The slot token: its tuning file, its height by the four bands, its drift and bob and the
 // magnet's homing, removal off the left, the collection by the player or the robot dog
 // counted once (and the free token's ribbon), Kill counting nothing, the collect flash, the
-// rising hum, the HUD box and the 16 + 72-byte record, damaged records included.
+// rising hum, the sparkle, the HUD box and the 16 + 72-byte record, damaged records included.
 
 #include <gtest/gtest.h>
 
@@ -631,4 +631,38 @@ TEST_F(SlotTokenTest, DamagedRecordsLoadOrAreRefusedAndWhatLoadsUpdatesAndDraws)
         copy->Draw(*Game::GetInstance());
     }
     EXPECT_GT(loaded, 0);
+}
+
+TEST_F(SlotTokenTest, TheSparkleFollowsAnUncollectedTokenOnFastHardwareOnly)
+{
+    m_textures.push_back(SpriteTest::RegisterTexture("particles/tokendot.tex", 32, 16));
+    SpriteTest::WriteAsset("particles/tokens.xml",
+                           "<?xml version='1.0'?>\n<particle_file><body><particleTemplate name='token_dot' "
+                           "useDepth='5'><texture name='tokendot'/><life>60</life><gravity>0 0</gravity>"
+                           "<SourceBlend>SourceAlpha</SourceBlend><DestinationBlend>One</DestinationBlend>"
+                           "</particleTemplate><emitter name='Slot_Token_Sparkle'><life>0</life>"
+                           "<particleSet name='token_dot'><time start='0' stop='0'/>"
+                           "<particleNumber init='1' perSec='2'/><velocity min='0 0' max='0 0'/></particleSet>"
+                           "</emitter></body></particle_file>\n");
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/tokens.xml", nullptr));
+    m_flyer->Put(_Vector2<float>(-150.0f, 900.0f));
+    for (u8 fast : {0, 1})
+    {
+        SCOPED_TRACE(static_cast<int>(fast));
+        game_work.fastHardware = fast;
+        SlotToken* token = Make(50.0f);
+        EXPECT_EQ(token->HasSparkle(), fast == 1);
+        EXPECT_EQ(SpriteTest::RunningEmitters("Slot_Token_Sparkle").size(), fast ? 1u : 0u);
+        if (fast)
+        {
+            Step(token, 2);
+            EXPECT_EQ(SpriteTest::RunningEmitters("Slot_Token_Sparkle")[0]->m_position, token->GetPosition());
+            token->Kill();
+            EXPECT_TRUE(SpriteTest::RunningEmitters("Slot_Token_Sparkle").empty());
+        }
+        ActorManager::Instance()->Clear();
+    }
+    particles->ClearEmitters();
+    particles->Destroy();
 }
