@@ -30,6 +30,7 @@
 #include "Source/Sound/SoundManager.h"
 #include "Source/TinyXML/XmlDocument.h"
 #include "Source/TinyXML/XmlText.h"
+#include "Source/TinyXML/XmlWalk.h"
 #include "Source/Types/Colour.h"
 #include "Source/Types/Vector3.h"
 
@@ -153,12 +154,8 @@ void SlotToken::UnloadContent()
 
 void SlotToken::LoadXML(TiXmlNode* node)
 {
-    if (!node)
-        return;
-    if (node->Type() == TiXmlNode::TINYXML_ELEMENT && std::strcmp(node->Value(), "slot_token_file") == 0)
-        ParseAttribs_ElementFile(node->ToElement());
-    for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-        LoadXML(child);
+    Ombrel::ForEachElementNamed(node, "slot_token_file",
+                                [](TiXmlElement* element) { ParseAttribs_ElementFile(element); });
 }
 
 void SlotToken::ParseAttribs_ElementFile(TiXmlElement* element)

@@ -35,7 +35,7 @@ public:
 
     static void LoadContent();
     static void UnloadContent();
-    // Parses every "slot_token_file" element of the tree, depth first.
+    // Parses every "slot_token_file" element of the tree, depth first, without recursion.
     static void LoadXML(TiXmlNode* node);
     static void ParseAttribs_ElementFile(TiXmlElement* element);
 
