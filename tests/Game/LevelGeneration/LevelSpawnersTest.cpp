@@ -31,6 +31,7 @@
 #include "Game/Vehicles/Vehicle.h"
 #include "tests/Game/LevelGeneration/LevelTestSupport.h"
 #include "tests/Support/ActorSupport.h"
+#include "tests/Support/VehicleSupport.h"
 
 namespace
 {
@@ -45,11 +46,11 @@ namespace
     public:
         ~SpawnerFlyer() override { Ride(false); }
         void Boost(float seconds) { m_boostTime = seconds; }
-        // A vehicle that does nothing, as the player holds one while riding.
+        // A vehicle that stands still, as the player holds one while riding.
         void Ride(bool riding)
         {
             delete m_vehicle;
-            m_vehicle = riding ? new Vehicle() : nullptr;
+            m_vehicle = riding ? new SupportVehicle() : nullptr;
         }
     };
 
