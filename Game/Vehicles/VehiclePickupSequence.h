@@ -67,6 +67,9 @@ public:
     explicit VehiclePickupSequence(VehicleInfo* info);
     virtual ~VehiclePickupSequence();
 
+    // The definition of the vehicle being assembled; null without one.
+    VehicleInfo* GetInfo() const { return m_info; }
+
     virtual void Update();
     virtual void Draw();
     virtual bool SaveState(Ombrel::File* file);
