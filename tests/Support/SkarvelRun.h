@@ -162,6 +162,16 @@ namespace SkarvelRun
         }
     };
 
+    // The value of type T at the byte offset, 0 when the bytes end before it.
+    template <typename T>
+    T ValueAt(const std::string& bytes, size_t offset)
+    {
+        T value{};
+        if (offset + sizeof(T) <= bytes.size())
+            std::memcpy(&value, bytes.data() + offset, sizeof(T));
+        return value;
+    }
+
     // The sections of the run's snapshot ("GameSaveData.dat"), each behind its 4-byte marker:
     // the title's 46-byte record, the level's section (28 + 180, the chunk count and 36 bytes
     // a chunk, the layer count and 40 bytes a layer, the slot machine's empty section, the
@@ -388,21 +398,34 @@ namespace SkarvelRun
         // Gives the next Run a pacing file whose one set lays coins and no zappers (the
         // tutorial's zappers find no pattern and remove themselves): a run on foot then lasts
         // as long as the test needs.
-        void UsePackWithoutZappers()
+        void UsePackWithoutZappers() { UsePackWith("xml/levelpacing.xml", CoinsOnlyPacing("")); }
+
+        // The same set with this vehicle table ("xml/vehicles.xml", the elements inside its
+        // "vehicle_file") as well.
+        void UsePackWithVehicleTable(const std::string& table)
         {
-            UsePackWith("xml/levelpacing.xml",
-                        "<pacing><level_sequencing>"
-                        "<setting name='START_VELOCITY' value='300'/><setting name='END_VELOCITY' value='600'/>"
-                        "<setting name='VELOCITY_STOP_DISTANCE' value='3000'/>"
-                        "<Default><setting name='MIN_SPAWN_INTERVAL' value='300'/>"
-                        "<setting name='MAX_SPAWN_INTERVAL' value='500'/>"
-                        "<File type='COINS' filename='coinpatterns.xml'/></Default>"
-                        "</level_sequencing></pacing>");
+            CopyPackWithout(m_dir + "/run", {"xml/levelpacing.xml", "xml/vehicles.xml"});
+            const std::string pack = m_dir + "/run/app/native/assets/";
+            std::ofstream(pack + "xml/levelpacing.xml", std::ios::binary | std::ios::trunc)
+                << CoinsOnlyPacing("<File type='VEHICLE' filename='vehicles.xml'/>");
+            std::ofstream(pack + "xml/vehicles.xml", std::ios::binary | std::ios::trunc)
+                << "<vehicles><vehicle_file>" << table << "</vehicle_file></vehicles>";
         }
 
         std::string m_dir, m_out, m_err;
 
     private:
+        static std::string CoinsOnlyPacing(const std::string& moreFiles)
+        {
+            return "<pacing><level_sequencing>"
+                   "<setting name='START_VELOCITY' value='300'/><setting name='END_VELOCITY' value='600'/>"
+                   "<setting name='VELOCITY_STOP_DISTANCE' value='3000'/>"
+                   "<Default><setting name='MIN_SPAWN_INTERVAL' value='300'/>"
+                   "<setting name='MAX_SPAWN_INTERVAL' value='500'/>"
+                   "<File type='COINS' filename='coinpatterns.xml'/>" +
+                   moreFiles + "</Default></level_sequencing></pacing>";
+        }
+
         std::string m_prefix;
     };
 }

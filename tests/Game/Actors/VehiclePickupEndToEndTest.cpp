@@ -3,8 +3,6 @@
 // bottom: the first pickup comes only once the opening's five spawns have fired, the player
 // running on the floor collects it, and the game goes to the vehicle-pickup task and back.
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,19 +17,8 @@ namespace
 
         void UsePickupPack()
         {
-            const std::string pack = m_dir + "/run/app/native/assets/";
-            SkarvelRun::CopyPackWithout(m_dir + "/run", {"xml/levelpacing.xml", "xml/vehicles.xml"});
-            std::ofstream(pack + "xml/levelpacing.xml", std::ios::binary | std::ios::trunc)
-                << "<pacing><level_sequencing>"
-                   "<setting name='START_VELOCITY' value='300'/><setting name='END_VELOCITY' value='600'/>"
-                   "<setting name='VELOCITY_STOP_DISTANCE' value='3000'/>"
-                   "<Default><setting name='MIN_SPAWN_INTERVAL' value='300'/>"
-                   "<setting name='MAX_SPAWN_INTERVAL' value='500'/>"
-                   "<File type='COINS' filename='coinpatterns.xml'/><File type='VEHICLE' filename='vehicles.xml'/>"
-                   "</Default></level_sequencing></pacing>";
-            std::ofstream(pack + "xml/vehicles.xml", std::ios::binary | std::ios::trunc)
-                << "<vehicles><vehicle_file><spawnRange value='50'/><BottomWeight value='100'/>"
-                   "<vehicleType filename='mech.xml'/><vehicleType filename='hog.xml'/></vehicle_file></vehicles>";
+            UsePackWithVehicleTable("<spawnRange value='50'/><BottomWeight value='100'/>"
+                                    "<vehicleType filename='mech.xml'/><vehicleType filename='hog.xml'/>");
         }
     };
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -19,15 +18,6 @@ namespace
         PlayerSaveEndToEnd() : Fixture("skarvel-player-save") {}
 
         std::string Snapshot() const { return SkarvelRun::ReadAll(m_dir + "/run/data/savedir/gamesavedata.dat"); }
-
-        template <typename T>
-        static T At(const std::string& bytes, size_t offset)
-        {
-            T value{};
-            if (offset + sizeof(T) <= bytes.size())
-                std::memcpy(&value, bytes.data() + offset, sizeof(T));
-            return value;
-        }
     };
 }
 
@@ -43,22 +33,22 @@ TEST_F(PlayerSaveEndToEnd, ARunLeftOnTheFloorSavesThePlayerFirstInTheActorsSecti
     const size_t actors = SkarvelRun::ReadSnapshotLayout(snapshot).actors;
     ASSERT_NE(actors, 0u);
     ASSERT_GE(snapshot.size(), actors + 8u + 259u);
-    EXPECT_GE(At<s32>(snapshot, actors), 1);
-    EXPECT_EQ(At<s32>(snapshot, actors + 4), 1);
+    EXPECT_GE(SkarvelRun::ValueAt<s32>(snapshot, actors), 1);
+    EXPECT_EQ(SkarvelRun::ValueAt<s32>(snapshot, actors + 4), 1);
     const size_t block = actors + 8;
-    EXPECT_EQ(At<s32>(snapshot, block + 0), 2);
-    EXPECT_EQ(At<s32>(snapshot, block + 4), 2);
-    EXPECT_FLOAT_EQ(At<float>(snapshot, block + 8), -150.0f);
-    EXPECT_FLOAT_EQ(At<float>(snapshot, block + 12), -120.0f);
+    EXPECT_EQ(SkarvelRun::ValueAt<s32>(snapshot, block + 0), 2);
+    EXPECT_EQ(SkarvelRun::ValueAt<s32>(snapshot, block + 4), 2);
+    EXPECT_FLOAT_EQ(SkarvelRun::ValueAt<float>(snapshot, block + 8), -150.0f);
+    EXPECT_FLOAT_EQ(SkarvelRun::ValueAt<float>(snapshot, block + 12), -120.0f);
     EXPECT_EQ(snapshot.substr(block + 48, 4), std::string("\0\0\0\xff", 4));
-    EXPECT_EQ(At<s32>(snapshot, block + 84), 0);
+    EXPECT_EQ(SkarvelRun::ValueAt<s32>(snapshot, block + 84), 0);
     EXPECT_EQ(snapshot[block + 156], 0);
     // No sequence, ice cube or dog.
     EXPECT_EQ(snapshot.substr(block + 256, 3), std::string(3, '\0'));
     // The other live actors follow, each behind its type code.
-    if (At<s32>(snapshot, actors) > 1)
+    if (SkarvelRun::ValueAt<s32>(snapshot, actors) > 1)
     {
-        const s32 next = At<s32>(snapshot, block + 259);
+        const s32 next = SkarvelRun::ValueAt<s32>(snapshot, block + 259);
         EXPECT_GE(next, 2);
         EXPECT_LE(next, 36);
     }

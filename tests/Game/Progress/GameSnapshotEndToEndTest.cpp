@@ -21,15 +21,6 @@ namespace
 {
     const char* const SNAPSHOT_MARKER = "SGAT";
 
-    template <typename T>
-    T SnapshotAt(const std::string& bytes, size_t offset)
-    {
-        T value{};
-        if (offset + sizeof(T) <= bytes.size())
-            std::memcpy(&value, bytes.data() + offset, sizeof(T));
-        return value;
-    }
-
     // The record sizes of the actors a run on the floor holds; the player's block is followed
     // by its sequence, ice-cube and dog flags, all clear here; a parallax object's record by its
     // sprite's 16 bytes, a scientist's 72 by its head's and body's 16 each.
@@ -45,11 +36,11 @@ namespace
     // scientists' states in list order. False at a type whose record size is not known here.
     bool WalkSnapshotActors(const std::string& bytes, size_t at, std::map<s32, int>& counts, std::vector<int>& workers)
     {
-        const s32 count = SnapshotAt<s32>(bytes, at);
+        const s32 count = SkarvelRun::ValueAt<s32>(bytes, at);
         at += 4;
         for (s32 i = 0; i < count; ++i)
         {
-            const s32 type = SnapshotAt<s32>(bytes, at);
+            const s32 type = SkarvelRun::ValueAt<s32>(bytes, at);
             const size_t size = SnapshotRecordSize(type);
             if (size == 0 || at + 4 + size > bytes.size())
             {
@@ -111,7 +102,7 @@ TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartSh
     EXPECT_EQ(snapshot.substr(layout.level - 4, 4), SNAPSHOT_MARKER);
     EXPECT_EQ(snapshot.substr(layout.actors - 4, 4), SNAPSHOT_MARKER);
     // The title's room where it stands, no longer active.
-    EXPECT_FLOAT_EQ(SnapshotAt<float>(snapshot, layout.title), 300.0f);
+    EXPECT_FLOAT_EQ(SkarvelRun::ValueAt<float>(snapshot, layout.title), 300.0f);
     EXPECT_EQ(snapshot[layout.title + 10], 0);
     EXPECT_EQ(layout.levelSize, 28u + 180u + 4u + 36u * layout.chunks + 4u + 40u * layout.layers + 14u + 7u);
     std::map<s32, int> counts;
@@ -134,14 +125,14 @@ TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartSh
         EXPECT_EQ(line.Number("paused"), 1);
         EXPECT_EQ(line.Number("chunks"), layout.chunks);
         EXPECT_EQ(line.Number("layers"), layout.layers);
-        EXPECT_NEAR(line.Number("travel"), SnapshotAt<float>(snapshot, layout.level + 28 + 44), 0.01);
+        EXPECT_NEAR(line.Number("travel"), SkarvelRun::ValueAt<float>(snapshot, layout.level + 28 + 44), 0.01);
         int total = 0;
         for (long type = 1; type <= 36; ++type)
         {
             EXPECT_EQ(line.Actors(type), counts.count(type) ? counts[type] : 0) << "type " << type;
             total += line.Actors(type);
         }
-        EXPECT_EQ(total, SnapshotAt<s32>(snapshot, layout.actors));
+        EXPECT_EQ(total, SkarvelRun::ValueAt<s32>(snapshot, layout.actors));
         EXPECT_EQ(line.Workers(), workers);
         // The closing update ran after the last traced frame: the run moved at most a step.
         EXPECT_NEAR(line.Number("distance"), last.Number("distance"), 1.0);
