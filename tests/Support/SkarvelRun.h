@@ -25,6 +25,10 @@
 
 namespace SkarvelRun
 {
+    // The address sanitizer's quarantine for the game's runs, as a shell assignment that
+    // keeps the caller's options after it (later options win). See Fixture::Run.
+    inline const char* const GAME_ASAN_QUARANTINE = "ASAN_OPTIONS=\"quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}\" ";
+
     inline std::string ReadAll(const std::string& path)
     {
         std::ifstream f(path);
@@ -299,6 +303,58 @@ namespace SkarvelRun
         std::ofstream(runDir + "/app/native/assets/xml/workerinfo.xml", std::ios::binary | std::ios::trunc) << workers;
     }
 
+    // Whether a run folder's asset pack still holds every texture of the built pack as it
+    // is: the launcher's link to the built pack, or a copy whose only own files are data
+    // (xml, txt, bin) and whose own folders lie outside the textures.
+    inline bool PackKeepsTextures(const std::string& runDir)
+    {
+        namespace fs = std::filesystem;
+        const fs::path copy = runDir + "/app/native/assets";
+        std::error_code error;
+        if (!fs::exists(copy, error) || fs::is_symlink(copy, error))
+            return true;
+        for (fs::recursive_directory_iterator it(copy, error), end; !error && it != end; it.increment(error))
+        {
+            if (it->is_symlink())
+                continue;
+            const std::string rel = fs::relative(it->path(), copy).string();
+            if (it->is_directory() ? rel.rfind("textures", 0) == 0 || rel.rfind("fonts", 0) == 0
+                                   : it->path().extension() != ".xml" && it->path().extension() != ".txt" &&
+                                         it->path().extension() != ".bin")
+                return false;
+        }
+        return !error;
+    }
+
+    // Gives a run folder without a texture cache the magnified textures of the build's seed
+    // run (tests/CMakeLists.txt), when the seed is newer than the executable and the pack's
+    // textures and the run's pack keeps those textures; else the run magnifies them itself.
+    // A cached texture is the very image the magnifier makes, so runs draw the same either way.
+    inline void SeedUpscaleCache(const std::string& runDir)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path seed = OMBREL_BINARY_DIR "/tests/upscale-seed";
+        const fs::file_time_type made = fs::last_write_time(seed / "stamp", error);
+        if (error)
+            return;
+        for (const char* input : {OMBREL_BINARY_DIR "/Game/Skarvel", OMBREL_BINARY_DIR "/assetpack/textures.stamp"})
+        {
+            const fs::file_time_type changed = fs::last_write_time(input, error);
+            if (error || changed > made)
+                return;
+        }
+        if (!PackKeepsTextures(runDir))
+            return;
+        fs::create_directories(runDir, error);
+        for (const fs::directory_entry& entry : fs::directory_iterator(runDir, error))
+            if (entry.path().filename().string().rfind("cache", 0) == 0)
+                return;
+        for (const fs::directory_entry& entry : fs::directory_iterator(seed / "run", error))
+            if (entry.is_directory() && entry.path().filename().string().rfind("cache", 0) == 0)
+                fs::copy(entry.path(), runDir / entry.path().filename(), fs::copy_options::recursive, error);
+    }
+
     // Base of the end-to-end fixtures; the prefix names the scratch folder under /tmp.
     class Fixture : public ::testing::Test
     {
@@ -330,10 +386,17 @@ namespace SkarvelRun
         // told to skip them (every GL call is still taken, the geometry still set up and
         // binned), which makes a sanitised run in a level about twice as fast. The
         // environment may override it.
+        // The address sanitizer holds freed blocks back for 256 MB by default; the game
+        // frees whole images while it loads, so a run kept mapping fresh memory and spent a
+        // third of its time faulting pages in. A 64 MB quarantine still outlasts many frames
+        // of the game's frees. Options already set (the caller's, then `environment`) win.
         int Run(const std::string& options, const std::string& environment = "")
         {
+            if (m_upscaleSeed)
+                SeedUpscaleCache(m_dir + "/run");
             const std::string rasteriser = options.find("--capture") == std::string::npos ? "LP_NO_RAST=true " : "";
-            std::string command = "LP_NUM_THREADS=0 " + rasteriser + environment + " '" OMBREL_BINARY_DIR "/Game/Skarvel' " +
+            std::string command = std::string(GAME_ASAN_QUARANTINE) + "LP_NUM_THREADS=0 " + rasteriser +
+                                  environment + " '" OMBREL_BINARY_DIR "/Game/Skarvel' " +
                                   options + " --dir '" + m_dir +
                                   "/run' > '" + m_dir + "/out.txt' 2> '" + m_dir + "/err.txt'";
             int status = std::system(command.c_str());
@@ -413,6 +476,9 @@ namespace SkarvelRun
         }
 
         std::string m_dir, m_out, m_err;
+        // Whether runs start from the seed's magnified textures (SeedUpscaleCache); tests of
+        // the cache itself clear it.
+        bool m_upscaleSeed = true;
 
     private:
         static std::string CoinsOnlyPacing(const std::string& moreFiles)

@@ -43,10 +43,11 @@ namespace
         int Run(const std::string& script, const std::string& options)
         {
             std::ofstream(m_dir + "/script.txt") << script;
-            // As in SkarvelRun: the rasteriser's worker threads crashed the leak checker at exit.
-            std::string command = "LP_NUM_THREADS=0 '" OMBREL_BINARY_DIR "/Game/Skarvel' --headless --script '" + m_dir +
-                                  "/script.txt' " + options + " --dir '" + m_dir + "/run' > '" + m_dir +
-                                  "/out.txt' 2> '" + m_dir + "/err.txt'";
+            // As in SkarvelRun: the rasteriser's worker threads crashed the leak checker at exit,
+            // and the sanitizer's quarantine is kept small.
+            std::string command = std::string(SkarvelRun::GAME_ASAN_QUARANTINE) + "LP_NUM_THREADS=0 '" OMBREL_BINARY_DIR
+                                  "/Game/Skarvel' --headless --script '" + m_dir + "/script.txt' " + options +
+                                  " --dir '" + m_dir + "/run' > '" + m_dir + "/out.txt' 2> '" + m_dir + "/err.txt'";
             int status = std::system(command.c_str());
             m_out = ReadAll(m_dir + "/out.txt");
             m_err = ReadAll(m_dir + "/err.txt");

@@ -77,7 +77,8 @@ std::vector<u8> UpscaleE2EReadFile(const std::string& path)
 
 struct UpscaleRun : public SkarvelRun::Fixture
 {
-    UpscaleRun() : SkarvelRun::Fixture("skarvel-upscale") {}
+    // The cache is what these runs check: each starts without one.
+    UpscaleRun() : SkarvelRun::Fixture("skarvel-upscale") { m_upscaleSeed = false; }
 
     // The cache file system's folder, "cache<version>" in the data folder.
     std::string CacheFolder() const
