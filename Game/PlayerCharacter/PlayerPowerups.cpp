@@ -18,23 +18,27 @@
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Screens/TitleMenu.h"
+#include "Game/Vehicles/DragonPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/Vehicle.h"
+#include "Game/Vehicles/VehicleDragon.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Sound/SoundManager.h"
 
 namespace
 {
-    // The ridden vehicle of a definition, by its name; the other five vehicle classes come
-    // later, and until then their names build none.
+    // The ridden vehicle of a definition, by its name; the other vehicle classes come later,
+    // and until then their names build none.
     bool PowerupsHasVehicleClass(const VehicleInfo* info)
     {
-        return info->nameHash == sMechHash;
+        return info->nameHash == sMechHash || info->nameHash == sDragonHash;
     }
 
     Vehicle* PowerupsCreateVehicle(VehicleInfo* info)
     {
+        if (info->nameHash == sDragonHash)
+            return new VehicleDragon(info);
         return new VehicleMech(info);
     }
 }
@@ -44,6 +48,8 @@ VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
     // The other vehicles' own sequences are not built yet: they get the plain one.
     if (info && !std::strcmp(info->vehicleName, "Mech"))
         return new MechPickupSequence(info);
+    if (info && !std::strcmp(info->vehicleName, "Dragon"))
+        return new DragonPickupSequence(info);
     return new VehiclePickupSequence(info);
 }
 

@@ -533,26 +533,42 @@ void VehiclePickupSequence::DrawComponents()
     }
 }
 
-void VehiclePickupSequence::DrawFlyingPieces()
+_Vector2<float> VehiclePickupSequence::PieceScreenOffset()
 {
     Level* level = game_work.pLevel;
     const _Vector2<float> shake = level ? level->ShakeOffset() : _Vector2<float>(0.0f, 0.0f);
-    const _Vector2<float> o(shake.x, shake.y + (level ? level->GetOffset().y : 0.0f));
-    const _Vector2<float> b = SequenceBuildOffset(m_info);
+    return _Vector2<float>(shake.x, shake.y + (level ? level->GetOffset().y : 0.0f));
+}
+
+_Vector2<float> VehiclePickupSequence::PieceBuildOffset() const
+{
+    return SequenceBuildOffset(m_info);
+}
+
+void VehiclePickupSequence::DrawPiece(const VEHICLE_COMPONENT& piece, _Vector2<float> at)
+{
+    // Skipped rather than drawn from an empty handle.
+    if (!piece.m_texture)
+        return;
+    Ombrel::Texture2DPtr texture = piece.m_texture;
+    const _Vector2<float> size(SequenceWidth(texture) * (piece.m_u1 - piece.m_u0),
+                               SequenceHeight(texture) * (piece.m_v1 - piece.m_v0));
+    Ombrel::Simple2DSystem::DrawSprite(texture, at, size, piece.m_rotation, piece.m_u0, piece.m_u1, piece.m_v0,
+                                       piece.m_v1);
+}
+
+void VehiclePickupSequence::DrawFlyingPieces()
+{
+    const _Vector2<float> o = PieceScreenOffset();
+    const _Vector2<float> b = PieceBuildOffset();
 
     const int count = static_cast<int>(m_components.size());
     for (const bool inFront : {false, true})
         for (int k = 0; k < count; ++k)
         {
             VEHICLE_COMPONENT& piece = m_components[static_cast<size_t>(m_firstInFront ? count - 1 - k : k)];
-            // A texture that did not load is skipped rather than drawn from an empty handle.
-            if (piece.m_inFront != inFront || !piece.m_texture)
-                continue;
-            const _Vector2<float> at = piece.m_position + o + (inFront ? _Vector2<float>(0.0f, 0.0f) : b);
-            const _Vector2<float> size(SequenceWidth(piece.m_texture) * (piece.m_u1 - piece.m_u0),
-                                       SequenceHeight(piece.m_texture) * (piece.m_v1 - piece.m_v0));
-            Ombrel::Simple2DSystem::DrawSprite(piece.m_texture, at, size, piece.m_rotation, piece.m_u0, piece.m_u1,
-                                               piece.m_v0, piece.m_v1);
+            if (piece.m_inFront == inFront)
+                DrawPiece(piece, piece.m_position + o + (inFront ? _Vector2<float>(0.0f, 0.0f) : b));
         }
 }
 

@@ -105,6 +105,13 @@ protected:
     std::vector<VEHICLE_COMPONENT> NumberedPieces(const char* name) const;
     void DrawStreak(Ombrel::Texture2DPtr& texture, float scroll, Colour colour, float height);
     void DrawFlyingPieces();
+    // The level's shake and height that every piece is drawn with, and the build offset of
+    // the pieces that are not the robot dog's.
+    static _Vector2<float> PieceScreenOffset();
+    _Vector2<float> PieceBuildOffset() const;
+    // One piece at the point, white, its texture range at its texture's size; a piece whose
+    // texture did not load is skipped.
+    static void DrawPiece(const VEHICLE_COMPONENT& piece, _Vector2<float> at);
     // At most 0 when the timer ran out in this step.
     bool TickPhaseTimer();
 
@@ -140,15 +147,8 @@ protected:
     static SpriteFile m_flash;
 };
 
-// The shared content of two vehicles not built yet, loaded with the sequence's.
+// The shared content of a vehicle not built yet, loaded with the sequence's.
 class HogCart
-{
-public:
-    static void LoadContent() {}
-    static void UnloadContent() {}
-};
-
-class VehicleDragon
 {
 public:
     static void LoadContent() {}
