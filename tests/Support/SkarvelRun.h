@@ -464,11 +464,16 @@ namespace SkarvelRun
         void UsePackWithoutZappers() { UsePackWith("xml/levelpacing.xml", CoinsOnlyPacing("")); }
 
         // The same set with this vehicle table ("xml/vehicles.xml", the elements inside its
-        // "vehicle_file") as well.
-        void UsePackWithVehicleTable(const std::string& table)
+        // "vehicle_file") as well, and these bytes in place of more files (paths under the pack).
+        void UsePackWithVehicleTable(const std::string& table, const std::map<std::string, std::string>& more = {})
         {
-            CopyPackWithout(m_dir + "/run", {"xml/levelpacing.xml", "xml/vehicles.xml"});
+            std::vector<std::string> replaced = {"xml/levelpacing.xml", "xml/vehicles.xml"};
+            for (const auto& file : more)
+                replaced.push_back(file.first);
+            CopyPackWithout(m_dir + "/run", replaced);
             const std::string pack = m_dir + "/run/app/native/assets/";
+            for (const auto& file : more)
+                std::ofstream(pack + file.first, std::ios::binary | std::ios::trunc) << file.second;
             std::ofstream(pack + "xml/levelpacing.xml", std::ios::binary | std::ios::trunc)
                 << CoinsOnlyPacing("<File type='VEHICLE' filename='vehicles.xml'/>");
             std::ofstream(pack + "xml/vehicles.xml", std::ios::binary | std::ios::trunc)
