@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/App/Batch.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/MathHelper.h"
 #include "Game/App/Settings.h"
@@ -55,7 +56,22 @@ namespace
         using VehicleDragon::m_sineCentre;
         using VehicleDragon::m_anchor;
         using VehicleDragon::m_previousAnchor;
+        using VehicleDragon::m_bodyTexture;
+        using VehicleDragon::m_saddleTexture;
+        using VehicleDragon::m_headTexture;
+        using VehicleDragon::m_hornTexture;
     };
+
+    // The positions of the queued quads of a texture on a layer, in drawing order.
+    std::vector<_Vector2<float>> DragonTestQuads(int layer, const Ombrel::Texture2DPtr& texture)
+    {
+        std::vector<_Vector2<float>> at;
+        const List<QuadBatchEntry*>& quads = game_work.pBatch->Quads(layer);
+        for (List<QuadBatchEntry*>::Iterator it = quads.Begin(); it.Okay(); ++it)
+            if ((*it)->texture == texture.GetPtr())
+                at.push_back((*it)->position);
+        return at;
+    }
 
     // A fitting that counts the hits a fast landing gives it.
     class DragonTestFitting : public SupportActor
@@ -211,6 +227,42 @@ TEST_F(DragonRide, TheBodyStopsAtSeventeenPiecesAndNeverGivesTheLastLaid)
     ASSERT_EQ(dragon.GetPieceCount(), 1);
     for (int n : {0, 1, 6})
         EXPECT_EQ(dragon.GetBodyPiecePosition(n), dragon.m_pieces[0].position) << n;
+}
+
+TEST_F(DragonRide, TheBodyIsDrawnFromTheFarthestPieceWithoutTheLastLaidAndTheHornBehind)
+{
+    Batch batch;
+    Batch* saved = game_work.pBatch;
+    game_work.pBatch = &batch;
+    m_player->SetPosition(_Vector2<float>(200.0f, 0.0f));
+    DragonProbe dragon(&m_info);
+    ASSERT_TRUE(dragon.m_bodyTexture);
+    for (int k = 0; k < VehicleDragon::HISTORY_SIZE; ++k)
+        dragon.m_history[k].position.y = k % 2 ? -100.0f : 100.0f;
+    const struct
+    {
+        float x;
+        s32 pieces;
+    } cases[] = {{200.0f, 17}, {-400.0f, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pieces);
+        m_player->SetPosition(_Vector2<float>(c.x, 0.0f));
+        dragon.UpdateRenderPositions();
+        ASSERT_EQ(dragon.GetPieceCount(), c.pieces);
+        batch.Begin();
+        dragon.Draw();
+        // Pieces 1 to count - 2, each queued ahead of the last: the farthest comes first.
+        const std::vector<_Vector2<float>> body = DragonTestQuads(10, dragon.m_bodyTexture);
+        ASSERT_EQ(body.size(), static_cast<size_t>(c.pieces > 1 ? c.pieces - 2 : 0));
+        for (size_t i = 0; i < body.size(); ++i)
+            EXPECT_EQ(body[i], dragon.m_pieces[body.size() - i].position) << i;
+        EXPECT_EQ(DragonTestQuads(10, dragon.m_saddleTexture).size(), c.pieces > 1 ? 1u : 0u);
+        EXPECT_EQ(DragonTestQuads(10, dragon.m_headTexture).size(), 1u);
+        EXPECT_EQ(DragonTestQuads(9, dragon.m_hornTexture).size(), 1u);
+    }
+    batch.Begin();
+    game_work.pBatch = saved;
 }
 
 TEST_F(DragonRide, OffsettingMovesTheWaveBySAndThePathAndAnchorsByHalf)
