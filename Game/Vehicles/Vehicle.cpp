@@ -204,13 +204,18 @@ void Vehicle::Explode()
 
 void Vehicle::Wreck(long type, VehicleFragTemplate& t)
 {
+    Wreck(type, t, VehiclePlayerPosition());
+}
+
+Actor* Vehicle::Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at)
+{
     t.name = IsGolden() ? m_info->goldFragsDir : (m_info ? m_info->fragsDir : nullptr);
     ActorManager* actors = ActorManager::Instance();
-    const _Vector2<float> player = VehiclePlayerPosition();
-    if (Actor* wreck = actors->Create(type))
+    Actor* wreck = actors->Create(type);
+    if (wreck)
     {
         wreck->Init(&t);
-        wreck->SetPosition(_Vector2<float>(player.x - VehicleLevelOffset().x, player.y));
+        wreck->SetPosition(_Vector2<float>(at.x - VehicleLevelOffset().x, at.y));
     }
     if (game_work.pSound)
         game_work.pSound->PlayEffect(38);
@@ -219,10 +224,11 @@ void Vehicle::Wreck(long type, VehicleFragTemplate& t)
     if (Actor* shockwave = actors->Create(17))
     {
         shockwave->Init(nullptr);
-        shockwave->SetPosition(player);
+        shockwave->SetPosition(at);
     }
     if (game_work.pLevel)
         game_work.pLevel->ForceCoins(1);
+    return wreck;
 }
 
 void Vehicle::SetupPlayerColAABB(ColAABB* box, Actor*)

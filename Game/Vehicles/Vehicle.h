@@ -94,8 +94,9 @@ protected:
 
     // The wreck (an actor of the type, thrown per the template, from the definition's golden
     // or plain fragment folder) with sound 38, a pause of vehicle tokens, the shockwave and a
-    // forced coin pattern.
+    // forced coin pattern, at the player or at the given screen position; the wreck or null.
     void Wreck(long type, VehicleFragTemplate& t);
+    Actor* Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at);
 
     SpriteFile m_sprite;
     VehicleInfo* m_info;

@@ -376,16 +376,19 @@ _Vector2<float> VehicleDragon::GetHeadPosition() const
                              MathHelper::DegreesToRads(GetHeadRotation()));
 }
 
+int VehicleDragon::PieceIndex(int n) const
+{
+    return n >= 0 && n < m_pieceCount - 1 ? n : (m_pieceCount - 2 > 0 ? m_pieceCount - 2 : 0);
+}
+
 float VehicleDragon::GetBodyPieceRotation(int n) const
 {
-    const int i = n >= 0 && n < m_pieceCount - 1 ? n : (m_pieceCount - 2 > 0 ? m_pieceCount - 2 : 0);
-    return m_pieces[i].rotation;
+    return m_pieces[PieceIndex(n)].rotation;
 }
 
 _Vector2<float> VehicleDragon::GetBodyPiecePosition(int n) const
 {
-    const int i = n >= 0 && n < m_pieceCount - 1 ? n : (m_pieceCount - 2 > 0 ? m_pieceCount - 2 : 0);
-    return m_pieces[i].position;
+    return m_pieces[PieceIndex(n)].position;
 }
 
 _Vector2<float> VehicleDragon::GetPetPosition()
@@ -707,12 +710,15 @@ void VehicleDragon::UpdateRenderPositions()
             offset + m_goldParticleOffset;
 }
 
+_Vector2<float> VehicleDragon::MouthPosition() const
+{
+    return GetRenderPosition(GetHeadPosition(), _Vector2<float>(-12.0f, -4.0f),
+                             MathHelper::DegreesToRads(GetHeadRotation()));
+}
+
 void VehicleDragon::SetupPlayerRectangle(GameRect* rect, Actor* other, bool wide)
 {
-    const _Vector2<float> P = DragonPlayerPosition();
-    const float hr = MathHelper::DegreesToRads(GetHeadRotation());
-    const _Vector2<float> head = GetRenderPosition(P, _Vector2<float>(-10.0f, 1.0f), hr);
-    const _Vector2<float> m = GetRenderPosition(head, _Vector2<float>(-12.0f, -4.0f), hr);
+    const _Vector2<float> m = MouthPosition();
     const long type = other ? other->Type() : 0;
     long left, right, bottom, top;
     if (wide || type == DRAGON_COIN || type == DRAGON_SLOT_TOKEN)
@@ -735,10 +741,7 @@ void VehicleDragon::SetupPlayerRectangle(GameRect* rect, Actor* other, bool wide
 
 void VehicleDragon::SetupPlayerColAABB(ColAABB* box, Actor*)
 {
-    const _Vector2<float> P = DragonPlayerPosition();
-    const float hr = MathHelper::DegreesToRads(GetHeadRotation());
-    const _Vector2<float> head = GetRenderPosition(P, _Vector2<float>(-10.0f, 1.0f), hr);
-    const _Vector2<float> m = GetRenderPosition(head, _Vector2<float>(-12.0f, -4.0f), hr);
+    const _Vector2<float> m = MouthPosition();
     if (box)
         *box = ColAABB(_Vector3<float>(m.x, m.y, 0.0f), _Vector3<float>(9.0f, 10.0f, 0.0f) * 0.5f);
 }
@@ -783,29 +786,13 @@ void VehicleDragon::UpdateWreck()
 
 void VehicleDragon::SpawnExplosion()
 {
-    const bool golden = IsGolden();
     VehicleFragTemplate t;
-    t.golden = golden ? 1 : 0;
-    t.name = m_info ? (golden ? m_info->goldFragsDir : m_info->fragsDir) : nullptr;
-    ActorManager* actors = ActorManager::Instance();
+    t.golden = IsGolden() ? 1 : 0;
+    // The first six pieces start where the saddle and body were.
     const _Vector2<float> head = GetHeadPosition();
-    if (Actor* wreck = actors->Create(26))
-    {
-        wreck->Init(&t);
+    if (Actor* wreck = Wreck(26, t, head))
         for (int i = 0; i < DragonFrags::SEGMENTS; ++i)
             static_cast<DragonFrags*>(wreck)->OffsetFrag(i, GetBodyPiecePosition(i) - head);
-        wreck->SetPosition(head - _Vector2<float>(DragonLevelOffset().x, 0.0f));
-    }
-    DragonSound(38);
-    if (game_work.pLevel)
-        game_work.pLevel->DisableVehicles();
-    if (Actor* shockwave = actors->Create(17))
-    {
-        shockwave->Init(nullptr);
-        shockwave->SetPosition(head);
-    }
-    if (game_work.pLevel)
-        game_work.pLevel->ForceCoins(1);
 }
 
 namespace

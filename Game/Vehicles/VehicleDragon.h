@@ -161,6 +161,10 @@ private:
     void StartLoop(Ombrel::OmbrelSound*& handle, int effect);
     void StopLoop(Ombrel::OmbrelSound*& handle, int effect);
     bool LoopRuns(Ombrel::OmbrelSound* handle, int effect) const;
+    // The entry given for body piece n.
+    int PieceIndex(int n) const;
+    // Where the rectangle and box of the collisions sit.
+    _Vector2<float> MouthPosition() const;
     // The level-relative anchor of the rider's position.
     static _Vector2<float> Relative(_Vector2<float> p);
 
