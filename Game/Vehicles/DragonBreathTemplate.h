@@ -1,6 +1,5 @@
 #pragma once
-// The least of the dragon vehicle that its fire breath needs until the vehicles land: the
-// template the dragon passes to each breath particle's Init.
+// What the dragon passes to each breath particle's Init.
 
 #include "Game/Actors/ActorTemplate.h"
 #include "Source/Types/Vector2.h"
