@@ -14,6 +14,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/GameSaveSystem.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/Collision/ColAABB.h"
@@ -202,12 +203,12 @@ void Vehicle::Explode()
     DestroyParticle();
 }
 
-void Vehicle::Wreck(long type, VehicleFragTemplate& t)
+void Vehicle::Wreck(long type, VehicleFragTemplate& t, int sound)
 {
-    Wreck(type, t, VehiclePlayerPosition());
+    Wreck(type, t, VehiclePlayerPosition(), sound);
 }
 
-Actor* Vehicle::Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at)
+Actor* Vehicle::Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at, int sound)
 {
     t.name = IsGolden() ? m_info->goldFragsDir : (m_info ? m_info->fragsDir : nullptr);
     ActorManager* actors = ActorManager::Instance();
@@ -218,7 +219,7 @@ Actor* Vehicle::Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at)
         wreck->SetPosition(_Vector2<float>(at.x - VehicleLevelOffset().x, at.y));
     }
     if (game_work.pSound)
-        game_work.pSound->PlayEffect(38);
+        game_work.pSound->PlayEffect(sound);
     if (game_work.pLevel)
         game_work.pLevel->DisableVehicles();
     if (Actor* shockwave = actors->Create(17))
@@ -229,6 +230,51 @@ Actor* Vehicle::Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at)
     if (game_work.pLevel)
         game_work.pLevel->ForceCoins(1);
     return wreck;
+}
+
+float Vehicle::StepScale(float h, float velocityScalar)
+{
+    const float start = Settings::START_VELOCITY;
+    if (start == 0.0f)
+        return 60.0f * h;
+    const float velocity = game_work.pLevel ? game_work.pLevel->Velocity() : Settings::CURRENT_LEVEL_VELOCITY;
+    return ((velocity - start) * velocityScalar + start) / start * 60.0f * h;
+}
+
+bool Vehicle::EndFrame(_Vector2<float> p, float dt)
+{
+    float e = (game_work.screenSize.x / 2.0f - 390.0f) - p.x;
+    if (e < -1.0f || e > 1.0f)
+        e *= 0.025f;
+    p.x += e;
+    if (game_work.pPlayer)
+        game_work.pPlayer->SetPosition(p);
+    if (m_info && m_info->duration != 0.0f)
+    {
+        m_rideTimeLeft -= dt;
+        if (m_rideTimeLeft <= 0.0f)
+            m_active = false;
+    }
+    return !m_active;
+}
+
+void Vehicle::CountCollected(u32 totalKey, u32 gameKey)
+{
+    if (game_work.loadingSave)
+        return;
+    StatisticsManager* statistics = StatisticsManager::GetInstance();
+    if (!game_work.repeatFreeRide)
+        statistics->IncrementValue(totalKey, 1);
+    statistics->IncrementValue(gameKey, 1);
+}
+
+void Vehicle::CountRideDistance(u32 totalKey, u32 bestKey)
+{
+    StatisticsManager* statistics = StatisticsManager::GetInstance();
+    const s32 d = (game_work.pLevel ? game_work.pLevel->GetDistanceRan() : 0) - m_startDistance;
+    statistics->IncrementValue(totalKey, static_cast<u32>(d));
+    const u32 best = statistics->GetValue(bestKey);
+    statistics->SetValue(bestKey, best < static_cast<u32>(d) ? static_cast<u32>(d) : best);
 }
 
 void Vehicle::SetupPlayerColAABB(ColAABB* box, Actor*)

@@ -93,10 +93,23 @@ protected:
     static constexpr float NO_VELOCITY = -1.0f;
 
     // The wreck (an actor of the type, thrown per the template, from the definition's golden
-    // or plain fragment folder) with sound 38, a pause of vehicle tokens, the shockwave and a
+    // or plain fragment folder) with its sound, a pause of vehicle tokens, the shockwave and a
     // forced coin pattern, at the player or at the given screen position; the wreck or null.
-    void Wreck(long type, VehicleFragTemplate& t);
-    Actor* Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at);
+    void Wreck(long type, VehicleFragTemplate& t, int sound = 38);
+    Actor* Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at, int sound = 38);
+    // The gravity and thrust scale of a step of h seconds: the level's speed above the start
+    // speed, weighted by the scalar, relative to the start speed. Without a start speed (0, or
+    // absent from the pacing file) the plain time scale 60 h.
+    static float StepScale(float h, float velocityScalar);
+    // The end of a frame at the rider's position p: x eased toward the home column (snapped
+    // within one unit, else 2.5 % of the gap), the player placed at p, the ride's time counted
+    // when it has one. True when the ride is over.
+    bool EndFrame(_Vector2<float> p, float dt);
+    // A collected vehicle into the statistics: the all-time count unless restoring or repeating
+    // an already counted free ride, the run's count unless restoring.
+    static void CountCollected(u32 totalKey, u32 gameKey);
+    // A wrecked ride's distance into the vehicle's total and best statistics.
+    void CountRideDistance(u32 totalKey, u32 bestKey);
 
     SpriteFile m_sprite;
     VehicleInfo* m_info;
