@@ -1,12 +1,12 @@
 #include "Game/Vehicles/MechPickupSequence.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "Game/App/GameWork.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
-#include "Game/Sprites/OffsetXMLData.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
 
@@ -14,12 +14,13 @@ MechPickupSequence::MechPickupSequence(VehicleInfo* info) : VehiclePickupSequenc
 {
     if (!game_work.pPlayer || !game_work.pPlayer->GetPetDog())
         return;
+    // Ahead of the last piece, so that the vehicle's own last piece still lands last; with no
+    // ordinary piece at all they simply line up. Counted from the end: each insertion moves it.
+    const size_t behind = m_components.empty() ? 0 : 1;
     for (VEHICLE_COMPONENT& piece : NumberedPieces("PetComponent"))
     {
         piece.m_inFront = true;
-        // Ahead of the last piece, so that the vehicle's own last piece still lands last;
-        // with no ordinary piece at all they simply line up.
-        m_components.insert(m_components.empty() ? m_components.end() : m_components.end() - 1, piece);
+        m_components.insert(m_components.end() - static_cast<std::ptrdiff_t>(behind), piece);
     }
 }
 
@@ -35,12 +36,17 @@ _Vector2<float> MechPickupSequence::GetDestinationPos(int i)
     if (i < 0 || static_cast<size_t>(i) >= m_components.size() || !m_components[static_cast<size_t>(i)].m_inFront ||
         !dog)
         return base;
-    const OffsetXMLData::OFFSET_XML_INFO* entry = dog->GetRocketOffsetInformation();
+    const OffsetXMLData::OFFSET_XML_INFO* entry = PetMount(*dog);
     if (!entry)
         return base;
     m_components[static_cast<size_t>(i)].m_rotation = dog->GetRotation() - entry->current.rotation;
     const _Vector2<float> level = game_work.pLevel ? game_work.pLevel->GetOffset() : _Vector2<float>(0.0f, 0.0f);
     return dog->GetPosition() + entry->current.offset + level;
+}
+
+OffsetXMLData::OFFSET_XML_INFO* MechPickupSequence::PetMount(RobotDog& dog)
+{
+    return dog.GetRocketOffsetInformation();
 }
 
 bool MechPickupSequence::LoadState(Ombrel::File* file)

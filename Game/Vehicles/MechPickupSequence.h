@@ -2,7 +2,10 @@
 // The mech's assembly: the base sequence, plus the robot dog's rocket pieces when the
 // player has the dog, flown onto the dog's rocket mount.
 
+#include "Game/Sprites/OffsetXMLData.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
+
+class RobotDog;
 
 class MechPickupSequence : public VehiclePickupSequence
 {
@@ -12,4 +15,8 @@ public:
 
     bool LoadState(Ombrel::File* file) override;
     _Vector2<float> GetDestinationPos(int i) override;
+
+protected:
+    // Where on the dog its pieces go for its current frame; null when that frame has none.
+    virtual OffsetXMLData::OFFSET_XML_INFO* PetMount(RobotDog& dog);
 };
