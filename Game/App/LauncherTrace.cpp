@@ -1,5 +1,6 @@
 #include "Game/App/LauncherTrace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -89,15 +90,17 @@ namespace
         return signs.empty() ? "-" : signs;
     }
 
-    // "Mech:2:1": the ridden vehicle's name, health and whether its flame burns (the mech's
-    // booster); "-" on foot.
+    // "Mech:2:1": the ridden vehicle's name (spaces as '_', "Gravity_Suit"), health and whether
+    // its flame burns (the mech's booster); "-" on foot.
     std::string TraceVehicle(const Player* player)
     {
         Vehicle* vehicle = player ? player->GetVehicle() : nullptr;
         if (!vehicle || !vehicle->Type())
             return "-";
         VehicleMech* mech = dynamic_cast<VehicleMech*>(vehicle);
-        return std::string(vehicle->Type()) + ":" + std::to_string(vehicle->GetHealth()) + ":" +
+        std::string name = vehicle->Type();
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name + ":" + std::to_string(vehicle->GetHealth()) + ":" +
                (mech && mech->GetFlame().IsAnimating() ? "1" : "0");
     }
 }

@@ -22,23 +22,27 @@
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehicleDragon.h"
+#include "Game/Vehicles/GravityPickupSequence.h"
+#include "Game/Vehicles/VehicleGravitySuit.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Sound/SoundManager.h"
 
 namespace
 {
-    // The ridden vehicle of a definition, by its name; the other vehicle classes come later,
-    // and until then their names build none.
+    // The ridden vehicle of a definition, by its name; the vehicle classes not built yet
+    // leave their names building none.
     bool PowerupsHasVehicleClass(const VehicleInfo* info)
     {
-        return info->nameHash == sMechHash || info->nameHash == sDragonHash;
+        return info->nameHash == sMechHash || info->nameHash == sDragonHash || info->nameHash == sGravHash;
     }
 
     Vehicle* PowerupsCreateVehicle(VehicleInfo* info)
     {
         if (info->nameHash == sDragonHash)
             return new VehicleDragon(info);
+        if (info->nameHash == sGravHash)
+            return new VehicleGravitySuit(info);
         return new VehicleMech(info);
     }
 }
@@ -50,6 +54,8 @@ VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
         return new MechPickupSequence(info);
     if (info && !std::strcmp(info->vehicleName, "Dragon"))
         return new DragonPickupSequence(info);
+    if (info && !std::strcmp(info->vehicleName, "Gravity Suit"))
+        return new GravityPickupSequence(info);
     return new VehiclePickupSequence(info);
 }
 

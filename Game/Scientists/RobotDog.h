@@ -15,7 +15,9 @@ public:
     // Until the companion is drawn its frame is this size.
     static constexpr int FRAME_SIZE = 32;
 
-    RobotDog() : Actor(35), m_runningOff(false), m_rocketEntry(nullptr), m_sequencesStarted(0), m_sequencesFinished(0)
+    RobotDog()
+        : Actor(35), m_runningOff(false), m_rocketEntry(nullptr), m_finEntry(nullptr), m_sequencesStarted(0),
+          m_sequencesFinished(0)
     {
     }
     // Said in the log until the companion is drawn.
@@ -39,6 +41,9 @@ public:
     // tables load, unless one is given.
     OffsetXMLData::OFFSET_XML_INFO* GetRocketOffsetInformation() { return m_rocketEntry; }
     void SetRocketOffsetInformation(OffsetXMLData::OFFSET_XML_INFO* entry) { m_rocketEntry = entry; }
+    // The gravity suit fin's mount, alike.
+    OffsetXMLData::OFFSET_XML_INFO* GetFinOffsetInformation() { return m_finEntry; }
+    void SetFinOffsetInformation(OffsetXMLData::OFFSET_XML_INFO* entry) { m_finEntry = entry; }
 
     static void LoadContent() {}
     static void UnloadContent() {}
@@ -46,6 +51,7 @@ public:
 private:
     bool m_runningOff;
     OffsetXMLData::OFFSET_XML_INFO* m_rocketEntry;
+    OffsetXMLData::OFFSET_XML_INFO* m_finEntry;
     int m_sequencesStarted;
     int m_sequencesFinished;
 };

@@ -23,6 +23,7 @@
 #include "Game/PlayerCharacter/PlayerShared.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/EMPEffect.h"
+#include "Game/Vehicles/GravityPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
@@ -64,6 +65,7 @@ namespace
     };
     typedef SeqProbe<VehiclePickupSequence> SequenceProbe;
     typedef SeqProbe<MechPickupSequence> MechSequenceProbe;
+    typedef SeqProbe<GravityPickupSequence> GravitySequenceProbe;
 
     // A ridden vehicle whose render position is (10, 20) from the player's.
     class SeqVehicle : public Vehicle
@@ -834,19 +836,68 @@ TEST_F(VehicleSequenceTest, TheMechFliesTheDogsPiecesBeforeItsLastOntoTheDogsRoc
         EXPECT_EQ(back.m_components[k].m_texture.GetPtr(), order[k]) << k;
 }
 
+TEST_F(VehicleSequenceTest, TheGravitySuitFliesTheDogsPiecesOntoTheDogsFinAndWithoutPiecesOfItsOwnOnlyThem)
+{
+    VehicleInfo info = Info("Gravity Suit");
+    WithDog();
+    m_dog->SetPosition(_Vector2<float>(-200.0f, -100.0f));
+    GravitySequenceProbe s(&info);
+    const Ombrel::Texture* order[] = {m_pieces[0].GetPtr(), m_pieces[1].GetPtr(), m_petPieces[0].GetPtr(),
+                                      m_petPieces[1].GetPtr(), m_pieces[2].GetPtr()};
+    ASSERT_EQ(s.m_components.size(), 5u);
+    for (size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(s.m_components[k].m_texture.GetPtr(), order[k]) << k;
+
+    // The rocket mount is the mech's; the fin mount places the suit's dog pieces.
+    OffsetXMLData::OFFSET_XML_INFO rocket, fin;
+    rocket.current.offset = _Vector2<float>(50.0f, 60.0f);
+    fin.current.offset = _Vector2<float>(-3.0f, 7.0f);
+    fin.current.rotation = -20.0f;
+    m_dog->SetRocketOffsetInformation(&rocket);
+    m_level.SetOffset(_Vector2<float>(100.0f, 5.0f));
+    EXPECT_FLOAT_EQ(s.GetDestinationPos(2).x, -150.0f) << "no fin mount: the player";
+    EXPECT_FLOAT_EQ(s.m_components[2].m_rotation, 0.0f);
+    m_dog->SetFinOffsetInformation(&fin);
+    const _Vector2<float> at = s.GetDestinationPos(3);
+    EXPECT_FLOAT_EQ(at.x, -200.0f - 3.0f + 100.0f);
+    EXPECT_FLOAT_EQ(at.y, -100.0f + 7.0f + 5.0f);
+    EXPECT_FLOAT_EQ(s.m_components[3].m_rotation, 20.0f);
+    EXPECT_FLOAT_EQ(s.m_components[3].m_u1, 1.0f) << "the whole texture";
+    EXPECT_FLOAT_EQ(s.m_components[3].m_v1, 1.0f);
+    EXPECT_FLOAT_EQ(s.GetDestinationPos(4).x, -150.0f);
+
+    // A folder with the dog's pieces and none of the vehicle's own: the dog's, in their order,
+    // for the mech's sequence and the suit's alike.
+    const char* const dogOnlyDir = "textures/Characters/Vehicles/Components/seqpetonly/";
+    const Ombrel::Texture2DPtr alone[] = {Piece(dogOnlyDir, "PetComponent", 1, 5, 5),
+                                          Piece(dogOnlyDir, "PetComponent", 2, 6, 6),
+                                          Piece(dogOnlyDir, "PetComponent", 3, 4, 4)};
+    std::snprintf(info.componentsDir, sizeof info.componentsDir, "seqpetonly");
+    auto inOrder = [&alone](const auto& dogOnly) {
+        ASSERT_EQ(dogOnly.m_components.size(), 3u);
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(dogOnly.m_components[k].m_texture.GetPtr(), alone[k].GetPtr()) << k;
+    };
+    inOrder(GravitySequenceProbe(&info));
+    inOrder(MechSequenceProbe(&info));
+}
+
 TEST_F(VehicleSequenceTest, TheSequenceClassFollowsTheVehiclesName)
 {
     struct Case
     {
         const char* name;
-        bool mech;
-    } const cases[] = {{"Mech", true}, {"mech", false}, {"Bird", false}, {"Dragon", false}, {"Submarine", false}};
+        bool mech, gravity;
+    } const cases[] = {{"Mech", true, false},  {"mech", false, false},         {"Bird", false, false},
+                       {"Dragon", false, false}, {"Submarine", false, false}, {"Gravity Suit", true, true},
+                       {"gravity suit", false, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         VehicleInfo info = Info(c.name);
         std::unique_ptr<VehiclePickupSequence> s(CreateVehiclePickupSequence(&info));
         EXPECT_EQ(dynamic_cast<MechPickupSequence*>(s.get()) != nullptr, c.mech);
+        EXPECT_EQ(dynamic_cast<GravityPickupSequence*>(s.get()) != nullptr, c.gravity);
     }
     std::unique_ptr<VehiclePickupSequence> none(CreateVehiclePickupSequence(nullptr));
     EXPECT_EQ(dynamic_cast<MechPickupSequence*>(none.get()), nullptr);

@@ -1,0 +1,268 @@
+#include "Game/Vehicles/VehicleGravitySuit.h"
+
+#include "Game/Actors/Actor.h"
+#include "Game/Actors/ActorManager.h"
+#include "Game/Actors/ActorTemplate.h"
+#include "Game/App/GameRect.h"
+#include "Game/App/GameSound.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/Input.h"
+#include "Game/App/MathHelper.h"
+#include "Game/App/MersenneTwister.h"
+#include "Game/App/Settings.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/PlayerCharacter/Player.h"
+#include "Game/Progress/StatisticsManager.h"
+#include "Game/Sprites/SpriteFileEffect.h"
+#include "Source/File/StringHash.h"
+#include "Source/Types/AsciiString.h"
+#include "Source/Types/Colour.h"
+
+namespace
+{
+    // One physics step at most, as the single-precision value the rides have always used.
+    const float GRAVITY_STEP = 0.016666668f;
+    const long GRAVITY_COIN = 6, GRAVITY_MISSILE = 5, GRAVITY_SLOT_TOKEN = 14, GRAVITY_EFFECT = 15;
+    const char* const GRAVITY_ARROW_FILE = "textures/Effects/gravityArrow.xml";
+
+    bool GravityPlaying(SpriteFile& sprite, const char* name)
+    {
+        return sprite.IsPlayingAnim(Ombrel::AsciiString(name));
+    }
+
+    void GravityPlay(SpriteFile& sprite, const char* name)
+    {
+        sprite.PlayAnim(Ombrel::AsciiString(name), 0);
+    }
+
+    void GravitySound(int effect)
+    {
+        if (game_work.pSound)
+            game_work.pSound->PlayEffect(effect);
+    }
+
+    _Vector2<float> GravityPlayerPosition()
+    {
+        return game_work.pPlayer ? game_work.pPlayer->GetPosition() : _Vector2<float>(0.0f, 0.0f);
+    }
+
+    int GravitySign(float v)
+    {
+        return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0);
+    }
+}
+
+VehicleGravitySuit::VehicleGravitySuit(VehicleInfo* info) : Vehicle(info), m_lastFootstepFrame(0)
+{
+    m_rideTimeLeft = info->duration;
+    m_boostTime = 0.0f;
+    m_jumpCount = 0;
+    m_gravity = info->gravity;
+    m_thrust = info->boost;
+    // The flip latch: open.
+    m_frameCounter = 0;
+    m_speedRampAngle = 0.0f;
+    m_slowing = info->startVelocity != NO_VELOCITY;
+    m_speed = Settings::CURRENT_LEVEL_VELOCITY;
+    GravityPlay(m_sprite, "fall_down");
+    m_velocity = _Vector2<float>(0.0f, 0.0f);
+    m_active = true;
+    CountCollected(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_GRAVITY,
+                   StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_GRAVITY);
+}
+
+VehicleGravitySuit::~VehicleGravitySuit()
+{
+    Vehicle::Destroy();
+}
+
+bool VehicleGravitySuit::IsOnGround(_Vector2<float> p)
+{
+    return static_cast<int>(p.y - 16.0f) <= -136 || static_cast<int>(p.y + 16.0f) >= 136;
+}
+
+bool VehicleGravitySuit::Update(Game& game)
+{
+    const float dt = game_work.frameTime;
+    m_sprite.Update(0.0f);
+    UpdateParticle();
+    _Vector2<float> p = GravityPlayerPosition();
+    for (float remaining = dt; remaining > 0.0f;)
+    {
+        const float h = remaining < GRAVITY_STEP ? remaining : GRAVITY_STEP;
+        Step(game, h, p);
+        remaining -= h;
+    }
+    return EndFrame(p, dt);
+}
+
+void VehicleGravitySuit::Step(Game& game, float h, _Vector2<float>& p)
+{
+    UpdateLevelSpeed(h);
+
+    // The latch holds through the frame's later steps: a touch flips once.
+    Input* input = game_work.pInput;
+    if (input && input->IsFirePressed(game))
+    {
+        if (m_frameCounter == 0)
+        {
+            m_frameCounter = 1;
+            m_gravity = -m_gravity;
+            const bool down = m_gravity > 0.0f;
+            GravityPlay(m_sprite, down ? "flip_down" : "flip_up");
+            GravitySound(down ? 77 : 78);
+            SpawnGravityFX();
+        }
+    }
+    else
+        m_frameCounter = 0;
+
+    const float s = StepScale(h, m_info->velocityScalar);
+    m_velocity.y = (m_velocity.y - m_gravity * s) * GetFrictionValue(m_info->friction, h);
+    p += m_velocity * (60.0f * h);
+
+    if (IsOnGround(p))
+    {
+        // By the side it reached, not by the pull: a flip's first step may still touch.
+        p.y = p.y > 0.0f ? 120.0f : -120.0f;
+        if (GravityPlaying(m_sprite, "fall_up") || GravityPlaying(m_sprite, "fall_down"))
+        {
+            GravityPlay(m_sprite, "land");
+            GravitySound(83);
+        }
+        else if (!m_sprite.IsAnimating())
+            GravityPlay(m_sprite, "drive");
+        PlayFootstepSFX();
+        m_velocity.y = 0.0f;
+    }
+    else if (!m_sprite.IsAnimating())
+        GravityPlay(m_sprite, m_gravity > 0.0f ? "fall_down" : "fall_up");
+}
+
+void VehicleGravitySuit::PlayFootstepSFX()
+{
+    const s32 f = m_sprite.GetFrameIdx();
+    if (GravityPlaying(m_sprite, "drive") && (f == 0 || f == 7) && f != m_lastFootstepFrame && game_work.pSound)
+        game_work.pSound->PlayEffect(79, 82);
+    m_lastFootstepFrame = f;
+}
+
+void VehicleGravitySuit::SpawnGravityFX()
+{
+    static const u32 arrowHash = StringHash(GRAVITY_ARROW_FILE);
+    ActorManager* actors = ActorManager::Instance();
+    const int pull = GravitySign(m_gravity);
+    // The arrows of an earlier flip the same way still flying count against this one's.
+    int flying = 0;
+    List<Actor*>::Iterator it;
+    for (long n = 0;; ++n)
+    {
+        Actor* actor = actors->GetActor(GRAVITY_EFFECT, n, &it);
+        if (!actor)
+            break;
+        const SpriteFileEffect* effect = static_cast<SpriteFileEffect*>(actor);
+        if (effect->GetFilenameHash() == arrowHash && GravitySign(effect->GetVelocity().y) != pull)
+            ++flying;
+    }
+
+    const int arrows = (game_work.fastHardware ? ARROWS_FAST : ARROWS_SLOW) - flying;
+    MersenneTwister& mt = MathHelper::mt;
+    const _Vector2<float> player = GravityPlayerPosition();
+    for (int i = 0; i < arrows; ++i)
+    {
+        SpriteFileEffectTemplate t;
+        t.spriteFile = GRAVITY_ARROW_FILE;
+        t.maxDistance = static_cast<float>(mt.genrand_real1() * 32.0) + 48.0f;
+        t.drawPriority = 12;
+        t.screenRelative = true;
+        t.threeColours = true;
+        _Vector2<float> at = player;
+        at.x += static_cast<float>(static_cast<double>(mt.genrand_int31() % 160) - 80.0);
+        at.y += static_cast<float>(static_cast<double>(mt.genrand_int31() % 160) - 80.0);
+        if (m_gravity > 0.0f)
+        {
+            t.startColour = Colour(67, 116, 255, 0);
+            t.midColour = Colour(125, 168, 255, 255);
+            t.endColour = Colour(67, 116, 255, 0);
+            t.velocity.y = -(static_cast<float>(mt.genrand_real1()) * 240.0f + 120.0f);
+            // Arrows that fly down are the upward ones mirrored.
+            t.scale.y = -1.0f;
+            at.y += t.maxDistance;
+        }
+        else
+        {
+            t.startColour = Colour(97, 220, 255, 0);
+            t.midColour = Colour(0, 185, 231, 255);
+            t.endColour = Colour(97, 220, 255, 0);
+            t.velocity.y = static_cast<float>(mt.genrand_real1()) * 240.0f + 120.0f;
+            at.y -= t.maxDistance;
+        }
+        const float r = static_cast<float>(mt.genrand_real1()) * 0.4f;
+        t.scale.x *= r + 0.3f;
+        t.scale.y *= r + 0.3f;
+        if (Actor* arrow = actors->Create(GRAVITY_EFFECT))
+        {
+            arrow->SetPosition(at);
+            arrow->Init(&t);
+        }
+    }
+}
+
+float VehicleGravitySuit::DrawScaleY()
+{
+    const float pull = static_cast<float>(GravitySign(m_gravity));
+    const bool flipping = GravityPlaying(m_sprite, "flip_down") || GravityPlaying(m_sprite, "flip_up");
+    return flipping ? -pull : pull;
+}
+
+void VehicleGravitySuit::Draw()
+{
+    Level* level = game_work.pLevel;
+    const _Vector2<float> shake = level ? level->ShakeOffset() : _Vector2<float>(0.0f, 0.0f);
+    const float offsetY = level ? level->GetOffset().y : 0.0f;
+    const _Vector2<float> at = GravityPlayerPosition() + _Vector2<float>(shake.x, shake.y + offsetY) + GetRenderOffset();
+    m_sprite.Draw(at, 0.0f, Colour(255, 255, 255, 255), _Vector2<float>(1.0f, DrawScaleY()), false);
+}
+
+void VehicleGravitySuit::Explode()
+{
+    m_active = false;
+    CountRideDistance(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_DISTANCE_GRAVITY,
+                      StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_GRAVITY);
+    VehicleFragTemplate t;
+    // Its emitters stay until the player deletes the suit.
+    Wreck(13, t, 17);
+}
+
+float VehicleGravitySuit::GetShadowWidth()
+{
+    return 0.75f * m_sprite.GetWidth();
+}
+
+void VehicleGravitySuit::SetupPlayerRectangle(GameRect* rect, Actor* other, bool pickup)
+{
+    if (!rect)
+        return;
+    const _Vector2<float> position = GravityPlayerPosition();
+    const long x = static_cast<long>(position.x), y = static_cast<long>(position.y);
+    const long ox = static_cast<long>(m_playerColOffset.x), oy = static_cast<long>(m_playerColOffset.y);
+    const long type = other ? other->Type() : 0;
+    long w = 11, h = 13;
+    if (pickup || type == GRAVITY_COIN || type == GRAVITY_SLOT_TOKEN)
+    {
+        w = 25;
+        h = 18;
+    }
+    else if (type == GRAVITY_MISSILE)
+    {
+        w = 6;
+        h = 7;
+    }
+    rect->Set(y - h + oy, x - w + ox, y + h + oy, x + w + ox);
+}
+
+bool VehicleGravitySuit::IsTouchingRoofOrGround()
+{
+    const float y = GravityPlayerPosition().y;
+    return y >= 120.0f || y <= -120.0f;
+}
