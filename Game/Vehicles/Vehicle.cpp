@@ -21,6 +21,7 @@
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "Source/InventoryManager/InventoryManager.h"
+#include "Source/Types/AsciiString.h"
 #include "Source/Types/Vector3.h"
 
 namespace
@@ -193,6 +194,39 @@ bool Vehicle::IsGolden() const
 const char* Vehicle::Type() const
 {
     return m_info ? m_info->vehicleName : nullptr;
+}
+
+void Vehicle::StartRide()
+{
+    m_rideTimeLeft = m_info->duration;
+    m_boostTime = 0.0f;
+    m_jumpCount = 0;
+    m_gravity = m_info->gravity;
+    m_thrust = m_info->boost;
+    m_speedRampAngle = 0.0f;
+    m_slowing = m_info->startVelocity != NO_VELOCITY;
+    m_speed = Settings::CURRENT_LEVEL_VELOCITY;
+}
+
+bool Vehicle::Playing(SpriteFile& sprite, const char* name)
+{
+    return sprite.IsPlayingAnim(Ombrel::AsciiString(name));
+}
+
+void Vehicle::Play(SpriteFile& sprite, const char* name)
+{
+    sprite.PlayAnim(Ombrel::AsciiString(name), 0);
+}
+
+void Vehicle::Sound(int effect)
+{
+    if (game_work.pSound)
+        game_work.pSound->PlayEffect(effect);
+}
+
+_Vector2<float> Vehicle::PlayerPosition()
+{
+    return VehiclePlayerPosition();
 }
 
 void Vehicle::Explode()

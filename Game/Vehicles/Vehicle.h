@@ -91,6 +91,33 @@ public:
 protected:
     // The definition's "START_VELOCITY" and "MAX_VELOCITY" when they say "none".
     static constexpr float NO_VELOCITY = -1.0f;
+    // One physics step at most, as the single-precision value the rides have always used.
+    static constexpr float STEP = 0.016666668f;
+
+    // Calls step(h) for each step of a frame of dt seconds: STEP long, the last one shorter.
+    template <class StepFunction>
+    static void InSteps(float dt, StepFunction step)
+    {
+        for (float remaining = dt; remaining > 0.0f;)
+        {
+            const float h = remaining < STEP ? remaining : STEP;
+            step(h);
+            remaining -= h;
+        }
+    }
+
+    // The motion values a ride starts with, from the definition: its time, pull and thrust,
+    // no boost, jumps or speed ramp, the level's current speed, easing down when the
+    // definition gives a start speed.
+    void StartRide();
+    // The sprite's current animation is the named one (case-insensitive), running or ended.
+    static bool Playing(SpriteFile& sprite, const char* name);
+    // Starts the named animation from its first frame.
+    static void Play(SpriteFile& sprite, const char* name);
+    // Sound effect n, when the game has sound.
+    static void Sound(int effect);
+    // The rider's screen position; the origin without a player.
+    static _Vector2<float> PlayerPosition();
 
     // The wreck (an actor of the type, thrown per the template, from the definition's golden
     // or plain fragment folder) with its sound, a pause of vehicle tokens, the shockwave and a

@@ -20,31 +20,8 @@
 
 namespace
 {
-    // One physics step at most, as the single-precision value the rides have always used.
-    const float GRAVITY_STEP = 0.016666668f;
     const long GRAVITY_COIN = 6, GRAVITY_MISSILE = 5, GRAVITY_SLOT_TOKEN = 14, GRAVITY_EFFECT = 15;
     const char* const GRAVITY_ARROW_FILE = "textures/Effects/gravityArrow.xml";
-
-    bool GravityPlaying(SpriteFile& sprite, const char* name)
-    {
-        return sprite.IsPlayingAnim(Ombrel::AsciiString(name));
-    }
-
-    void GravityPlay(SpriteFile& sprite, const char* name)
-    {
-        sprite.PlayAnim(Ombrel::AsciiString(name), 0);
-    }
-
-    void GravitySound(int effect)
-    {
-        if (game_work.pSound)
-            game_work.pSound->PlayEffect(effect);
-    }
-
-    _Vector2<float> GravityPlayerPosition()
-    {
-        return game_work.pPlayer ? game_work.pPlayer->GetPosition() : _Vector2<float>(0.0f, 0.0f);
-    }
 
     int GravitySign(float v)
     {
@@ -54,17 +31,10 @@ namespace
 
 VehicleGravitySuit::VehicleGravitySuit(VehicleInfo* info) : Vehicle(info), m_lastFootstepFrame(0)
 {
-    m_rideTimeLeft = info->duration;
-    m_boostTime = 0.0f;
-    m_jumpCount = 0;
-    m_gravity = info->gravity;
-    m_thrust = info->boost;
+    StartRide();
     // The flip latch: open.
     m_frameCounter = 0;
-    m_speedRampAngle = 0.0f;
-    m_slowing = info->startVelocity != NO_VELOCITY;
-    m_speed = Settings::CURRENT_LEVEL_VELOCITY;
-    GravityPlay(m_sprite, "fall_down");
+    Play(m_sprite, "fall_down");
     m_velocity = _Vector2<float>(0.0f, 0.0f);
     m_active = true;
     CountCollected(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_GRAVITY,
@@ -86,13 +56,8 @@ bool VehicleGravitySuit::Update(Game& game)
     const float dt = game_work.frameTime;
     m_sprite.Update(0.0f);
     UpdateParticle();
-    _Vector2<float> p = GravityPlayerPosition();
-    for (float remaining = dt; remaining > 0.0f;)
-    {
-        const float h = remaining < GRAVITY_STEP ? remaining : GRAVITY_STEP;
-        Step(game, h, p);
-        remaining -= h;
-    }
+    _Vector2<float> p = PlayerPosition();
+    InSteps(dt, [&](float h) { Step(game, h, p); });
     return EndFrame(p, dt);
 }
 
@@ -109,8 +74,8 @@ void VehicleGravitySuit::Step(Game& game, float h, _Vector2<float>& p)
             m_frameCounter = 1;
             m_gravity = -m_gravity;
             const bool down = m_gravity > 0.0f;
-            GravityPlay(m_sprite, down ? "flip_down" : "flip_up");
-            GravitySound(down ? 77 : 78);
+            Play(m_sprite, down ? "flip_down" : "flip_up");
+            Sound(down ? 77 : 78);
             SpawnGravityFX();
         }
     }
@@ -125,24 +90,24 @@ void VehicleGravitySuit::Step(Game& game, float h, _Vector2<float>& p)
     {
         // By the side it reached, not by the pull: a flip's first step may still touch.
         p.y = p.y > 0.0f ? 120.0f : -120.0f;
-        if (GravityPlaying(m_sprite, "fall_up") || GravityPlaying(m_sprite, "fall_down"))
+        if (Playing(m_sprite, "fall_up") || Playing(m_sprite, "fall_down"))
         {
-            GravityPlay(m_sprite, "land");
-            GravitySound(83);
+            Play(m_sprite, "land");
+            Sound(83);
         }
         else if (!m_sprite.IsAnimating())
-            GravityPlay(m_sprite, "drive");
+            Play(m_sprite, "drive");
         PlayFootstepSFX();
         m_velocity.y = 0.0f;
     }
     else if (!m_sprite.IsAnimating())
-        GravityPlay(m_sprite, m_gravity > 0.0f ? "fall_down" : "fall_up");
+        Play(m_sprite, m_gravity > 0.0f ? "fall_down" : "fall_up");
 }
 
 void VehicleGravitySuit::PlayFootstepSFX()
 {
     const s32 f = m_sprite.GetFrameIdx();
-    if (GravityPlaying(m_sprite, "drive") && (f == 0 || f == 7) && f != m_lastFootstepFrame && game_work.pSound)
+    if (Playing(m_sprite, "drive") && (f == 0 || f == 7) && f != m_lastFootstepFrame && game_work.pSound)
         game_work.pSound->PlayEffect(79, 82);
     m_lastFootstepFrame = f;
 }
@@ -167,7 +132,7 @@ void VehicleGravitySuit::SpawnGravityFX()
 
     const int arrows = (game_work.fastHardware ? ARROWS_FAST : ARROWS_SLOW) - flying;
     MersenneTwister& mt = MathHelper::mt;
-    const _Vector2<float> player = GravityPlayerPosition();
+    const _Vector2<float> player = PlayerPosition();
     for (int i = 0; i < arrows; ++i)
     {
         SpriteFileEffectTemplate t;
@@ -211,7 +176,7 @@ void VehicleGravitySuit::SpawnGravityFX()
 float VehicleGravitySuit::DrawScaleY()
 {
     const float pull = static_cast<float>(GravitySign(m_gravity));
-    const bool flipping = GravityPlaying(m_sprite, "flip_down") || GravityPlaying(m_sprite, "flip_up");
+    const bool flipping = Playing(m_sprite, "flip_down") || Playing(m_sprite, "flip_up");
     return flipping ? -pull : pull;
 }
 
@@ -220,7 +185,7 @@ void VehicleGravitySuit::Draw()
     Level* level = game_work.pLevel;
     const _Vector2<float> shake = level ? level->ShakeOffset() : _Vector2<float>(0.0f, 0.0f);
     const float offsetY = level ? level->GetOffset().y : 0.0f;
-    const _Vector2<float> at = GravityPlayerPosition() + _Vector2<float>(shake.x, shake.y + offsetY) + GetRenderOffset();
+    const _Vector2<float> at = PlayerPosition() + _Vector2<float>(shake.x, shake.y + offsetY) + GetRenderOffset();
     m_sprite.Draw(at, 0.0f, Colour(255, 255, 255, 255), _Vector2<float>(1.0f, DrawScaleY()), false);
 }
 
@@ -243,7 +208,7 @@ void VehicleGravitySuit::SetupPlayerRectangle(GameRect* rect, Actor* other, bool
 {
     if (!rect)
         return;
-    const _Vector2<float> position = GravityPlayerPosition();
+    const _Vector2<float> position = PlayerPosition();
     const long x = static_cast<long>(position.x), y = static_cast<long>(position.y);
     const long ox = static_cast<long>(m_playerColOffset.x), oy = static_cast<long>(m_playerColOffset.y);
     const long type = other ? other->Type() : 0;
@@ -263,6 +228,6 @@ void VehicleGravitySuit::SetupPlayerRectangle(GameRect* rect, Actor* other, bool
 
 bool VehicleGravitySuit::IsTouchingRoofOrGround()
 {
-    const float y = GravityPlayerPosition().y;
+    const float y = PlayerPosition().y;
     return y >= 120.0f || y <= -120.0f;
 }

@@ -20,34 +20,11 @@
 
 namespace
 {
-    // One physics step at most, as the single-precision value the rides have always used.
-    const float MECH_STEP = 0.016666668f;
     const long MECH_COIN = 6, MECH_MISSILE = 5, MECH_SLOT_TOKEN = 14, MECH_SCIENTIST = 12;
-
-    bool MechPlaying(SpriteFile& sprite, const char* name)
-    {
-        return sprite.IsPlayingAnim(Ombrel::AsciiString(name));
-    }
-
-    void MechPlay(SpriteFile& sprite, const char* name)
-    {
-        sprite.PlayAnim(Ombrel::AsciiString(name), 0);
-    }
-
-    void MechSound(int effect)
-    {
-        if (game_work.pSound)
-            game_work.pSound->PlayEffect(effect);
-    }
 
     bool MechSoundValid(Ombrel::OmbrelSound* sound, int effect)
     {
         return sound && game_work.pSound && game_work.pSound->IsValid(sound, effect);
-    }
-
-    _Vector2<float> MechPlayerPosition()
-    {
-        return game_work.pPlayer ? game_work.pPlayer->GetPosition() : _Vector2<float>(0.0f, 0.0f);
     }
 
     _Vector2<float> MechAllOffsets()
@@ -60,17 +37,10 @@ VehicleMech::VehicleMech(VehicleInfo* info)
     : Vehicle(info), m_boostSound(nullptr), m_lastFootstepFrame(0), m_flameTimer(0.0f), m_runDust(nullptr),
       m_walkTime(0.0f)
 {
-    m_rideTimeLeft = info->duration;
-    m_boostTime = 0.0f;
-    m_jumpCount = 0;
-    m_gravity = info->gravity;
-    m_thrust = info->boost;
+    StartRide();
     // No press buffered.
     m_frameCounter = 20;
-    m_speedRampAngle = 0.0f;
-    m_slowing = info->startVelocity != NO_VELOCITY;
-    m_speed = Settings::CURRENT_LEVEL_VELOCITY;
-    MechPlay(m_sprite, "intro");
+    Play(m_sprite, "intro");
     m_velocity = _Vector2<float>(0.0f, 0.0f);
     m_active = true;
     m_playerColOffset = _Vector2<float>(4.0f, 12.0f);
@@ -108,7 +78,7 @@ bool VehicleMech::Update(Game& game)
 {
     const float dt = game_work.frameTime;
     m_walkTime = 0.0f;
-    if (MechPlaying(m_sprite, "drive"))
+    if (Playing(m_sprite, "drive"))
     {
         // A quarter of the authored walk at the start speed, the full walk 2000 above it.
         const float k = (m_speed - m_info->startVelocity) / -2000.0f + 1.0f;
@@ -125,13 +95,8 @@ bool VehicleMech::Update(Game& game)
     UpdateParticle();
     PlayFootstepSFX();
 
-    _Vector2<float> p = MechPlayerPosition();
-    for (float remaining = dt; remaining > 0.0f;)
-    {
-        const float h = remaining < MECH_STEP ? remaining : MECH_STEP;
-        Step(game, h, p);
-        remaining -= h;
-    }
+    _Vector2<float> p = PlayerPosition();
+    InSteps(dt, [&](float h) { Step(game, h, p); });
 
     return EndFrame(p, dt);
 }
@@ -147,7 +112,7 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
     Input* input = game_work.pInput;
     // Asked first in every step; a frame's steps all get the same answer.
     const bool pressed = input && input->IsFirePressed(game);
-    const float thrustTime = static_cast<float>(info.boostFrameCount) * MECH_STEP;
+    const float thrustTime = static_cast<float>(info.boostFrameCount) * STEP;
     bool start = (pressed || m_frameCounter <= 19) && idle;
     if (!start && !idle)
         start = input && input->IsFireHeld(game) && m_boostTime < thrustTime;
@@ -156,12 +121,12 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
         thrusting = true;
         m_boostTime += h;
         m_thrust = info.boost;
-        if (m_boostTime <= MECH_STEP)
+        if (m_boostTime <= STEP)
         {
             m_thrust = info.initialBoost;
             if (IsOnGround(p) && (m_jumpCount < info.jumpCount || info.jumpCount < 0))
             {
-                if (m_runDust && ActorManager::Instance()->IsValidActor(m_runDust) && MechPlaying(m_sprite, "drive"))
+                if (m_runDust && ActorManager::Instance()->IsValidActor(m_runDust) && Playing(m_sprite, "drive"))
                 {
                     // The puff of the last footstep goes when the foot leaves it.
                     const u8 f = m_sprite.GetFrameIdx();
@@ -172,8 +137,8 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
                     }
                 }
                 ++m_jumpCount;
-                MechPlay(m_sprite, "jump");
-                MechSound(34);
+                Play(m_sprite, "jump");
+                Sound(34);
                 if (game_work.fastHardware)
                     Dust("textures/Effects/jumpDust.xml", p - MechAllOffsets() + _Vector2<float>(0.0f, 40.0f), 150.0f,
                          0.0f);
@@ -192,15 +157,15 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
     {
         thrusting = true;
         m_thrust = info.finalBoost;
-        const bool jumping = MechPlaying(m_sprite, "jump");
+        const bool jumping = Playing(m_sprite, "jump");
         if ((jumping && !m_sprite.IsAnimating()) ||
-            (!jumping && !MechPlaying(m_sprite, "boost") && !MechPlaying(m_sprite, "boostFalling")))
-            MechPlay(m_sprite, m_velocity.y <= 0.0f && !m_sprite.IsAnimating() ? "boostFalling" : "boost");
-        boosting = MechPlaying(m_sprite, "boost") || MechPlaying(m_sprite, "boostFalling");
+            (!jumping && !Playing(m_sprite, "boost") && !Playing(m_sprite, "boostFalling")))
+            Play(m_sprite, m_velocity.y <= 0.0f && !m_sprite.IsAnimating() ? "boostFalling" : "boost");
+        boosting = Playing(m_sprite, "boost") || Playing(m_sprite, "boostFalling");
         if (!MechSoundValid(m_boostSound, 35))
         {
             m_boostSound = game_work.pSound ? game_work.pSound->PlayEffect(35) : nullptr;
-            MechSound(168);
+            Sound(168);
         }
     }
     else
@@ -209,7 +174,7 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
         if (MechSoundValid(m_boostSound, 35))
         {
             game_work.pSound->Release(m_boostSound, 35);
-            MechSound(36);
+            Sound(36);
         }
     }
 
@@ -219,27 +184,27 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
 
     if (boosting)
     {
-        if (!MechPlaying(m_flame, "idle"))
+        if (!Playing(m_flame, "idle"))
         {
-            MechPlay(m_flame, "idle");
+            Play(m_flame, "idle");
             m_flameTimer = 0.0f;
         }
     }
-    else if (!MechPlaying(m_flame, "die"))
-        MechPlay(m_flame, "die");
+    else if (!Playing(m_flame, "die"))
+        Play(m_flame, "die");
     m_flameTimer += h;
 
     m_velocity.y = (m_velocity.y - fall + push) * GetFrictionValue(info.friction, h);
     p += m_velocity * (60.0f * h);
 
-    if (!MechPlaying(m_sprite, "intro") && !thrusting && !IsOnGround(p) &&
-        (!MechPlaying(m_sprite, "jump") || !m_sprite.IsAnimating()))
+    if (!Playing(m_sprite, "intro") && !thrusting && !IsOnGround(p) &&
+        (!Playing(m_sprite, "jump") || !m_sprite.IsAnimating()))
     {
-        if (m_velocity.y >= 0.0f && !MechPlaying(m_sprite, "noboost"))
-            MechPlay(m_sprite, "noboost");
+        if (m_velocity.y >= 0.0f && !Playing(m_sprite, "noboost"))
+            Play(m_sprite, "noboost");
         // At exactly 0 the fall wins.
-        if (m_velocity.y <= 0.0f && !MechPlaying(m_sprite, "fall"))
-            MechPlay(m_sprite, "fall");
+        if (m_velocity.y <= 0.0f && !Playing(m_sprite, "fall"))
+            Play(m_sprite, "fall");
     }
 
     if (p.y > 120.0f)
@@ -253,11 +218,11 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
     if (m_velocity.y < 0.0f && IsOnGround(p))
     {
         p.y = -120.0f;
-        if (MechPlaying(m_sprite, "jump") || MechPlaying(m_sprite, "boost") || MechPlaying(m_sprite, "boostFalling") ||
-            MechPlaying(m_sprite, "fall") || MechPlaying(m_sprite, "intro"))
+        if (Playing(m_sprite, "jump") || Playing(m_sprite, "boost") || Playing(m_sprite, "boostFalling") ||
+            Playing(m_sprite, "fall") || Playing(m_sprite, "intro"))
             Land(game, p);
         else if (!m_sprite.IsAnimating())
-            MechPlay(m_sprite, "drive");
+            Play(m_sprite, "drive");
         m_velocity.y = 0.0f;
         m_jumpCount = 0;
     }
@@ -265,9 +230,9 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
 
 void VehicleMech::Land(Game& game, _Vector2<float> p)
 {
-    MechPlay(m_sprite, "land");
-    MechPlay(m_landSparks, "landsparks");
-    MechSound(37);
+    Play(m_sprite, "land");
+    Play(m_landSparks, "landsparks");
+    Sound(37);
     if (game_work.pLevel)
         game_work.pLevel->StartShake(266.666687f, 8.0f, 0.09817477f);
     TripAllWorkers();
@@ -300,7 +265,7 @@ Actor* VehicleMech::Dust(const char* file, _Vector2<float> at, float speedBelowV
 void VehicleMech::PlayFootstepSFX()
 {
     const s32 f = m_sprite.GetFrameIdx();
-    if (MechPlaying(m_sprite, "drive") && (f == 0 || f == 7) && f != m_lastFootstepFrame)
+    if (Playing(m_sprite, "drive") && (f == 0 || f == 7) && f != m_lastFootstepFrame)
     {
         if (game_work.pSound)
             game_work.pSound->PlayEffect(30, 33);
@@ -309,7 +274,7 @@ void VehicleMech::PlayFootstepSFX()
         if (game_work.fastHardware)
         {
             const _Vector2<float> foot = f == 7 ? _Vector2<float>(3.0f, 12.0f) : _Vector2<float>(-3.0f, 6.0f);
-            m_runDust = Dust("textures/Effects/runDust.xml", MechPlayerPosition() - MechAllOffsets() + foot, 100.0f,
+            m_runDust = Dust("textures/Effects/runDust.xml", PlayerPosition() - MechAllOffsets() + foot, 100.0f,
                              m_walkTime);
         }
     }
@@ -335,10 +300,10 @@ void VehicleMech::Draw()
     Level* level = game_work.pLevel;
     const _Vector2<float> shake = level ? level->ShakeOffset() : _Vector2<float>(0.0f, 0.0f);
     const float offsetY = level ? level->GetOffset().y : 0.0f;
-    const _Vector2<float> b = MechPlayerPosition() + _Vector2<float>(shake.x, shake.y + offsetY);
+    const _Vector2<float> b = PlayerPosition() + _Vector2<float>(shake.x, shake.y + offsetY);
     const Colour white(255, 255, 255, 255);
     m_sprite.Draw(b + GetRenderOffset(), 0.0f, white, _Vector2<float>(1.0f, 1.0f), false);
-    if (MechPlaying(m_sprite, "land"))
+    if (Playing(m_sprite, "land"))
         m_landSparks.Draw(b + _Vector2<float>(-11.0f, -13.0f), 0.0f, white, _Vector2<float>(1.0f, 1.0f), false);
     if (m_flame.IsAnimating())
     {
@@ -380,7 +345,7 @@ float VehicleMech::GetShadowWidth()
 
 void VehicleMech::SetupPlayerRectangle(GameRect* rect, Actor* other, bool pickup)
 {
-    const _Vector2<float> position = MechPlayerPosition();
+    const _Vector2<float> position = PlayerPosition();
     const long x = static_cast<long>(position.x), y = static_cast<long>(position.y);
     const long ox = static_cast<long>(m_playerColOffset.x), oy = static_cast<long>(m_playerColOffset.y);
     const long type = other ? other->Type() : 0;
@@ -407,11 +372,11 @@ void VehicleMech::SetupPlayerRectangle(GameRect* rect, Actor* other, bool pickup
 
 bool VehicleMech::IsFalling()
 {
-    return !IsOnGround(MechPlayerPosition()) && m_velocity.y < 0.0f;
+    return !IsOnGround(PlayerPosition()) && m_velocity.y < 0.0f;
 }
 
 bool VehicleMech::IsTouchingRoofOrGround()
 {
-    const _Vector2<float> p = MechPlayerPosition();
+    const _Vector2<float> p = PlayerPosition();
     return p.y >= 120.0f || IsOnGround(p);
 }

@@ -27,6 +27,7 @@
 #include "Source/File/StringHash.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/Types/AsciiString.h"
+#include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Game/Vehicles/VehicleTestSupport.h"
 #include "tests/Support/ActorSupport.h"
 
@@ -86,19 +87,7 @@ namespace
         }
 
         // The effect numbers started since the last call.
-        std::vector<int> Sounds()
-        {
-            std::vector<int> started;
-            for (int i = 0; i < GameSound::NUM_VOICES; ++i)
-            {
-                const GameSound::Voice& voice = m_sound->GetVoice(i);
-                if (!voice.free && voice.effect >= 0)
-                    started.push_back(voice.effect);
-            }
-            m_sound->KillAll();
-            m_sound->Update();
-            return started;
-        }
+        static std::vector<int> Sounds() { return SpriteTest::GameParts::TakeStartedEffects(); }
 
         void Ride(GravityProbe& suit, int frames, bool contact)
         {
@@ -543,40 +532,17 @@ TEST_F(GravityRide, TheRecordIsTheBaseRecordWithThePullAndTheLatch)
 
 TEST_F(GravityRide, ThePlayerBuildsTheSuitAndItsAssemblyByNameAndCountsItUnlessRestoring)
 {
-    HoldInSetZero(m_info);
-    TaskManager tasks;
-    game_work.pTaskManager = &tasks;
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const struct
-    {
-        bool skip;
-        u8 loading, repeat;
-        u32 total, game;
-        bool sequence;
-    } cases[] = {
-        {false, 0, 0, 1, 1, true},
-        {true, 0, 1, 0, 1, false},
-        {false, 1, 0, 0, 0, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(&c - cases);
-        const u32 total = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_GRAVITY);
-        const u32 game = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_GRAVITY);
-        delete game_work.pVehiclePickup;
-        game_work.pVehiclePickup = nullptr;
-        game_work.loadingSave = c.loading;
-        game_work.repeatFreeRide = c.repeat;
-        m_player->GiveVehicle(0, 0, c.skip);
-        game_work.loadingSave = 0;
-        game_work.repeatFreeRide = 0;
-        ASSERT_NE(dynamic_cast<VehicleGravitySuit*>(m_player->GetVehicle()), nullptr);
-        EXPECT_EQ(m_player->State(), Player::STATE_VEHICLE);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_GRAVITY),
-                  total + c.total);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_GRAVITY),
-                  game + c.game);
-        EXPECT_EQ(dynamic_cast<GravityPickupSequence*>(game_work.pVehiclePickup) != nullptr, c.sequence);
-        tasks.SetTask(tasks.GetTask());
-    }
+    ExpectBuiltByNameAndCounted<VehicleGravitySuit, GravityPickupSequence>(
+        m_info, StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_GRAVITY,
+        StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_GRAVITY);
+}
+
+TEST_F(GravityRide, AMidRideSnapshotRestoresTheSuitOnItsSideWithItsLatch)
+{
+    // One touch: the restored suit pulls toward the ceiling and stands there.
+    ExpectRestoredMidRide<VehicleGravitySuit>(m_info, StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_GRAVITY,
+                                              1);
+    VehicleGravitySuit* suit = static_cast<VehicleGravitySuit*>(m_player->GetVehicle());
+    EXPECT_LT(suit->GetGravity(), 0.0f);
+    EXPECT_FLOAT_EQ(PlayerAt().y, 120.0f);
 }

@@ -20,11 +20,13 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
 #include "Game/App/Settings.h"
+#include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/LevelGeneration/VehicleManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/GameSaveSystem.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/File.h"
@@ -102,6 +104,96 @@ protected:
         pacing->managers.resize(1);
         pacing->managers[0].vehicleManager = new VehicleManager("no_such_table.xml");
         pacing->managers[0].vehicleManager->vehicles.push_back(info);
+    }
+
+    // The player building the vehicle class V by the definition's name (held as set 0's only
+    // vehicle) with its assembly class S unless the assembly is skipped or a snapshot is read,
+    // and counting it into the all-time statistic (not for a repeated free ride) and the
+    // run's one unless a snapshot is read.
+    template <class V, class S>
+    void ExpectBuiltByNameAndCounted(const VehicleInfo& info, u32 totalKey, u32 gameKey)
+    {
+        HoldInSetZero(info);
+        TaskManager tasks;
+        game_work.pTaskManager = &tasks;
+        StatisticsManager* statistics = StatisticsManager::GetInstance();
+        const struct
+        {
+            bool skip;
+            u8 loading, repeat;
+            u32 total, game;
+            bool sequence;
+        } cases[] = {
+            {false, 0, 0, 1, 1, true},
+            {true, 0, 0, 1, 1, false},
+            {true, 0, 1, 0, 1, false},
+            {false, 1, 0, 0, 0, false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(&c - cases);
+            const u32 total = statistics->GetValue(totalKey);
+            const u32 game = statistics->GetValue(gameKey);
+            delete game_work.pVehiclePickup;
+            game_work.pVehiclePickup = nullptr;
+            game_work.loadingSave = c.loading;
+            game_work.repeatFreeRide = c.repeat;
+            m_player->GiveVehicle(0, 0, c.skip);
+            game_work.loadingSave = 0;
+            game_work.repeatFreeRide = 0;
+            ASSERT_NE(dynamic_cast<V*>(m_player->GetVehicle()), nullptr);
+            EXPECT_STREQ(m_player->GetVehicle()->Type(), info.vehicleName);
+            EXPECT_EQ(m_player->State(), Player::STATE_VEHICLE);
+            EXPECT_EQ(statistics->GetValue(totalKey), total + c.total);
+            EXPECT_EQ(statistics->GetValue(gameKey), game + c.game);
+            EXPECT_EQ(game_work.pVehiclePickup != nullptr, c.sequence);
+            EXPECT_EQ(dynamic_cast<S*>(game_work.pVehiclePickup) != nullptr, c.sequence);
+            EXPECT_EQ(tasks.GetNextTask() == 6, c.sequence);
+            tasks.SetTask(tasks.GetTask());
+        }
+        game_work.pTaskManager = nullptr;
+    }
+
+    // A ride of V built from the definition, touched in its first touchFrames of 40 frames,
+    // saved inside the player's record (the vehicle's records right after the player's 256
+    // bytes) and restored: the same records again, counted once, no coins forced and no
+    // assembly.
+    template <class V>
+    void ExpectRestoredMidRide(const VehicleInfo& info, u32 totalKey, int touchFrames)
+    {
+        HoldInSetZero(info);
+        m_player->GiveVehicle(0, 0, true);
+        V* vehicle = dynamic_cast<V*>(m_player->GetVehicle());
+        ASSERT_NE(vehicle, nullptr);
+        for (int i = 0; i < 40; ++i)
+        {
+            Touching(i < touchFrames);
+            m_player->Update(*m_game);
+        }
+        const std::vector<u8> ride = Written([vehicle](Ombrel::File* f) { return vehicle->SaveState(f); });
+        const std::vector<u8> bytes = Written([this](Ombrel::File* f) { return m_player->SaveState(f); });
+        ASSERT_GE(bytes.size(), 256u + ride.size());
+        EXPECT_EQ(bytes[156], 1);
+        EXPECT_EQ(std::vector<u8>(bytes.begin() + 256, bytes.begin() + 256 + static_cast<long>(ride.size())), ride);
+
+        StatisticsManager* statistics = StatisticsManager::GetInstance();
+        const u32 total = statistics->GetValue(totalKey);
+        Player restored;
+        restored.Init(nullptr);
+        game_work.pPlayer = &restored;
+        GameSaveSystem::loadingGameState = true;
+        m_level.ForceCoins(0);
+        const bool loaded =
+            ReadBack(bytes, [&restored, this](Ombrel::File* f) { return restored.LoadState(*m_game, f); });
+        GameSaveSystem::loadingGameState = false;
+        game_work.pPlayer = m_player.get();
+        ASSERT_TRUE(loaded);
+        V* back = dynamic_cast<V*>(restored.GetVehicle());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(Written([back](Ombrel::File* f) { return back->SaveState(f); }), ride);
+        EXPECT_EQ(statistics->GetValue(totalKey), total);
+        EXPECT_EQ(m_level.GetForcedCoinSpawns(), 0) << "no coins forced by a restored ride";
+        EXPECT_EQ(game_work.pVehiclePickup, nullptr);
     }
 
     // What a writer puts in a file of the cache folder.
