@@ -12,9 +12,9 @@ namespace
 {
     const char* const GRAVITY_E2E_OPTIONS = "--headless --fixed-step --start-date 2026-03-01T09:30:00";
     // A tap starts the run; the pickup is collected near update 835 and the ride starts near
-    // 905. Then a tap, a finger held for a second and another tap.
-    const int GRAVITY_E2E_TAP = 940, GRAVITY_E2E_HOLD = 1000, GRAVITY_E2E_RELEASE = 1060, GRAVITY_E2E_TAP2 = 1100,
-              GRAVITY_E2E_END = 1140;
+    // 900 (checked below). Then a tap, a finger held beyond the crossing and another tap.
+    const int GRAVITY_E2E_TAP = 920, GRAVITY_E2E_HOLD = 960, GRAVITY_E2E_RELEASE = 1000, GRAVITY_E2E_TAP2 = 1040,
+              GRAVITY_E2E_END = 1080;
     // A crossing of the room takes about half a second; the suit has settled this many
     // updates after a flip.
     const int GRAVITY_E2E_SETTLE = 36;
