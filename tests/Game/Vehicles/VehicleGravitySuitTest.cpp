@@ -14,6 +14,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorTemplate.h"
+#include "Game/App/Batch.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/MathHelper.h"
@@ -276,13 +277,20 @@ TEST_F(GravityRide, TheRunSoundsAStepOnceEachTimeItReachesPositionZeroOrSeven)
 
 TEST_F(GravityRide, TheSuitIsMirroredOnTheCeilingAndTheFlipShowsTheSideItLeaves)
 {
+    // Drawn at the player's position, raised by the level's vertical offset and by 5, on
+    // layer 10; vertically by the pull's sign, reversed while a flip plays.
     const struct
     {
         float gravity;
         const char* playing;
-        float scaleY;
+        float sign;
     } cases[] = {{0.6f, "drive", 1.0f},      {-0.6f, "drive", -1.0f},  {-0.6f, "flip_up", 1.0f},
                  {0.6f, "flip_down", -1.0f}, {0.6f, "fall_down", 1.0f}, {0.0f, "drive", 0.0f}};
+    Batch* saved = game_work.pBatch;
+    Batch batch;
+    game_work.pBatch = &batch;
+    m_level.SetOffset(_Vector2<float>(70.0f, 4.0f));
+    m_player->SetPosition(_Vector2<float>(-150.0f, 120.0f));
     GravityProbe suit(&m_info);
     for (const auto& c : cases)
     {
@@ -290,8 +298,19 @@ TEST_F(GravityRide, TheSuitIsMirroredOnTheCeilingAndTheFlipShowsTheSideItLeaves)
         SCOPED_TRACE(c.gravity);
         suit.m_gravity = c.gravity;
         suit.Play(c.playing);
-        EXPECT_EQ(suit.DrawScaleY(), c.scaleY);
+        EXPECT_EQ(suit.DrawScaleY(), c.sign);
+        batch.Begin();
+        suit.Draw();
+        const List<QuadBatchEntry*>& quads = batch.Quads(10);
+        ASSERT_EQ(quads.Size(), 1);
+        const QuadBatchEntry* e = *quads.Begin();
+        EXPECT_FLOAT_EQ(e->position.x, -150.0f);
+        EXPECT_FLOAT_EQ(e->position.y, 120.0f + 4.0f + 5.0f);
+        EXPECT_GT(e->scale.x, 0.0f);
+        EXPECT_FLOAT_EQ(e->scale.y, c.sign * std::fabs(e->scale.x) * suit.GetSprite().GetHeight() /
+                                        suit.GetSprite().GetWidth());
     }
+    game_work.pBatch = saved;
 }
 
 TEST_F(GravityRide, AFlipSendsTwelveArrowsLessThoseStillFlyingTheSameWay)
