@@ -11,6 +11,7 @@
 #include "Game/Actors/ActorTemplate.h"
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/Missile.h"
+#include "Game/Actors/PickupTuning.h"
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
@@ -32,7 +33,6 @@
 #include "Source/File/StringHash.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/TinyXML/XmlDocument.h"
-#include "Source/TinyXML/XmlText.h"
 #include "Source/TinyXML/XmlWalk.h"
 #include "Source/Types/Colour.h"
 
@@ -92,16 +92,6 @@ namespace
     float FlyingPigClamp(float v, float lo, float hi)
     {
         return v < lo ? lo : (v > hi ? hi : v);
-    }
-
-    // Every element of the name from the first on sets the target: the last one wins; one
-    // without "value" sets 0.
-    template <typename T, typename Convert>
-    void FlyingPigReadValue(TiXmlElement* file, const char* name, T& target, Convert convert)
-    {
-        for (TiXmlElement* e = file->FirstChildElement(name); e; e = e->NextSiblingElement())
-            if (std::strcmp(e->Value(), name) == 0)
-                target = convert(e->Attribute("value"));
     }
 
     // The first frames of a smashed coin's spin are drawn at random.
@@ -174,22 +164,15 @@ void FlyingPig::ParseAttribs_ElementFile(TiXmlElement* element)
 {
     if (!element)
         return;
-    FlyingPigReadValue(element, "probability", Settings::FLYING_PIG_PROBABILITY, Ombrel::TextToFloat);
-    FlyingPigReadValue(element, "TopHalfWeight", TopHalfWeight, Ombrel::TextToInt);
-    FlyingPigReadValue(element, "BottomHalfWeight", BottomHalfWeight, Ombrel::TextToInt);
-    FlyingPigReadValue(element, "TopWeight", TopWeight, Ombrel::TextToInt);
-    FlyingPigReadValue(element, "BottomWeight", BottomWeight, Ombrel::TextToInt);
-    FlyingPigReadValue(element, "MAX_Y_MOVE_SPEED", MAX_Y_MOVE_SPEED, Ombrel::TextToFloat);
-    // Spelled so in the file. A missing or unreadable attribute keeps its value.
-    if (TiXmlElement* guarantees = element->FirstChildElement("slotGaurantees"))
-    {
-        guarantees->QueryFloatAttribute("FLYING_PIG_MAX_DIST_WITHOUT_PIG", &Settings::FLYING_PIG_MAX_DIST_WITHOUT_PIG);
-        guarantees->QueryFloatAttribute("FLYING_PIG_FIRST_PIG_MIN", &Settings::FLYING_PIG_FIRST_PIG_MIN);
-        guarantees->QueryFloatAttribute("FLYING_PIG_FIRST_PIG_MAX", &Settings::FLYING_PIG_FIRST_PIG_MAX);
-        guarantees->QueryFloatAttribute("FLYING_PIG_MAX_PIGS_PER_KILOMETER",
-                                        &Settings::FLYING_PIG_MAX_PIGS_PER_KILOMETER);
-        guarantees->QueryFloatAttribute("FLYING_PIG_LENGTH_OF_KILOMETER", &Settings::FLYING_PIG_LENGTH_OF_KILOMETER);
-    }
+    PickupTuning::ReadValues(element, {&Settings::FLYING_PIG_PROBABILITY, &TopHalfWeight, &BottomHalfWeight,
+                                       &TopWeight, &BottomWeight, &MAX_Y_MOVE_SPEED});
+    static const char* const s_names[5] = {"FLYING_PIG_MAX_DIST_WITHOUT_PIG", "FLYING_PIG_FIRST_PIG_MIN",
+                                           "FLYING_PIG_FIRST_PIG_MAX", "FLYING_PIG_MAX_PIGS_PER_KILOMETER",
+                                           "FLYING_PIG_LENGTH_OF_KILOMETER"};
+    float* const targets[5] = {&Settings::FLYING_PIG_MAX_DIST_WITHOUT_PIG, &Settings::FLYING_PIG_FIRST_PIG_MIN,
+                               &Settings::FLYING_PIG_FIRST_PIG_MAX, &Settings::FLYING_PIG_MAX_PIGS_PER_KILOMETER,
+                               &Settings::FLYING_PIG_LENGTH_OF_KILOMETER};
+    PickupTuning::ReadGuarantees(element, s_names, targets);
 }
 
 void FlyingPig::StartSparkleEmitter()
@@ -212,32 +195,21 @@ void FlyingPig::Init(ActorTemplate*)
     loopVolume = 0.75f;
     flapCooldown = 0.0f;
 
-    // The bands top, bottom, upper half, lower half; both ends inclusive, so a shared
-    // boundary goes to the earlier band, and a band of weight 0 is never taken.
-    const long p = MathHelper::RandomProbability();
-    const s32 weights[4] = {TopWeight, BottomWeight, TopHalfWeight, BottomHalfWeight};
-    int band = -1;
-    long c = 0;
-    for (int i = 0; i < 4; ++i)
-    {
-        const long w = weights[i];
-        if (band < 0 && w != 0 && p >= c && p <= c + w)
-            band = i;
-        c += w;
-    }
+    const int band = PickupTuning::Band(MathHelper::RandomProbability(), TopWeight, BottomWeight, TopHalfWeight,
+                                        BottomHalfWeight);
     const int half = range / 2;
     switch (band)
     {
-    case 0:
+    case PickupTuning::BAND_TOP:
         m_position.y = static_cast<float>(range) / 2.0f;
         break;
-    case 1:
+    case PickupTuning::BAND_BOTTOM:
         m_position.y = -static_cast<float>(range) / 2.0f;
         break;
-    case 2:
+    case PickupTuning::BAND_UPPER_HALF:
         m_position.y = half ? static_cast<float>(MathHelper::mt.genrand_int31() % half) : 0.0f;
         break;
-    case 3:
+    case PickupTuning::BAND_LOWER_HALF:
         m_position.y = half ? -static_cast<float>(MathHelper::mt.genrand_int31() % half) : 0.0f;
         break;
     default:
@@ -472,15 +444,7 @@ void FlyingPig::CollisionResponse(Game&, Actor* other)
 
 void FlyingPig::SetupSparkle()
 {
-    const float w = pCollectTexture ? static_cast<float>(pCollectTexture->GetWidth()) : 0.0f;
-    const float h = pCollectTexture ? static_cast<float>(pCollectTexture->GetHeight()) : 0.0f;
-    collectSize = _Vector2<float>(w * 0.25f, h);
-    if (MathHelper::RandomProbability() >= 0 && MathHelper::RandomProbability() <= 50)
-        collectSize.x = -collectSize.x;
-    if (MathHelper::RandomProbability() >= 25 && MathHelper::RandomProbability() <= 75)
-        collectSize.y = -collectSize.y;
-    const long p = MathHelper::RandomProbability();
-    tilt = p <= 33 ? -90.0f : (p <= 66 ? 0.0f : 90.0f);
+    PickupTuning::CollectFlash(pCollectTexture, collectSize, tilt);
 }
 
 void FlyingPig::SmashPig(_Vector2<float> velocity)
