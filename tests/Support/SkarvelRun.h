@@ -444,18 +444,14 @@ namespace SkarvelRun
         // Equips the gadget item (e.g. "PERK_REWIND01") for the next Run: the service's
         // metadata document, written under keys of the installation's own. False when
         // openssl fails.
-        bool EquipGadget(const std::string& item) { return EquipGadgets(item, ""); }
-
-        // Both gadget slots (an empty second item leaves the second slot empty).
-        bool EquipGadgets(const std::string& item, const std::string& second)
+        bool EquipGadget(const std::string& item)
         {
             const std::string key = "Rw4dK9pL2mX7qT1z", iv = "Vb3nH8jC5gF2sD6a";
             const std::string data = m_dir + "/run/data";
             std::filesystem::create_directories(data + "/savedir");
             std::ofstream(data + "/servicekeys.txt") << "CorvixNetLocalKey=" << key << "\nCorvixNetLocalIV=" << iv << "\n";
-            const std::string slot2 = second.empty() ? "" : ",\"PERK_SLOT_2\":\"" + second + "\"";
             return WriteDocument("{\"lastSyncedServerTime\":0,\"value\":{\"equipped\":{\"PERK_SLOT_1\":\"" + item +
-                                     "\"" + slot2 + "}}}\n",
+                                     "\"}}}\n",
                                  data + "/savedir/metadata.json", key, iv, m_dir + "/padded.bin");
         }
 

@@ -1,7 +1,7 @@
-// Boost rings and flying pigs end to end, with the clock and the start date pinned and both
-// gadgets equipped: the boost ring generator comes at the first spawn decision from 30 m,
-// warns, flies in and fires its three rings 1.5 s after it turns active and 2.5 s apart; the
-// pigs the spawner places come in the run.
+// Boost rings end to end, with the clock and the start date pinned and the boost machine
+// equipped: the boost ring generator comes at the first spawn decision from 30 m, warns,
+// flies in and fires its three rings 1.5 s after it turns active and 2.5 s apart; flying
+// through the first raises the level's speed and shuts the zappers down.
 
 #include <string>
 #include <vector>
@@ -19,14 +19,16 @@ namespace
     };
 }
 
-TEST_F(BoostRingEndToEnd, TheGeneratorComesFromThirtyMetresAndFiresThreeRingsOnTime)
+TEST_F(BoostRingEndToEnd, TheGeneratorComesFromThirtyMetresFiresThreeRingsOnTimeAndARingBoosts)
 {
-    // A pig at every spawn decision: no chance, a guarantee every 40 m.
-    UsePackWith("xml/flyingpigs.xml", "<p><flying_pig_file><probability value='0'/>"
-                                      "<slotGaurantees FLYING_PIG_MAX_DIST_WITHOUT_PIG='40'/></flying_pig_file></p>");
-    ASSERT_TRUE(EquipGadgets("PERK_BOOST_MACHINE01", "PERK_FLYING_PIG01"));
-    // A tap starts the run; a finger held from then on keeps the player flying.
-    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n60 touch down 0 500 300\n");
+    // The rings leave at the wave's centre line (no amplitude), where the player's climb
+    // below meets the first; the timing keeps the built-in values.
+    UsePackWith("xml/boostrings.xml", "<b><boost_ring_file><generator CURVE_MIN_AMPLITUDE='0' CURVE_MAX_AMPLITUDE='0'/>"
+                                      "</boost_ring_file></b>");
+    ASSERT_TRUE(EquipGadget("PERK_BOOST_MACHINE01"));
+    // A tap starts the run; the player runs on the floor until a finger held from frame 519
+    // lifts it through the first ring.
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n519 touch down 0 500 300\n");
     const int frames = 820;
     ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(BOOST_E2E_DATE) + " --frames " +
                   std::to_string(frames) + " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),
@@ -70,6 +72,18 @@ TEST_F(BoostRingEndToEnd, TheGeneratorComesFromThirtyMetresAndFiresThreeRingsOnT
     EXPECT_NEAR(rings[2] - rings[1], 150, 2);
     EXPECT_EQ(trace[rings[2] + 1].Number("boostgen"), 3.0) << "the fly-out follows the last ring";
 
-    // The spawner's pigs live in the run, off to the right at first.
-    EXPECT_GE(trace[created].Actors(32), 1);
+    // The first ring flown through: within 15 frames the speed increase is the ring's 500,
+    // and the generator goes on.
+    int boosted = -1;
+    for (int i = rings[0]; i < rings[1] && boosted < 0; ++i)
+        if (trace[i].Number("speedup") > 0.0)
+            boosted = i;
+    ASSERT_GT(boosted, 0) << "the first ring was not flown through";
+    EXPECT_EQ(trace[boosted - 1].Number("speedup"), 0.0);
+    EXPECT_GT(trace[boosted - 1].Actors(3), 0);
+    EXPECT_EQ(trace[boosted + 15].Number("speedup"), 500.0);
+    // The zappers off screen go at once; those on screen switch off and scroll away.
+    EXPECT_LT(trace[boosted + 1].Actors(3), trace[boosted - 1].Actors(3));
+    EXPECT_EQ(trace[boosted + 15].Number("boostgen"), 2.0) << "a ring's boost does not abort it";
 }
+
