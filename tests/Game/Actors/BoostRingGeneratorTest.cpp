@@ -44,6 +44,11 @@ namespace
             m_levelVelocityAtTimeOfDeath = velocityAtDeath;
         }
         void Ride(Vehicle* vehicle) { m_vehicle = vehicle; }
+        void HeadStart()
+        {
+            m_state = m_prevState = STATE_BOOST;
+            m_powerupFlags |= 1u;
+        }
     };
 
     // The tuning values a test may change, put back afterwards.
@@ -523,5 +528,44 @@ TEST_F(BoostRingGeneratorTest, TheRecordIsSixtyFourBytesThenTheTokensSixteenAndA
             continue;
         EXPECT_EQ(fresh.GetPosition().y, 2.0f);
         EXPECT_EQ(fresh.GetPhase(), BoostRingGenerator::BOOST_GEN_WARNING);
+    }
+}
+
+TEST_F(BoostRingGeneratorTest, AHeadStartRemovesItLeftOfTheScreenAndADeathMakesItDrift)
+{
+    // A head start while the token is still left of the screen during its fly-in.
+    BoostRingGenerator* g = Make();
+    ASSERT_GT(StepUntilPhase(g, BoostRingGenerator::BOOST_GEN_TRANS_IN), 0);
+    m_flyer->HeadStart();
+    Step(g, 1);
+    EXPECT_TRUE(g->ShouldDestroy());
+    ActorManager::Instance()->Clear();
+    m_flyer.reset(new GenFlyer());
+    m_flyer->Put(_Vector2<float>(-150.0f, 900.0f));
+    game_work.pPlayer = m_flyer.get();
+
+    // From the death on it drifts by the velocity at death less the level's, and leaves to
+    // the right; in the fly-out to the left the drift turns round.
+    struct Case
+    {
+        u8 phase;
+        float sign;
+    } const cases[] = {{BoostRingGenerator::BOOST_GEN_ACTIVE, 1.0f}, {BoostRingGenerator::BOOST_GEN_WARNING, 1.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.phase));
+        BoostRingGenerator* d = Make();
+        if (c.phase == BoostRingGenerator::BOOST_GEN_ACTIVE)
+            ASSERT_GT(StepUntilPhase(d, BoostRingGenerator::BOOST_GEN_ACTIVE), 0);
+        m_flyer->Die(700.0f);
+        const float before = d->GetDriftX();
+        Step(d, 1);
+        EXPECT_NEAR(d->GetDriftX() - before, c.sign * (700.0f - 400.0f) / 60.0f, 1e-3f);
+        if (c.phase == BoostRingGenerator::BOOST_GEN_WARNING)
+            EXPECT_TRUE(d->ShouldDestroy()) << "gone without showing up";
+        ActorManager::Instance()->Clear();
+        m_flyer.reset(new GenFlyer());
+        m_flyer->Put(_Vector2<float>(-150.0f, 900.0f));
+        game_work.pPlayer = m_flyer.get();
     }
 }
