@@ -11,7 +11,7 @@
 #include "Game/Actors/ActorTemplate.h"
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/Missile.h"
-#include "Game/Actors/PickupTuning.h"
+#include "Game/Actors/Pickup.h"
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
@@ -26,7 +26,6 @@
 #include "Game/PlayerCharacter/Projectile.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
-#include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
@@ -164,15 +163,15 @@ void FlyingPig::ParseAttribs_ElementFile(TiXmlElement* element)
 {
     if (!element)
         return;
-    PickupTuning::ReadValues(element, {&Settings::FLYING_PIG_PROBABILITY, &TopHalfWeight, &BottomHalfWeight,
-                                       &TopWeight, &BottomWeight, &MAX_Y_MOVE_SPEED});
+    Pickup::ReadValues(element, {&Settings::FLYING_PIG_PROBABILITY, &TopHalfWeight, &BottomHalfWeight,
+                                 &TopWeight, &BottomWeight, &MAX_Y_MOVE_SPEED});
     static const char* const s_names[5] = {"FLYING_PIG_MAX_DIST_WITHOUT_PIG", "FLYING_PIG_FIRST_PIG_MIN",
                                            "FLYING_PIG_FIRST_PIG_MAX", "FLYING_PIG_MAX_PIGS_PER_KILOMETER",
                                            "FLYING_PIG_LENGTH_OF_KILOMETER"};
     float* const targets[5] = {&Settings::FLYING_PIG_MAX_DIST_WITHOUT_PIG, &Settings::FLYING_PIG_FIRST_PIG_MIN,
                                &Settings::FLYING_PIG_FIRST_PIG_MAX, &Settings::FLYING_PIG_MAX_PIGS_PER_KILOMETER,
                                &Settings::FLYING_PIG_LENGTH_OF_KILOMETER};
-    PickupTuning::ReadGuarantees(element, s_names, targets);
+    Pickup::ReadGuarantees(element, s_names, targets);
 }
 
 void FlyingPig::StartSparkleEmitter()
@@ -195,21 +194,21 @@ void FlyingPig::Init(ActorTemplate*)
     loopVolume = 0.75f;
     flapCooldown = 0.0f;
 
-    const int band = PickupTuning::Band(MathHelper::RandomProbability(), TopWeight, BottomWeight, TopHalfWeight,
-                                        BottomHalfWeight);
+    const int band = Pickup::Band(MathHelper::RandomProbability(), TopWeight, BottomWeight, TopHalfWeight,
+                                  BottomHalfWeight);
     const int half = range / 2;
     switch (band)
     {
-    case PickupTuning::BAND_TOP:
+    case Pickup::BAND_TOP:
         m_position.y = static_cast<float>(range) / 2.0f;
         break;
-    case PickupTuning::BAND_BOTTOM:
+    case Pickup::BAND_BOTTOM:
         m_position.y = -static_cast<float>(range) / 2.0f;
         break;
-    case PickupTuning::BAND_UPPER_HALF:
+    case Pickup::BAND_UPPER_HALF:
         m_position.y = half ? static_cast<float>(MathHelper::mt.genrand_int31() % half) : 0.0f;
         break;
-    case PickupTuning::BAND_LOWER_HALF:
+    case Pickup::BAND_LOWER_HALF:
         m_position.y = half ? -static_cast<float>(MathHelper::mt.genrand_int31() % half) : 0.0f;
         break;
     default:
@@ -384,24 +383,7 @@ bool FlyingPig::CollidingWithPlayer(Game&)
 {
     if (!m_onScreen)
         return false;
-    Player* player = game_work.pPlayer;
-    const float screenX = m_position.x + FlyingPigScroll().x;
-    const long left = static_cast<long>(screenX - 16.0f);
-    const long upper = static_cast<long>(m_position.y + 16.0f);
-    m_rect.Set(upper - 32, left, upper, left + 32);
-    if (!player)
-        return false;
-    GameRect body;
-    player->SetupPlayerRectangle(&body, this, false);
-    if (m_rect.Intersect(body))
-        return true;
-    if (RobotDog* dog = player->GetPetDog())
-    {
-        GameRect dogBody;
-        dog->SetupPlayerRectangle(&dogBody);
-        return m_rect.Intersect(dogBody);
-    }
-    return false;
+    return Pickup::TouchesPlayer(this, _Vector2<float>(m_position.x + FlyingPigScroll().x, m_position.y), m_rect);
 }
 
 bool FlyingPig::IsColliding(Game&, GameRect* rect)
@@ -444,7 +426,7 @@ void FlyingPig::CollisionResponse(Game&, Actor* other)
 
 void FlyingPig::SetupSparkle()
 {
-    PickupTuning::CollectFlash(pCollectTexture, collectSize, tilt);
+    Pickup::CollectFlash(pCollectTexture, collectSize, tilt);
 }
 
 void FlyingPig::SmashPig(_Vector2<float> velocity)

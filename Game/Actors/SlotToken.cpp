@@ -9,7 +9,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorRecord.h"
 #include "Game/Actors/ActorTemplate.h"
-#include "Game/Actors/PickupTuning.h"
+#include "Game/Actors/Pickup.h"
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
@@ -23,7 +23,6 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
-#include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
@@ -142,14 +141,14 @@ void SlotToken::ParseAttribs_ElementFile(TiXmlElement* element)
 {
     if (!element)
         return;
-    PickupTuning::ReadValues(element, {&Settings::SLOT_TOKEN_PROBABILITY, &TopHalfWeight, &BottomHalfWeight,
-                                       &TopWeight, &BottomWeight, &MAX_Y_MOVE_SPEED});
+    Pickup::ReadValues(element, {&Settings::SLOT_TOKEN_PROBABILITY, &TopHalfWeight, &BottomHalfWeight,
+                                 &TopWeight, &BottomWeight, &MAX_Y_MOVE_SPEED});
     static const char* const s_names[5] = {"SLOT_MAX_DIST_WITHOUT_SLOT", "SLOT_FIRST_SLOT_MIN", "SLOT_FIRST_SLOT_MAX",
                                            "SLOT_MAX_SLOTS_PER_KILOMETER", "SLOT_LENGTH_OF_KILOMETER"};
     float* const targets[5] = {&Settings::SLOT_MAX_DIST_WITHOUT_SLOT, &Settings::SLOT_FIRST_SLOT_MIN,
                                &Settings::SLOT_FIRST_SLOT_MAX, &Settings::SLOT_MAX_SLOTS_PER_KILOMETER,
                                &Settings::SLOT_LENGTH_OF_KILOMETER};
-    PickupTuning::ReadGuarantees(element, s_names, targets);
+    Pickup::ReadGuarantees(element, s_names, targets);
 }
 
 void SlotToken::Init(ActorTemplate*)
@@ -168,20 +167,20 @@ void SlotToken::Init(ActorTemplate*)
     trail.m_width = 20.0f;
     trailTimer = 0.0f;
 
-    const int band = PickupTuning::Band(MathHelper::RandomProbability(), TopWeight, BottomWeight, TopHalfWeight,
-                                        BottomHalfWeight);
+    const int band = Pickup::Band(MathHelper::RandomProbability(), TopWeight, BottomWeight, TopHalfWeight,
+                                  BottomHalfWeight);
     switch (band)
     {
-    case PickupTuning::BAND_TOP:
+    case Pickup::BAND_TOP:
         m_position.y = static_cast<float>(c / 2);
         break;
-    case PickupTuning::BAND_BOTTOM:
+    case Pickup::BAND_BOTTOM:
         m_position.y = static_cast<float>(-c / 2);
         break;
-    case PickupTuning::BAND_UPPER_HALF:
+    case Pickup::BAND_UPPER_HALF:
         m_position.y = static_cast<float>(MathHelper::mt.genrand_int31() % (c / 2));
         break;
-    case PickupTuning::BAND_LOWER_HALF:
+    case Pickup::BAND_LOWER_HALF:
         m_position.y = -static_cast<float>(MathHelper::mt.genrand_int31() % (c / 2));
         break;
     default:
@@ -250,7 +249,7 @@ void SlotToken::Destroy()
 
 void SlotToken::SetupCollectFlash()
 {
-    PickupTuning::CollectFlash(pCollectTexture, collectSize, collectRotation);
+    Pickup::CollectFlash(pCollectTexture, collectSize, collectRotation);
 }
 
 void SlotToken::Kill()
@@ -269,24 +268,7 @@ bool SlotToken::CollidingWithPlayer(Game&)
 {
     if (!m_onScreen)
         return false;
-    Player* player = game_work.pPlayer;
-    const float screenX = m_position.x + SlotTokenScroll().x;
-    const long left = static_cast<long>(screenX - 16.0f);
-    const long upper = static_cast<long>(m_position.y + 16.0f);
-    m_rect.Set(upper - 32, left, upper, left + 32);
-    if (!player)
-        return false;
-    GameRect body;
-    player->SetupPlayerRectangle(&body, this, false);
-    if (m_rect.Intersect(body))
-        return true;
-    if (RobotDog* dog = player->GetPetDog())
-    {
-        GameRect dogBody;
-        dog->SetupPlayerRectangle(&dogBody);
-        return m_rect.Intersect(dogBody);
-    }
-    return false;
+    return Pickup::TouchesPlayer(this, _Vector2<float>(m_position.x + SlotTokenScroll().x, m_position.y), m_rect);
 }
 
 void SlotToken::Collect()

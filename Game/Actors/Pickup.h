@@ -1,15 +1,18 @@
 #pragma once
 // What the slot token and the flying pig share: the layout of their tuning files (six value
 // elements where the last of a name wins, and a "slotGaurantees" element), the four height
-// bands a roll picks from, and the collect flash drawn at random.
+// bands a roll picks from, the touch by the player or the robot dog, and the collect flash
+// drawn at random.
 
 #include "Source/Texture/Texture.h"
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
 
+class Actor;
+class GameRect;
 class TiXmlElement;
 
-namespace PickupTuning
+namespace Pickup
 {
     enum
     {
@@ -39,6 +42,9 @@ namespace PickupTuning
     // The bands top, bottom, upper half, lower half; both ends inclusive, so a shared
     // boundary goes to the earlier band, and a band of weight 0 is never taken.
     int Band(long roll, s32 top, s32 bottom, s32 topHalf, s32 bottomHalf);
+    // Stores the 32-square around the screen position as the actor's rectangle; true when
+    // the player's rectangle for the actor, or else the robot dog's, meets it.
+    bool TouchesPlayer(Actor* self, _Vector2<float> screen, GameRect& square);
     // A quarter of the strip, mirrored and turned a quarter either way or not, at random.
     void CollectFlash(const Ombrel::Texture2DPtr& strip, _Vector2<float>& size, float& rotation);
 }
