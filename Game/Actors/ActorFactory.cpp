@@ -3,8 +3,11 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/PlayerCharacter/Projectile.h"
 #include "Game/PlayerCharacter/Tinsel.h"
+#include "Game/Actors/BoostRing.h"
+#include "Game/Actors/BoostRingGenerator.h"
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/Destructible.h"
+#include "Game/Actors/FlyingPig.h"
 #include "Game/Actors/FriendMarker.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/LevelObj.h"
@@ -92,15 +95,16 @@ Actor* CreateActor(long type)
         return new TumbleWeed();
     case 30:
         return new Ribbon();
+    case 32:
+        return new FlyingPig();
+    case 33:
+        return new BoostRingGenerator();
+    case 34:
+        return new BoostRing();
     case 35:
         return new RobotDog();
     case 36:
         return new SmallEMP();
-    // The classes of these codes come with their own issues.
-    case 32:
-    case 33:
-    case 34:
-        return nullptr;
     default:
         std::printf("Attempted to create an unknown actor type: %ld", type);
         return nullptr;

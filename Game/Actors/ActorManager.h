@@ -9,7 +9,6 @@
 #include "Game/App/MemoryPool.h"
 
 // The actor classes that the game application reaches through the manager.
-#include "Game/Actors/ActorContent.h"
 #include "Game/Actors/Coin.h"
 #include "Game/Actors/FriendMarker.h"
 #include "Game/Actors/Obstacle.h"

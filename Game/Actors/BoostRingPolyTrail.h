@@ -1,58 +1,61 @@
 #pragma once
-// The least of the boost trail until the boost rings land: a polygon trail in three colours
-// that adds a point from its head position (a view position, written by its owner) every
-// few units of level travel and drags the newest one to it in between; drawn at the level's
-// scroll and shake offsets on layer 8.
+// The boost trail: the blue ribbon behind a boost ring generator and behind the player
+// during a ring boost. It gives one polygon trail the boost look, follows a point (screen
+// space, written by its owner before each Update) by adding trail points in level space
+// at a fixed interval, lets its owner recolour it, and draws it on layer 8 at the level's
+// scroll and shake offsets. A plain member of its owner, never saved.
 
 #include "Game/Sprites/PolyTrail.h"
+#include "Source/Texture/Texture.h"
 #include "Source/Types/Colour.h"
 #include "Source/Types/Vector2.h"
 
-class BoostRingPolyTrail : public PolyTrail
+class BoostRingPolyTrail
 {
 public:
-    BoostRingPolyTrail() : m_head(0.0f, 0.0f), m_interval(16.0f), m_lastPoint(0.0f, 0.0f), m_points(0) {}
+    static constexpr int DRAW_LAYER = 8;
+    static constexpr float RING_INTERVAL = 0.03f;
+    static constexpr float PLAYER_INTERVAL = 0.015f;
 
-    // The player's trail adds its points more often.
-    void Init(bool forPlayer)
-    {
-        m_interval = forPlayer ? 8.0f : 16.0f;
-        Colour start = GetOriginalStartColour(), mid = GetOriginalMidColour(), end = GetOriginalEndColour();
-        UpdateColourValues(start, mid, end);
-        Reset();
-    }
-    void Reset()
-    {
-        PolyTrail::Reset();
-        m_points = 0;
-    }
+    BoostRingPolyTrail();
+    ~BoostRingPolyTrail();
+
+    static void LoadContent();
+    static void UnloadContent();
+
+    // For the player (true) or a ring (false); may be called again to restart the trail.
+    void Init(bool forPlayer);
     void Update();
     void Draw();
-    void Destroy()
-    {
-        Reset();
-        m_texture.Clear();
-    }
-    void UpdateColourValues(Colour& start, Colour& mid, Colour& end)
-    {
-        m_startColour = start;
-        m_midColour = mid;
-        m_endColour = end;
-        PolyTrail::UpdateColourValues();
-    }
-    void SetHeadPosition(_Vector2<float> position) { m_head = position; }
-    _Vector2<float> GetHeadPosition() const { return m_head; }
+    // Empties the trail; texture, colours and timing stay.
+    void Reset() { m_trail.Reset(); }
+    // Drops the texture reference; harmless twice.
+    void Destroy() { m_trail.m_texture.Clear(); }
+    void FadeOut(float f) { m_trail.FadeOut(f); }
+    void UpdateColourValues(Colour& start, Colour& mid, Colour& end);
+
+    void SetFollowPoint(_Vector2<float> point) { m_followPoint = point; }
+    _Vector2<float> GetFollowPoint() const { return m_followPoint; }
+    Colour GetStartColour() const { return m_trail.m_startColour; }
+    Colour GetMidColour() const { return m_trail.m_midColour; }
+    Colour GetEndColour() const { return m_trail.m_endColour; }
+    float GetPointInterval() const { return m_pointInterval; }
+    const PolyTrail& GetTrail() const { return m_trail; }
 
     static Colour GetOriginalStartColour() { return Colour(123, 200, 254, 128); }
     static Colour GetOriginalMidColour() { return Colour(64, 130, 251, 64); }
     static Colour GetOriginalEndColour() { return Colour(0, 60, 247, 0); }
 
-    static void LoadContent() {}
-    static void UnloadContent() {}
+    static Ombrel::Texture2DPtr pTexture;
+    static Ombrel::Texture2DPtr pPlayerTexture;
 
 private:
-    _Vector2<float> m_head;
-    float m_interval;
+
+    _Vector2<float> m_followPoint;
+    PolyTrail m_trail;
+    // Seconds since the last added point.
+    float m_pointTimer;
+    // x in level space.
     _Vector2<float> m_lastPoint;
-    int m_points;
+    float m_pointInterval;
 };

@@ -9,6 +9,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorRecord.h"
 #include "Game/Actors/ActorTemplate.h"
+#include "Game/Actors/Pickup.h"
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
@@ -22,14 +23,12 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
-#include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/TinyXML/XmlDocument.h"
-#include "Source/TinyXML/XmlText.h"
 #include "Source/TinyXML/XmlWalk.h"
 #include "Source/Types/Colour.h"
 #include "Source/Types/Vector3.h"
@@ -85,26 +84,6 @@ namespace
     float SlotTokenClamp(float v, float lo, float hi)
     {
         return v < lo ? lo : (v > hi ? hi : v);
-    }
-
-    float SlotTokenTextureWidth(const Ombrel::Texture2DPtr& t)
-    {
-        return t ? static_cast<float>(t->GetWidth()) : 0.0f;
-    }
-
-    float SlotTokenTextureHeight(const Ombrel::Texture2DPtr& t)
-    {
-        return t ? static_cast<float>(t->GetHeight()) : 0.0f;
-    }
-
-    // Every element of the name from the first on sets the target: the last one wins; one
-    // without "value" sets 0.
-    template <typename T, typename Convert>
-    void SlotTokenReadValue(TiXmlElement* file, const char* name, T& target, Convert convert)
-    {
-        for (TiXmlElement* e = file->FirstChildElement(name); e; e = e->NextSiblingElement())
-            if (std::strcmp(e->Value(), name) == 0)
-                target = convert(e->Attribute("value"));
     }
 }
 
@@ -162,21 +141,14 @@ void SlotToken::ParseAttribs_ElementFile(TiXmlElement* element)
 {
     if (!element)
         return;
-    SlotTokenReadValue(element, "probability", Settings::SLOT_TOKEN_PROBABILITY, Ombrel::TextToFloat);
-    SlotTokenReadValue(element, "TopHalfWeight", TopHalfWeight, Ombrel::TextToInt);
-    SlotTokenReadValue(element, "BottomHalfWeight", BottomHalfWeight, Ombrel::TextToInt);
-    SlotTokenReadValue(element, "TopWeight", TopWeight, Ombrel::TextToInt);
-    SlotTokenReadValue(element, "BottomWeight", BottomWeight, Ombrel::TextToInt);
-    SlotTokenReadValue(element, "MAX_Y_MOVE_SPEED", MAX_Y_MOVE_SPEED, Ombrel::TextToFloat);
-    // Spelled so in the file. A missing or unreadable attribute keeps its value.
-    if (TiXmlElement* guarantees = element->FirstChildElement("slotGaurantees"))
-    {
-        guarantees->QueryFloatAttribute("SLOT_MAX_DIST_WITHOUT_SLOT", &Settings::SLOT_MAX_DIST_WITHOUT_SLOT);
-        guarantees->QueryFloatAttribute("SLOT_FIRST_SLOT_MIN", &Settings::SLOT_FIRST_SLOT_MIN);
-        guarantees->QueryFloatAttribute("SLOT_FIRST_SLOT_MAX", &Settings::SLOT_FIRST_SLOT_MAX);
-        guarantees->QueryFloatAttribute("SLOT_MAX_SLOTS_PER_KILOMETER", &Settings::SLOT_MAX_SLOTS_PER_KILOMETER);
-        guarantees->QueryFloatAttribute("SLOT_LENGTH_OF_KILOMETER", &Settings::SLOT_LENGTH_OF_KILOMETER);
-    }
+    Pickup::ReadValues(element, {&Settings::SLOT_TOKEN_PROBABILITY, &TopHalfWeight, &BottomHalfWeight,
+                                 &TopWeight, &BottomWeight, &MAX_Y_MOVE_SPEED});
+    static const char* const s_names[5] = {"SLOT_MAX_DIST_WITHOUT_SLOT", "SLOT_FIRST_SLOT_MIN", "SLOT_FIRST_SLOT_MAX",
+                                           "SLOT_MAX_SLOTS_PER_KILOMETER", "SLOT_LENGTH_OF_KILOMETER"};
+    float* const targets[5] = {&Settings::SLOT_MAX_DIST_WITHOUT_SLOT, &Settings::SLOT_FIRST_SLOT_MIN,
+                               &Settings::SLOT_FIRST_SLOT_MAX, &Settings::SLOT_MAX_SLOTS_PER_KILOMETER,
+                               &Settings::SLOT_LENGTH_OF_KILOMETER};
+    Pickup::ReadGuarantees(element, s_names, targets);
 }
 
 void SlotToken::Init(ActorTemplate*)
@@ -195,31 +167,20 @@ void SlotToken::Init(ActorTemplate*)
     trail.m_width = 20.0f;
     trailTimer = 0.0f;
 
-    // The bands top, bottom, upper half, lower half; both ends inclusive, so a shared
-    // boundary goes to the earlier band, and a band of weight 0 is never taken.
-    const long p = MathHelper::RandomProbability();
-    const s32 weights[4] = {TopWeight, BottomWeight, TopHalfWeight, BottomHalfWeight};
-    int band = -1;
-    long a = 0;
-    for (int i = 0; i < 4; ++i)
-    {
-        const long w = weights[i];
-        if (band < 0 && p >= a && a + w >= p && w != 0)
-            band = i;
-        a += w;
-    }
+    const int band = Pickup::Band(MathHelper::RandomProbability(), TopWeight, BottomWeight, TopHalfWeight,
+                                  BottomHalfWeight);
     switch (band)
     {
-    case 0:
+    case Pickup::BAND_TOP:
         m_position.y = static_cast<float>(c / 2);
         break;
-    case 1:
+    case Pickup::BAND_BOTTOM:
         m_position.y = static_cast<float>(-c / 2);
         break;
-    case 2:
+    case Pickup::BAND_UPPER_HALF:
         m_position.y = static_cast<float>(MathHelper::mt.genrand_int31() % (c / 2));
         break;
-    case 3:
+    case Pickup::BAND_LOWER_HALF:
         m_position.y = -static_cast<float>(MathHelper::mt.genrand_int31() % (c / 2));
         break;
     default:
@@ -288,13 +249,7 @@ void SlotToken::Destroy()
 
 void SlotToken::SetupCollectFlash()
 {
-    collectSize = _Vector2<float>(SlotTokenTextureWidth(pCollectTexture) * 0.25f, SlotTokenTextureHeight(pCollectTexture));
-    if (MathHelper::RandomProbability() >= 0 && MathHelper::RandomProbability() <= 50)
-        collectSize.x = -collectSize.x;
-    if (MathHelper::RandomProbability() >= 25 && MathHelper::RandomProbability() <= 75)
-        collectSize.y = -collectSize.y;
-    const long p = MathHelper::RandomProbability();
-    collectRotation = p <= 33 ? -90.0f : (p <= 66 ? 0.0f : 90.0f);
+    Pickup::CollectFlash(pCollectTexture, collectSize, collectRotation);
 }
 
 void SlotToken::Kill()
@@ -313,24 +268,7 @@ bool SlotToken::CollidingWithPlayer(Game&)
 {
     if (!m_onScreen)
         return false;
-    Player* player = game_work.pPlayer;
-    const float screenX = m_position.x + SlotTokenScroll().x;
-    const long left = static_cast<long>(screenX - 16.0f);
-    const long upper = static_cast<long>(m_position.y + 16.0f);
-    m_rect.Set(upper - 32, left, upper, left + 32);
-    if (!player)
-        return false;
-    GameRect body;
-    player->SetupPlayerRectangle(&body, this, false);
-    if (m_rect.Intersect(body))
-        return true;
-    if (RobotDog* dog = player->GetPetDog())
-    {
-        GameRect dogBody;
-        dog->SetupPlayerRectangle(&dogBody);
-        return m_rect.Intersect(dogBody);
-    }
-    return false;
+    return Pickup::TouchesPlayer(this, _Vector2<float>(m_position.x + SlotTokenScroll().x, m_position.y), m_rect);
 }
 
 void SlotToken::Collect()

@@ -7,6 +7,9 @@
 #include <cstdio>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/BoostRing.h"
+#include "Game/Actors/BoostRingGenerator.h"
+#include "Game/Actors/FlyingPig.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Missile.h"
 #include "Game/Actors/SlotToken.h"

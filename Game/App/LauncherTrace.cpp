@@ -6,6 +6,7 @@
 
 #include "Game/Actors/Actor.h"
 #include "Game/Actors/ActorManager.h"
+#include "Game/Actors/BoostRingGenerator.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Missile.h"
 #include "Game/Actors/SectorNumbers.h"
@@ -47,6 +48,14 @@ namespace
         for (long n = 0; Actor* actor = actors->GetActor(12, n, &it); ++n)
             states += (states.empty() ? "" : ",") + std::to_string(static_cast<Worker*>(actor)->GetState());
         return states.empty() ? "-" : states;
+    }
+
+    // The phase of the first live boost ring generator; -1 when there is none.
+    int TraceBoostGenerator()
+    {
+        List<Actor*>::Iterator it;
+        Actor* generator = ActorManager::Instance()->GetActor(33, 0, &it);
+        return generator ? static_cast<BoostRingGenerator*>(generator)->GetPhase() : -1;
     }
 
     // "5,1": each laser's state in list order; "0:12.00,2:-40.50": each missile's state and
@@ -126,7 +135,8 @@ void LauncherTrace::WriteFrame(int frame)
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
-                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d vehicle %s\n",
+                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d vehicle %s "
+                 "speedup %.2f boostgen %d\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -139,7 +149,8 @@ void LauncherTrace::WriteFrame(int frame)
                  level ? level->GetSpawnType() : 0, level ? level->GetNextSpawnX() : 0.0f,
                  level ? level->GetSpawnCursor().x : 0.0f, game_work.GetCoinCount(), TraceHazards(4).c_str(),
                  TraceHazards(5).c_str(), TraceSigns().c_str(), Settings::SPAWN_VEHICLE_DIST,
-                 level ? level->GetStreakDistanceRan() : 0, static_cast<int>(game_work.slotTokens), TraceVehicle(player).c_str());
+                 level ? level->GetStreakDistanceRan() : 0, static_cast<int>(game_work.slotTokens), TraceVehicle(player).c_str(),
+                 level ? level->GetSpeedIncreaseValue() : 0.0f, TraceBoostGenerator());
 }
 
 void LauncherTrace::Close()

@@ -8,6 +8,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorTemplate.h"
 #include "Game/Actors/Coin.h"
+#include "Game/Actors/FlyingPig.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Obstacle.h"
 #include "Game/Actors/SlotToken.h"
@@ -406,11 +407,10 @@ void Level::SetupNextFlyingPig()
         m_flyingPigsThisKilometre = 0;
     m_lastFlyingPigDistance = d;
     ++m_flyingPigsThisKilometre;
-    // The factory has no pig yet (it comes with its own class): nothing is placed.
-    if (Actor* pig = ActorManager::Instance()->Create(32))
+    if (FlyingPig* pig = static_cast<FlyingPig*>(ActorManager::Instance()->Create(32)))
     {
         pig->Init(nullptr);
-        pig->SetPosition(_Vector2<float>(m_spawnClearX + Settings::MIN_SPAWN_INTERVAL / 2.0f, 0.0f));
+        pig->UpdatePosition(_Vector2<float>(m_spawnClearX + Settings::MIN_SPAWN_INTERVAL / 2.0f, 0.0f));
     }
 }
 
@@ -442,7 +442,6 @@ void Level::SetupNextBoostRing()
     Settings::BOOST_RING_SPAWN_DIST = nextRing();
     if (player && player->IsBoostPowerupActive())
         return;
-    // The factory has no generator yet (it comes with its own class): nothing is placed.
     if (Actor* generator = ActorManager::Instance()->Create(33))
         generator->Init(nullptr);
 }

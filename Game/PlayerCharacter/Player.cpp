@@ -313,7 +313,7 @@ void Player::Update(Game& game)
     m_boostTime = m_boostTime - dt > 0.0f ? m_boostTime - dt : 0.0f;
     if (perks->IsUsingPerk(PerkSystemManager::PERK_BOOST_MACHINE))
     {
-        m_boostTrail.SetHeadPosition(m_position);
+        m_boostTrail.SetFollowPoint(m_position);
         if (level && level->IsPlayerBoosting() && level->boostRingBoost)
         {
             UpdatePolyTrailHighlight();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Game/Actors/ActorContent.h"
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/Missile.h"
 #include "Game/Actors/Obstacle.h"

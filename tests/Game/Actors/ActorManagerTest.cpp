@@ -238,7 +238,7 @@ TEST_F(ActorManagerTest, CreateNeedsInitAndAppendsOnTheTailNode)
     EXPECT_EQ(ActorManager::actors->Tail(), second->m_listNode);
     EXPECT_EQ(second->m_listNode->item, second);
     EXPECT_EQ(Listed(), (std::vector<Actor*>{first, second}));
-    EXPECT_EQ(m_manager->Create(32), nullptr) << "no class yet";
+    EXPECT_EQ(m_manager->Create(31), nullptr) << "no class carries the code";
     EXPECT_EQ(m_manager->Count(), 2);
 }
 
