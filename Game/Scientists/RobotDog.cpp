@@ -198,7 +198,7 @@ void RobotDog::StartEmitter(const char* name)
     // The emitter is held through its handle: when it ends the particle system forgets it
     // here, so a record reused by another owner is never cleared by the dog.
     ClearOwnEmitter();
-    PSPParticleManager::GetInstance()->AddEmitter(StringHash(name), &m_emitter, this);
+    m_emitter = PSPParticleManager::GetInstance()->AddEmitter(StringHash(name), &m_emitter, this);
     if (m_emitter)
         m_emitter->m_position = m_position;
 }

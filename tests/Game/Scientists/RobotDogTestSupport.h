@@ -54,6 +54,9 @@ public:
         m_state = s;
     }
     void Tick(int s) { (this->*states[s].update)(); }
+    void FollowVelocity() { UpdateFollowVelocity(); }
+    void Step(float d) { ChaseStep(d); }
+    void Clamp() { ScreenClamp(); }
 };
 
 namespace RobotDogTest
