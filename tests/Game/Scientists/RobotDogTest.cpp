@@ -26,6 +26,7 @@
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Scientists/RobotDogTestSupport.h"
 #include "tests/Game/Scientists/WorkerTestSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -34,17 +35,6 @@ namespace
     public:
         using Player::m_state;
         using Player::m_whistleEffect;
-    };
-
-    // A pickup of any type code standing where a test puts it.
-    class RobotDogTestPickup : public Actor
-    {
-    public:
-        explicit RobotDogTestPickup(long type) : Actor(type) {}
-        void Init(ActorTemplate*) override {}
-        void Destroy() override {}
-        void Update(Game&) override {}
-        void Draw(Game&) override {}
     };
 
     class RobotDogUnit : public ::testing::Test
@@ -75,20 +65,16 @@ namespace
             return dog;
         }
 
-        WorkerProbe* NewWorker(float x, u8 state)
+        static WorkerProbe* NewWorker(float x, u8 state)
         {
-            WorkerProbe* w = static_cast<WorkerProbe*>(ActorManager::Instance()->Adopt(new WorkerProbe()));
-            w->Init(nullptr);
-            w->SetPosition(_Vector2<float>(x, -120.0f));
-            w->groundY = -120.0f;
-            w->In(state);
+            WorkerProbe* w = WorkerTest::Adopt(x, state);
             w->m_onScreen = true;
             return w;
         }
 
         Actor* NewPickup(long type, _Vector2<float> at)
         {
-            Actor* pickup = ActorManager::Instance()->Adopt(new RobotDogTestPickup(type));
+            Actor* pickup = ActorManager::Instance()->Adopt(new SupportActor(type));
             pickup->SetPosition(at);
             return pickup;
         }
