@@ -633,3 +633,69 @@ TEST_F(RobotDogUnit, TheSlideDustIsHeldThroughItsHandleAndNeverClearedForAnother
     EXPECT_TRUE(particles->EmitterIsValid(other));
     particles->Destroy();
 }
+
+TEST_F(RobotDogUnit, OnlyPast65MetresAndOnItsFeetDoesTheDogDecideOnAStride)
+{
+    const float savedDivisor = Settings::DISTANCE_DIVISOR;
+    Settings::DISTANCE_DIVISOR = 10.0f;
+    Settings::CURRENT_LEVEL_VELOCITY = 0.0f;
+    const struct
+    {
+        float travel;
+        float scaleY;
+        int next;
+    } cases[] = {{660.0f, 1.0f, 12}, {650.0f, 1.0f, 10}, {660.0f, -1.0f, 10}};
+    for (const auto& c : cases)
+    {
+        Level& level = m_scene.level;
+        level.SetLevelOffset(0.0f);
+        level.MoveLevel(c.travel - level.GetTravel());
+        ASSERT_EQ(level.GetDistanceRan(), static_cast<s32>(c.travel / 10.0f));
+        RobotDogProbe* dog = NewDog();
+        dog->In(10);
+        dog->m_scale = _Vector2<float>(1.0f, c.scaleY);
+        dog->m_groundY = -128.0f;
+        // In the sniff window, 150 units right of the centre, at the last frame of its stride.
+        dog->SetPosition(_Vector2<float>(150.0f - level.GetOffset().x, -128.0f));
+        RobotDog::m_sprite.PlayAnim("run", 3);
+        NextChance(true, 65.0);
+        dog->Tick(10);
+        EXPECT_EQ(dog->m_nextState, c.next) << c.travel << " " << c.scaleY;
+    }
+    Settings::DISTANCE_DIVISOR = savedDivisor;
+}
+
+TEST_F(RobotDogUnit, BesideADeadCharacterTheDogSettlesAndARevivalSendsItBack)
+{
+    Settings::CURRENT_LEVEL_VELOCITY = 0.0f;
+    m_player.Put(_Vector2<float>(0.0f, -128.0f));
+    m_player.m_state = Player::STATE_DEAD;
+    RobotDogProbe* dog = NewDog();
+    dog->In(10);
+    dog->m_scale = _Vector2<float>(-1.0f, 1.0f);
+    dog->m_groundY = -128.0f;
+
+    // Ahead of the character it skids first; behind it, it runs to it.
+    dog->SetPosition(_Vector2<float>(40.0f, -128.0f));
+    dog->Tick(10);
+    EXPECT_EQ(dog->m_nextState, 12);
+    dog->SetPosition(_Vector2<float>(-70.0f, -128.0f));
+    dog->m_nextState = 10;
+    dog->Tick(10);
+    EXPECT_EQ(dog->m_nextState, 13);
+
+    // Within 8 of its spot 64 short of the character with the level at rest: it stops, faces
+    // the character and plays one of its three endings.
+    dog->Enter(13);
+    EXPECT_FLOAT_EQ(dog->m_targetPos.x, -64.0f);
+    dog->m_velocity.x = 50.0f;
+    dog->Tick(13);
+    EXPECT_FLOAT_EQ(dog->m_velocity.x, 0.0f);
+    EXPECT_GT(dog->m_scale.x, 0.0f);
+    EXPECT_TRUE(RobotDog::m_sprite.IsPlayingAnim("lookBackNoPant") || RobotDog::m_sprite.IsPlayingAnim("howl") ||
+                RobotDog::m_sprite.IsPlayingAnim("fallAsleep"));
+
+    m_player.m_state = Player::STATE_VORIZUV;
+    dog->Tick(13);
+    EXPECT_EQ(dog->m_nextState, 10);
+}
