@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "tests/Game/Scientists/RobotDogTestSupport.h"
 #include "tests/Game/Scientists/WorkerTestSupport.h"
 #include "tests/Support/ActorSupport.h"
+#include "tests/Support/TextMutation.h"
 
 namespace
 {
@@ -698,4 +700,30 @@ TEST_F(RobotDogUnit, BesideADeadCharacterTheDogSettlesAndARevivalSendsItBack)
     m_player.m_state = Player::STATE_VORIZUV;
     dog->Tick(13);
     EXPECT_EQ(dog->m_nextState, 10);
+}
+
+TEST_F(RobotDogUnit, ADamagedBlockLoadsOrIsRefusedAndTheDogRunsOnInsideItsTable)
+{
+    RobotDogProbe* dog = NewDog();
+    for (int f = 0; f < 3; ++f)
+        Frame(*dog);
+    const std::vector<u8> good = Save(*dog);
+    const std::string seed(good.begin(), good.end());
+    std::string alphabet;
+    for (int b = 0; b < 256; ++b)
+        alphabet += static_cast<char>(b);
+    std::mt19937 rng(11);
+    for (int round = 0; round < 60; ++round)
+    {
+        const std::string damaged = TextMutation::Mutate(seed, rng, alphabet, 4, 8);
+        RobotDogProbe* restored = NewDog();
+        Load(*restored, std::vector<u8>(damaged.begin(), damaged.end()));
+        for (int s : {restored->m_state, restored->m_nextState, restored->m_prevState})
+        {
+            EXPECT_GE(s, 0) << round;
+            EXPECT_LT(s, static_cast<int>(RobotDog::STATE_COUNT)) << round;
+        }
+        Frame(*restored);
+        ActorManager::Instance()->ClearEntityType(35);
+    }
 }
