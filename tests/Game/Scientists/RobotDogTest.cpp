@@ -727,3 +727,24 @@ TEST_F(RobotDogUnit, ADamagedBlockLoadsOrIsRefusedAndTheDogRunsOnInsideItsTable)
         ActorManager::Instance()->ClearEntityType(35);
     }
 }
+
+TEST_F(RobotDogUnit, ABarkSquashKeepsTheFacingAndSetsTheDogUpright)
+{
+    RobotDogProbe* dog = NewDog();
+    Frame(*dog);
+    const struct
+    {
+        float sx, sy, timer;
+        float wantX, wantY;
+    } cases[] = {{-1.0f, -1.0f, 0.07f + 1.0f / 60.0f, -1.15f, 1.15f},
+                 {1.0f, 1.0f, 0.14f + 1.0f / 60.0f, 1.0f, 1.0f},
+                 {1.0f, -1.0f, 1.0f / 60.0f, 1.0f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        dog->m_scale = _Vector2<float>(c.sx, c.sy);
+        dog->m_barkTimer = c.timer;
+        Frame(*dog);
+        EXPECT_NEAR(dog->m_scale.x, c.wantX, 1e-4f) << c.timer;
+        EXPECT_NEAR(dog->m_scale.y, c.wantY, 1e-4f) << c.timer;
+    }
+}
