@@ -44,6 +44,7 @@ namespace
     protected:
         void SetUp() override
         {
+            m_savedGenerator = mt;
             m_savedMusic = Settings::MUSIC_ENABLED;
             m_savedVelocity = Settings::CURRENT_LEVEL_VELOCITY;
             game_work.pPlayer = &m_player;
@@ -58,6 +59,8 @@ namespace
             game_work.pPlayer = nullptr;
             game_work.pTitleMenu = nullptr;
             game_work.dogCoins = 0;
+            // The tests reseed the game's generator: the tests after them see it as it was.
+            mt = m_savedGenerator;
         }
 
         RobotDogProbe* NewDog()
@@ -125,6 +128,7 @@ namespace
         WorkerTest::Content m_workers{WorkerTest::Tuning(WorkerTest::Row(0.0f))};
         RobotDogTest::Content m_content;
         RobotDogTestPlayer m_player;
+        MersenneTwister m_savedGenerator{0};
         bool m_savedMusic = false;
         float m_savedVelocity = 0.0f;
     };
