@@ -19,6 +19,7 @@
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
+#include "Game/Scientists/RobotDog.h"
 #include "Game/Scientists/Worker.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Source/InventoryManager/InventoryManager.h"
@@ -131,12 +132,16 @@ void LauncherTrace::WriteFrame(int frame)
     const Player* player = game_work.pPlayer;
     const _Vector2<float> at = player ? player->GetPosition() : _Vector2<float>(0.0f, 0.0f);
     const _Vector2<float> fire = player ? player->GetFirePos() : at;
+    // The dog's state and its view position (-1 and 0 without one).
+    const RobotDog* dog = player ? player->GetPetDog() : nullptr;
+    const _Vector2<float> dogAt =
+        dog ? dog->GetPosition() + (level ? level->GetOffset() : _Vector2<float>(0.0f, 0.0f)) : _Vector2<float>(0.0f, 0.0f);
     std::fprintf(s_traceFile,
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
                  "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d vehicle %s "
-                 "speedup %.2f boostgen %d\n",
+                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -150,7 +155,8 @@ void LauncherTrace::WriteFrame(int frame)
                  level ? level->GetSpawnCursor().x : 0.0f, game_work.GetCoinCount(), TraceHazards(4).c_str(),
                  TraceHazards(5).c_str(), TraceSigns().c_str(), Settings::SPAWN_VEHICLE_DIST,
                  level ? level->GetStreakDistanceRan() : 0, static_cast<int>(game_work.slotTokens), TraceVehicle(player).c_str(),
-                 level ? level->GetSpeedIncreaseValue() : 0.0f, TraceBoostGenerator());
+                 level ? level->GetSpeedIncreaseValue() : 0.0f, TraceBoostGenerator(), dog ? dog->GetState() : -1,
+                 dog ? dogAt.x : 0.0f, dog ? dogAt.y : 0.0f);
 }
 
 void LauncherTrace::Close()

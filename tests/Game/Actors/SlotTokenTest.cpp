@@ -27,6 +27,7 @@
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Scientists/RobotDog.h"
+#include "tests/Game/Scientists/RobotDogTestSupport.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Support/ActorSupport.h"
@@ -340,6 +341,8 @@ TEST_F(SlotTokenTest, ItIsRemovedPastTheLeftMarginAndACollectedOneOnceOffScreen)
 
 TEST_F(SlotTokenTest, ATouchByThePlayerOrTheDogCountsOnceWithSoundSplashAndFlash)
 {
+    // The dog's body box is its sprite's cell.
+    RobotDogTest::Content dogContent;
     RobotDog dog;
     struct Case
     {

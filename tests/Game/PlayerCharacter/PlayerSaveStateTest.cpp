@@ -341,8 +341,16 @@ TEST_F(PlayerSaveUnit, TheDogByteKeepsOrMakesTheDogAndADroppedDogLeavesTheManage
     const std::vector<u8> withoutDog = Save(plain);
     PlayerSaveProbe& owner = *MakePlayer();
     giveDog(owner);
+    // The presence byte, then the dog's block: three playback records, the 180-byte record
+    // (the run's dog coins at 92) and the body's playback record again.
+    game_work.dogCoins = 0x01020304;
     const std::vector<u8> withDog = Save(owner);
-    ASSERT_EQ(withDog.back(), 1);
+    ASSERT_EQ(withDog.size(), withoutDog.size() + 16 + 16 + 16 + 180 + 16);
+    ASSERT_EQ(withDog[withoutDog.size() - 1], 1);
+    s32 savedCoins = 0;
+    std::memcpy(&savedCoins, &withDog[withoutDog.size() + 48 + 92], sizeof savedCoins);
+    EXPECT_EQ(savedCoins, 0x01020304);
+    game_work.dogCoins = 0;
 
     // The gadget was equipped after the save: the dog Init made goes, from the manager too.
     actors->Clear();
@@ -368,6 +376,9 @@ TEST_F(PlayerSaveUnit, TheDogByteKeepsOrMakesTheDogAndADroppedDogLeavesTheManage
             EXPECT_EQ(restored.m_petDog, before);
         EXPECT_TRUE(actors->IsValidActor(restored.m_petDog));
         EXPECT_EQ(actors->Count(35), 1);
+        EXPECT_EQ(game_work.dogCoins, 0x01020304) << "the run's dog coins come back";
+        EXPECT_EQ(Save(restored), withDog);
+        game_work.dogCoins = 0;
     }
 }
 

@@ -68,11 +68,7 @@ namespace
 
         WorkerProbe* NewWorker(float x, u8 state)
         {
-            WorkerProbe* w = static_cast<WorkerProbe*>(ActorManager::Instance()->Adopt(new WorkerProbe()));
-            w->Init(nullptr);
-            w->SetPosition(_Vector2<float>(x, -120.0f));
-            w->groundY = -120.0f;
-            w->In(state);
+            WorkerProbe* w = WorkerTest::Adopt(x, state);
             w->PlayAnim(state == Worker::STATE_FETAL ? "fetal" : "walk");
             return w;
         }

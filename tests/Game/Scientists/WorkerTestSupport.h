@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "Game/Actors/ActorManager.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/App/Settings.h"
 #include "Game/Scientists/Worker.h"
@@ -130,6 +131,17 @@ namespace WorkerTest
         Content& operator=(const Content&);
         std::vector<Ombrel::Texture2DPtr> m_textures;
     };
+
+    // A scientist in the manager's list on the floor at level x, in that state as if entered.
+    inline WorkerProbe* Adopt(float x, u8 state)
+    {
+        WorkerProbe* w = static_cast<WorkerProbe*>(ActorManager::Instance()->Adopt(new WorkerProbe()));
+        w->Init(nullptr);
+        w->SetPosition(_Vector2<float>(x, -120.0f));
+        w->groundY = -120.0f;
+        w->In(state);
+        return w;
+    }
 
     // A tuning file of one worker_file with these rows (inner XML) and file-wide keys.
     inline std::string Tuning(const std::string& rows, const std::string& keys = "")

@@ -57,7 +57,7 @@ TEST_F(CorvixNetEndToEnd, TheGuestsDocumentsAreWrittenUnderTheInstallationsKeys)
 {
     ASSERT_EQ(Run("--headless --frames 20 --fixed-step"), 0) << m_err;
     EXPECT_TRUE(ErrHas("CorvixNet: Guest signed in")) << m_err;
-    EXPECT_FALSE(OutHas("robot dog: comes along")) << m_out;
+    EXPECT_FALSE(OutHas("robot dog: state")) << m_out;
     EXPECT_EQ(SkarvelRun::ReadAll(Documents() + "/corvixnet.json"), "{\"signedInUser\":{\"username\":\"Guest\"}}\n");
     for (const char* name : {"user.json", "bank.json", "messages.json", "realpurchases.json", "virtualpurchases.json",
                              "inventory.json", "leaderboardup.json", "achievementsup.json", "metadata.json", "sync.json"})
@@ -108,6 +108,6 @@ TEST_F(CorvixNetEndToEnd, AnUnreadableBankIsKeptAsideAndAnEquippedGadgetComesAlo
     EXPECT_TRUE(ErrHas("kept as Bank.json.bad")) << m_err;
     EXPECT_NE(Decrypt(Documents() + "/bank.json").find("{\"qty\":1000}"), std::string::npos);
     EXPECT_NE(Decrypt(Documents() + "/metadata.json").find("\"PERK_SLOT_1\":\"PERK_ROBOT_DOG01\""), std::string::npos);
-    // The gadget in the first slot reaches the player, whose companion comes along.
-    EXPECT_TRUE(OutHas("robot dog: comes along")) << m_out;
+    // The gadget in the first slot reaches the player, whose dog comes along and starts wagging.
+    EXPECT_TRUE(OutHas("robot dog: state 0 -> 7")) << m_out;
 }

@@ -1,0 +1,89 @@
+// The robot dog end to end with the dog gadget equipped: it starts wagging on the title,
+// and once a tap starts the run it looks back and forward and follows about 0.9 s later,
+// answering the character's whistle; on the run's floor it stands 64 units behind the
+// character. The log gives each state switch, the trace the dog's state and position.
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    class RobotDogEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        RobotDogEndToEnd() : Fixture("skarvel-robotdog") {}
+
+        // Pixels of the dog's body colour (textures.manifest) in a box around a view point.
+        static int DogPixels(const StandIn::RgbaImage& image, float cx, float cy)
+        {
+            int found = 0;
+            for (float y = cy - 20.0f; y <= cy + 20.0f; y += 1.0f)
+                for (float x = cx - 20.0f; x <= cx + 20.0f; x += 1.0f)
+                {
+                    const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+                    found += std::abs(p[0] - 0xc8) <= 3 && std::abs(p[1] - 0x78) <= 3 && std::abs(p[2] - 0x3c) <= 3;
+                }
+            return found;
+        }
+    };
+}
+
+TEST_F(RobotDogEndToEnd, TheDogWagsOnTheTitleAndFollowsTheRunAfterTheWhistle)
+{
+    ASSERT_TRUE(EquipGadget("PERK_ROBOT_DOG01"));
+    // The run passes 65 m at about update 160: until then the dog only follows.
+    const int tap = 20, last = 160, shot = 150;
+    WriteScript(std::to_string(tap) + " touch down 0 500 300\n" + std::to_string(tap + 2) + " touch up 0 500 300\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(last) +
+                  " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt' --capture " +
+                  std::to_string(shot) + ":'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), static_cast<size_t>(last));
+    // The dog's first update switches from nothing to wagging.
+    size_t first = 0;
+    while (first < trace.size() && trace[first].Number("dogstate") <= 0.0)
+        ++first;
+    ASSERT_LT(first, trace.size());
+    EXPECT_EQ(trace[first].Number("dogstate"), 7.0);
+    EXPECT_EQ(SkarvelRun::UpdateAfter(m_out, "robot dog: state 0 -> 7"), static_cast<int>(first) + 1) << m_out;
+
+    // After the tap the idle states head for the run: a look back, a look forward, then Follow.
+    const int back = SkarvelRun::UpdateAfter(m_out, "robot dog: state 3 -> 4");
+    const int follow = SkarvelRun::UpdateAfter(m_out, "robot dog: state 4 -> 10");
+    ASSERT_GT(back, tap) << m_out;
+    ASSERT_GT(follow, back) << m_out;
+    EXPECT_EQ(m_out.find("robot dog: state 4 -> 10"), m_out.rfind("robot dog: state 4 -> 10"));
+
+    // The follow delay of 0.9 s runs from the look back on: the character whistles about
+    // 0.8 s in and the dog follows about 0.1 s later, a second into the run.
+    const int lookBack = SkarvelRun::UpdateAfter(m_out, "robot dog: state 8 -> 3");
+    const int start = SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered");
+    ASSERT_GT(lookBack, start) << m_out;
+    EXPECT_NEAR(follow - lookBack, 55, 1) << m_out;
+
+    // Short of 65 m it only follows, closing on its place 64 units behind the character on
+    // the run's floor (the bob lifts it up to 4 units), and is drawn there.
+    double before = 1e9;
+    for (int f = follow + 30; f <= shot; f += 10)
+    {
+        const SkarvelRun::TraceLine& line = trace[static_cast<size_t>(f - 1)];
+        ASSERT_LE(line.Number("distance"), 65.0) << f;
+        EXPECT_EQ(line.Number("dogstate"), 10.0) << f;
+        const double gap = std::abs(line.Number("dogx") - (line.Number("playerx") - 64.0));
+        EXPECT_LT(gap, before) << f;
+        before = gap;
+        EXPECT_NEAR(line.Number("dogy"), -126.0, 2.5) << f;
+    }
+    EXPECT_LT(before, 30.0);
+    const SkarvelRun::TraceLine& end = trace[shot - 1];
+    StandIn::RgbaImage image;
+    ASSERT_TRUE(Frame(shot, image));
+    EXPECT_GT(DogPixels(image, static_cast<float>(end.Number("dogx")), static_cast<float>(end.Number("dogy"))), 100);
+}
