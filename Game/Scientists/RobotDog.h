@@ -1,7 +1,6 @@
 #pragma once
 // The least of the companion until it lands: the robot dog (type 35) with its run off
-// screen and its body rectangle, and the tumbleweed (29); both collide with nothing and
-// save no record of their own. The scientist (type 12) is Worker.h.
+// screen and its body rectangle; it collides with nothing and saves no record of its own. The scientist (type 12) is Worker.h.
 
 #include <cstdio>
 
@@ -48,17 +47,4 @@ private:
     OffsetXMLData::OFFSET_XML_INFO* m_rocketEntry;
     int m_sequencesStarted;
     int m_sequencesFinished;
-};
-
-class TumbleWeed : public Actor
-{
-public:
-    TumbleWeed() : Actor(29) {}
-    void Init(ActorTemplate*) override {}
-    void Destroy() override {}
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-
-    static void LoadContent() {}
-    static void UnloadContent() {}
 };
