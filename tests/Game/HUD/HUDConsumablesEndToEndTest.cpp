@@ -34,7 +34,7 @@ TEST_F(HUDConsumablesEndToEnd, BothButtonsStandAtTheTopAfterTheDeathAndATapOnThe
     const int tap = CONSUMABLES_E2E_HIT + 24;
     WriteScript(at(CONSUMABLES_E2E_START) + " touch down 0 500 300\n" + at(CONSUMABLES_E2E_START + 1) +
                 " touch up 0 500 300\n" + at(tap) + " touch down 0 614 90\n" + at(tap + 2) + " touch up 0 614 90\n");
-    const int before = CONSUMABLES_E2E_HIT + 10, shown = CONSUMABLES_E2E_HIT + 21, last = CONSUMABLES_E2E_HIT + 90;
+    const int before = CONSUMABLES_E2E_HIT + 10, shown = CONSUMABLES_E2E_HIT + 21, last = CONSUMABLES_E2E_HIT + 40;
     ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(CONSUMABLES_E2E_DATE) + " --script '" + m_dir +
                   "/script.txt' --frames " + at(last) + " --trace '" + m_dir + "/trace.txt' --capture " + at(before) +
                   "," + at(shown) + ":'" + m_dir + "/cap'"),

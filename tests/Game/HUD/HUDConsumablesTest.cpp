@@ -154,9 +154,23 @@ namespace
             Hold(slot, c.x, c.y);
             Frame(p);
             Frame(p);
+            Release(p, slot);
+        }
+        // The finger lifted and the frames until the slot reports the release.
+        void Release(ConsumablesProbe& p, int slot)
+        {
             Lift(slot);
             for (int n = 0; n < 3; ++n)
                 Frame(p);
+        }
+        // A resting button of one item whose presses are counted.
+        ConsumablesProbe* Pressable(int& pressed)
+        {
+            s_stock.m_stock["cons_item"] = 1;
+            ConsumablesProbe* p = Probe();
+            Rest(*p);
+            p->onPress = [&pressed]() { ++pressed; };
+            return p;
         }
 
         static ConsumablesStock s_stock;
@@ -283,18 +297,13 @@ TEST_F(HUDConsumables, APressDebouncesMarksUsedActsThenSoundsAndSpendsOne)
 
 TEST_F(HUDConsumables, AReleaseWhileTheHUDDebouncesIsNoPressAndKeepsThePosition)
 {
-    s_stock.m_stock["cons_item"] = 1;
-    ConsumablesProbe* p = Probe();
-    Rest(*p);
     int pressed = 0;
-    p->onPress = [&]() { ++pressed; };
+    ConsumablesProbe* p = Pressable(pressed);
     const _Vector2<float> c = Centre(*p);
     Hold(0, c.x, c.y);
     Frame(*p);
-    Lift(0);
     m_hud.m_inputDebounce = 0.2f;
-    for (int n = 0; n < 3; ++n)
-        Frame(*p);
+    Release(*p, 0);
     EXPECT_EQ(pressed, 0);
     EXPECT_FALSE(p->IsUsed());
     EXPECT_EQ(s_stock.m_stock["cons_item"], 1);
@@ -303,11 +312,8 @@ TEST_F(HUDConsumables, AReleaseWhileTheHUDDebouncesIsNoPressAndKeepsThePosition)
 
 TEST_F(HUDConsumables, LeavingTheButtonBeforeLettingGoCancels)
 {
-    s_stock.m_stock["cons_item"] = 1;
-    ConsumablesProbe* p = Probe();
-    Rest(*p);
     int pressed = 0;
-    p->onPress = [&]() { ++pressed; };
+    ConsumablesProbe* p = Pressable(pressed);
     const _Vector2<float> c = Centre(*p);
     Hold(0, c.x, c.y);
     Frame(*p);
@@ -315,9 +321,7 @@ TEST_F(HUDConsumables, LeavingTheButtonBeforeLettingGoCancels)
     Hold(0, c.x + 100.0f, c.y + 100.0f);
     Frame(*p);
     EXPECT_FALSE(p->m_inside);
-    Lift(0);
-    for (int n = 0; n < 3; ++n)
-        Frame(*p);
+    Release(*p, 0);
     EXPECT_EQ(pressed, 0);
 
     // A finger that went down outside and slides on does not press either.
@@ -325,9 +329,7 @@ TEST_F(HUDConsumables, LeavingTheButtonBeforeLettingGoCancels)
     Frame(*p);
     Hold(1, c.x, c.y);
     Frame(*p);
-    Lift(1);
-    for (int n = 0; n < 3; ++n)
-        Frame(*p);
+    Release(*p, 1);
     EXPECT_EQ(pressed, 0);
 }
 
