@@ -23,6 +23,7 @@
 #include "Game/PlayerCharacter/ClothingFrag.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
+#include "Game/Scientists/TumbleWeed.h"
 #include "Game/Sprites/DragonBreath.h"
 #include "Game/Sprites/DragonFrags.h"
 #include "Game/Sprites/EMPEffect.h"

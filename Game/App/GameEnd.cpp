@@ -36,6 +36,7 @@
 #include "Game/Progress/AchievementManager.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Scientists/RobotDog.h"
+#include "Game/Scientists/TumbleWeed.h"
 #include "Game/Screens/FriendsList.h"
 #include "Game/Screens/ResultsScreen.h"
 #include "Game/Screens/TitleMenu.h"

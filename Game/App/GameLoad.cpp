@@ -34,6 +34,7 @@
 #include "Game/Progress/InventoryBackupSystem.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Scientists/RobotDog.h"
+#include "Game/Scientists/TumbleWeed.h"
 #include "Game/Screens/ResultsScreen.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/ShopScreens/Shop.h"

@@ -18,6 +18,7 @@
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/HUD/HUDConsumables.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Scientists/Worker.h"
@@ -141,7 +142,7 @@ void LauncherTrace::WriteFrame(int frame)
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
                  "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d vehicle %s "
-                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f\n",
+                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -156,7 +157,9 @@ void LauncherTrace::WriteFrame(int frame)
                  TraceHazards(5).c_str(), TraceSigns().c_str(), Settings::SPAWN_VEHICLE_DIST,
                  level ? level->GetStreakDistanceRan() : 0, static_cast<int>(game_work.slotTokens), TraceVehicle(player).c_str(),
                  level ? level->GetSpeedIncreaseValue() : 0.0f, TraceBoostGenerator(), dog ? dog->GetState() : -1,
-                 dog ? dogAt.x : 0.0f, dog ? dogAt.y : 0.0f);
+                 dog ? dogAt.x : 0.0f, dog ? dogAt.y : 0.0f,
+                 Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Revive::GetItemIdentifier()),
+                 Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Bomb::GetItemIdentifier()));
 }
 
 void LauncherTrace::Close()

@@ -1,55 +1,64 @@
 #pragma once
-// Stand-ins until the consumable buttons and the x-ray visor land: the head starts, bomb,
-// revive and visor elements hold their places in the HUD's list and show nothing; the bomb
-// and revive buttons keep their used flag, which the run's snapshot carries.
+// The four consumable buttons (revive, bomb, head start, long head start), and a stand-in
+// for the x-ray visor until it lands: it holds its place in the HUD's list and shows nothing.
 
 #include "Game/HUD/HUD.h"
+#include "Game/HUD/HUDElement_Consumable.h"
 
-class HUDStandInElement : public HUDElement
+// Offered during the death bounce; brings the character back.
+class HUDElement_Revive : public HUDElement_Consumable
+{
+public:
+    explicit HUDElement_Revive(HUD& hud);
+    static const char* GetItemIdentifier() { return "5763"; }
+
+protected:
+    bool ShowCondition(s32 qty) override;
+    void PressAction() override;
+};
+
+// Offered during the death bounce; throws the body further.
+class HUDElement_Bomb : public HUDElement_Consumable
+{
+public:
+    explicit HUDElement_Bomb(HUD& hud);
+    static const char* GetItemIdentifier() { return "5753"; }
+
+protected:
+    bool ShowCondition(s32 qty) override;
+    void PressAction() override;
+};
+
+// Offered from the 5th to the 65th metre of a run; a used one slides out.
+class HUDElement_HeadStart : public HUDElement_Consumable
+{
+public:
+    explicit HUDElement_HeadStart(HUD& hud);
+    static const char* GetItemIdentifier() { return "13143"; }
+    // The shared show condition of both head starts.
+    static bool HeadStartShows(s32 qty, bool used);
+
+protected:
+    bool ShowCondition(s32 qty) override;
+    void PressAction() override;
+};
+
+class HUDElement_HeadStartLong : public HUDElement_Consumable
+{
+public:
+    explicit HUDElement_HeadStartLong(HUD& hud);
+    static const char* GetItemIdentifier() { return "36043"; }
+
+protected:
+    bool ShowCondition(s32 qty) override;
+    void PressAction() override;
+};
+
+class HUDElement_HUD : public HUDElement
 {
 public:
     using HUDElement::HUDElement;
     void Update(Game&) override {}
     void Draw(Game&) override {}
     void Reset() override {}
-};
-
-class HUDElement_HeadStart : public HUDStandInElement
-{
-public:
-    using HUDStandInElement::HUDStandInElement;
-};
-
-class HUDElement_HeadStartLong : public HUDStandInElement
-{
-public:
-    using HUDStandInElement::HUDStandInElement;
-};
-
-class HUDElement_Bomb : public HUDStandInElement
-{
-public:
-    using HUDStandInElement::HUDStandInElement;
-    bool IsUsed() const { return m_used; }
-    void SetUsed(bool used) { m_used = used; }
-
-private:
-    bool m_used = false;
-};
-
-class HUDElement_Revive : public HUDStandInElement
-{
-public:
-    using HUDStandInElement::HUDStandInElement;
-    bool IsUsed() const { return m_used; }
-    void SetUsed(bool used) { m_used = used; }
-
-private:
-    bool m_used = false;
-};
-
-class HUDElement_HUD : public HUDStandInElement
-{
-public:
-    using HUDStandInElement::HUDStandInElement;
 };

@@ -3,8 +3,7 @@
 // equipped: it idles on the title, follows the run, sniffs, chases and pounces on
 // scientists, leaps at pickups and barks. A 22-entry state table drives it; its sprites,
 // accessory textures and offset tables are class statics shared by every dog and loaded
-// once. The tumbleweed (29) stands in below until its own class lands. The scientist (type
-// 12) is Worker.h.
+// once. The scientist (type 12) is Worker.h.
 
 #include <cstdio>
 #include <vector>
@@ -245,17 +244,4 @@ protected:
     OffsetXMLData::OFFSET_XML_INFO* m_finEntry;
     int m_sequencesStarted;
     int m_sequencesFinished;
-};
-
-class TumbleWeed : public Actor
-{
-public:
-    TumbleWeed() : Actor(29) {}
-    void Init(ActorTemplate*) override {}
-    void Destroy() override {}
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-
-    static void LoadContent() {}
-    static void UnloadContent() {}
 };

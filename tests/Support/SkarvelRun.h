@@ -455,6 +455,24 @@ namespace SkarvelRun
                                  data + "/savedir/metadata.json", key, iv, m_dir + "/padded.bin");
         }
 
+        // Gives the next Run a copy of the asset pack whose offline service reply names these
+        // items (identifier, count) in its catalogue and gives them to the guest.
+        void UsePackWithItems(const std::vector<std::pair<std::string, int>>& items)
+        {
+            std::string offline = ReadAll(OMBREL_SOURCE_DIR "/assets/xml/offline.json");
+            std::string catalogue, owned;
+            for (const auto& item : items)
+            {
+                catalogue += "\"" + item.first + "\":{\"catalogueId\":\"" + item.first + "\",\"consumable\":true},";
+                owned += (owned.empty() ? "\"" : ",\"") + item.first + "\":{\"count\":" + std::to_string(item.second) + "}";
+            }
+            const size_t list = offline.find("\"items\": {");
+            ASSERT_NE(list, std::string::npos) << "no catalogue items in the offline reply";
+            offline.insert(list + 10, catalogue);
+            offline.insert(offline.find('{') + 1, "\"inventory\":{\"lastSyncedServerTime\":1,\"items\":{" + owned + "}},");
+            UsePackWith("xml/offline.json", offline);
+        }
+
         // Gives the next Run a copy of the asset pack whose title room has no scientists.
         void UsePackWithoutTitleScientists() { CopyPackWithoutTitleScientists(m_dir + "/run"); }
 
