@@ -15,7 +15,9 @@ public:
     // Until the companion is drawn its frame is this size.
     static constexpr int FRAME_SIZE = 32;
 
-    RobotDog() : Actor(35), m_runningOff(false), m_rocketEntry(nullptr), m_sequencesStarted(0), m_sequencesFinished(0)
+    RobotDog()
+        : Actor(35), m_runningOff(false), m_rocketEntry(nullptr), m_visorEntry(nullptr), m_sequencesStarted(0),
+          m_sequencesFinished(0), m_teleportAsked(false), m_teleportTarget(0.0f, 0.0f), m_rotation(0.0f)
     {
     }
     // Said in the log until the companion is drawn.
@@ -33,12 +35,24 @@ public:
     void VehiclePickupSequenceFinished() { ++m_sequencesFinished; }
     int SequencesStarted() const { return m_sequencesStarted; }
     int SequencesFinished() const { return m_sequencesFinished; }
-    // Unturned until the companion is drawn.
-    float GetRotation() const { return 0.0f; }
+    // Unturned until the companion is drawn, unless a turn is given.
+    float GetRotation() const { return m_rotation; }
+    void SetRotation(float degrees) { m_rotation = degrees; }
     // The mech rocket's mount of the current frame: none until the companion's attachment
     // tables load, unless one is given.
     OffsetXMLData::OFFSET_XML_INFO* GetRocketOffsetInformation() { return m_rocketEntry; }
     void SetRocketOffsetInformation(OffsetXMLData::OFFSET_XML_INFO* entry) { m_rocketEntry = entry; }
+    // The teleporter helmet's mount, likewise.
+    OffsetXMLData::OFFSET_XML_INFO* GetVisorOffsetInformation() { return m_visorEntry; }
+    void SetVisorOffsetInformation(OffsetXMLData::OFFSET_XML_INFO* entry) { m_visorEntry = entry; }
+    // A teleporter's jump asks the dog along: the point is only remembered until the dog can go.
+    void Teleport(_Vector2<float> target)
+    {
+        m_teleportAsked = true;
+        m_teleportTarget = target;
+    }
+    bool TeleportAsked() const { return m_teleportAsked; }
+    _Vector2<float> TeleportTarget() const { return m_teleportTarget; }
 
     static void LoadContent() {}
     static void UnloadContent() {}
@@ -46,8 +60,12 @@ public:
 private:
     bool m_runningOff;
     OffsetXMLData::OFFSET_XML_INFO* m_rocketEntry;
+    OffsetXMLData::OFFSET_XML_INFO* m_visorEntry;
     int m_sequencesStarted;
     int m_sequencesFinished;
+    bool m_teleportAsked;
+    _Vector2<float> m_teleportTarget;
+    float m_rotation;
 };
 
 class TumbleWeed : public Actor
