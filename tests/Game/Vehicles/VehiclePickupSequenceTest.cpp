@@ -13,6 +13,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
+#include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Singleton.h"
 #include "Game/App/TaskManager.h"
@@ -25,6 +26,7 @@
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/TeleporterPickupSequence.h"
+#include "Game/Vehicles/VehicleTeleporter.h"
 #include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -1000,4 +1002,35 @@ TEST_F(VehicleSequenceTest, AHelmetWithoutAnyOrdinaryPieceIsTheOnlyPiece)
     ASSERT_EQ(s.m_components.size(), 1u);
     EXPECT_EQ(s.m_components[0].m_texture.GetPtr(), helmet.GetPtr());
     EXPECT_TRUE(s.m_components[0].m_inFront);
+}
+
+TEST_F(VehicleSequenceTest, TheTeleportersHumStartsAgainWhenItsVoiceIsTakenButNotDuringAnAssembly)
+{
+    VehicleInfo info = Info("Teleporter");
+    info.boost = 3.0f;
+    std::unique_ptr<VehicleTeleporter> t(new VehicleTeleporter(&info));
+    Game& game = *Game::GetInstance();
+    t->Update(game);
+    EXPECT_EQ(SpriteTest::GameParts::TakeStartedEffects(), std::vector<int>{85});
+    // Its voice went to another sound: the next frame hums again.
+    t->Update(game);
+    EXPECT_EQ(SpriteTest::GameParts::TakeStartedEffects(), std::vector<int>{85});
+
+    SequenceProbe assembly(&info);
+    game_work.pVehiclePickup = &assembly;
+    t->Update(game);
+    game_work.pVehiclePickup = nullptr;
+    EXPECT_TRUE(SpriteTest::GameParts::TakeStartedEffects().empty()) << "no hum while an assembly runs";
+
+    // A running hum is not started twice, and the ride's end stops it.
+    t->Update(game);
+    t->Update(game);
+    int hums = 0;
+    for (int i = 0; i < GameSound::NUM_VOICES; ++i)
+        hums += !game_work.pSound->GetVoice(i).free && game_work.pSound->GetVoice(i).effect == 85 ? 1 : 0;
+    EXPECT_EQ(hums, 1);
+    t.reset();
+    game_work.pSound->Update();
+    for (int i = 0; i < GameSound::NUM_VOICES; ++i)
+        EXPECT_FALSE(!game_work.pSound->GetVoice(i).free && game_work.pSound->GetVoice(i).effect == 85) << i;
 }
