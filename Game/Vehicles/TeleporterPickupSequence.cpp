@@ -1,7 +1,6 @@
 #include "Game/Vehicles/TeleporterPickupSequence.h"
 
 #include "Game/App/GameWork.h"
-#include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/VehicleInfo.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
@@ -31,9 +30,7 @@ TeleporterPickupSequence::TeleporterPickupSequence(VehicleInfo* info)
     VEHICLE_COMPONENT helmet;
     helmet.m_texture = Ombrel::Simple2DSystem::LoadImage(m_golden ? visorGoldFilename : visorFilename);
     helmet.m_inFront = true;
-    // Ahead of the last piece, so that the vehicle's own last piece still lands last; with
-    // no ordinary piece at all it is the only one.
-    m_components.insert(m_components.empty() ? m_components.end() : m_components.end() - 1, helmet);
+    InsertBeforeLast(helmet);
 }
 
 TeleporterPickupSequence::~TeleporterPickupSequence()
@@ -43,24 +40,18 @@ TeleporterPickupSequence::~TeleporterPickupSequence()
 
 _Vector2<float> TeleporterPickupSequence::GetDestinationPos(int i)
 {
-    const _Vector2<float> base = VehiclePickupSequence::GetDestinationPos(i);
-    RobotDog* dog = TeleporterSequenceDog();
-    if (i < 0 || static_cast<size_t>(i) >= m_components.size() || !m_components[static_cast<size_t>(i)].m_inFront ||
-        !dog)
-        return base;
-    const OffsetXMLData::OFFSET_XML_INFO* entry = dog->GetVisorOffsetInformation();
-    if (!entry)
-        return base;
-    VEHICLE_COMPONENT& helmet = m_components[static_cast<size_t>(i)];
-    helmet.m_rotation = dog->GetRotation() - entry->current.rotation;
+    _Vector2<float> at = VehiclePickupSequence::GetDestinationPos(i);
+    const OffsetXMLData::OFFSET_XML_INFO* visor = LandOnDogMount(i, &RobotDog::GetVisorOffsetInformation, at);
+    if (!visor)
+        return at;
     // The helmet sheet holds the visor's frames four across and two down.
-    const float f = static_cast<float>(entry->current.renderFrame);
+    VEHICLE_COMPONENT& helmet = m_components[static_cast<size_t>(i)];
+    const float f = static_cast<float>(visor->current.renderFrame);
     helmet.m_u0 = f * 0.25f;
     helmet.m_u1 = helmet.m_u0 + 0.25f;
     helmet.m_v0 = f * 0.5f;
     helmet.m_v1 = helmet.m_v0 + 0.5f;
-    const _Vector2<float> level = game_work.pLevel ? game_work.pLevel->GetOffset() : _Vector2<float>(0.0f, 0.0f);
-    return dog->GetPosition() + entry->current.offset + level;
+    return at;
 }
 
 bool TeleporterPickupSequence::SaveState(Ombrel::File* file)
