@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +14,8 @@
 #include "Game/App/Batch.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
+#include "Game/LevelGeneration/LevelChunk.h"
+#include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/OffsetXMLData.h"
@@ -340,4 +343,44 @@ TEST_F(BoltTest, APointThatIsNotANumberIsDrawnAtZero)
     bolt->Update();
     EXPECT_EQ(bolt->Node(0).drawPos, _Vector2<float>(0.0f, 10.0f));
     EXPECT_FALSE(std::isnan(bolt->Node(1).segmentLength));
+}
+
+TEST_F(BoltTest, StrikePointsComeLowerOverTheSecondChunksGroundOfTheHardwaresKind)
+{
+    // Ground types 6 on fast hardware and 2 on slow bring the strike points 32 lower.
+    struct Case
+    {
+        bool fast;
+        s32 ground;
+        float low;
+    } const cases[] = {{true, 6, 96.0f}, {true, 2, 128.0f}, {false, 2, 96.0f}, {false, 6, 128.0f}, {true, 0, 128.0f}};
+    const u32 plainRoom = StringHash("bolt_plain_room"), groundRoom = StringHash("bolt_ground_room");
+    LevelChunk::HeapCreate();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.fast << " " << c.ground);
+        roomInfo plain, ground;
+        plain.nameHash = plainRoom;
+        ground.nameHash = groundRoom;
+        ground.type = c.ground;
+        LevelGeneration::chunks.push_back(plain);
+        LevelGeneration::chunks.push_back(ground);
+        // The first chunk's ground does not count, the second's does.
+        m_level.AddChunk(m_level.CreateChunk(plainRoom, 0, 0, 3));
+        m_level.AddChunk(m_level.CreateChunk(groundRoom, 0, 0, 3));
+        game_work.fastHardware = c.fast;
+        std::unique_ptr<BoltProbe> bolt = Bolt(0.0f);
+        float lowest = 1000.0f;
+        for (int path = 0; path < 80; ++path)
+        {
+            bolt->SpawnNewNodes();
+            lowest = std::min(lowest, bolt->GetEndPos().y);
+            EXPECT_LE(bolt->GetEndPos().y, c.low + 24.0f);
+        }
+        EXPECT_GE(lowest, c.low);
+        EXPECT_LT(lowest, c.low + 4.0f);
+        m_level.Unload();
+        LevelGeneration::chunks.resize(LevelGeneration::chunks.size() - 2);
+    }
+    LevelChunk::HeapDestroy();
 }
