@@ -23,6 +23,7 @@
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Scientists/Worker.h"
 #include "Game/Vehicles/VehicleMech.h"
+#include "Game/Vehicles/VehicleTeleporter.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Sound/SoundManager.h"
 
@@ -114,6 +115,17 @@ namespace
         return name + ":" + std::to_string(vehicle->GetHealth()) + ":" +
                (mech && mech->GetFlame().IsAnimating() ? "1" : "0");
     }
+
+    // "150.00": the teleporter's reticle x (or y); "-" on anything else.
+    std::string TraceReticle(const Player* player, bool y)
+    {
+        VehicleTeleporter* teleporter = player ? dynamic_cast<VehicleTeleporter*>(player->GetVehicle()) : nullptr;
+        if (!teleporter)
+            return "-";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", y ? teleporter->GetReticlePos().y : teleporter->GetReticlePos().x);
+        return text;
+    }
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -141,7 +153,7 @@ void LauncherTrace::WriteFrame(int frame)
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
-                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d vehicle %s "
+                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d reticlex %s reticley %s vehicle %s "
                  "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
@@ -155,7 +167,8 @@ void LauncherTrace::WriteFrame(int frame)
                  level ? level->GetSpawnType() : 0, level ? level->GetNextSpawnX() : 0.0f,
                  level ? level->GetSpawnCursor().x : 0.0f, game_work.GetCoinCount(), TraceHazards(4).c_str(),
                  TraceHazards(5).c_str(), TraceSigns().c_str(), Settings::SPAWN_VEHICLE_DIST,
-                 level ? level->GetStreakDistanceRan() : 0, static_cast<int>(game_work.slotTokens), TraceVehicle(player).c_str(),
+                 level ? level->GetStreakDistanceRan() : 0, static_cast<int>(game_work.slotTokens), TraceReticle(player, false).c_str(),
+                 TraceReticle(player, true).c_str(), TraceVehicle(player).c_str(),
                  level ? level->GetSpeedIncreaseValue() : 0.0f, TraceBoostGenerator(), dog ? dog->GetState() : -1,
                  dog ? dogAt.x : 0.0f, dog ? dogAt.y : 0.0f,
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Revive::GetItemIdentifier()),

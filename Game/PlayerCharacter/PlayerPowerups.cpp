@@ -20,11 +20,13 @@
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Vehicles/DragonPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
+#include "Game/Vehicles/TeleporterPickupSequence.h"
 #include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehicleDragon.h"
 #include "Game/Vehicles/GravityPickupSequence.h"
 #include "Game/Vehicles/VehicleGravitySuit.h"
 #include "Game/Vehicles/VehicleMech.h"
+#include "Game/Vehicles/VehicleTeleporter.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Sound/SoundManager.h"
 
@@ -34,7 +36,8 @@ namespace
     // leave their names building none.
     bool PowerupsHasVehicleClass(const VehicleInfo* info)
     {
-        return info->nameHash == sMechHash || info->nameHash == sDragonHash || info->nameHash == sGravHash;
+        return info->nameHash == sMechHash || info->nameHash == sDragonHash || info->nameHash == sGravHash ||
+               info->nameHash == sTeleporterHash;
     }
 
     Vehicle* PowerupsCreateVehicle(VehicleInfo* info)
@@ -43,6 +46,8 @@ namespace
             return new VehicleDragon(info);
         if (info->nameHash == sGravHash)
             return new VehicleGravitySuit(info);
+        if (info->nameHash == sTeleporterHash)
+            return new VehicleTeleporter(info);
         return new VehicleMech(info);
     }
 }
@@ -56,6 +61,8 @@ VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
         return new DragonPickupSequence(info);
     if (info && !std::strcmp(info->vehicleName, "Gravity Suit"))
         return new GravityPickupSequence(info);
+    if (info && !std::strcmp(info->vehicleName, "Teleporter"))
+        return new TeleporterPickupSequence(info);
     return new VehiclePickupSequence(info);
 }
 

@@ -114,6 +114,9 @@ RobotDog::RobotDog()
       m_hasHelmet(false), m_tumbleSpin(0.0f), m_tumbleSpinTarget(0.0f), m_gravity(-720.0f), m_suitGravity(720.0f),
       m_hasFin(false), m_rocketEntry(nullptr), m_sequencesStarted(0), m_sequencesFinished(0)
 {
+    m_finEntry = nullptr;
+    m_visorEntry = nullptr;
+    m_teleportAsked = false;
 }
 
 RobotDog::~RobotDog()

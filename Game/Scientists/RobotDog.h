@@ -91,6 +91,19 @@ public:
     // The gravity suit fin's mount, alike.
     OffsetXMLData::OFFSET_XML_INFO* GetFinOffsetInformation() { return m_finEntry; }
     void SetFinOffsetInformation(OffsetXMLData::OFFSET_XML_INFO* entry) { m_finEntry = entry; }
+    // The teleporter helmet's mount, alike.
+    OffsetXMLData::OFFSET_XML_INFO* GetVisorOffsetInformation() { return m_visorEntry; }
+    void SetVisorOffsetInformation(OffsetXMLData::OFFSET_XML_INFO* entry) { m_visorEntry = entry; }
+    // A turn given to the dog (the rides set it while the dog rides along).
+    void SetRotation(float degrees) { m_rotation = degrees; }
+    // A teleporter's jump asks the dog along: the point is remembered until the dog can go.
+    void Teleport(_Vector2<float> target)
+    {
+        m_teleportAsked = true;
+        m_teleportTarget = target;
+    }
+    bool TeleportAsked() const { return m_teleportAsked; }
+    _Vector2<float> TeleportTarget() const { return m_teleportTarget; }
 
     // The inclusive 361 wrap of the dog's angles.
     static float WrapAngle(float angle);
@@ -242,6 +255,8 @@ protected:
 
     OffsetXMLData::OFFSET_XML_INFO* m_rocketEntry;
     OffsetXMLData::OFFSET_XML_INFO* m_finEntry;
+    OffsetXMLData::OFFSET_XML_INFO* m_visorEntry;
+    bool m_teleportAsked;
     int m_sequencesStarted;
     int m_sequencesFinished;
 };

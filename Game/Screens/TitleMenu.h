@@ -17,6 +17,7 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Sprites/PSPParticleManager.h"
+#include "Game/Vehicles/VehicleTeleporter.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "Source/Types/Types.h"
@@ -154,7 +155,12 @@ public:
         m_retry = false;
         m_active = false;
         if (game_work.pPlayer)
+        {
             game_work.pPlayer->StartIntroSequence();
+            // A free ride on the teleporter: the rider, already placed, arrives by teleporting in.
+            if (VehicleTeleporter* teleporter = dynamic_cast<VehicleTeleporter*>(game_work.pPlayer->GetVehicle()))
+                teleporter->VehicleStartTeleportIn();
+        }
         else
             game_work.pTaskManager->SetTask(2);
         BreakWall();

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "Game/App/GameWork.h"
-#include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -20,7 +19,11 @@ MechPickupSequence::MechPickupSequence(VehicleInfo* info) : VehiclePickupSequenc
     for (VEHICLE_COMPONENT& piece : NumberedPieces("PetComponent"))
     {
         piece.m_inFront = true;
+<<<<<<< HEAD
         m_components.insert(m_components.end() - static_cast<std::ptrdiff_t>(behind), piece);
+=======
+        InsertBeforeLast(piece);
+>>>>>>> wip/tele35
     }
 }
 
@@ -31,6 +34,7 @@ MechPickupSequence::~MechPickupSequence()
 
 _Vector2<float> MechPickupSequence::GetDestinationPos(int i)
 {
+<<<<<<< HEAD
     const _Vector2<float> base = VehiclePickupSequence::GetDestinationPos(i);
     RobotDog* dog = game_work.pPlayer ? game_work.pPlayer->GetPetDog() : nullptr;
     if (i < 0 || static_cast<size_t>(i) >= m_components.size() || !m_components[static_cast<size_t>(i)].m_inFront ||
@@ -42,6 +46,11 @@ _Vector2<float> MechPickupSequence::GetDestinationPos(int i)
     m_components[static_cast<size_t>(i)].m_rotation = dog->GetRotation() - entry->current.rotation;
     const _Vector2<float> level = game_work.pLevel ? game_work.pLevel->GetOffset() : _Vector2<float>(0.0f, 0.0f);
     return dog->GetPosition() + entry->current.offset + level;
+=======
+    _Vector2<float> at = VehiclePickupSequence::GetDestinationPos(i);
+    LandOnDogMount(i, &RobotDog::GetRocketOffsetInformation, at);
+    return at;
+>>>>>>> wip/tele35
 }
 
 OffsetXMLData::OFFSET_XML_INFO* MechPickupSequence::PetMount(RobotDog& dog)

@@ -442,6 +442,27 @@ _Vector2<float> VehiclePickupSequence::GetDestinationPos(int)
     return game_work.pPlayer->GetPosition() - game_work.pPlayer->GetCurrentHeadOffset();
 }
 
+void VehiclePickupSequence::InsertBeforeLast(const VEHICLE_COMPONENT& piece)
+{
+    m_components.insert(m_components.empty() ? m_components.end() : m_components.end() - 1, piece);
+}
+
+const OffsetXMLData::OFFSET_XML_INFO* VehiclePickupSequence::LandOnDogMount(
+    int i, OffsetXMLData::OFFSET_XML_INFO* (RobotDog::*mount)(), _Vector2<float>& at)
+{
+    RobotDog* dog = game_work.pPlayer ? game_work.pPlayer->GetPetDog() : nullptr;
+    if (i < 0 || static_cast<size_t>(i) >= m_components.size() || !m_components[static_cast<size_t>(i)].m_inFront ||
+        !dog)
+        return nullptr;
+    const OffsetXMLData::OFFSET_XML_INFO* entry = (dog->*mount)();
+    if (!entry)
+        return nullptr;
+    m_components[static_cast<size_t>(i)].m_rotation = dog->GetRotation() - entry->current.rotation;
+    const _Vector2<float> level = game_work.pLevel ? game_work.pLevel->GetOffset() : _Vector2<float>(0.0f, 0.0f);
+    at = dog->GetPosition() + entry->current.offset + level;
+    return entry;
+}
+
 void VehiclePickupSequence::TeleportPlayer()
 {
     Player* player = game_work.pPlayer;

@@ -7,12 +7,14 @@
 
 #include <vector>
 
+#include "Game/Sprites/OffsetXMLData.h"
 #include "Game/Sprites/SpriteFile.h"
 #include "Source/Texture/Texture.h"
 #include "Source/Types/Colour.h"
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
 
+class RobotDog;
 struct VehicleInfo;
 
 namespace Ombrel
@@ -103,6 +105,14 @@ protected:
     // The pieces "<name>1.tex", "<name>2.tex", ... of the components folder, up to the
     // first number that has no file.
     std::vector<VEHICLE_COMPONENT> NumberedPieces(const char* name) const;
+    // A robot-dog piece goes ahead of the last piece, so that the vehicle's own last piece
+    // still lands last; with no piece at all it simply joins the list.
+    void InsertBeforeLast(const VEHICLE_COMPONENT& piece);
+    // Piece i when it is a robot-dog piece and the dog has the mount (an attachment entry of
+    // its current frame): the piece turned to the mount and its landing point in at; null,
+    // changing nothing, otherwise.
+    const OffsetXMLData::OFFSET_XML_INFO* LandOnDogMount(int i, OffsetXMLData::OFFSET_XML_INFO* (RobotDog::*mount)(),
+                                                         _Vector2<float>& at);
     void DrawStreak(Ombrel::Texture2DPtr& texture, float scroll, Colour colour, float height);
     void DrawFlyingPieces();
     // The level's shake and height that every piece is drawn with, and the build offset of

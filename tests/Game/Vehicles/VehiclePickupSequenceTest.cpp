@@ -13,6 +13,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
+#include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Singleton.h"
 #include "Game/App/TaskManager.h"
@@ -25,6 +26,8 @@
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Vehicles/GravityPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
+#include "Game/Vehicles/TeleporterPickupSequence.h"
+#include "Game/Vehicles/VehicleTeleporter.h"
 #include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -937,4 +940,148 @@ TEST_F(VehicleSequenceTest, TaskSixRunsTheHeldSequenceToItsEndThenReturnsToTheRu
     EXPECT_EQ(fresh.GetNextTask(), 2);
     game_work.pTaskManager = savedTasks;
     game_work.pHud = savedHud;
+}
+
+namespace
+{
+    typedef SeqProbe<TeleporterPickupSequence> TeleporterSequenceProbe;
+
+    // The dog's helmet sheets, plain and golden, as the file layer finds them.
+    Ombrel::Texture2DPtr SeqHelmet(bool gold)
+    {
+        const std::string path =
+            std::string("textures/Characters/RobotDog/Vehicles/teleportHelmet") + (gold ? "Gold" : "") + ".tex";
+        std::string lower = path;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        SpriteTest::WriteAsset(lower, "helmet");
+        return SpriteTest::RegisterTexture(path.c_str(), 64, 32);
+    }
+}
+
+TEST_F(VehicleSequenceTest, TheTeleporterFliesAHelmetBeforeItsLastPieceOntoTheDogsVisorCutToItsFrame)
+{
+    const Ombrel::Texture2DPtr helmet = SeqHelmet(false);
+    VehicleInfo info = Info("Teleporter");
+    {
+        TeleporterSequenceProbe alone(&info);
+        ASSERT_EQ(alone.m_components.size(), 3u);
+    }
+    WithDog();
+    m_dog->SetPosition(_Vector2<float>(-200.0f, -100.0f));
+    m_dog->SetRotation(10.0f);
+    TeleporterSequenceProbe s(&info);
+    ASSERT_EQ(s.m_components.size(), 4u);
+    const Ombrel::Texture* order[] = {m_pieces[0].GetPtr(), m_pieces[1].GetPtr(), helmet.GetPtr(), m_pieces[2].GetPtr()};
+    for (size_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(s.m_components[k].m_texture.GetPtr(), order[k]) << k;
+        EXPECT_EQ(s.m_components[k].m_inFront, k == 2) << k;
+    }
+
+    // Without a mount for the dog's frame the helmet lands on the player, whole.
+    EXPECT_FLOAT_EQ(s.GetDestinationPos(2).x, -150.0f);
+    EXPECT_FLOAT_EQ(s.m_components[2].m_u1, 1.0f);
+    EXPECT_FLOAT_EQ(s.m_components[2].m_v1, 1.0f);
+
+    struct Case
+    {
+        int frame;
+        float u0, u1, v0, v1;
+    } const cases[] = {{1, 0.25f, 0.5f, 0.5f, 1.0f}, {0, 0.0f, 0.25f, 0.0f, 0.5f}};
+    OffsetXMLData::OFFSET_XML_INFO visor;
+    visor.current.offset = _Vector2<float>(3.0f, 4.0f);
+    visor.current.rotation = 30.0f;
+    m_dog->SetVisorOffsetInformation(&visor);
+    m_level.SetOffset(_Vector2<float>(100.0f, 5.0f));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.frame);
+        visor.current.renderFrame = c.frame;
+        const _Vector2<float> at = s.GetDestinationPos(2);
+        EXPECT_FLOAT_EQ(at.x, -200.0f + 3.0f + 100.0f);
+        EXPECT_FLOAT_EQ(at.y, -100.0f + 4.0f + 5.0f);
+        const VehiclePickupSequence::VEHICLE_COMPONENT& piece = s.m_components[2];
+        EXPECT_FLOAT_EQ(piece.m_rotation, 10.0f - 30.0f);
+        EXPECT_FLOAT_EQ(piece.m_u0, c.u0);
+        EXPECT_FLOAT_EQ(piece.m_u1, c.u1);
+        EXPECT_FLOAT_EQ(piece.m_v0, c.v0);
+        EXPECT_FLOAT_EQ(piece.m_v1, c.v1);
+    }
+    EXPECT_FLOAT_EQ(s.GetDestinationPos(1).x, -150.0f) << "the vehicle's own pieces land on the player";
+    EXPECT_FLOAT_EQ(s.m_components[1].m_u1, 1.0f);
+}
+
+TEST_F(VehicleSequenceTest, TheTeleportersGoldenFlagIsSavedAfterTheBaseAndChoosesTheRestoredHelmet)
+{
+    const Ombrel::Texture2DPtr plain = SeqHelmet(false), gold = SeqHelmet(true);
+    VehicleInfo info = Info("Teleporter");
+    std::snprintf(info.goldInventoryName, sizeof info.goldInventoryName, "seq_gold");
+    WithDog();
+    Ombrel::InventoryManager::GetInstance()->EnableItem("seq_gold");
+    TeleporterSequenceProbe golden(&info);
+    ASSERT_TRUE(golden.IsGolden());
+    ASSERT_EQ(golden.m_components.size(), 2u) << "the golden folder has one piece, the helmet goes before it";
+    EXPECT_EQ(golden.m_components[0].m_texture.GetPtr(), gold.GetPtr());
+    const std::vector<u8> bytes = Save(golden);
+    ASSERT_EQ(bytes.size(), VehiclePickupSequence::SAVE_RECORD_SIZE + 4 + 2 * VehiclePickupSequence::COMPONENT_RECORD_SIZE + 1);
+    EXPECT_EQ(bytes.back(), 1) << "the flag follows the base's records";
+
+    // Restored with the item gone, the snapshot's flag still chooses the golden helmet.
+    Ombrel::InventoryManager::GetInstance()->DisableItem("seq_gold");
+    TeleporterSequenceProbe back(&info);
+    EXPECT_FALSE(back.IsGolden());
+    ASSERT_TRUE(Load(back, bytes));
+    EXPECT_TRUE(back.IsGolden());
+    for (const VehiclePickupSequence::VEHICLE_COMPONENT& piece : back.m_components)
+        if (piece.m_inFront)
+            EXPECT_EQ(piece.m_texture.GetPtr(), gold.GetPtr());
+
+    // A snapshot cut before the flag does not restore.
+    TeleporterSequenceProbe cut(&info);
+    EXPECT_FALSE(Load(cut, bytes, bytes.size() - 1));
+    EXPECT_FALSE(cut.IsGolden());
+}
+
+TEST_F(VehicleSequenceTest, AHelmetWithoutAnyOrdinaryPieceIsTheOnlyPiece)
+{
+    const Ombrel::Texture2DPtr helmet = SeqHelmet(false);
+    VehicleInfo info = Info("Teleporter");
+    std::snprintf(info.componentsDir, sizeof info.componentsDir, "seqnone");
+    WithDog();
+    TeleporterSequenceProbe s(&info);
+    ASSERT_EQ(s.m_components.size(), 1u);
+    EXPECT_EQ(s.m_components[0].m_texture.GetPtr(), helmet.GetPtr());
+    EXPECT_TRUE(s.m_components[0].m_inFront);
+}
+
+TEST_F(VehicleSequenceTest, TheTeleportersHumStartsAgainWhenItsVoiceIsTakenButNotDuringAnAssembly)
+{
+    VehicleInfo info = Info("Teleporter");
+    info.boost = 3.0f;
+    std::unique_ptr<VehicleTeleporter> t(new VehicleTeleporter(&info));
+    Game& game = *Game::GetInstance();
+    t->Update(game);
+    EXPECT_EQ(SpriteTest::GameParts::TakeStartedEffects(), std::vector<int>{85});
+    // Its voice went to another sound: the next frame hums again.
+    t->Update(game);
+    EXPECT_EQ(SpriteTest::GameParts::TakeStartedEffects(), std::vector<int>{85});
+
+    SequenceProbe assembly(&info);
+    game_work.pVehiclePickup = &assembly;
+    t->Update(game);
+    game_work.pVehiclePickup = nullptr;
+    EXPECT_TRUE(SpriteTest::GameParts::TakeStartedEffects().empty()) << "no hum while an assembly runs";
+
+    // A running hum is not started twice, and the ride's end stops it.
+    t->Update(game);
+    t->Update(game);
+    int hums = 0;
+    for (int i = 0; i < GameSound::NUM_VOICES; ++i)
+        hums += !game_work.pSound->GetVoice(i).free && game_work.pSound->GetVoice(i).effect == 85 ? 1 : 0;
+    EXPECT_EQ(hums, 1);
+    t.reset();
+    game_work.pSound->Update();
+    for (int i = 0; i < GameSound::NUM_VOICES; ++i)
+        EXPECT_FALSE(!game_work.pSound->GetVoice(i).free && game_work.pSound->GetVoice(i).effect == 85) << i;
 }
