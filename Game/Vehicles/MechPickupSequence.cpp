@@ -19,11 +19,7 @@ MechPickupSequence::MechPickupSequence(VehicleInfo* info) : VehiclePickupSequenc
     for (VEHICLE_COMPONENT& piece : NumberedPieces("PetComponent"))
     {
         piece.m_inFront = true;
-<<<<<<< HEAD
         m_components.insert(m_components.end() - static_cast<std::ptrdiff_t>(behind), piece);
-=======
-        InsertBeforeLast(piece);
->>>>>>> wip/tele35
     }
 }
 
@@ -34,23 +30,10 @@ MechPickupSequence::~MechPickupSequence()
 
 _Vector2<float> MechPickupSequence::GetDestinationPos(int i)
 {
-<<<<<<< HEAD
-    const _Vector2<float> base = VehiclePickupSequence::GetDestinationPos(i);
-    RobotDog* dog = game_work.pPlayer ? game_work.pPlayer->GetPetDog() : nullptr;
-    if (i < 0 || static_cast<size_t>(i) >= m_components.size() || !m_components[static_cast<size_t>(i)].m_inFront ||
-        !dog)
-        return base;
-    const OffsetXMLData::OFFSET_XML_INFO* entry = PetMount(*dog);
-    if (!entry)
-        return base;
-    m_components[static_cast<size_t>(i)].m_rotation = dog->GetRotation() - entry->current.rotation;
-    const _Vector2<float> level = game_work.pLevel ? game_work.pLevel->GetOffset() : _Vector2<float>(0.0f, 0.0f);
-    return dog->GetPosition() + entry->current.offset + level;
-=======
     _Vector2<float> at = VehiclePickupSequence::GetDestinationPos(i);
-    LandOnDogMount(i, &RobotDog::GetRocketOffsetInformation, at);
+    if (RobotDog* dog = game_work.pPlayer ? game_work.pPlayer->GetPetDog() : nullptr)
+        LandOnDogMount(i, PetMount(*dog), at);
     return at;
->>>>>>> wip/tele35
 }
 
 OffsetXMLData::OFFSET_XML_INFO* MechPickupSequence::PetMount(RobotDog& dog)

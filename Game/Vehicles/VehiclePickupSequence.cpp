@@ -454,8 +454,15 @@ const OffsetXMLData::OFFSET_XML_INFO* VehiclePickupSequence::LandOnDogMount(
     if (i < 0 || static_cast<size_t>(i) >= m_components.size() || !m_components[static_cast<size_t>(i)].m_inFront ||
         !dog)
         return nullptr;
-    const OffsetXMLData::OFFSET_XML_INFO* entry = (dog->*mount)();
-    if (!entry)
+    return LandOnDogMount(i, (dog->*mount)(), at);
+}
+
+const OffsetXMLData::OFFSET_XML_INFO* VehiclePickupSequence::LandOnDogMount(
+    int i, const OffsetXMLData::OFFSET_XML_INFO* entry, _Vector2<float>& at)
+{
+    RobotDog* dog = game_work.pPlayer ? game_work.pPlayer->GetPetDog() : nullptr;
+    if (i < 0 || static_cast<size_t>(i) >= m_components.size() || !m_components[static_cast<size_t>(i)].m_inFront ||
+        !dog || !entry)
         return nullptr;
     m_components[static_cast<size_t>(i)].m_rotation = dog->GetRotation() - entry->current.rotation;
     const _Vector2<float> level = game_work.pLevel ? game_work.pLevel->GetOffset() : _Vector2<float>(0.0f, 0.0f);

@@ -113,6 +113,9 @@ protected:
     // changing nothing, otherwise.
     const OffsetXMLData::OFFSET_XML_INFO* LandOnDogMount(int i, OffsetXMLData::OFFSET_XML_INFO* (RobotDog::*mount)(),
                                                          _Vector2<float>& at);
+    // The same with the mount entry already looked up (null changes nothing).
+    const OffsetXMLData::OFFSET_XML_INFO* LandOnDogMount(int i, const OffsetXMLData::OFFSET_XML_INFO* entry,
+                                                         _Vector2<float>& at);
     void DrawStreak(Ombrel::Texture2DPtr& texture, float scroll, Colour colour, float height);
     void DrawFlyingPieces();
     // The level's shake and height that every piece is drawn with, and the build offset of
