@@ -123,7 +123,8 @@ void LauncherTrace::WriteFrame(int frame)
                  "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
-                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d vehicle %s\n",
+                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d vehicle %s "
+                 "shake %d\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -136,7 +137,8 @@ void LauncherTrace::WriteFrame(int frame)
                  level ? level->GetSpawnType() : 0, level ? level->GetNextSpawnX() : 0.0f,
                  level ? level->GetSpawnCursor().x : 0.0f, game_work.GetCoinCount(), TraceHazards(4).c_str(),
                  TraceHazards(5).c_str(), TraceSigns().c_str(), Settings::SPAWN_VEHICLE_DIST,
-                 level ? level->GetStreakDistanceRan() : 0, static_cast<int>(game_work.slotTokens), TraceVehicle(player).c_str());
+                 level ? level->GetStreakDistanceRan() : 0, static_cast<int>(game_work.slotTokens), TraceVehicle(player).c_str(),
+                 level && level->IsShaking() ? 1 : 0);
 }
 
 void LauncherTrace::Close()

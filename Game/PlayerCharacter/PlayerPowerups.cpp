@@ -18,9 +18,11 @@
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Screens/TitleMenu.h"
+#include "Game/Vehicles/BirdPickupSequence.h"
 #include "Game/Vehicles/DragonPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/Vehicle.h"
+#include "Game/Vehicles/VehicleBird.h"
 #include "Game/Vehicles/VehicleDragon.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
@@ -28,17 +30,19 @@
 
 namespace
 {
-    // The ridden vehicle of a definition, by its name; the other vehicle classes come later,
-    // and until then their names build none.
+    // The ridden vehicle of a definition, by its name; the names of vehicle classes not built
+    // yet build none.
     bool PowerupsHasVehicleClass(const VehicleInfo* info)
     {
-        return info->nameHash == sMechHash || info->nameHash == sDragonHash;
+        return info->nameHash == sMechHash || info->nameHash == sDragonHash || info->nameHash == sBirdHash;
     }
 
     Vehicle* PowerupsCreateVehicle(VehicleInfo* info)
     {
         if (info->nameHash == sDragonHash)
             return new VehicleDragon(info);
+        if (info->nameHash == sBirdHash)
+            return new VehicleBird(info);
         return new VehicleMech(info);
     }
 }
@@ -50,6 +54,8 @@ VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
         return new MechPickupSequence(info);
     if (info && !std::strcmp(info->vehicleName, "Dragon"))
         return new DragonPickupSequence(info);
+    if (info && !std::strcmp(info->vehicleName, "Bird"))
+        return new BirdPickupSequence(info);
     return new VehiclePickupSequence(info);
 }
 

@@ -1,14 +1,10 @@
 #include "Game/Vehicles/MechPickupSequence.h"
 
-#include <cstdio>
-
 #include "Game/App/GameWork.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/OffsetXMLData.h"
-#include "Source/Display/Simple2DSystem.h"
-#include "Source/File/File.h"
 
 MechPickupSequence::MechPickupSequence(VehicleInfo* info) : VehiclePickupSequence(info)
 {
@@ -47,13 +43,6 @@ bool MechPickupSequence::LoadState(Ombrel::File* file)
 {
     if (!VehiclePickupSequence::LoadState(file))
         return false;
-    char path[160];
-    long n = 0;
-    for (VEHICLE_COMPONENT& piece : m_components)
-        if (piece.m_inFront)
-        {
-            ComponentPath(path, sizeof path, "PetComponent", ++n);
-            piece.m_texture = Ombrel::Simple2DSystem::LoadImage(path);
-        }
+    ReloadPetPieces();
     return true;
 }

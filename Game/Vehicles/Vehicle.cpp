@@ -231,6 +231,15 @@ Actor* Vehicle::Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at)
     return wreck;
 }
 
+float Vehicle::StepScale(float h, float velocityScalar)
+{
+    const float start = Settings::START_VELOCITY;
+    if (start == 0.0f)
+        return 60.0f * h;
+    const float velocity = game_work.pLevel ? game_work.pLevel->Velocity() : Settings::CURRENT_LEVEL_VELOCITY;
+    return ((velocity - start) * velocityScalar + start) / start * 60.0f * h;
+}
+
 void Vehicle::SetupPlayerColAABB(ColAABB* box, Actor*)
 {
     const _Vector2<float> centre = VehiclePlayerPosition() + m_playerColOffset;

@@ -97,6 +97,10 @@ protected:
     // forced coin pattern, at the player or at the given screen position; the wreck or null.
     void Wreck(long type, VehicleFragTemplate& t);
     Actor* Wreck(long type, VehicleFragTemplate& t, _Vector2<float> at);
+    // The gravity and thrust scale of a physics step of h seconds: the level's speed above
+    // the start speed, weighted by the scalar, relative to the start speed. Without a start
+    // speed (0, or absent from the pacing file) the plain time scale 60 h.
+    static float StepScale(float h, float velocityScalar);
 
     SpriteFile m_sprite;
     VehicleInfo* m_info;

@@ -103,6 +103,8 @@ protected:
     // The pieces "<name>1.tex", "<name>2.tex", ... of the components folder, up to the
     // first number that has no file.
     std::vector<VEHICLE_COMPONENT> NumberedPieces(const char* name) const;
+    // After a restore: the n-th robot-dog piece gets the folder's "PetComponent<n>.tex" again.
+    void ReloadPetPieces();
     void DrawStreak(Ombrel::Texture2DPtr& texture, float scroll, Colour colour, float height);
     void DrawFlyingPieces();
     // The level's shake and height that every piece is drawn with, and the build offset of
