@@ -11,6 +11,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/GameRect.h"
+#include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
@@ -18,6 +19,7 @@
 #include "Game/Vehicles/BirdPickupSequence.h"
 #include "Game/Vehicles/VehicleBird.h"
 #include "Source/File/StringHash.h"
+#include "Source/Sound/SoundManager.h"
 #include "Source/Types/AsciiString.h"
 #include "tests/Game/Vehicles/VehicleTestSupport.h"
 #include "tests/Support/ActorSupport.h"
@@ -392,6 +394,53 @@ TEST_F(BirdRide, TheFlightLoopIsHalfLoudHoveringAndFullFromSixEitherWay)
     } cases[] = {{0.0f, 0.5f}, {3.0f, 0.75f}, {-3.0f, 0.75f}, {6.0f, 1.0f}, {-6.0f, 1.0f}, {40.0f, 1.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(VehicleBird::FlightVolume(c.vy), c.volume) << c.vy;
+}
+
+TEST_F(BirdRide, OneLoopHoldsAVoiceTheFlightsInTheAirTheFloorsOnTheFloorAndTheBirdLetsGoOfIt)
+{
+    Ombrel::SoundManager::GetInstance()->Initialise("Sound", 0x80000, StringHash("cache"));
+    const bool audio = Settings::AUDIO_ENABLED;
+    Settings::AUDIO_ENABLED = true;
+    GameSound sound;
+    game_work.pSound = &sound;
+    auto voices = [&sound](int first, int last) {
+        int n = 0;
+        for (int i = 0; i < GameSound::NUM_VOICES; ++i)
+        {
+            const GameSound::Voice& voice = sound.GetVoice(i);
+            n += !voice.free && voice.effect >= first && voice.effect <= last ? 1 : 0;
+        }
+        return n;
+    };
+    {
+        m_player->SetPosition(_Vector2<float>(-150.0f, -100.0f));
+        BirdProbe bird(&m_info);
+        Ride(bird, 1, false);
+        EXPECT_EQ(voices(92, 92), 1);
+        EXPECT_EQ(voices(94, 94), 0);
+        for (int i = 0; i < 60 && !bird.IsStanding(); ++i)
+            Ride(bird, 1, false);
+        ASSERT_TRUE(bird.IsStanding());
+        Ride(bird, 10, false);
+        EXPECT_EQ(voices(92, 92), 0);
+        EXPECT_EQ(voices(93, 93), 1) << "the stomp";
+        EXPECT_EQ(voices(94, 94), 1);
+        Ride(bird, 1, true);
+        EXPECT_EQ(voices(89, 91), 1) << "the flap";
+        EXPECT_EQ(voices(92, 92), 1);
+        EXPECT_EQ(voices(94, 94), 0);
+        game_work.SetCoinCount(game_work.GetCoinCount() + 1);
+        Ride(bird, 1, false);
+        game_work.SetCoinCount(game_work.GetCoinCount() + 1);
+        Ride(bird, 1, false);
+        EXPECT_EQ(voices(95, 97), 1) << "one bite from the idle beak";
+    }
+    EXPECT_EQ(voices(92, 92), 0) << "the bird's end lets go of its loop";
+    sound.KillAll();
+    game_work.pSound = nullptr;
+    Settings::AUDIO_ENABLED = audio;
+    // Its music files were opened through this test's file system, which goes with the test.
+    Ombrel::SoundManager::GetInstance()->Destroy();
 }
 
 TEST_F(BirdRide, TheStepScaleWithoutAStartSpeedIsThePlainTime)
