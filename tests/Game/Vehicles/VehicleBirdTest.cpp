@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Game/Actors/ActorManager.h"
+#include "Game/App/Batch.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
@@ -384,6 +385,54 @@ TEST_F(BirdRide, ARiseTurnsADownwardBeakUpQuicklyAndTheFloorLevelsIt)
     Ride(bird, 1, false);
     ASSERT_TRUE(bird.IsStanding());
     EXPECT_EQ(bird.m_rotation, 0.0f);
+}
+
+TEST_F(BirdRide, TheBodyTrailsAndTheBeakLeadsTurningTogetherAndSparksShowOnlyOnTheFloor)
+{
+    Batch batch;
+    Batch* const savedBatch = game_work.pBatch;
+    game_work.pBatch = &batch;
+    m_player->SetPosition(_Vector2<float>(-150.0f, 10.0f));
+    m_level.SetOffset(_Vector2<float>(100.0f, 5.0f));
+    BirdProbe bird(&m_info);
+    const struct
+    {
+        float rotation;
+        bool ground;
+        float bodyX, bodyY, beakX, beakY;
+    } cases[] = {{0.0f, false, -20.0f, 0.0f, 20.0f, 0.0f},
+                 {90.0f, false, 0.0f, 20.0f, 0.0f, -20.0f},
+                 {-30.0f, true, -17.320508f, -10.0f, 17.320508f, 10.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rotation);
+        bird.m_rotation = c.rotation;
+        bird.m_onGround = c.ground;
+        batch.Begin();
+        bird.Draw();
+        // The body first, then the beak, on one layer; drawn about the rider at its view
+        // height.
+        const List<QuadBatchEntry*>& quads = batch.Quads(10);
+        ASSERT_EQ(quads.Size(), 2u);
+        const QuadBatchEntry* body = *quads.Begin();
+        const QuadBatchEntry* beak = *(++quads.Begin());
+        EXPECT_NEAR(body->position.x, -150.0f + c.bodyX, 1e-4f);
+        EXPECT_NEAR(body->position.y, 15.0f + c.bodyY, 1e-4f);
+        EXPECT_NEAR(beak->position.x, -150.0f + c.beakX, 1e-4f);
+        EXPECT_NEAR(beak->position.y, 15.0f + c.beakY, 1e-4f);
+        EXPECT_FLOAT_EQ(body->rotation, -c.rotation);
+        EXPECT_FLOAT_EQ(beak->rotation, -c.rotation);
+        const List<QuadBatchEntry*>& sparks = batch.Quads(12);
+        ASSERT_EQ(sparks.Size(), c.ground ? 1u : 0u);
+        if (c.ground)
+        {
+            EXPECT_FLOAT_EQ((*sparks.Begin())->position.x, -150.0f);
+            EXPECT_FLOAT_EQ((*sparks.Begin())->position.y, 15.0f - 8.0f);
+        }
+    }
+    // The shadow spans three quarters of the body's and the beak's frames.
+    EXPECT_FLOAT_EQ(bird.GetShadowWidth(), 0.75f * (64.0f + 16.0f));
+    game_work.pBatch = savedBatch;
 }
 
 TEST_F(BirdRide, TheFlightLoopIsHalfLoudHoveringAndFullFromSixEitherWay)
