@@ -16,12 +16,15 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
+#include "Game/App/MathHelper.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Vehicles/BirdPickupSequence.h"
 #include "Game/Vehicles/VehicleBird.h"
 #include "Source/File/StringHash.h"
 #include "Source/Sound/SoundManager.h"
 #include "Source/Types/AsciiString.h"
+#include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Game/Vehicles/VehicleTestSupport.h"
 #include "tests/Support/ActorSupport.h"
 
@@ -216,6 +219,48 @@ TEST_F(BirdRide, AHeldFlapPushesForItsLengthAndTheStepPastItPushesLess)
         EXPECT_NEAR(bird.m_velocity.y, c.pushes * m_info.initialBoost, 1e-4f);
         EXPECT_NEAR(fastest, c.pushes * m_info.initialBoost, 1e-4f);
     }
+}
+
+TEST_F(BirdRide, ANewTouchShakesOutMoneyAlwaysOnFastHardwareAndByChanceOtherwise)
+{
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/particles.xml", nullptr));
+    // Seeds whose first chance is above 50 and at most 50.
+    u32 above = 0, below = 0;
+    for (u32 seed = 1; above == 0 || below == 0; ++seed)
+    {
+        MathHelper::RandomSeed(seed);
+        (MathHelper::RandomProbability() > 50 ? above : below) = seed;
+    }
+    const struct
+    {
+        bool fast;
+        u32 seed;
+        bool started;
+    } cases[] = {{true, below, true}, {false, above, true}, {false, below, false}};
+    m_level.SetOffset(_Vector2<float>(100.0f, 5.0f));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(&c - cases);
+        LetGo();
+        game_work.fastHardware = c.fast;
+        m_player->SetPosition(_Vector2<float>(-150.0f, 0.0f));
+        BirdProbe bird(&m_info);
+        particles->ClearEmitters();
+        MathHelper::RandomSeed(c.seed);
+        Ride(bird, 1, true);
+        const std::vector<PSPParticleEmitter*> money = SpriteTest::RunningEmitters("Money");
+        ASSERT_EQ(money.size(), c.started ? 1u : 0u);
+        if (c.started)
+        {
+            EXPECT_FLOAT_EQ(money.back()->m_position.x, -150.0f - 28.0f - 100.0f);
+            EXPECT_FLOAT_EQ(money.back()->m_position.y, -5.0f);
+        }
+        // The flap goes on under the finger, without a new touch: no more money.
+        Ride(bird, 1, false);
+        EXPECT_EQ(SpriteTest::RunningEmitters("Money").size(), money.size());
+    }
+    particles->Destroy();
 }
 
 TEST_F(BirdRide, ANewTouchFlapsEvenDuringTheCooldownAndLettingGoRunsItDown)
