@@ -14,6 +14,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/GameSaveSystem.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/Collision/ColAABB.h"
@@ -238,6 +239,41 @@ float Vehicle::StepScale(float h, float velocityScalar)
         return 60.0f * h;
     const float velocity = game_work.pLevel ? game_work.pLevel->Velocity() : Settings::CURRENT_LEVEL_VELOCITY;
     return ((velocity - start) * velocityScalar + start) / start * 60.0f * h;
+}
+
+void Vehicle::CountCollected(u32 totalKey, u32 gameKey)
+{
+    if (game_work.loadingSave)
+        return;
+    StatisticsManager* statistics = StatisticsManager::GetInstance();
+    if (!game_work.repeatFreeRide)
+        statistics->IncrementValue(totalKey, 1);
+    statistics->IncrementValue(gameKey, 1);
+}
+
+void Vehicle::CountDistance(u32 totalKey, u32 bestKey)
+{
+    StatisticsManager* statistics = StatisticsManager::GetInstance();
+    const s32 d = (game_work.pLevel ? game_work.pLevel->GetDistanceRan() : 0) - m_startDistance;
+    statistics->IncrementValue(totalKey, static_cast<u32>(d));
+    const u32 best = statistics->GetValue(bestKey);
+    statistics->SetValue(bestKey, best < static_cast<u32>(d) ? static_cast<u32>(d) : best);
+}
+
+void Vehicle::SettleFrame(_Vector2<float> p, float dt)
+{
+    float d = (game_work.screenSize.x / 2.0f - 390.0f) - p.x;
+    if (d < -1.0f || d > 1.0f)
+        d *= 0.025f;
+    p.x += d;
+    if (game_work.pPlayer)
+        game_work.pPlayer->SetPosition(p);
+    if (m_info && m_info->duration != 0.0f)
+    {
+        m_rideTimeLeft -= dt;
+        if (m_rideTimeLeft <= 0.0f)
+            m_active = false;
+    }
 }
 
 void Vehicle::SetupPlayerColAABB(ColAABB* box, Actor*)

@@ -101,6 +101,14 @@ protected:
     // the start speed, weighted by the scalar, relative to the start speed. Without a start
     // speed (0, or absent from the pacing file) the plain time scale 60 h.
     static float StepScale(float h, float velocityScalar);
+    // A new ride of the vehicle counted into the statistics of the two keys: the lifetime
+    // total (not for a repeated free ride) and this game's; a restored ride counts in neither.
+    static void CountCollected(u32 totalKey, u32 gameKey);
+    // The distance of the ride so far added to the total key, and the best key raised to it.
+    void CountDistance(u32 totalKey, u32 bestKey);
+    // The end of a frame's movement to p: eased back toward the home column, given to the
+    // player, and the frame taken off a timed ride (which ends at 0).
+    void SettleFrame(_Vector2<float> p, float dt);
 
     SpriteFile m_sprite;
     VehicleInfo* m_info;

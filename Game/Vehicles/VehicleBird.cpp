@@ -96,13 +96,8 @@ VehicleBird::VehicleBird(VehicleInfo* info)
     m_lastCoinCount = BirdCoins();
     m_lastTokenCount = game_work.slotTokens;
     m_rotation = 0.0f;
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    if (!game_work.loadingSave)
-    {
-        if (!game_work.repeatFreeRide)
-            statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_BIRD, 1);
-        statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_BIRD, 1);
-    }
+    CountCollected(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_BIRD,
+                   StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_BIRD);
     m_beakSprite.Init(IsGolden() ? "textures/Characters/Vehicles/vehicleBirdBeakGold.xml"
                                  : "textures/Characters/Vehicles/vehicleBirdBeak.xml",
                       10);
@@ -160,19 +155,7 @@ bool VehicleBird::Update(Game& game)
     UpdateSounds();
     UpdateBeak(dt);
 
-    float d = (game_work.screenSize.x / 2.0f - 390.0f) - p.x;
-    if (std::fabs(d) > 1.0f)
-        d *= 0.025f;
-    p.x += d;
-    if (game_work.pPlayer)
-        game_work.pPlayer->SetPosition(p);
-
-    if (m_info && m_info->duration != 0.0f)
-    {
-        m_rideTimeLeft -= dt;
-        if (m_rideTimeLeft <= 0.0f)
-            m_active = false;
-    }
+    SettleFrame(p, dt);
     UpdateTilt();
     return !m_active;
 }
@@ -387,13 +370,8 @@ bool VehicleBird::LoadState(Ombrel::File* file)
 void VehicleBird::Explode()
 {
     m_active = false;
-    Level* level = game_work.pLevel;
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const s32 d = (level ? level->GetDistanceRan() : 0) - m_startDistance;
-    statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_DISTANCE_BIRD, static_cast<u32>(d));
-    const u32 best = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_BIRD);
-    statistics->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_BIRD,
-                         best < static_cast<u32>(d) ? static_cast<u32>(d) : best);
+    CountDistance(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_DISTANCE_BIRD,
+                  StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_BIRD);
     VehicleFragTemplate t;
     // Its particles and held loops end with the bird itself.
     Wreck(13, t);

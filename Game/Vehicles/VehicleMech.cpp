@@ -75,13 +75,8 @@ VehicleMech::VehicleMech(VehicleInfo* info)
     m_active = true;
     m_playerColOffset = _Vector2<float>(4.0f, 12.0f);
     m_flame.Init("textures/Characters/Vehicles/vehicleMechFlame.xml", 9);
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    if (!game_work.loadingSave)
-    {
-        if (!game_work.repeatFreeRide)
-            statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH, 1);
-        statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH, 1);
-    }
+    CountCollected(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH,
+                   StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH);
     if (game_work.fastHardware)
         m_landSparks.Init("textures/Effects/landSparks.xml", 11);
 }
@@ -138,19 +133,7 @@ bool VehicleMech::Update(Game& game)
         remaining -= h;
     }
 
-    float e = (game_work.screenSize.x / 2.0f - 390.0f) - p.x;
-    if (e < -1.0f || e > 1.0f)
-        e *= 0.025f;
-    p.x += e;
-    if (game_work.pPlayer)
-        game_work.pPlayer->SetPosition(p);
-
-    if (m_info && m_info->duration != 0.0f)
-    {
-        m_rideTimeLeft -= dt;
-        if (m_rideTimeLeft <= 0.0f)
-            m_active = false;
-    }
+    SettleFrame(p, dt);
     return !m_active;
 }
 
@@ -380,13 +363,8 @@ bool VehicleMech::LoadState(Ombrel::File* file)
 void VehicleMech::Explode()
 {
     m_active = false;
-    Level* level = game_work.pLevel;
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const s32 d = (level ? level->GetDistanceRan() : 0) - m_startDistance;
-    statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_DISTANCE_MECH, static_cast<u32>(d));
-    const u32 best = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_MECH);
-    statistics->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_MECH,
-                         best < static_cast<u32>(d) ? static_cast<u32>(d) : best);
+    CountDistance(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_DISTANCE_MECH,
+                  StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_MECH);
 
     VehicleFragTemplate t;
     t.angle = 77.0f;
