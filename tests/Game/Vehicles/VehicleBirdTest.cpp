@@ -15,7 +15,6 @@
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
-#include "Game/App/TaskManager.h"
 #include "Game/App/MathHelper.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Sprites/PSPParticleManager.h"
@@ -49,21 +48,6 @@ namespace
         bool Body(const char* name) { return GetSprite().IsPlayingAnim(Ombrel::AsciiString(name)); }
     };
 
-    // A fitting that records the rectangle a stomp smashed it with.
-    class BirdTestFitting : public SupportActor
-    {
-    public:
-        BirdTestFitting() : SupportActor(7) {}
-        bool IsColliding(Game&, GameRect* rect) override
-        {
-            tested = *rect;
-            return true;
-        }
-        void CollisionResponse(Game&, Actor*) override { ++hits; }
-        GameRect tested;
-        int hits = 0;
-    };
-
     class BirdRide : public VehicleRide
     {
     protected:
@@ -90,19 +74,6 @@ namespace
             game_work.SetCoinCount(m_coins);
             game_work.slotTokens = m_tokens;
             VehicleRide::TearDown();
-        }
-
-        // Frames of the ride with the finger down or not; the highest point reached.
-        float Ride(BirdProbe& bird, int frames, bool contact)
-        {
-            float top = PlayerAt().y;
-            for (int i = 0; i < frames; ++i)
-            {
-                Touching(contact);
-                bird.Update(*m_game);
-                top = std::max(top, PlayerAt().y);
-            }
-            return top;
         }
 
         // Every finger lifted long enough that the next contact is a new touch.
@@ -317,7 +288,7 @@ TEST_F(BirdRide, TheCeilingStopsTheBirdWithoutAStomp)
 
 TEST_F(BirdRide, ALandingStompsOnceShakesAndSmashesATallColumn)
 {
-    BirdTestFitting* fitting = static_cast<BirdTestFitting*>(ActorManager::Instance()->Adopt(new BirdTestFitting()));
+    VehicleTestFitting* fitting = static_cast<VehicleTestFitting*>(ActorManager::Instance()->Adopt(new VehicleTestFitting()));
     ASSERT_NE(fitting, nullptr);
     fitting->SetOnScreen(true);
     m_player->SetPosition(_Vector2<float>(-150.0f, -110.0f));
@@ -627,67 +598,14 @@ TEST_F(BirdRide, AShortRecordFailsAndChangesNoField)
 
 TEST_F(BirdRide, ThePlayerBuildsTheBirdAndItsSequenceByNameAndCountsItUnlessRestoring)
 {
-    HoldInSetZero(m_info);
-    TaskManager tasks;
-    game_work.pTaskManager = &tasks;
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const struct
-    {
-        bool skip;
-        u8 loading, repeat;
-        u32 total, game;
-        bool sequence;
-    } cases[] = {
-        {false, 0, 0, 1, 1, true},
-        {true, 0, 1, 0, 1, false},
-        {false, 1, 0, 0, 0, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(&c - cases);
-        const u32 total = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_BIRD);
-        const u32 game = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_BIRD);
-        delete game_work.pVehiclePickup;
-        game_work.pVehiclePickup = nullptr;
-        game_work.loadingSave = c.loading;
-        game_work.repeatFreeRide = c.repeat;
-        m_player->GiveVehicle(0, 0, c.skip);
-        game_work.loadingSave = 0;
-        game_work.repeatFreeRide = 0;
-        ASSERT_NE(dynamic_cast<VehicleBird*>(m_player->GetVehicle()), nullptr);
-        EXPECT_EQ(m_player->State(), Player::STATE_VEHICLE);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_BIRD), total + c.total);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_BIRD), game + c.game);
-        EXPECT_EQ(dynamic_cast<BirdPickupSequence*>(game_work.pVehiclePickup) != nullptr, c.sequence);
-        tasks.SetTask(tasks.GetTask());
-    }
+    ExpectBuiltByNameAndCounted<VehicleBird, BirdPickupSequence>(
+        m_info, StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_BIRD,
+        StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_BIRD);
 }
 
 TEST_F(BirdRide, AMidRideSnapshotRestoresTheBirdWithItsRecord)
 {
-    HoldInSetZero(m_info);
-    m_player->GiveVehicle(0, 0, true);
-    VehicleBird* bird = dynamic_cast<VehicleBird*>(m_player->GetVehicle());
-    ASSERT_NE(bird, nullptr);
-    for (int i = 0; i < 40; ++i)
-    {
-        Touching(i % 12 < 2);
-        m_player->Update(*m_game);
-    }
-    const std::vector<u8> ride = Written([bird](Ombrel::File* f) { return bird->SaveState(f); });
-    const std::vector<u8> bytes = Written([this](Ombrel::File* f) { return m_player->SaveState(f); });
-    ASSERT_GE(bytes.size(), 256u + VehicleBird::SAVE_SIZE);
-    EXPECT_EQ(std::vector<u8>(bytes.begin() + 256, bytes.begin() + 256 + VehicleBird::SAVE_SIZE), ride);
-
-    Player restored;
-    restored.Init(nullptr);
-    game_work.pPlayer = &restored;
-    GameSaveSystem::loadingGameState = true;
-    const bool loaded = ReadBack(bytes, [&restored, this](Ombrel::File* f) { return restored.LoadState(*m_game, f); });
-    GameSaveSystem::loadingGameState = false;
-    ASSERT_TRUE(loaded);
-    VehicleBird* back = dynamic_cast<VehicleBird*>(restored.GetVehicle());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(Written([back](Ombrel::File* f) { return back->SaveState(f); }), ride);
-    game_work.pPlayer = m_player.get();
+    ExpectRestoredMidRide<VehicleBird>(m_info, VehicleBird::SAVE_SIZE,
+                                       StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_BIRD,
+                                       [](int update) { return update % 12 < 2; });
 }

@@ -11,8 +11,8 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/Settings.h"
-#include "Game/App/TaskManager.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/StringHash.h"
@@ -35,21 +35,6 @@ namespace
         bool Playing(const char* name) { return GetSprite().IsPlayingAnim(Ombrel::AsciiString(name)); }
     };
 
-    // A fitting that records the rectangle a landing smashed it with.
-    class MechTestFitting : public SupportActor
-    {
-    public:
-        MechTestFitting() : SupportActor(7) {}
-        bool IsColliding(Game&, GameRect* rect) override
-        {
-            tested = *rect;
-            return true;
-        }
-        void CollisionResponse(Game&, Actor*) override { ++hits; }
-        GameRect tested;
-        int hits = 0;
-    };
-
     class MechRide : public VehicleRide
     {
     protected:
@@ -68,19 +53,6 @@ namespace
             m_info.jumpCount = 1;
             m_info.velocityScalar = 0.5f;
             m_info.friction = 0.985f;
-        }
-
-        // Frames of the ride with the finger down or not; the highest point reached.
-        float Ride(MechProbe& mech, int frames, bool contact)
-        {
-            float top = PlayerAt().y;
-            for (int i = 0; i < frames; ++i)
-            {
-                Touching(contact);
-                mech.Update(*m_game);
-                top = std::max(top, PlayerAt().y);
-            }
-            return top;
         }
 
         // Built on the floor: the first step lands it and the walk follows the landing.
@@ -280,7 +252,7 @@ TEST_F(MechRide, TheStepScaleWithoutAStartSpeedIsThePlainTime)
 
 TEST_F(MechRide, ALandingCrashesShakesSmashesAColumnAndThenWalks)
 {
-    MechTestFitting* fitting = static_cast<MechTestFitting*>(ActorManager::Instance()->Adopt(new MechTestFitting()));
+    VehicleTestFitting* fitting = static_cast<VehicleTestFitting*>(ActorManager::Instance()->Adopt(new VehicleTestFitting()));
     ASSERT_NE(fitting, nullptr);
     fitting->SetOnScreen(true);
     m_player->SetPosition(_Vector2<float>(-150.0f, -118.0f));
@@ -359,79 +331,15 @@ TEST_F(MechRide, TheRecordIsTheLandSparksThenTheBaseRecord)
 
 TEST_F(MechRide, ThePlayerBuildsTheMechByNameAndCountsItUnlessRestoring)
 {
-    HoldInSetZero(m_info);
-    TaskManager tasks;
-    game_work.pTaskManager = &tasks;
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const struct
-    {
-        bool skip;
-        u8 loading, repeat;
-        u32 total, game;
-        bool sequence;
-    } cases[] = {
-        {false, 0, 0, 1, 1, true},
-        {true, 0, 0, 1, 1, false},
-        {true, 0, 1, 0, 1, false},
-        {false, 1, 0, 0, 0, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(&c - cases);
-        const u32 total = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH);
-        const u32 game = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH);
-        delete game_work.pVehiclePickup;
-        game_work.pVehiclePickup = nullptr;
-        game_work.loadingSave = c.loading;
-        game_work.repeatFreeRide = c.repeat;
-        m_player->GiveVehicle(0, 0, c.skip);
-        game_work.loadingSave = 0;
-        game_work.repeatFreeRide = 0;
-        ASSERT_NE(dynamic_cast<VehicleMech*>(m_player->GetVehicle()), nullptr);
-        EXPECT_STREQ(m_player->GetVehicle()->Type(), "Mech");
-        EXPECT_EQ(m_player->State(), Player::STATE_VEHICLE);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH), total + c.total);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH), game + c.game);
-        EXPECT_EQ(game_work.pVehiclePickup != nullptr, c.sequence);
-        EXPECT_EQ(tasks.GetNextTask() == 6, c.sequence);
-        tasks.SetTask(tasks.GetTask());
-    }
+    ExpectBuiltByNameAndCounted<VehicleMech, MechPickupSequence>(
+        m_info, StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH,
+        StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH);
 }
 
 TEST_F(MechRide, AMidRideSnapshotRestoresTheMechWithItsRecord)
 {
-    HoldInSetZero(m_info);
-    m_player->GiveVehicle(0, 0, true);
-    VehicleMech* mech = dynamic_cast<VehicleMech*>(m_player->GetVehicle());
-    ASSERT_NE(mech, nullptr);
-    for (int i = 0; i < 40; ++i)
-    {
-        Touching(i < 10);
-        m_player->Update(*m_game);
-    }
-    const std::vector<u8> ride = Written([mech](Ombrel::File* f) { return mech->SaveState(f); });
-    const std::vector<u8> bytes = Written([this](Ombrel::File* f) { return m_player->SaveState(f); });
-    ASSERT_GE(bytes.size(), 256u + 92u);
-    EXPECT_EQ(bytes[156], 1);
-    EXPECT_EQ(std::vector<u8>(bytes.begin() + 256, bytes.begin() + 348), ride);
-
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const u32 total = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH);
-    Player restored;
-    restored.Init(nullptr);
-    game_work.pPlayer = &restored;
-    GameSaveSystem::loadingGameState = true;
-    m_level.ForceCoins(0);
-    const bool loaded = ReadBack(bytes, [&restored, this](Ombrel::File* f) { return restored.LoadState(*m_game, f); });
-    GameSaveSystem::loadingGameState = false;
-    ASSERT_TRUE(loaded);
-    VehicleMech* back = dynamic_cast<VehicleMech*>(restored.GetVehicle());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(Written([back](Ombrel::File* f) { return back->SaveState(f); }), ride);
-    EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH), total);
-    EXPECT_EQ(m_level.GetForcedCoinSpawns(), 0) << "no coins forced by a restored ride";
-    EXPECT_EQ(game_work.pVehiclePickup, nullptr);
-    game_work.pPlayer = m_player.get();
+    ExpectRestoredMidRide<VehicleMech>(m_info, 92, StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH,
+                                       [](int update) { return update < 10; });
 }
 
 TEST_F(MechRide, AFootstepPuffsDustThatAJumpEarlyInTheStepBlowsAway)

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,20 +18,39 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
+#include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
 #include "Game/App/Settings.h"
+#include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/LevelGeneration/VehicleManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/GameSaveSystem.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Sprites/SpriteFileEffect.h"
+#include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Support/ActorSupport.h"
 #include "tests/Support/DirectFiles.h"
+
+// A fitting that records the rectangle a landing smashed it with.
+class VehicleTestFitting : public SupportActor
+{
+public:
+    VehicleTestFitting() : SupportActor(7) {}
+    bool IsColliding(Game&, GameRect* rect) override
+    {
+        tested = *rect;
+        return true;
+    }
+    void CollisionResponse(Game&, Actor*) override { ++hits; }
+    GameRect tested;
+    int hits = 0;
+};
 
 class VehicleRide : public ::testing::Test
 {
@@ -104,6 +124,97 @@ protected:
         pacing->managers[0].vehicleManager->vehicles.push_back(info);
     }
 
+    // The player given the definition's vehicle, held in set 0, in each way a ride starts: a
+    // pickup (with its assembly, task 6), a free ride at the start (counted once per kind in
+    // the lifetime total) and a restore (counted in neither). V and S are the classes its
+    // name must build.
+    template <class V, class S>
+    void ExpectBuiltByNameAndCounted(const VehicleInfo& info, u32 totalKey, u32 gameKey)
+    {
+        HoldInSetZero(info);
+        TaskManager tasks;
+        game_work.pTaskManager = &tasks;
+        StatisticsManager* statistics = StatisticsManager::GetInstance();
+        const struct
+        {
+            bool skip;
+            u8 loading, repeat;
+            u32 total, game;
+            bool sequence;
+        } cases[] = {
+            {false, 0, 0, 1, 1, true},
+            {true, 0, 0, 1, 1, false},
+            {true, 0, 1, 0, 1, false},
+            {false, 1, 0, 0, 0, false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(&c - cases);
+            const u32 total = statistics->GetValue(totalKey);
+            const u32 game = statistics->GetValue(gameKey);
+            delete game_work.pVehiclePickup;
+            game_work.pVehiclePickup = nullptr;
+            game_work.loadingSave = c.loading;
+            game_work.repeatFreeRide = c.repeat;
+            m_player->GiveVehicle(0, 0, c.skip);
+            game_work.loadingSave = 0;
+            game_work.repeatFreeRide = 0;
+            ASSERT_NE(dynamic_cast<V*>(m_player->GetVehicle()), nullptr);
+            EXPECT_STREQ(m_player->GetVehicle()->Type(), info.vehicleName);
+            EXPECT_EQ(m_player->State(), Player::STATE_VEHICLE);
+            EXPECT_EQ(statistics->GetValue(totalKey), total + c.total);
+            EXPECT_EQ(statistics->GetValue(gameKey), game + c.game);
+            EXPECT_EQ(game_work.pVehiclePickup != nullptr, c.sequence);
+            EXPECT_EQ(dynamic_cast<S*>(game_work.pVehiclePickup) != nullptr, c.sequence);
+            EXPECT_EQ(tasks.GetNextTask() == 6, c.sequence);
+            tasks.SetTask(tasks.GetTask());
+        }
+        game_work.pTaskManager = nullptr;
+    }
+
+    // A ride of the definition's vehicle, taken through 40 updates of the player with the
+    // finger down in some, written in the player's snapshot (the vehicle's record of `size`
+    // bytes behind the player's 256) and restored into a new player: the vehicle of class V
+    // comes back with the same record, counted as collected no more, forcing no coins and
+    // without an assembly.
+    template <class V>
+    void ExpectRestoredMidRide(const VehicleInfo& info, u32 size, u32 totalKey, bool (*fingerDown)(int update))
+    {
+        HoldInSetZero(info);
+        m_player->GiveVehicle(0, 0, true);
+        V* ridden = dynamic_cast<V*>(m_player->GetVehicle());
+        ASSERT_NE(ridden, nullptr);
+        for (int i = 0; i < 40; ++i)
+        {
+            Touching(fingerDown(i));
+            m_player->Update(*m_game);
+        }
+        const std::vector<u8> ride = Written([ridden](Ombrel::File* f) { return ridden->SaveState(f); });
+        ASSERT_EQ(ride.size(), size_t(size));
+        const std::vector<u8> bytes = Written([this](Ombrel::File* f) { return m_player->SaveState(f); });
+        ASSERT_GE(bytes.size(), 256u + size);
+        EXPECT_EQ(bytes[156], 1);
+        EXPECT_EQ(std::vector<u8>(bytes.begin() + 256, bytes.begin() + 256 + size), ride);
+
+        StatisticsManager* statistics = StatisticsManager::GetInstance();
+        const u32 total = statistics->GetValue(totalKey);
+        Player restored;
+        restored.Init(nullptr);
+        game_work.pPlayer = &restored;
+        GameSaveSystem::loadingGameState = true;
+        m_level.ForceCoins(0);
+        const bool loaded = ReadBack(bytes, [&restored, this](Ombrel::File* f) { return restored.LoadState(*m_game, f); });
+        GameSaveSystem::loadingGameState = false;
+        game_work.pPlayer = m_player.get();
+        ASSERT_TRUE(loaded);
+        V* back = dynamic_cast<V*>(restored.GetVehicle());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(Written([back](Ombrel::File* f) { return back->SaveState(f); }), ride);
+        EXPECT_EQ(statistics->GetValue(totalKey), total);
+        EXPECT_EQ(m_level.GetForcedCoinSpawns(), 0) << "no coins forced by a restored ride";
+        EXPECT_EQ(game_work.pVehiclePickup, nullptr);
+    }
+
     // What a writer puts in a file of the cache folder.
     template <class Writer>
     std::vector<u8> Written(Writer write)
@@ -142,6 +253,19 @@ protected:
     }
 
     _Vector2<float> PlayerAt() const { return m_player->GetPosition(); }
+
+    // Frames of the ride with the finger down or not; the highest point reached.
+    float Ride(Vehicle& vehicle, int frames, bool contact)
+    {
+        float top = PlayerAt().y;
+        for (int i = 0; i < frames; ++i)
+        {
+            Touching(contact);
+            vehicle.Update(*m_game);
+            top = std::max(top, PlayerAt().y);
+        }
+        return top;
+    }
 
     struct Saved
     {
