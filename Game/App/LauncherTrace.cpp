@@ -154,7 +154,7 @@ void LauncherTrace::WriteFrame(int frame)
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
                  "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d reticlex %s reticley %s vehicle %s "
-                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d\n",
+                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -172,7 +172,8 @@ void LauncherTrace::WriteFrame(int frame)
                  level ? level->GetSpeedIncreaseValue() : 0.0f, TraceBoostGenerator(), dog ? dog->GetState() : -1,
                  dog ? dogAt.x : 0.0f, dog ? dogAt.y : 0.0f,
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Revive::GetItemIdentifier()),
-                 Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Bomb::GetItemIdentifier()));
+                 Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Bomb::GetItemIdentifier()),
+                 level && level->IsShaking() ? 1 : 0);
 }
 
 void LauncherTrace::Close()

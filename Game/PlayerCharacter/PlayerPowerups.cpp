@@ -18,10 +18,12 @@
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Screens/TitleMenu.h"
+#include "Game/Vehicles/BirdPickupSequence.h"
 #include "Game/Vehicles/DragonPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/TeleporterPickupSequence.h"
 #include "Game/Vehicles/Vehicle.h"
+#include "Game/Vehicles/VehicleBird.h"
 #include "Game/Vehicles/VehicleDragon.h"
 #include "Game/Vehicles/GravityPickupSequence.h"
 #include "Game/Vehicles/VehicleGravitySuit.h"
@@ -37,7 +39,7 @@ namespace
     bool PowerupsHasVehicleClass(const VehicleInfo* info)
     {
         return info->nameHash == sMechHash || info->nameHash == sDragonHash || info->nameHash == sGravHash ||
-               info->nameHash == sTeleporterHash;
+               info->nameHash == sTeleporterHash || info->nameHash == sBirdHash;
     }
 
     Vehicle* PowerupsCreateVehicle(VehicleInfo* info)
@@ -48,6 +50,8 @@ namespace
             return new VehicleGravitySuit(info);
         if (info->nameHash == sTeleporterHash)
             return new VehicleTeleporter(info);
+        if (info->nameHash == sBirdHash)
+            return new VehicleBird(info);
         return new VehicleMech(info);
     }
 }
@@ -63,6 +67,8 @@ VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
         return new GravityPickupSequence(info);
     if (info && !std::strcmp(info->vehicleName, "Teleporter"))
         return new TeleporterPickupSequence(info);
+    if (info && !std::strcmp(info->vehicleName, "Bird"))
+        return new BirdPickupSequence(info);
     return new VehiclePickupSequence(info);
 }
 

@@ -8,6 +8,7 @@
 #include "Game/Scientists/RobotDog.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
+#include "Game/Sprites/OffsetXMLData.h"
 
 MechPickupSequence::MechPickupSequence(VehicleInfo* info) : VehiclePickupSequence(info)
 {
@@ -45,13 +46,6 @@ bool MechPickupSequence::LoadState(Ombrel::File* file)
 {
     if (!VehiclePickupSequence::LoadState(file))
         return false;
-    char path[160];
-    long n = 0;
-    for (VEHICLE_COMPONENT& piece : m_components)
-        if (piece.m_inFront)
-        {
-            ComponentPath(path, sizeof path, "PetComponent", ++n);
-            piece.m_texture = Ombrel::Simple2DSystem::LoadImage(path);
-        }
+    ReloadPetPieces();
     return true;
 }

@@ -246,6 +246,18 @@ std::vector<VehiclePickupSequence::VEHICLE_COMPONENT> VehiclePickupSequence::Num
     }
 }
 
+void VehiclePickupSequence::ReloadPetPieces()
+{
+    char path[160];
+    long n = 0;
+    for (VEHICLE_COMPONENT& piece : m_components)
+        if (piece.m_inFront)
+        {
+            ComponentPath(path, sizeof path, "PetComponent", ++n);
+            piece.m_texture = Ombrel::Simple2DSystem::LoadImage(path);
+        }
+}
+
 void VehiclePickupSequence::ComponentPath(char* path, size_t size, const char* name, long n) const
 {
     std::snprintf(path, size, "textures/Characters/Vehicles/Components/%s/%s%ld.tex", m_componentsDir, name, n);

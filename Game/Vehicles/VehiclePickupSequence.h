@@ -116,6 +116,8 @@ protected:
     // The same with the mount entry already looked up (null changes nothing).
     const OffsetXMLData::OFFSET_XML_INFO* LandOnDogMount(int i, const OffsetXMLData::OFFSET_XML_INFO* entry,
                                                          _Vector2<float>& at);
+    // After a restore: the n-th robot-dog piece gets the folder's "PetComponent<n>.tex" again.
+    void ReloadPetPieces();
     void DrawStreak(Ombrel::Texture2DPtr& texture, float scroll, Colour colour, float height);
     void DrawFlyingPieces();
     // The level's shake and height that every piece is drawn with, and the build offset of

@@ -559,8 +559,8 @@ TEST_F(GravityRide, ThePlayerBuildsTheSuitAndItsAssemblyByNameAndCountsItUnlessR
 TEST_F(GravityRide, AMidRideSnapshotRestoresTheSuitOnItsSideWithItsLatch)
 {
     // One touch: the restored suit pulls toward the ceiling and stands there.
-    ExpectRestoredMidRide<VehicleGravitySuit>(m_info, StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_GRAVITY,
-                                              1);
+    ExpectRestoredMidRide<VehicleGravitySuit>(m_info, 76, StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_GRAVITY,
+                                              [](int update) { return update < 1; });
     VehicleGravitySuit* suit = static_cast<VehicleGravitySuit*>(m_player->GetVehicle());
     EXPECT_LT(suit->GetGravity(), 0.0f);
     EXPECT_FLOAT_EQ(PlayerAt().y, 120.0f);

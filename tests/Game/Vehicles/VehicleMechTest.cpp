@@ -11,7 +11,6 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/Settings.h"
-#include "Game/App/TaskManager.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/VehicleMech.h"
@@ -36,21 +35,6 @@ namespace
         bool Playing(const char* name) { return GetSprite().IsPlayingAnim(Ombrel::AsciiString(name)); }
     };
 
-    // A fitting that records the rectangle a landing smashed it with.
-    class MechTestFitting : public SupportActor
-    {
-    public:
-        MechTestFitting() : SupportActor(7) {}
-        bool IsColliding(Game&, GameRect* rect) override
-        {
-            tested = *rect;
-            return true;
-        }
-        void CollisionResponse(Game&, Actor*) override { ++hits; }
-        GameRect tested;
-        int hits = 0;
-    };
-
     class MechRide : public VehicleRide
     {
     protected:
@@ -69,19 +53,6 @@ namespace
             m_info.jumpCount = 1;
             m_info.velocityScalar = 0.5f;
             m_info.friction = 0.985f;
-        }
-
-        // Frames of the ride with the finger down or not; the highest point reached.
-        float Ride(MechProbe& mech, int frames, bool contact)
-        {
-            float top = PlayerAt().y;
-            for (int i = 0; i < frames; ++i)
-            {
-                Touching(contact);
-                mech.Update(*m_game);
-                top = std::max(top, PlayerAt().y);
-            }
-            return top;
         }
 
         // Built on the floor: the first step lands it and the walk follows the landing.
@@ -281,7 +252,7 @@ TEST_F(MechRide, TheStepScaleWithoutAStartSpeedIsThePlainTime)
 
 TEST_F(MechRide, ALandingCrashesShakesSmashesAColumnAndThenWalks)
 {
-    MechTestFitting* fitting = static_cast<MechTestFitting*>(ActorManager::Instance()->Adopt(new MechTestFitting()));
+    VehicleTestFitting* fitting = static_cast<VehicleTestFitting*>(ActorManager::Instance()->Adopt(new VehicleTestFitting()));
     ASSERT_NE(fitting, nullptr);
     fitting->SetOnScreen(true);
     m_player->SetPosition(_Vector2<float>(-150.0f, -118.0f));
@@ -367,9 +338,8 @@ TEST_F(MechRide, ThePlayerBuildsTheMechByNameAndCountsItUnlessRestoring)
 
 TEST_F(MechRide, AMidRideSnapshotRestoresTheMechWithItsRecord)
 {
-    // The mech's record is 92 bytes.
-    ExpectRestoredMidRide<VehicleMech>(m_info, StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH, 10);
-    EXPECT_EQ(Written([this](Ombrel::File* f) { return m_player->GetVehicle()->SaveState(f); }).size(), 92u);
+    ExpectRestoredMidRide<VehicleMech>(m_info, 92, StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH,
+                                       [](int update) { return update < 10; });
 }
 
 TEST_F(MechRide, AFootstepPuffsDustThatAJumpEarlyInTheStepBlowsAway)

@@ -25,6 +25,7 @@
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Vehicles/GravityPickupSequence.h"
+#include "Game/Vehicles/BirdPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/TeleporterPickupSequence.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
@@ -69,6 +70,7 @@ namespace
     typedef SeqProbe<VehiclePickupSequence> SequenceProbe;
     typedef SeqProbe<MechPickupSequence> MechSequenceProbe;
     typedef SeqProbe<GravityPickupSequence> GravitySequenceProbe;
+    typedef SeqProbe<BirdPickupSequence> BirdSequenceProbe;
 
     // A ridden vehicle whose render position is (10, 20) from the player's.
     class SeqVehicle : public Vehicle
@@ -883,6 +885,72 @@ TEST_F(VehicleSequenceTest, TheGravitySuitFliesTheDogsPiecesOntoTheDogsFinAndWit
     };
     inOrder(GravitySequenceProbe(&info));
     inOrder(MechSequenceProbe(&info));
+}
+
+TEST_F(VehicleSequenceTest, TheBirdInterleavesTheDogsPiecesWithItsOwnAndFliesThemNextToTheDog)
+{
+    // A folder of one ordinary piece and two of the dog's as well as the three-piece one.
+    const char* const oneDir = "textures/Characters/Vehicles/Components/seqbirdone/";
+    const Ombrel::Texture2DPtr one = Piece(oneDir, "Component", 1, 12, 12);
+    const Ombrel::Texture2DPtr onePet[] = {Piece(oneDir, "PetComponent", 1, 5, 5), Piece(oneDir, "PetComponent", 2, 6, 6)};
+    VehicleInfo info = Info("Bird");
+    VehicleInfo oneInfo = Info("Bird");
+    std::snprintf(oneInfo.componentsDir, sizeof oneInfo.componentsDir, "seqbirdone");
+    {
+        BirdSequenceProbe alone(&info);
+        ASSERT_EQ(alone.m_components.size(), 3u);
+        for (const auto& piece : alone.m_components)
+            EXPECT_FALSE(piece.m_inFront);
+    }
+    WithDog();
+    const struct
+    {
+        VehicleInfo* info;
+        std::vector<const Ombrel::Texture*> order;
+        std::vector<bool> dogs;
+    } cases[] = {
+        {&info,
+         {m_petPieces[0].GetPtr(), m_pieces[0].GetPtr(), m_petPieces[1].GetPtr(), m_pieces[1].GetPtr(),
+          m_pieces[2].GetPtr()},
+         {true, false, true, false, false}},
+        {&oneInfo, {onePet[0].GetPtr(), one.GetPtr(), onePet[1].GetPtr()}, {true, false, true}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.order.size());
+        BirdSequenceProbe s(c.info);
+        ASSERT_EQ(s.m_components.size(), c.order.size());
+        for (size_t k = 0; k < c.order.size(); ++k)
+        {
+            EXPECT_EQ(s.m_components[k].m_texture.GetPtr(), c.order[k]) << k;
+            EXPECT_EQ(s.m_components[k].m_inFront, c.dogs[k]) << k;
+        }
+    }
+
+    // The dog's pieces land at the dog + (1, -13) in level terms, unturned; the bird's own on
+    // the player; without the dog at the launch, on the player too.
+    m_dog->SetPosition(_Vector2<float>(-200.0f, -100.0f));
+    m_level.SetOffset(_Vector2<float>(100.0f, 5.0f));
+    BirdSequenceProbe s(&info);
+    const _Vector2<float> at = s.GetDestinationPos(2);
+    EXPECT_FLOAT_EQ(at.x, -200.0f + 1.0f + 100.0f);
+    EXPECT_FLOAT_EQ(at.y, -100.0f - 13.0f + 5.0f);
+    EXPECT_FLOAT_EQ(s.m_components[2].m_rotation, 0.0f);
+    EXPECT_FLOAT_EQ(s.GetDestinationPos(1).x, -150.0f);
+
+    // Restored, the dog's pieces get their own numbered textures again.
+    const std::vector<u8> bytes = Save(s);
+    BirdSequenceProbe back(&info);
+    ASSERT_TRUE(Load(back, bytes));
+    ASSERT_EQ(back.m_components.size(), 5u);
+    EXPECT_EQ(back.m_components[0].m_texture.GetPtr(), m_petPieces[0].GetPtr());
+    EXPECT_EQ(back.m_components[2].m_texture.GetPtr(), m_petPieces[1].GetPtr());
+    EXPECT_EQ(back.m_components[3].m_texture.GetPtr(), m_pieces[1].GetPtr());
+
+    m_player->m_petDog = nullptr;
+    EXPECT_FLOAT_EQ(s.GetDestinationPos(0).x, -150.0f);
+    std::unique_ptr<VehiclePickupSequence> made(CreateVehiclePickupSequence(&info));
+    EXPECT_NE(dynamic_cast<BirdPickupSequence*>(made.get()), nullptr);
 }
 
 TEST_F(VehicleSequenceTest, TheSequenceClassFollowsTheVehiclesName)

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
+#include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
 #include "Game/App/Settings.h"
@@ -28,11 +30,27 @@
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Sprites/SpriteFileEffect.h"
+#include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Support/ActorSupport.h"
 #include "tests/Support/DirectFiles.h"
+
+// A fitting that records the rectangle a landing smashed it with.
+class VehicleTestFitting : public SupportActor
+{
+public:
+    VehicleTestFitting() : SupportActor(7) {}
+    bool IsColliding(Game&, GameRect* rect) override
+    {
+        tested = *rect;
+        return true;
+    }
+    void CollisionResponse(Game&, Actor*) override { ++hits; }
+    GameRect tested;
+    int hits = 0;
+};
 
 class VehicleRide : public ::testing::Test
 {
@@ -154,27 +172,29 @@ protected:
         game_work.pTaskManager = nullptr;
     }
 
-    // A ride of V built from the definition, touched in its first touchFrames of 40 frames,
-    // saved inside the player's record (the vehicle's records right after the player's 256
-    // bytes) and restored: the same records again, counted once, no coins forced and no
-    // assembly.
+    // A ride of the definition's vehicle, taken through 40 updates of the player with the
+    // finger down in some, written in the player's snapshot (the vehicle's record of `size`
+    // bytes behind the player's 256) and restored into a new player: the vehicle of class V
+    // comes back with the same record, counted as collected no more, forcing no coins and
+    // without an assembly.
     template <class V>
-    void ExpectRestoredMidRide(const VehicleInfo& info, u32 totalKey, int touchFrames)
+    void ExpectRestoredMidRide(const VehicleInfo& info, u32 size, u32 totalKey, bool (*fingerDown)(int update))
     {
         HoldInSetZero(info);
         m_player->GiveVehicle(0, 0, true);
-        V* vehicle = dynamic_cast<V*>(m_player->GetVehicle());
-        ASSERT_NE(vehicle, nullptr);
+        V* ridden = dynamic_cast<V*>(m_player->GetVehicle());
+        ASSERT_NE(ridden, nullptr);
         for (int i = 0; i < 40; ++i)
         {
-            Touching(i < touchFrames);
+            Touching(fingerDown(i));
             m_player->Update(*m_game);
         }
-        const std::vector<u8> ride = Written([vehicle](Ombrel::File* f) { return vehicle->SaveState(f); });
+        const std::vector<u8> ride = Written([ridden](Ombrel::File* f) { return ridden->SaveState(f); });
+        ASSERT_EQ(ride.size(), size_t(size));
         const std::vector<u8> bytes = Written([this](Ombrel::File* f) { return m_player->SaveState(f); });
-        ASSERT_GE(bytes.size(), 256u + ride.size());
+        ASSERT_GE(bytes.size(), 256u + size);
         EXPECT_EQ(bytes[156], 1);
-        EXPECT_EQ(std::vector<u8>(bytes.begin() + 256, bytes.begin() + 256 + static_cast<long>(ride.size())), ride);
+        EXPECT_EQ(std::vector<u8>(bytes.begin() + 256, bytes.begin() + 256 + size), ride);
 
         StatisticsManager* statistics = StatisticsManager::GetInstance();
         const u32 total = statistics->GetValue(totalKey);
@@ -183,8 +203,7 @@ protected:
         game_work.pPlayer = &restored;
         GameSaveSystem::loadingGameState = true;
         m_level.ForceCoins(0);
-        const bool loaded =
-            ReadBack(bytes, [&restored, this](Ombrel::File* f) { return restored.LoadState(*m_game, f); });
+        const bool loaded = ReadBack(bytes, [&restored, this](Ombrel::File* f) { return restored.LoadState(*m_game, f); });
         GameSaveSystem::loadingGameState = false;
         game_work.pPlayer = m_player.get();
         ASSERT_TRUE(loaded);
@@ -234,6 +253,19 @@ protected:
     }
 
     _Vector2<float> PlayerAt() const { return m_player->GetPosition(); }
+
+    // Frames of the ride with the finger down or not; the highest point reached.
+    float Ride(Vehicle& vehicle, int frames, bool contact)
+    {
+        float top = PlayerAt().y;
+        for (int i = 0; i < frames; ++i)
+        {
+            Touching(contact);
+            vehicle.Update(*m_game);
+            top = std::max(top, PlayerAt().y);
+        }
+        return top;
+    }
 
     struct Saved
     {
