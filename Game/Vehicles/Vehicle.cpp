@@ -14,6 +14,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/GameSaveSystem.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/Collision/ColAABB.h"
@@ -223,6 +224,27 @@ void Vehicle::Wreck(long type, VehicleFragTemplate& t)
     }
     if (game_work.pLevel)
         game_work.pLevel->ForceCoins(1);
+}
+
+// The level's speed above the start speed, weighted by the vehicle's scalar, relative to the
+// start speed. Without a start speed (0, or absent from the pacing file) the plain time scale.
+float Vehicle::StepScale(float h) const
+{
+    const float start = Settings::START_VELOCITY;
+    if (start == 0.0f || !m_info)
+        return 60.0f * h;
+    const float velocity = game_work.pLevel ? game_work.pLevel->Velocity() : Settings::CURRENT_LEVEL_VELOCITY;
+    return ((velocity - start) * m_info->velocityScalar + start) / start * 60.0f * h;
+}
+
+void Vehicle::CountRideDistance(u32 totalKey, u32 bestKey)
+{
+    StatisticsManager* statistics = StatisticsManager::GetInstance();
+    const s32 d = (game_work.pLevel ? game_work.pLevel->GetDistanceRan() : 0) - m_startDistance;
+    statistics->IncrementValue(totalKey, static_cast<u32>(d));
+    // Compared unsigned, as the statistics hold it.
+    const u32 best = statistics->GetValue(bestKey);
+    statistics->SetValue(bestKey, best < static_cast<u32>(d) ? static_cast<u32>(d) : best);
 }
 
 void Vehicle::SetupPlayerColAABB(ColAABB* box, Actor*)

@@ -96,6 +96,10 @@ protected:
     // or plain fragment folder) with sound 38, a pause of vehicle tokens, the shockwave and a
     // forced coin pattern.
     void Wreck(long type, VehicleFragTemplate& t);
+    // The gravity and thrust scale of a physics step of h seconds, from the level's speed.
+    float StepScale(float h) const;
+    // The ride's metres since the vehicle was built, added to the total and kept when best.
+    void CountRideDistance(u32 totalKey, u32 bestKey);
 
     SpriteFile m_sprite;
     VehicleInfo* m_info;

@@ -54,18 +54,6 @@ namespace
     {
         return game_work.pLevel ? game_work.pLevel->GetAllOffsets() : _Vector2<float>(0.0f, 0.0f);
     }
-
-    // The gravity and thrust scale of a step of h seconds: the level's speed above the start
-    // speed, weighted by the vehicle's scalar, relative to the start speed. Without a start
-    // speed (0, or absent from the pacing file) the plain time scale.
-    float MechStepScale(float h, float velocityScalar)
-    {
-        const float start = Settings::START_VELOCITY;
-        if (start == 0.0f)
-            return 60.0f * h;
-        const float velocity = game_work.pLevel ? game_work.pLevel->Velocity() : Settings::CURRENT_LEVEL_VELOCITY;
-        return ((velocity - start) * velocityScalar + start) / start * 60.0f * h;
-    }
 }
 
 VehicleMech::VehicleMech(VehicleInfo* info)
@@ -243,7 +231,7 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
         }
     }
 
-    const float s = MechStepScale(h, info.velocityScalar);
+    const float s = StepScale(h);
     const float fall = m_gravity * s;
     const float push = thrusting ? m_thrust * s : 0.0f;
 
@@ -392,13 +380,8 @@ bool VehicleMech::LoadState(Ombrel::File* file)
 void VehicleMech::Explode()
 {
     m_active = false;
-    Level* level = game_work.pLevel;
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const s32 d = (level ? level->GetDistanceRan() : 0) - m_startDistance;
-    statistics->IncrementValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_DISTANCE_MECH, static_cast<u32>(d));
-    const u32 best = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_MECH);
-    statistics->SetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_MECH,
-                         best < static_cast<u32>(d) ? static_cast<u32>(d) : best);
+    CountRideDistance(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_DISTANCE_MECH,
+                      StatisticsManager::STATISTICS_TYPE_VEHICLE_BEST_MECH);
 
     VehicleFragTemplate t;
     t.angle = 77.0f;
