@@ -42,6 +42,7 @@
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Sprites/TouchedEffect.h"
 #include "Game/Sprites/PSPParticleManager.h"
+#include "Game/Vehicles/HogCart.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"

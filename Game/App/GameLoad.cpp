@@ -42,6 +42,7 @@
 #include "Game/Sprites/SpriteFile.h"
 #include "Game/Upscale/Downscaler.h"
 #include "Game/Upscale/Upscaler.h"
+#include "Game/Vehicles/HogCart.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/Simple2DSystem.h"

@@ -18,8 +18,10 @@
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Screens/TitleMenu.h"
+#include "Game/Vehicles/HogPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/Vehicle.h"
+#include "Game/Vehicles/VehicleHog.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Sound/SoundManager.h"
@@ -30,11 +32,13 @@ namespace
     // later, and until then their names build none.
     bool PowerupsHasVehicleClass(const VehicleInfo* info)
     {
-        return info->nameHash == sMechHash;
+        return info->nameHash == sMechHash || info->nameHash == sHogHash;
     }
 
     Vehicle* PowerupsCreateVehicle(VehicleInfo* info)
     {
+        if (info->nameHash == sHogHash)
+            return new VehicleHog(info);
         return new VehicleMech(info);
     }
 }
@@ -44,6 +48,8 @@ VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
     // The other vehicles' own sequences are not built yet: they get the plain one.
     if (info && !std::strcmp(info->vehicleName, "Mech"))
         return new MechPickupSequence(info);
+    if (info && !std::strcmp(info->vehicleName, "Roz Ari Red"))
+        return new HogPickupSequence(info);
     return new VehiclePickupSequence(info);
 }
 

@@ -140,14 +140,7 @@ protected:
     static SpriteFile m_flash;
 };
 
-// The shared content of two vehicles not built yet, loaded with the sequence's.
-class HogCart
-{
-public:
-    static void LoadContent() {}
-    static void UnloadContent() {}
-};
-
+// The shared content of a vehicle not built yet, loaded with the sequence's.
 class VehicleDragon
 {
 public:
