@@ -223,7 +223,16 @@ namespace SkarvelRun
             TraceLine parsed;
             std::string name, value;
             while (words >> name >> value)
+            {
+                // The last field, the ridden vehicle, may hold blanks ("Roz Ari Red:1:0").
+                if (name == "vehicle")
+                {
+                    std::string rest;
+                    std::getline(words, rest);
+                    value += rest;
+                }
                 parsed.fields[name] = value;
+            }
             lines.push_back(parsed);
         }
         return lines;
