@@ -1,11 +1,16 @@
 // The motorbike: its shotgun and the blast's reach, its rectangles, the jump of a tap and the
 // buffered press, the step scale without a start speed, the sidecar with a stand-in dog, the
-// wreck and the ride's time, the 112-byte record; and the player building it by name.
+// wreck and the ride's time, the 112-byte record, the engine and the other sounds; and the
+// player building it by name.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "Game/Actors/ActorManager.h"
@@ -23,6 +28,7 @@
 #include "Source/File/StringHash.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Types/AsciiString.h"
+#include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Game/Vehicles/VehicleTestSupport.h"
 #include "tests/Source/Display/Simple2D/Simple2DTestSupport.h"
 #include "tests/Support/ActorSupport.h"
@@ -493,4 +499,154 @@ TEST_F(HogRide, ThePlayerBuildsTheMotorbikeAndItsAssemblyByName)
     game_work.pVehiclePickup = nullptr;
     hog->Update(*m_game);
     EXPECT_TRUE(hog->GetSprite().IsPlayingAnim(Ombrel::AsciiString("mount")));
+}
+
+namespace
+{
+    // The motorbike with a sound player whose every effect is a long tone, so the started
+    // effects tell what the bike played; its sheets are stand-ins of their sizes.
+    class HogSounds : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            EnsureSupportActors();
+            ActorManager::Instance()->Clear();
+            m_saved = {game_work.frameTime, game_work.screenSize, game_work.pLevel,    game_work.pPlayer,
+                       game_work.pInput,    game_work.pVehiclePickup, game_work.fastHardware};
+            game_work.frameTime = 1.0f / 60.0f;
+            game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
+            game_work.pLevel = &m_level;
+            game_work.pInput = &m_input;
+            game_work.pVehiclePickup = nullptr;
+            game_work.fastHardware = true;
+            for (Touch& t : game_work.touch)
+                t = Touch();
+            for (const char* file : {"textures/characters/vehicles/hog.xml", "textures/effects/effect_bikeshotgun.xml",
+                                     "textures/effects/effect_skitsmoke.xml"})
+            {
+                std::ifstream in(std::string(OMBREL_SOURCE_DIR) + "/assets/" + file, std::ios::binary);
+                SpriteTest::WriteAsset(file, std::string(std::istreambuf_iterator<char>(in), {}));
+            }
+            m_sheets = {SpriteTest::RegisterTexture("textures/characters/vehicles/hog.tex", 512, 96),
+                        SpriteTest::RegisterTexture("textures/effects/effect_bikeshotgun.tex", 512, 32),
+                        SpriteTest::RegisterTexture("textures/effects/effect_skitsmoke.tex", 128, 32)};
+            m_player.reset(new Player());
+            m_player->SetPosition(_Vector2<float>(-150.0f, -120.0f));
+            game_work.pPlayer = m_player.get();
+            std::strcpy(m_info.vehicleName, "Roz Ari Red");
+            std::strcpy(m_info.spritePath, "textures/characters/vehicles/hog.xml");
+            m_info.gravity = 0.5f;
+            m_info.initialBoost = 6.0f;
+            m_info.boost = 0.6f;
+            m_info.boostFrameCount = 10;
+            m_info.jumpCount = 1;
+            m_info.friction = 0.985f;
+            SpriteTest::GameParts::TakeStartedEffects();
+        }
+
+        void TearDown() override
+        {
+            m_player.reset();
+            ActorManager::Instance()->Clear();
+            game_work.frameTime = m_saved.frameTime;
+            game_work.screenSize = m_saved.screenSize;
+            game_work.pLevel = m_saved.pLevel;
+            game_work.pPlayer = m_saved.pPlayer;
+            game_work.pInput = m_saved.pInput;
+            game_work.pVehiclePickup = m_saved.pVehiclePickup;
+            game_work.fastHardware = m_saved.fastHardware;
+        }
+
+        void Frame(VehicleHog& hog, bool contact)
+        {
+            if (contact)
+                game_work.touch[0]._Down(nullptr);
+            game_work.touch[0].Update();
+            hog.Update(*Game::GetInstance());
+        }
+
+        // The effect numbers that hold a voice now, in voice order, without freeing them.
+        static std::vector<int> Sounding()
+        {
+            std::vector<int> effects;
+            for (int i = 0; i < GameSound::NUM_VOICES; ++i)
+            {
+                const GameSound::Voice& voice = game_work.pSound->GetVoice(i);
+                if (!voice.free && voice.effect >= 0)
+                    effects.push_back(voice.effect);
+            }
+            return effects;
+        }
+
+        static bool Has(const std::vector<int>& effects, int effect)
+        {
+            return std::count(effects.begin(), effects.end(), effect) > 0;
+        }
+
+        struct Saved
+        {
+            float frameTime;
+            _Vector2<float> screenSize;
+            Level* pLevel;
+            Player* pPlayer;
+            Input* pInput;
+            VehiclePickupSequence* pVehiclePickup;
+            u8 fastHardware;
+        } m_saved;
+        SpriteTest::GameParts m_parts{SpriteTest::NumberedSoundTable()};
+        std::vector<Ombrel::Texture2DPtr> m_sheets;
+        Level m_level;
+        Input m_input;
+        std::unique_ptr<Player> m_player;
+        VehicleInfo m_info;
+    };
+}
+
+TEST_F(HogSounds, TheEngineRunsWhileDrivingRestartsWhenSilentAndAJumpCutsIt)
+{
+    VehicleHog hog(&m_info);
+    Frame(hog, false);
+    std::vector<int> started = SpriteTest::GameParts::TakeStartedEffects();
+    EXPECT_TRUE(Has(started, 39)) << "the mount";
+    EXPECT_FALSE(Has(started, 40)) << "no engine while mounting";
+    for (int i = 0; i < 120 && !hog.GetSprite().IsPlayingAnim(Ombrel::AsciiString("drive")); ++i)
+        Frame(hog, false);
+    ASSERT_TRUE(hog.GetSprite().IsPlayingAnim(Ombrel::AsciiString("drive")));
+    Frame(hog, false);
+    Frame(hog, false);
+    const std::vector<int> driving = Sounding();
+    EXPECT_EQ(std::count(driving.begin(), driving.end(), 40), 1) << "one engine, kept while it sounds";
+
+    // Silenced from outside, it starts again at the next frame.
+    SpriteTest::GameParts::TakeStartedEffects();
+    Frame(hog, false);
+    EXPECT_TRUE(Has(Sounding(), 40));
+
+    // The jump releases it, and it stays off in the air.
+    Frame(hog, true);
+    EXPECT_TRUE(Has(Sounding(), 41));
+    EXPECT_FALSE(Has(Sounding(), 40));
+    for (int i = 0; i < 5; ++i)
+        Frame(hog, false);
+    EXPECT_FALSE(Has(Sounding(), 40));
+    for (int i = 0; i < 200 && !hog.GetSprite().IsPlayingAnim(Ombrel::AsciiString("land")); ++i)
+        Frame(hog, false);
+    ASSERT_TRUE(hog.GetSprite().IsPlayingAnim(Ombrel::AsciiString("land")));
+    EXPECT_TRUE(Has(Sounding(), 42)) << "the touchdown";
+    Frame(hog, false);
+    EXPECT_TRUE(Has(Sounding(), 40)) << "the landing runs the engine again";
+
+    // A shot sounds both of its effects.
+    SpriteTest::GameParts::TakeStartedEffects();
+    for (int i = 0; i < 120 && !hog.GetSprite().IsPlayingAnim(Ombrel::AsciiString("drive")); ++i)
+        Frame(hog, false);
+    HogTestScientist* scientist =
+        static_cast<HogTestScientist*>(ActorManager::Instance()->Adopt(new HogTestScientist()));
+    ASSERT_NE(scientist, nullptr);
+    scientist->state = Worker::STATE_WALK;
+    scientist->SetPosition(_Vector2<float>(-50.0f, -120.0f));
+    hog.UpdateHogFire();
+    EXPECT_TRUE(Has(Sounding(), 43));
+    EXPECT_TRUE(Has(Sounding(), 44));
 }
