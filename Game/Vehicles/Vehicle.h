@@ -91,6 +91,8 @@ public:
 protected:
     // The definition's "START_VELOCITY" and "MAX_VELOCITY" when they say "none".
     static constexpr float NO_VELOCITY = -1.0f;
+    // One physics step at most, as the single-precision value the rides have always used.
+    static constexpr float PHYSICS_STEP = 0.016666668f;
 
     // The wreck (an actor of the type, thrown per the template, from the definition's golden
     // or plain fragment folder) with sound 38, a pause of vehicle tokens, the shockwave and a
@@ -100,6 +102,27 @@ protected:
     float StepScale(float h) const;
     // The ride's metres since the vehicle was built, added to the total and kept when best.
     void CountRideDistance(u32 totalKey, u32 bestKey);
+
+    // What the finger made of a step of the one-button jump.
+    enum JumpThrust
+    {
+        THRUST_NONE,   // idle, or let go: the thrust time is reset
+        THRUST_START,  // a press or a held finger thrusts (or a press found no jump and is spent)
+        THRUST_JUMP,   // a jump starts from the floor with INITIAL_BOOST
+        THRUST_FINAL,  // held on in the air after the jump's thrust: FINAL_BOOST
+    };
+    // The one-button rules of a step of h seconds, for the vehicles that walk the floor:
+    // a press on the floor jumps (within "JUMP_COUNT") with INITIAL_BOOST for one step and BOOST
+    // while held for up to "BOOST_FRAME_COUNT" steps, a held finger in the air then pushes with
+    // FINAL_BOOST, and a press that found no jump is replayed on the floor while the frame
+    // counter is within pressBuffer steps of it. thrusting tells whether the step pushes.
+    JumpThrust StepJumpThrust(Game& game, float h, bool onGround, s32 pressBuffer, bool& thrusting);
+    // One step of the vertical motion of h seconds at p: gravity, the thrust when pushing,
+    // the damping; then p moves by the velocity.
+    void StepMotion(float h, _Vector2<float>& p, bool thrusting);
+    // The end of a frame of dt seconds at p: eased back to the home column, the player
+    // placed there, the ride's time counted down when it has one.
+    void EndFrame(_Vector2<float> p, float dt);
 
     SpriteFile m_sprite;
     VehicleInfo* m_info;

@@ -7,7 +7,6 @@
 #include "Game/App/GameRect.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
-#include "Game/App/Input.h"
 #include "Game/App/List.h"
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
@@ -20,8 +19,6 @@
 
 namespace
 {
-    // One physics step at most, as the single-precision value the rides have always used.
-    const float HOG_STEP = 0.016666668f;
     const long HOG_MISSILE = 5, HOG_COIN = 6, HOG_SCIENTIST = 12, HOG_SLOT_TOKEN = 14;
     const int HOG_ENGINE = 40;
 
@@ -125,24 +122,11 @@ bool VehicleHog::Update(Game& game)
     _Vector2<float> p = HogPlayerPosition();
     for (float remaining = dt; remaining > 0.0f;)
     {
-        const float h = remaining < HOG_STEP ? remaining : HOG_STEP;
+        const float h = remaining < PHYSICS_STEP ? remaining : PHYSICS_STEP;
         Step(game, h, p);
         remaining -= h;
     }
-
-    float e = (game_work.screenSize.x / 2.0f - 390.0f) - p.x;
-    if (e < -1.0f || e > 1.0f)
-        e *= 0.025f;
-    p.x += e;
-    if (game_work.pPlayer)
-        game_work.pPlayer->SetPosition(p);
-
-    if (m_info && m_info->duration != 0.0f)
-    {
-        m_rideTimeLeft -= dt;
-        if (m_rideTimeLeft <= 0.0f)
-            m_active = false;
-    }
+    EndFrame(p, dt);
     if (HogHasDog())
         m_cart.Update(static_cast<int>(m_sprite.GetSpriteFrame()));
     return !m_active;
@@ -150,56 +134,16 @@ bool VehicleHog::Update(Game& game)
 
 void VehicleHog::Step(Game& game, float h, _Vector2<float>& p)
 {
-    const VehicleInfo& info = *m_info;
     UpdateHogFire();
-    bool thrusting = false;
     UpdateLevelSpeed(h);
-    const bool idle = m_boostTime <= 0.0f;
-    ++m_frameCounter;
-
-    Input* input = game_work.pInput;
-    const bool pressed = input && input->IsFirePressed(game);
-    const float thrustTime = static_cast<float>(info.boostFrameCount) * HOG_STEP;
-    bool start = (pressed || m_frameCounter <= 29) && idle;
-    if (!start && !idle)
-        start = input && input->IsFireHeld(game) && m_boostTime < thrustTime;
-    if (start)
+    bool thrusting = false;
+    if (StepJumpThrust(game, h, IsOnGround(p), 29, thrusting) == THRUST_JUMP)
     {
-        thrusting = true;
-        m_boostTime += h;
-        m_thrust = info.boost;
-        if (m_boostTime <= HOG_STEP)
-        {
-            m_thrust = info.initialBoost;
-            if (IsOnGround(p) && (m_jumpCount < info.jumpCount || info.jumpCount < 0))
-            {
-                ++m_jumpCount;
-                HogPlay(m_sprite, "jump");
-                HogSound(41);
-                KillEngineSound();
-            }
-            else if (idle)
-            {
-                // The press is spent; the buffer may replay it on the floor.
-                if (pressed)
-                    m_frameCounter = 0;
-                thrusting = false;
-                m_boostTime = thrustTime;
-            }
-        }
+        HogPlay(m_sprite, "jump");
+        HogSound(41);
+        KillEngineSound();
     }
-    else if (!idle && input && input->IsFireHeld(game) && !IsOnGround(p))
-    {
-        thrusting = true;
-        m_thrust = info.finalBoost;
-    }
-    else
-        m_boostTime = 0.0f;
-
-    const float s = StepScale(h);
-    const float push = thrusting ? m_thrust * s : 0.0f;
-    m_velocity.y = (m_velocity.y - m_gravity * s + push) * GetFrictionValue(info.friction, h);
-    p += m_velocity * (60.0f * h);
+    StepMotion(h, p, thrusting);
 
     if (p.y > 120.0f)
     {

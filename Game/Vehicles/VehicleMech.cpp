@@ -6,7 +6,6 @@
 #include "Game/App/GameRect.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
-#include "Game/App/Input.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TransitionInfo.h"
 #include "Game/LevelGeneration/Level.h"
@@ -20,8 +19,6 @@
 
 namespace
 {
-    // One physics step at most, as the single-precision value the rides have always used.
-    const float MECH_STEP = 0.016666668f;
     const long MECH_COIN = 6, MECH_MISSILE = 5, MECH_SLOT_TOKEN = 14, MECH_SCIENTIST = 12;
 
     bool MechPlaying(SpriteFile& sprite, const char* name)
@@ -133,83 +130,38 @@ bool VehicleMech::Update(Game& game)
     _Vector2<float> p = MechPlayerPosition();
     for (float remaining = dt; remaining > 0.0f;)
     {
-        const float h = remaining < MECH_STEP ? remaining : MECH_STEP;
+        const float h = remaining < PHYSICS_STEP ? remaining : PHYSICS_STEP;
         Step(game, h, p);
         remaining -= h;
     }
-
-    float e = (game_work.screenSize.x / 2.0f - 390.0f) - p.x;
-    if (e < -1.0f || e > 1.0f)
-        e *= 0.025f;
-    p.x += e;
-    if (game_work.pPlayer)
-        game_work.pPlayer->SetPosition(p);
-
-    if (m_info && m_info->duration != 0.0f)
-    {
-        m_rideTimeLeft -= dt;
-        if (m_rideTimeLeft <= 0.0f)
-            m_active = false;
-    }
+    EndFrame(p, dt);
     return !m_active;
 }
 
 void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
 {
-    const VehicleInfo& info = *m_info;
     bool thrusting = false, boosting = false;
     UpdateLevelSpeed(h);
-    const bool idle = m_boostTime <= 0.0f;
-    ++m_frameCounter;
-
-    Input* input = game_work.pInput;
-    // Asked first in every step; a frame's steps all get the same answer.
-    const bool pressed = input && input->IsFirePressed(game);
-    const float thrustTime = static_cast<float>(info.boostFrameCount) * MECH_STEP;
-    bool start = (pressed || m_frameCounter <= 19) && idle;
-    if (!start && !idle)
-        start = input && input->IsFireHeld(game) && m_boostTime < thrustTime;
-    if (start)
+    const JumpThrust thrust = StepJumpThrust(game, h, IsOnGround(p), 19, thrusting);
+    if (thrust == THRUST_JUMP)
     {
-        thrusting = true;
-        m_boostTime += h;
-        m_thrust = info.boost;
-        if (m_boostTime <= MECH_STEP)
+        if (m_runDust && ActorManager::Instance()->IsValidActor(m_runDust) && MechPlaying(m_sprite, "drive"))
         {
-            m_thrust = info.initialBoost;
-            if (IsOnGround(p) && (m_jumpCount < info.jumpCount || info.jumpCount < 0))
+            // The puff of the last footstep goes when the foot leaves it.
+            const u8 f = m_sprite.GetFrameIdx();
+            if (f <= 4 || (f >= 7 && f <= 11))
             {
-                if (m_runDust && ActorManager::Instance()->IsValidActor(m_runDust) && MechPlaying(m_sprite, "drive"))
-                {
-                    // The puff of the last footstep goes when the foot leaves it.
-                    const u8 f = m_sprite.GetFrameIdx();
-                    if (f <= 4 || (f >= 7 && f <= 11))
-                    {
-                        m_runDust->Kill();
-                        m_runDust = nullptr;
-                    }
-                }
-                ++m_jumpCount;
-                MechPlay(m_sprite, "jump");
-                MechSound(34);
-                if (game_work.fastHardware)
-                    Dust("textures/Effects/jumpDust.xml", p - MechAllOffsets() + _Vector2<float>(0.0f, 40.0f), 150.0f,
-                         0.0f);
-            }
-            else if (idle)
-            {
-                // The press is spent; the buffer may replay it on the floor.
-                if (pressed)
-                    m_frameCounter = 0;
-                thrusting = false;
-                m_boostTime = thrustTime;
+                m_runDust->Kill();
+                m_runDust = nullptr;
             }
         }
+        MechPlay(m_sprite, "jump");
+        MechSound(34);
+        if (game_work.fastHardware)
+            Dust("textures/Effects/jumpDust.xml", p - MechAllOffsets() + _Vector2<float>(0.0f, 40.0f), 150.0f, 0.0f);
     }
-    else if (!idle && input && input->IsFireHeld(game) && !IsOnGround(p))
+    else if (thrust == THRUST_FINAL)
     {
-        thrusting = true;
-        m_thrust = info.finalBoost;
         const bool jumping = MechPlaying(m_sprite, "jump");
         if ((jumping && !m_sprite.IsAnimating()) ||
             (!jumping && !MechPlaying(m_sprite, "boost") && !MechPlaying(m_sprite, "boostFalling")))
@@ -221,19 +173,11 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
             MechSound(168);
         }
     }
-    else
+    else if (thrust == THRUST_NONE && MechSoundValid(m_boostSound, 35))
     {
-        m_boostTime = 0.0f;
-        if (MechSoundValid(m_boostSound, 35))
-        {
-            game_work.pSound->Release(m_boostSound, 35);
-            MechSound(36);
-        }
+        game_work.pSound->Release(m_boostSound, 35);
+        MechSound(36);
     }
-
-    const float s = StepScale(h);
-    const float fall = m_gravity * s;
-    const float push = thrusting ? m_thrust * s : 0.0f;
 
     if (boosting)
     {
@@ -247,8 +191,7 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
         MechPlay(m_flame, "die");
     m_flameTimer += h;
 
-    m_velocity.y = (m_velocity.y - fall + push) * GetFrictionValue(info.friction, h);
-    p += m_velocity * (60.0f * h);
+    StepMotion(h, p, thrusting);
 
     if (!MechPlaying(m_sprite, "intro") && !thrusting && !IsOnGround(p) &&
         (!MechPlaying(m_sprite, "jump") || !m_sprite.IsAnimating()))

@@ -98,19 +98,6 @@ namespace
 
         HogTestPlayer& Rider() { return *static_cast<HogTestPlayer*>(m_player.get()); }
 
-        // Frames of the ride with the finger down or not; the highest point reached.
-        float Ride(HogProbe& hog, int frames, bool contact)
-        {
-            float top = PlayerAt().y;
-            for (int i = 0; i < frames; ++i)
-            {
-                Touching(contact);
-                hog.Update(*m_game);
-                top = std::max(top, PlayerAt().y);
-            }
-            return top;
-        }
-
         // Mounted and driving on the floor.
         void Driving(HogProbe& hog)
         {
@@ -282,26 +269,7 @@ TEST_F(HogRide, APressThatFoundNoJumpIsReplayedOnTheFloorWithin29Steps)
 
 TEST_F(HogRide, TheStepScaleWithoutAStartSpeedIsThePlainTime)
 {
-    // A start speed of 0 (or none in the pacing file) must fall as at the start speed, not
-    // divide by it.
-    std::vector<float> heights[2];
-    const float starts[2] = {300.0f, 0.0f};
-    for (int k = 0; k < 2; ++k)
-    {
-        ActorManager::Instance()->Clear();
-        Settings::START_VELOCITY = Settings::CURRENT_LEVEL_VELOCITY = starts[k];
-        m_player->SetPosition(_Vector2<float>(-150.0f, 100.0f));
-        HogProbe hog(&m_info);
-        for (int i = 0; i < 30; ++i)
-        {
-            Ride(hog, 1, false);
-            ASSERT_TRUE(std::isfinite(PlayerAt().y));
-            heights[k].push_back(PlayerAt().y);
-        }
-    }
-    for (size_t i = 0; i < heights[0].size(); ++i)
-        EXPECT_NEAR(heights[1][i], heights[0][i], 0.001f) << i;
-    EXPECT_LT(heights[1].back(), 100.0f);
+    ExpectPlainStepScaleWithoutStartSpeed<VehicleHog>(m_info, 0);
 }
 
 TEST_F(HogRide, TheSidecarRidesOnlyWithTheDogInTheCellOfTheBikesFrame)
@@ -453,45 +421,15 @@ TEST_F(HogRide, TheRecordIsTheBlastTheSmokeTheBaseRecordAndTheFireHeight)
                           [&cut](Ombrel::File* f) { return cut.LoadState(f); }));
 }
 
-TEST_F(HogRide, ThePlayerBuildsTheMotorbikeAndItsAssemblyByName)
+TEST_F(HogRide, ThePlayerBuildsTheMotorbikeAndItsAssemblyByNameAndItMountsAfterIt)
 {
-    HoldInSetZero(m_info);
-    TaskManager tasks;
-    game_work.pTaskManager = &tasks;
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const struct
-    {
-        bool skip;
-        u8 loading, repeat;
-        u32 total, game;
-        bool sequence;
-    } cases[] = {
-        {false, 0, 0, 1, 1, true},
-        {true, 0, 1, 0, 1, false},
-        {false, 1, 0, 0, 0, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(&c - cases);
-        const u32 total = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_HOG);
-        const u32 game = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_HOG);
-        delete game_work.pVehiclePickup;
-        game_work.pVehiclePickup = nullptr;
-        game_work.loadingSave = c.loading;
-        game_work.repeatFreeRide = c.repeat;
-        m_player->GiveVehicle(0, 0, c.skip);
-        game_work.loadingSave = 0;
-        game_work.repeatFreeRide = 0;
-        ASSERT_NE(dynamic_cast<VehicleHog*>(m_player->GetVehicle()), nullptr);
-        EXPECT_EQ(m_player->State(), Player::STATE_VEHICLE);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_HOG), total + c.total);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_HOG), game + c.game);
-        EXPECT_EQ(dynamic_cast<HogPickupSequence*>(game_work.pVehiclePickup) != nullptr, c.sequence);
-        tasks.SetTask(tasks.GetTask());
-    }
+    ExpectBuiltByName<VehicleHog, HogPickupSequence>(m_info,
+                                                     StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_HOG,
+                                                     StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_HOG);
 
     // It mounts only once the assembly is gone.
     VehicleHog* hog = dynamic_cast<VehicleHog*>(m_player->GetVehicle());
+    ASSERT_NE(hog, nullptr);
     game_work.pVehiclePickup = new HogPickupSequence(&m_info);
     hog->Update(*m_game);
     EXPECT_FALSE(hog->GetSprite().IsPlayingAnim(Ombrel::AsciiString("mount")));

@@ -13,6 +13,7 @@
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/StringHash.h"
@@ -68,19 +69,6 @@ namespace
             m_info.jumpCount = 1;
             m_info.velocityScalar = 0.5f;
             m_info.friction = 0.985f;
-        }
-
-        // Frames of the ride with the finger down or not; the highest point reached.
-        float Ride(MechProbe& mech, int frames, bool contact)
-        {
-            float top = PlayerAt().y;
-            for (int i = 0; i < frames; ++i)
-            {
-                Touching(contact);
-                mech.Update(*m_game);
-                top = std::max(top, PlayerAt().y);
-            }
-            return top;
         }
 
         // Built on the floor: the first step lands it and the walk follows the landing.
@@ -256,26 +244,7 @@ TEST_F(MechRide, AFrameOfNoTimeMovesAndPlaysNothing)
 
 TEST_F(MechRide, TheStepScaleWithoutAStartSpeedIsThePlainTime)
 {
-    // At the start speed the scale is 60 h whatever the scalar; a start speed of 0 (or none in
-    // the pacing file) must fall the same, not divide by it.
-    std::vector<float> heights[2];
-    const float starts[2] = {300.0f, 0.0f};
-    for (int k = 0; k < 2; ++k)
-    {
-        ActorManager::Instance()->Clear();
-        Settings::START_VELOCITY = Settings::CURRENT_LEVEL_VELOCITY = starts[k];
-        m_player->SetPosition(_Vector2<float>(-150.0f, 100.0f));
-        MechProbe mech(&m_info);
-        for (int i = 0; i < 30; ++i)
-        {
-            Ride(mech, 1, i < 5);
-            ASSERT_TRUE(std::isfinite(PlayerAt().y));
-            heights[k].push_back(PlayerAt().y);
-        }
-    }
-    for (size_t i = 0; i < heights[0].size(); ++i)
-        EXPECT_NEAR(heights[1][i], heights[0][i], 0.001f) << i;
-    EXPECT_LT(heights[1].back(), 100.0f);
+    ExpectPlainStepScaleWithoutStartSpeed<VehicleMech>(m_info, 5);
 }
 
 TEST_F(MechRide, ALandingCrashesShakesSmashesAColumnAndThenWalks)
@@ -359,43 +328,9 @@ TEST_F(MechRide, TheRecordIsTheLandSparksThenTheBaseRecord)
 
 TEST_F(MechRide, ThePlayerBuildsTheMechByNameAndCountsItUnlessRestoring)
 {
-    HoldInSetZero(m_info);
-    TaskManager tasks;
-    game_work.pTaskManager = &tasks;
-    StatisticsManager* statistics = StatisticsManager::GetInstance();
-    const struct
-    {
-        bool skip;
-        u8 loading, repeat;
-        u32 total, game;
-        bool sequence;
-    } cases[] = {
-        {false, 0, 0, 1, 1, true},
-        {true, 0, 0, 1, 1, false},
-        {true, 0, 1, 0, 1, false},
-        {false, 1, 0, 0, 0, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(&c - cases);
-        const u32 total = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH);
-        const u32 game = statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH);
-        delete game_work.pVehiclePickup;
-        game_work.pVehiclePickup = nullptr;
-        game_work.loadingSave = c.loading;
-        game_work.repeatFreeRide = c.repeat;
-        m_player->GiveVehicle(0, 0, c.skip);
-        game_work.loadingSave = 0;
-        game_work.repeatFreeRide = 0;
-        ASSERT_NE(dynamic_cast<VehicleMech*>(m_player->GetVehicle()), nullptr);
-        EXPECT_STREQ(m_player->GetVehicle()->Type(), "Mech");
-        EXPECT_EQ(m_player->State(), Player::STATE_VEHICLE);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH), total + c.total);
-        EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH), game + c.game);
-        EXPECT_EQ(game_work.pVehiclePickup != nullptr, c.sequence);
-        EXPECT_EQ(tasks.GetNextTask() == 6, c.sequence);
-        tasks.SetTask(tasks.GetTask());
-    }
+    ExpectBuiltByName<VehicleMech, MechPickupSequence>(m_info,
+                                                       StatisticsManager::STATISTICS_TYPE_VEHICLE_TOTAL_COLLECTED_MECH,
+                                                       StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_MECH);
 }
 
 TEST_F(MechRide, AMidRideSnapshotRestoresTheMechWithItsRecord)

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +22,13 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
 #include "Game/App/Settings.h"
+#include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/LevelGeneration/VehicleManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/GameSaveSystem.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/File.h"
@@ -104,6 +108,80 @@ protected:
         pacing->managers[0].vehicleManager->vehicles.push_back(info);
     }
 
+    // The player builds the vehicle of the definition, set 0's only one, as the class V and
+    // its assembly as the class S: counted in the run's and the total statistics unless a
+    // saved run is restored (the total not for the repeated free ride), with the assembly
+    // and task 6 unless skipped or restored.
+    template <class V, class S>
+    void ExpectBuiltByName(const VehicleInfo& info, u32 totalKey, u32 gameKey)
+    {
+        HoldInSetZero(info);
+        TaskManager tasks;
+        game_work.pTaskManager = &tasks;
+        StatisticsManager* statistics = StatisticsManager::GetInstance();
+        const struct
+        {
+            bool skip;
+            u8 loading, repeat;
+            u32 total, game;
+            bool sequence;
+        } cases[] = {
+            {false, 0, 0, 1, 1, true},
+            {true, 0, 0, 1, 1, false},
+            {true, 0, 1, 0, 1, false},
+            {false, 1, 0, 0, 0, false},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(&c - cases);
+            const u32 total = statistics->GetValue(totalKey);
+            const u32 game = statistics->GetValue(gameKey);
+            delete game_work.pVehiclePickup;
+            game_work.pVehiclePickup = nullptr;
+            game_work.loadingSave = c.loading;
+            game_work.repeatFreeRide = c.repeat;
+            m_player->GiveVehicle(0, 0, c.skip);
+            game_work.loadingSave = 0;
+            game_work.repeatFreeRide = 0;
+            ASSERT_NE(dynamic_cast<V*>(m_player->GetVehicle()), nullptr);
+            EXPECT_STREQ(m_player->GetVehicle()->Type(), info.vehicleName);
+            EXPECT_EQ(m_player->State(), Player::STATE_VEHICLE);
+            EXPECT_EQ(statistics->GetValue(totalKey), total + c.total);
+            EXPECT_EQ(statistics->GetValue(gameKey), game + c.game);
+            EXPECT_EQ(dynamic_cast<S*>(game_work.pVehiclePickup) != nullptr, c.sequence);
+            EXPECT_EQ(tasks.GetNextTask() == 6, c.sequence);
+            tasks.SetTask(tasks.GetTask());
+        }
+        game_work.pTaskManager = nullptr;
+    }
+
+    // The vertical motion of V over frames of a finger down for the first ones, then none,
+    // from 100 up: the same with a start speed of 0 (or none in the pacing file) as at the
+    // start speed, which must not be divided by.
+    template <class V>
+    void ExpectPlainStepScaleWithoutStartSpeed(VehicleInfo& info, int pressFrames)
+    {
+        std::vector<float> heights[2];
+        const float starts[2] = {300.0f, 0.0f};
+        for (int k = 0; k < 2; ++k)
+        {
+            ActorManager::Instance()->Clear();
+            Settings::START_VELOCITY = Settings::CURRENT_LEVEL_VELOCITY = starts[k];
+            m_player->SetPosition(_Vector2<float>(-150.0f, 100.0f));
+            V vehicle(&info);
+            for (int i = 0; i < 30; ++i)
+            {
+                Touching(i < pressFrames);
+                vehicle.Update(*m_game);
+                ASSERT_TRUE(std::isfinite(PlayerAt().y));
+                heights[k].push_back(PlayerAt().y);
+            }
+        }
+        for (size_t i = 0; i < heights[0].size(); ++i)
+            EXPECT_NEAR(heights[1][i], heights[0][i], 0.001f) << i;
+        EXPECT_LT(heights[1].back(), 100.0f);
+    }
+
     // What a writer puts in a file of the cache folder.
     template <class Writer>
     std::vector<u8> Written(Writer write)
@@ -142,6 +220,20 @@ protected:
     }
 
     _Vector2<float> PlayerAt() const { return m_player->GetPosition(); }
+
+    // Frames of the ride with the finger down or not; the highest point reached.
+    template <class V>
+    float Ride(V& vehicle, int frames, bool contact)
+    {
+        float top = PlayerAt().y;
+        for (int i = 0; i < frames; ++i)
+        {
+            Touching(contact);
+            vehicle.Update(*m_game);
+            top = std::max(top, PlayerAt().y);
+        }
+        return top;
+    }
 
     struct Saved
     {
