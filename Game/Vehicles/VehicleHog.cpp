@@ -21,6 +21,8 @@ namespace
 {
     const long HOG_MISSILE = 5, HOG_COIN = 6, HOG_SCIENTIST = 12, HOG_SLOT_TOKEN = 14;
     const int HOG_ENGINE = 40;
+    // Steps a press in the air is remembered for the next floor step.
+    const s32 HOG_PRESS_BUFFER = 29;
 
     bool HogPlaying(SpriteFile& sprite, const char* name)
     {
@@ -137,7 +139,7 @@ void VehicleHog::Step(Game& game, float h, _Vector2<float>& p)
     UpdateHogFire();
     UpdateLevelSpeed(h);
     bool thrusting = false;
-    if (StepJumpThrust(game, h, IsOnGround(p), 29, thrusting) == THRUST_JUMP)
+    if (StepJumpThrust(game, h, IsOnGround(p), HOG_PRESS_BUFFER, thrusting) == THRUST_JUMP)
     {
         HogPlay(m_sprite, "jump");
         HogSound(41);

@@ -20,6 +20,8 @@
 namespace
 {
     const long MECH_COIN = 6, MECH_MISSILE = 5, MECH_SLOT_TOKEN = 14, MECH_SCIENTIST = 12;
+    // Steps a press in the air is remembered for the next floor step.
+    const s32 MECH_PRESS_BUFFER = 19;
 
     bool MechPlaying(SpriteFile& sprite, const char* name)
     {
@@ -142,7 +144,7 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
 {
     bool thrusting = false, boosting = false;
     UpdateLevelSpeed(h);
-    const JumpThrust thrust = StepJumpThrust(game, h, IsOnGround(p), 19, thrusting);
+    const JumpThrust thrust = StepJumpThrust(game, h, IsOnGround(p), MECH_PRESS_BUFFER, thrusting);
     if (thrust == THRUST_JUMP)
     {
         if (m_runDust && ActorManager::Instance()->IsValidActor(m_runDust) && MechPlaying(m_sprite, "drive"))

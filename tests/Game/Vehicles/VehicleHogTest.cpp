@@ -145,6 +145,7 @@ TEST_F(HogRide, TheShotgunFiresAtAScientistOnItsFeetUpTo160AheadFromTheFloorWhil
         {0.0f, true, -120.0f, "drive", false},   {-40.0f, true, -120.0f, "drive", false},
         {100.0f, false, -120.0f, "drive", false}, {100.0f, true, -100.0f, "drive", false},
         {100.0f, true, -120.0f, "land", false},  {100.0f, true, -120.0f, "mount", false},
+        {100.0f, true, -120.0f, "jump", false},
         {1.0f, true, -120.0f, "drive", true},
     };
     for (const auto& c : cases)
