@@ -47,6 +47,7 @@
 #include "Game/Sprites/TouchedEffect.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Vehicles/VehicleDragon.h"
+#include "Game/Vehicles/HogCart.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"

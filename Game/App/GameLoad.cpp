@@ -47,6 +47,7 @@
 #include "Game/Upscale/Downscaler.h"
 #include "Game/Upscale/Upscaler.h"
 #include "Game/Vehicles/VehicleDragon.h"
+#include "Game/Vehicles/HogCart.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/Simple2DSystem.h"

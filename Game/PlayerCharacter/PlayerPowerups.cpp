@@ -20,6 +20,7 @@
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Vehicles/BirdPickupSequence.h"
 #include "Game/Vehicles/DragonPickupSequence.h"
+#include "Game/Vehicles/HogPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/TeleporterPickupSequence.h"
 #include "Game/Vehicles/Vehicle.h"
@@ -27,6 +28,7 @@
 #include "Game/Vehicles/VehicleDragon.h"
 #include "Game/Vehicles/GravityPickupSequence.h"
 #include "Game/Vehicles/VehicleGravitySuit.h"
+#include "Game/Vehicles/VehicleHog.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
@@ -39,7 +41,8 @@ namespace
     bool PowerupsHasVehicleClass(const VehicleInfo* info)
     {
         return info->nameHash == sMechHash || info->nameHash == sDragonHash || info->nameHash == sGravHash ||
-               info->nameHash == sTeleporterHash || info->nameHash == sBirdHash;
+               info->nameHash == sTeleporterHash || info->nameHash == sBirdHash ||
+               info->nameHash == sHogHash;
     }
 
     Vehicle* PowerupsCreateVehicle(VehicleInfo* info)
@@ -52,6 +55,8 @@ namespace
             return new VehicleTeleporter(info);
         if (info->nameHash == sBirdHash)
             return new VehicleBird(info);
+        if (info->nameHash == sHogHash)
+            return new VehicleHog(info);
         return new VehicleMech(info);
     }
 }
@@ -69,6 +74,8 @@ VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
         return new TeleporterPickupSequence(info);
     if (info && !std::strcmp(info->vehicleName, "Bird"))
         return new BirdPickupSequence(info);
+    if (info && !std::strcmp(info->vehicleName, "Roz Ari Red"))
+        return new HogPickupSequence(info);
     return new VehiclePickupSequence(info);
 }
 

@@ -10,6 +10,7 @@
 #include "Game/App/GameRect.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/Input.h"
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -310,6 +311,66 @@ void Vehicle::CountRideDistance(u32 totalKey, u32 bestKey)
     const u32 best = statistics->GetValue(bestKey);
     statistics->SetValue(bestKey, best < static_cast<u32>(d) ? static_cast<u32>(d) : best);
 }
+
+float Vehicle::StepScale(float h) const
+{
+    return m_info ? StepScale(h, m_info->velocityScalar) : 60.0f * h;
+}
+
+Vehicle::JumpThrust Vehicle::StepJumpThrust(Game& game, float h, bool onGround, s32 pressBuffer, bool& thrusting)
+{
+    const VehicleInfo& info = *m_info;
+    thrusting = false;
+    const bool idle = m_boostTime <= 0.0f;
+    ++m_frameCounter;
+    Input* input = game_work.pInput;
+    // Asked first in every step; a frame's steps all get the same answer.
+    const bool pressed = input && input->IsFirePressed(game);
+    const float thrustTime = static_cast<float>(info.boostFrameCount) * STEP;
+    bool start = (pressed || m_frameCounter <= pressBuffer) && idle;
+    if (!start && !idle)
+        start = input && input->IsFireHeld(game) && m_boostTime < thrustTime;
+    if (start)
+    {
+        thrusting = true;
+        m_boostTime += h;
+        m_thrust = info.boost;
+        if (m_boostTime > STEP)
+            return THRUST_START;
+        m_thrust = info.initialBoost;
+        if (onGround && (m_jumpCount < info.jumpCount || info.jumpCount < 0))
+        {
+            ++m_jumpCount;
+            return THRUST_JUMP;
+        }
+        if (idle)
+        {
+            // The press is spent; the buffer may replay it on the floor.
+            if (pressed)
+                m_frameCounter = 0;
+            thrusting = false;
+            m_boostTime = thrustTime;
+        }
+        return THRUST_START;
+    }
+    if (!idle && input && input->IsFireHeld(game) && !onGround)
+    {
+        thrusting = true;
+        m_thrust = info.finalBoost;
+        return THRUST_FINAL;
+    }
+    m_boostTime = 0.0f;
+    return THRUST_NONE;
+}
+
+void Vehicle::StepMotion(float h, _Vector2<float>& p, bool thrusting)
+{
+    const float s = StepScale(h);
+    const float push = thrusting ? m_thrust * s : 0.0f;
+    m_velocity.y = (m_velocity.y - m_gravity * s + push) * GetFrictionValue(m_info->friction, h);
+    p += m_velocity * (60.0f * h);
+}
+
 
 void Vehicle::SetupPlayerColAABB(ColAABB* box, Actor*)
 {

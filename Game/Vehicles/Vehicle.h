@@ -128,6 +128,9 @@ protected:
     // speed, weighted by the scalar, relative to the start speed. Without a start speed (0, or
     // absent from the pacing file) the plain time scale 60 h.
     static float StepScale(float h, float velocityScalar);
+    // The same with the vehicle's own "VELOCITY_SCALAR"; the plain time scale without a
+    // definition.
+    float StepScale(float h) const;
     // The end of a frame at the rider's position p: x eased toward the home column (snapped
     // within one unit, else 2.5 % of the gap), the player placed at p, the ride's time counted
     // when it has one. True when the ride is over.
@@ -137,6 +140,24 @@ protected:
     static void CountCollected(u32 totalKey, u32 gameKey);
     // A wrecked ride's distance into the vehicle's total and best statistics.
     void CountRideDistance(u32 totalKey, u32 bestKey);
+
+    // What the finger made of a step of the one-button jump.
+    enum JumpThrust
+    {
+        THRUST_NONE,   // idle, or let go: the thrust time is reset
+        THRUST_START,  // a press or a held finger thrusts (or a press found no jump and is spent)
+        THRUST_JUMP,   // a jump starts from the floor with INITIAL_BOOST
+        THRUST_FINAL,  // held on in the air after the jump's thrust: FINAL_BOOST
+    };
+    // The one-button rules of a step of h seconds, for the vehicles that walk the floor:
+    // a press on the floor jumps (within "JUMP_COUNT") with INITIAL_BOOST for one step and BOOST
+    // while held for up to "BOOST_FRAME_COUNT" steps, a held finger in the air then pushes with
+    // FINAL_BOOST, and a press that found no jump is replayed on the floor while the frame
+    // counter is within pressBuffer steps of it. thrusting tells whether the step pushes.
+    JumpThrust StepJumpThrust(Game& game, float h, bool onGround, s32 pressBuffer, bool& thrusting);
+    // One step of the vertical motion of h seconds at p: gravity, the thrust when pushing,
+    // the damping; then p moves by the velocity.
+    void StepMotion(float h, _Vector2<float>& p, bool thrusting);
 
     SpriteFile m_sprite;
     VehicleInfo* m_info;

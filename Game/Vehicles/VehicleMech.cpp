@@ -6,7 +6,6 @@
 #include "Game/App/GameRect.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
-#include "Game/App/Input.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TransitionInfo.h"
 #include "Game/LevelGeneration/Level.h"
@@ -21,6 +20,8 @@
 namespace
 {
     const long MECH_COIN = 6, MECH_MISSILE = 5, MECH_SLOT_TOKEN = 14, MECH_SCIENTIST = 12;
+    // Steps a press in the air is remembered for the next floor step.
+    const s32 MECH_PRESS_BUFFER = 19;
 
     bool MechSoundValid(Ombrel::OmbrelSound* sound, int effect)
     {
@@ -103,60 +104,28 @@ bool VehicleMech::Update(Game& game)
 
 void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
 {
-    const VehicleInfo& info = *m_info;
     bool thrusting = false, boosting = false;
     UpdateLevelSpeed(h);
-    const bool idle = m_boostTime <= 0.0f;
-    ++m_frameCounter;
-
-    Input* input = game_work.pInput;
-    // Asked first in every step; a frame's steps all get the same answer.
-    const bool pressed = input && input->IsFirePressed(game);
-    const float thrustTime = static_cast<float>(info.boostFrameCount) * STEP;
-    bool start = (pressed || m_frameCounter <= 19) && idle;
-    if (!start && !idle)
-        start = input && input->IsFireHeld(game) && m_boostTime < thrustTime;
-    if (start)
+    const JumpThrust thrust = StepJumpThrust(game, h, IsOnGround(p), MECH_PRESS_BUFFER, thrusting);
+    if (thrust == THRUST_JUMP)
     {
-        thrusting = true;
-        m_boostTime += h;
-        m_thrust = info.boost;
-        if (m_boostTime <= STEP)
+        if (m_runDust && ActorManager::Instance()->IsValidActor(m_runDust) && Playing(m_sprite, "drive"))
         {
-            m_thrust = info.initialBoost;
-            if (IsOnGround(p) && (m_jumpCount < info.jumpCount || info.jumpCount < 0))
+            // The puff of the last footstep goes when the foot leaves it.
+            const u8 f = m_sprite.GetFrameIdx();
+            if (f <= 4 || (f >= 7 && f <= 11))
             {
-                if (m_runDust && ActorManager::Instance()->IsValidActor(m_runDust) && Playing(m_sprite, "drive"))
-                {
-                    // The puff of the last footstep goes when the foot leaves it.
-                    const u8 f = m_sprite.GetFrameIdx();
-                    if (f <= 4 || (f >= 7 && f <= 11))
-                    {
-                        m_runDust->Kill();
-                        m_runDust = nullptr;
-                    }
-                }
-                ++m_jumpCount;
-                Play(m_sprite, "jump");
-                Sound(34);
-                if (game_work.fastHardware)
-                    Dust("textures/Effects/jumpDust.xml", p - MechAllOffsets() + _Vector2<float>(0.0f, 40.0f), 150.0f,
-                         0.0f);
-            }
-            else if (idle)
-            {
-                // The press is spent; the buffer may replay it on the floor.
-                if (pressed)
-                    m_frameCounter = 0;
-                thrusting = false;
-                m_boostTime = thrustTime;
+                m_runDust->Kill();
+                m_runDust = nullptr;
             }
         }
+        Play(m_sprite, "jump");
+        Sound(34);
+        if (game_work.fastHardware)
+            Dust("textures/Effects/jumpDust.xml", p - MechAllOffsets() + _Vector2<float>(0.0f, 40.0f), 150.0f, 0.0f);
     }
-    else if (!idle && input && input->IsFireHeld(game) && !IsOnGround(p))
+    else if (thrust == THRUST_FINAL)
     {
-        thrusting = true;
-        m_thrust = info.finalBoost;
         const bool jumping = Playing(m_sprite, "jump");
         if ((jumping && !m_sprite.IsAnimating()) ||
             (!jumping && !Playing(m_sprite, "boost") && !Playing(m_sprite, "boostFalling")))
@@ -168,19 +137,11 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
             Sound(168);
         }
     }
-    else
+    else if (thrust == THRUST_NONE && MechSoundValid(m_boostSound, 35))
     {
-        m_boostTime = 0.0f;
-        if (MechSoundValid(m_boostSound, 35))
-        {
-            game_work.pSound->Release(m_boostSound, 35);
-            Sound(36);
-        }
+        game_work.pSound->Release(m_boostSound, 35);
+        Sound(36);
     }
-
-    const float s = StepScale(h, info.velocityScalar);
-    const float fall = m_gravity * s;
-    const float push = thrusting ? m_thrust * s : 0.0f;
 
     if (boosting)
     {
@@ -194,8 +155,7 @@ void VehicleMech::Step(Game& game, float h, _Vector2<float>& p)
         Play(m_flame, "die");
     m_flameTimer += h;
 
-    m_velocity.y = (m_velocity.y - fall + push) * GetFrictionValue(info.friction, h);
-    p += m_velocity * (60.0f * h);
+    StepMotion(h, p, thrusting);
 
     if (!Playing(m_sprite, "intro") && !thrusting && !IsOnGround(p) &&
         (!Playing(m_sprite, "jump") || !m_sprite.IsAnimating()))

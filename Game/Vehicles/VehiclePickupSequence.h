@@ -161,11 +161,3 @@ protected:
     static Ombrel::Texture2DPtr m_streak2;
     static SpriteFile m_flash;
 };
-
-// The shared content of a vehicle not built yet, loaded with the sequence's.
-class HogCart
-{
-public:
-    static void LoadContent() {}
-    static void UnloadContent() {}
-};

@@ -228,26 +228,7 @@ TEST_F(MechRide, AFrameOfNoTimeMovesAndPlaysNothing)
 
 TEST_F(MechRide, TheStepScaleWithoutAStartSpeedIsThePlainTime)
 {
-    // At the start speed the scale is 60 h whatever the scalar; a start speed of 0 (or none in
-    // the pacing file) must fall the same, not divide by it.
-    std::vector<float> heights[2];
-    const float starts[2] = {300.0f, 0.0f};
-    for (int k = 0; k < 2; ++k)
-    {
-        ActorManager::Instance()->Clear();
-        Settings::START_VELOCITY = Settings::CURRENT_LEVEL_VELOCITY = starts[k];
-        m_player->SetPosition(_Vector2<float>(-150.0f, 100.0f));
-        MechProbe mech(&m_info);
-        for (int i = 0; i < 30; ++i)
-        {
-            Ride(mech, 1, i < 5);
-            ASSERT_TRUE(std::isfinite(PlayerAt().y));
-            heights[k].push_back(PlayerAt().y);
-        }
-    }
-    for (size_t i = 0; i < heights[0].size(); ++i)
-        EXPECT_NEAR(heights[1][i], heights[0][i], 0.001f) << i;
-    EXPECT_LT(heights[1].back(), 100.0f);
+    ExpectPlainStepScaleWithoutStartSpeed<VehicleMech>(m_info, 5);
 }
 
 TEST_F(MechRide, ALandingCrashesShakesSmashesAColumnAndThenWalks)

@@ -25,6 +25,7 @@
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Vehicles/GravityPickupSequence.h"
+#include "Game/Vehicles/HogPickupSequence.h"
 #include "Game/Vehicles/BirdPickupSequence.h"
 #include "Game/Vehicles/MechPickupSequence.h"
 #include "Game/Vehicles/TeleporterPickupSequence.h"
@@ -70,6 +71,7 @@ namespace
     typedef SeqProbe<VehiclePickupSequence> SequenceProbe;
     typedef SeqProbe<MechPickupSequence> MechSequenceProbe;
     typedef SeqProbe<GravityPickupSequence> GravitySequenceProbe;
+    typedef SeqProbe<HogPickupSequence> HogSequenceProbe;
     typedef SeqProbe<BirdPickupSequence> BirdSequenceProbe;
 
     // A ridden vehicle whose render position is (10, 20) from the player's.
@@ -951,6 +953,62 @@ TEST_F(VehicleSequenceTest, TheBirdInterleavesTheDogsPiecesWithItsOwnAndFliesThe
     EXPECT_FLOAT_EQ(s.GetDestinationPos(0).x, -150.0f);
     std::unique_ptr<VehiclePickupSequence> made(CreateVehiclePickupSequence(&info));
     EXPECT_NE(dynamic_cast<BirdPickupSequence*>(made.get()), nullptr);
+}
+
+TEST_F(VehicleSequenceTest, TheMotorbikeFliesTheSidecarLastToBesideItsOwnLandingWithOrWithoutTheDog)
+{
+    const char* const sidecarName = "textures/Characters/Vehicles/Components/seqmech/ComponentSidecar.tex";
+    SpriteTest::WriteAsset("textures/characters/vehicles/components/seqmech/componentsidecar.tex", "piece");
+    const Ombrel::Texture2DPtr sidecar = SpriteTest::RegisterTexture(sidecarName, 20, 12);
+    VehicleInfo info = Info("Roz Ari Red");
+    {
+        HogSequenceProbe alone(&info);
+        ASSERT_EQ(alone.m_components.size(), 3u);
+        for (const auto& piece : alone.m_components)
+            EXPECT_FALSE(piece.m_inFront);
+    }
+    WithDog();
+    HogSequenceProbe s(&info);
+    const Ombrel::Texture* order[] = {m_pieces[0].GetPtr(), m_pieces[1].GetPtr(), m_pieces[2].GetPtr(),
+                                      sidecar.GetPtr()};
+    ASSERT_EQ(s.m_components.size(), 4u);
+    for (size_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(s.m_components[k].m_texture.GetPtr(), order[k]) << k;
+        EXPECT_EQ(s.m_components[k].m_inFront, k == 3) << k;
+    }
+
+    // The bike's pieces land on the player less the head offset; the sidecar 12 back and 22
+    // down from there, whether or not the dog is still there.
+    m_player->SetPosition(_Vector2<float>(-140.0f, -110.0f));
+    m_level.SetOffset(_Vector2<float>(100.0f, 5.0f));
+    const _Vector2<float> bike = s.GetDestinationPos(0);
+    for (bool dog : {true, false})
+    {
+        SCOPED_TRACE(dog);
+        m_player->m_petDog = dog ? m_dog.get() : nullptr;
+        const _Vector2<float> at = s.GetDestinationPos(3);
+        EXPECT_FLOAT_EQ(at.x, bike.x - 12.0f);
+        EXPECT_FLOAT_EQ(at.y, bike.y - 22.0f);
+        EXPECT_FLOAT_EQ(s.m_components[3].m_rotation, 0.0f);
+    }
+    m_player->m_petDog = m_dog.get();
+    EXPECT_FLOAT_EQ(s.GetDestinationPos(2).x, bike.x);
+
+    // Restored, the sidecar gets its texture again.
+    const std::vector<u8> bytes = Save(s);
+    HogSequenceProbe back(&info);
+    ASSERT_TRUE(Load(back, bytes));
+    ASSERT_EQ(back.m_components.size(), 4u);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(back.m_components[k].m_texture.GetPtr(), order[k]) << k;
+
+    // A folder without pieces of the bike still gets the sidecar.
+    VehicleInfo bare = Info("Roz Ari Red");
+    std::snprintf(bare.componentsDir, sizeof bare.componentsDir, "seqempty");
+    HogSequenceProbe empty(&bare);
+    ASSERT_EQ(empty.m_components.size(), 1u);
+    EXPECT_TRUE(empty.m_components[0].m_inFront);
 }
 
 TEST_F(VehicleSequenceTest, TheSequenceClassFollowsTheVehiclesName)

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +215,33 @@ protected:
         EXPECT_EQ(statistics->GetValue(totalKey), total);
         EXPECT_EQ(m_level.GetForcedCoinSpawns(), 0) << "no coins forced by a restored ride";
         EXPECT_EQ(game_work.pVehiclePickup, nullptr);
+    }
+
+    // The vertical motion of V over frames of a finger down for the first ones, then none,
+    // from 100 up: the same with a start speed of 0 (or none in the pacing file) as at the
+    // start speed, which must not be divided by.
+    template <class V>
+    void ExpectPlainStepScaleWithoutStartSpeed(VehicleInfo& info, int pressFrames)
+    {
+        std::vector<float> heights[2];
+        const float starts[2] = {300.0f, 0.0f};
+        for (int k = 0; k < 2; ++k)
+        {
+            ActorManager::Instance()->Clear();
+            Settings::START_VELOCITY = Settings::CURRENT_LEVEL_VELOCITY = starts[k];
+            m_player->SetPosition(_Vector2<float>(-150.0f, 100.0f));
+            V vehicle(&info);
+            for (int i = 0; i < 30; ++i)
+            {
+                Touching(i < pressFrames);
+                vehicle.Update(*m_game);
+                ASSERT_TRUE(std::isfinite(PlayerAt().y));
+                heights[k].push_back(PlayerAt().y);
+            }
+        }
+        for (size_t i = 0; i < heights[0].size(); ++i)
+            EXPECT_NEAR(heights[1][i], heights[0][i], 0.001f) << i;
+        EXPECT_LT(heights[1].back(), 100.0f);
     }
 
     // What a writer puts in a file of the cache folder.
