@@ -24,27 +24,6 @@ namespace
     // Steps a press in the air is remembered for the next floor step.
     const s32 HOG_PRESS_BUFFER = 29;
 
-    bool HogPlaying(SpriteFile& sprite, const char* name)
-    {
-        return sprite.IsPlayingAnim(Ombrel::AsciiString(name));
-    }
-
-    void HogPlay(SpriteFile& sprite, const char* name)
-    {
-        sprite.PlayAnim(Ombrel::AsciiString(name), 0);
-    }
-
-    void HogSound(int effect)
-    {
-        if (game_work.pSound)
-            game_work.pSound->PlayEffect(effect);
-    }
-
-    _Vector2<float> HogPlayerPosition()
-    {
-        return game_work.pPlayer ? game_work.pPlayer->GetPosition() : _Vector2<float>(0.0f, 0.0f);
-    }
-
     bool HogHasDog()
     {
         return game_work.pPlayer && game_work.pPlayer->GetPetDog();
@@ -69,8 +48,8 @@ VehicleHog::VehicleHog(VehicleInfo* info)
     m_shotgun.Init("textures/Effects/effect_bikeshotgun.xml", 12);
     if (game_work.fastHardware)
         m_skidSmoke.Init("textures/Effects/effect_skitsmoke.xml", 8);
-    HogPlay(m_sprite, "drive");
-    HogPlay(m_skidSmoke, "drive");
+    Play(m_sprite, "drive");
+    Play(m_skidSmoke, "drive");
     StatisticsManager* statistics = StatisticsManager::GetInstance();
     if (!game_work.loadingSave)
     {
@@ -109,10 +88,10 @@ bool VehicleHog::Update(Game& game)
     // The first frame after the assembly, or at once without one.
     if (m_mountPending && !game_work.pVehiclePickup)
     {
-        HogPlay(m_sprite, "mount");
-        HogPlay(m_skidSmoke, "mount");
+        Play(m_sprite, "mount");
+        Play(m_skidSmoke, "mount");
         m_mountPending = false;
-        HogSound(39);
+        Sound(39);
     }
     m_sprite.Update(0.0f);
     m_skidSmoke.Update(0.0f);
@@ -121,13 +100,8 @@ bool VehicleHog::Update(Game& game)
     PlayEngineSound();
 
     const float dt = game_work.frameTime;
-    _Vector2<float> p = HogPlayerPosition();
-    for (float remaining = dt; remaining > 0.0f;)
-    {
-        const float h = remaining < STEP ? remaining : STEP;
-        Step(game, h, p);
-        remaining -= h;
-    }
+    _Vector2<float> p = PlayerPosition();
+    InSteps(dt, [&](float h) { Step(game, h, p); });
     EndFrame(p, dt);
     if (HogHasDog())
         m_cart.Update(static_cast<int>(m_sprite.GetSpriteFrame()));
@@ -141,8 +115,8 @@ void VehicleHog::Step(Game& game, float h, _Vector2<float>& p)
     bool thrusting = false;
     if (StepJumpThrust(game, h, IsOnGround(p), HOG_PRESS_BUFFER, thrusting) == THRUST_JUMP)
     {
-        HogPlay(m_sprite, "jump");
-        HogSound(41);
+        Play(m_sprite, "jump");
+        Sound(41);
         KillEngineSound();
     }
     StepMotion(h, p, thrusting);
@@ -158,13 +132,13 @@ void VehicleHog::Step(Game& game, float h, _Vector2<float>& p)
     if (m_velocity.y < 0.0f && IsOnGround(p))
     {
         p.y = -120.0f;
-        if (HogPlaying(m_sprite, "jump"))
+        if (Playing(m_sprite, "jump"))
         {
-            HogPlay(m_sprite, "land");
-            HogSound(42);
+            Play(m_sprite, "land");
+            Sound(42);
         }
         else if (!m_sprite.IsAnimating())
-            HogPlay(m_sprite, "drive");
+            Play(m_sprite, "drive");
         m_velocity.y = 0.0f;
         m_jumpCount = 0;
     }
@@ -173,8 +147,8 @@ void VehicleHog::Step(Game& game, float h, _Vector2<float>& p)
 void VehicleHog::UpdateHogFire()
 {
     // Where the player was last set: every step of a frame aims from the same place.
-    const _Vector2<float> q = HogPlayerPosition();
-    if (!IsOnGround(q) || !HogPlaying(m_sprite, "drive"))
+    const _Vector2<float> q = PlayerPosition();
+    if (!IsOnGround(q) || !Playing(m_sprite, "drive"))
         return;
     const _Vector2<float> offsets =
         game_work.pLevel ? game_work.pLevel->GetAllOffsets() : _Vector2<float>(0.0f, 0.0f);
@@ -190,10 +164,10 @@ void VehicleHog::UpdateHogFire()
         const float dx = (scientist->GetPosition() + offsets).x - q.x;
         if (!m_shotgun.IsAnimating() && dx > 0.0f && dx <= SHOTGUN_REACH)
         {
-            HogPlay(m_sprite, "fire");
-            HogPlay(m_shotgun, "fire");
-            HogSound(43);
-            HogSound(44);
+            Play(m_sprite, "fire");
+            Play(m_shotgun, "fire");
+            Sound(43);
+            Sound(44);
             m_fireHeight = q.y;
         }
     }
@@ -201,7 +175,7 @@ void VehicleHog::UpdateHogFire()
 
 void VehicleHog::PlayEngineSound()
 {
-    if (!game_work.pSound || (!HogPlaying(m_sprite, "drive") && !HogPlaying(m_sprite, "land")))
+    if (!game_work.pSound || (!Playing(m_sprite, "drive") && !Playing(m_sprite, "land")))
         return;
     if (!m_engineSound || !game_work.pSound->IsPlaying(HOG_ENGINE))
         m_engineSound = game_work.pSound->PlayEffect(HOG_ENGINE);
@@ -219,7 +193,7 @@ _Vector2<float> VehicleHog::DrawBase() const
     Level* level = game_work.pLevel;
     const _Vector2<float> shake = level ? level->ShakeOffset() : _Vector2<float>(0.0f, 0.0f);
     const float offsetY = level ? level->GetOffset().y : 0.0f;
-    return HogPlayerPosition() + _Vector2<float>(shake.x, shake.y + offsetY);
+    return PlayerPosition() + _Vector2<float>(shake.x, shake.y + offsetY);
 }
 
 void VehicleHog::Draw()
@@ -279,7 +253,7 @@ float VehicleHog::GetShadowWidth()
 
 void VehicleHog::SetupPlayerRectangle(GameRect* rect, Actor* other, bool pickup)
 {
-    const _Vector2<float> position = HogPlayerPosition();
+    const _Vector2<float> position = PlayerPosition();
     const long x = static_cast<long>(position.x), y = static_cast<long>(position.y);
     const long type = other ? other->Type() : 0;
     long top, left, bottom, right;
@@ -316,11 +290,11 @@ void VehicleHog::SetupPlayerRectangle(GameRect* rect, Actor* other, bool pickup)
 
 bool VehicleHog::IsFalling()
 {
-    return !IsOnGround(HogPlayerPosition()) && m_velocity.y < 0.0f;
+    return !IsOnGround(PlayerPosition()) && m_velocity.y < 0.0f;
 }
 
 bool VehicleHog::IsTouchingRoofOrGround()
 {
-    const _Vector2<float> p = HogPlayerPosition();
+    const _Vector2<float> p = PlayerPosition();
     return p.y >= 120.0f || IsOnGround(p);
 }
