@@ -1,7 +1,8 @@
 // The gravity suit end to end, with the clock and the start date pinned, on a pack whose
-// vehicle table holds only the suit and plans a pickup in every 50 m at the bottom: after its
-// assembly the suit runs on the floor, each new touch sends it across the room to settle on
-// the other side with a flurry of arrows, and a finger held down flips it only once.
+// vehicle table holds only the suit and with the start-in-a-vehicle gadget equipped, so that
+// the run starts riding it: the suit runs on the floor, each new touch sends it across the
+// room to settle on the other side with a flurry of arrows, and a finger held down flips it
+// only once.
 
 #include <string>
 #include <vector>
@@ -11,10 +12,10 @@
 namespace
 {
     const char* const GRAVITY_E2E_OPTIONS = "--headless --fixed-step --start-date 2026-03-01T09:30:00";
-    // A tap starts the run; the pickup is collected near update 835 and the ride starts near
-    // 900 (checked below). Then a tap, a finger held beyond the crossing and another tap.
-    const int GRAVITY_E2E_TAP = 920, GRAVITY_E2E_HOLD = 960, GRAVITY_E2E_RELEASE = 1000, GRAVITY_E2E_TAP2 = 1040,
-              GRAVITY_E2E_END = 1080;
+    // A tap starts the run, which starts riding (checked below). Then a tap, a finger held
+    // beyond the crossing and another tap.
+    const int GRAVITY_E2E_TAP = 100, GRAVITY_E2E_HOLD = 140, GRAVITY_E2E_RELEASE = 180, GRAVITY_E2E_TAP2 = 220,
+              GRAVITY_E2E_END = 260;
     // A crossing of the room takes about half a second; the suit has settled this many
     // updates after a flip.
     const int GRAVITY_E2E_SETTLE = 36;
@@ -27,8 +28,8 @@ namespace
         void SetUp() override
         {
             Fixture::SetUp();
-            UsePackWithVehicleTable("<spawnRange value='50'/><BottomWeight value='100'/>"
-                                    "<vehicleType filename='gravitysuit.xml'/>");
+            UsePackWithVehicleTable("<spawnRange value='5000'/><vehicleType filename='gravitysuit.xml'/>");
+            ASSERT_TRUE(EquipGadget("PERK_START_IN_VEHICLE01"));
             auto touch = [](int frame, const char* what) {
                 return std::to_string(frame) + " touch " + what + " 0 500 300\n";
             };

@@ -1,6 +1,6 @@
 // The teleporter end to end, with the clock and the start date pinned, on a pack whose vehicle
-// table holds only the teleporter and plans a pickup in every 50 m: after its assembly a tap
-// freezes the reticle, and when the vanishing ends the rider stands where the reticle stood
+// table holds only the teleporter and with the start-in-a-vehicle gadget equipped, so that the
+// run starts on it (teleporting in): a tap freezes the reticle, and when the vanishing ends the rider stands where the reticle stood
 // at the tap, then drifts back to its column by 5 % of the gap a frame.
 
 #include <cmath>
@@ -12,11 +12,11 @@
 namespace
 {
     const char* const TELEPORTER_E2E_OPTIONS = "--headless --fixed-step --start-date 2026-03-01T09:30:00";
-    // A tap starts the run; the pickup is collected near update 830 and the ride starts near
-    // 900 (checked below); then the tap that jumps.
+    // A tap starts the run, which starts on the teleporter (checked below); then the tap that
+    // jumps.
     const char* const TELEPORTER_E2E_SCRIPT = "30 touch down 0 500 300\n31 touch up 0 500 300\n"
-                                              "940 touch down 0 500 300\n941 touch up 0 500 300\n";
-    const int TELEPORTER_E2E_TAP = 940, TELEPORTER_E2E_FRAMES = 1000;
+                                              "140 touch down 0 500 300\n141 touch up 0 500 300\n";
+    const int TELEPORTER_E2E_TAP = 140, TELEPORTER_E2E_FRAMES = 200;
 
     class TeleporterEndToEnd : public SkarvelRun::Fixture
     {
@@ -26,8 +26,8 @@ namespace
         void SetUp() override
         {
             Fixture::SetUp();
-            UsePackWithVehicleTable("<spawnRange value='50'/><BottomWeight value='100'/>"
-                                    "<vehicleType filename='teleporter.xml'/>");
+            UsePackWithVehicleTable("<spawnRange value='5000'/><vehicleType filename='teleporter.xml'/>");
+            ASSERT_TRUE(EquipGadget("PERK_START_IN_VEHICLE01"));
             WriteScript(TELEPORTER_E2E_SCRIPT);
         }
 
