@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,18 +16,15 @@
 #include "Game/App/MersenneTwister.h"
 #include "Game/Missions/MissionBadge.h"
 #include "Game/Missions/MissionBadgeManager.h"
-#include "Source/Containers/Matrix.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/Font/FontCacheObjectTTF.h"
 #include "Source/Font/FontInterface.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Support/HeadlessGL.h"
+#include "tests/Support/LogicalCapture.h"
 
 namespace
 {
-    const int BADGE_CAPTURE_W = 1024;
-    const int BADGE_CAPTURE_H = 600;
-
     // The pack's colours of badge 4's artwork and of the rays.
     const uint8_t BADGE_EDGE_BRONZE[3] = {0xa0, 0x60, 0x30};
     const uint8_t BADGE_FILL_ORANGE[3] = {0xf0, 0x88, 0x20};
@@ -84,34 +80,17 @@ namespace
         // One frame on black of what the badges queue, the logical screen's centre as origin.
         void DrawFrame(MissionBadge& large, MissionBadge& small)
         {
-            glViewport(0, 0, BADGE_CAPTURE_W, BADGE_CAPTURE_H);
-            glDisable(GL_DEPTH_TEST);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            Ombrel::Simple2DSystem::StartFrame();
-            Matrix44f ortho;
-            Matrix44f::OrthoW(160.0f, -160.0f, -240.0f, 240.0f, -1.0f, 1000.0f, 1.0f, ortho);
-            Ombrel::Simple2DSystem::SetGlobalTransform(0, ortho);
-            Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
+            LogicalCapture::BeginFrame();
             game_work.pBatch->Begin();
             large.Draw(18, _Vector2<float>(0.0f, 0.0f));
             small.Draw(7, _Vector2<float>(0.0f, 0.0f));
             game_work.pBatch->Draw();
-            Ombrel::Simple2DSystem::EndFrame(false);
-            glFinish();
-            m_pixels = HeadlessGL::ReadPixels(0, 0, BADGE_CAPTURE_W, BADGE_CAPTURE_H);
+            m_pixels = LogicalCapture::EndFrame();
         }
-        const uint8_t* At(float x, float y) const
-        {
-            const int px = static_cast<int>((x + 240.0f) / 480.0f * BADGE_CAPTURE_W);
-            const int py = static_cast<int>((y + 160.0f) / 320.0f * BADGE_CAPTURE_H);
-            return &m_pixels[(static_cast<size_t>(py) * BADGE_CAPTURE_W + px) * 4];
-        }
+        const uint8_t* At(float x, float y) const { return LogicalCapture::At(m_pixels, x, y); }
         bool Is(float x, float y, const uint8_t (&colour)[3]) const
         {
-            const uint8_t* p = At(x, y);
-            return std::abs(p[0] - colour[0]) <= 2 && std::abs(p[1] - colour[1]) <= 2 &&
-                   std::abs(p[2] - colour[2]) <= 2;
+            return LogicalCapture::Is(At(x, y), colour[0], colour[1], colour[2]);
         }
         // Light pixels (text) in a logical rectangle.
         int LightPixels(float left, float bottom, float right, float top) const

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "Game/App/Batch.h"
-#include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/Missions/MissionBadge.h"
@@ -22,7 +21,7 @@
 #include "Source/Texture/TextureManager.h"
 #include "Source/TinyXML/XmlDocument.h"
 #include "tests/Source/Display/Simple2D/Simple2DTestSupport.h"
-#include "tests/Source/Font/FakeFont.h"
+#include "tests/Game/HUD/HUDTestSupport.h"
 #include "tests/Support/DirectFiles.h"
 #include "tools/strtab/StringTableCompiler.h"
 
@@ -53,20 +52,15 @@ namespace
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     }
 
-    class MissionBadgeFixture : public ::testing::Test
+    // The HUD tests' logical screen, 1/60 s frame and font that needs no file.
+    class MissionBadgeFixture : public HUDTest::Fixture
     {
     protected:
         void SetUp() override
         {
-            Game::GetInstance();
-            m_screen = game_work.screenSize;
-            m_frameTime = game_work.frameTime;
-            m_font = game_work.pFont;
+            HUDTest::Fixture::SetUp();
             m_batch = game_work.pBatch;
             m_fast = game_work.fastHardware;
-            game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
-            game_work.frameTime = 1.0f / 60.0f;
-            game_work.pFont = &m_fakeFont;
             game_work.pBatch = new Batch();
             game_work.pBatch->Begin();
             game_work.fastHardware = 1;
@@ -106,10 +100,8 @@ namespace
             m_files.reset();
             delete game_work.pBatch;
             game_work.pBatch = m_batch;
-            game_work.screenSize = m_screen;
-            game_work.frameTime = m_frameTime;
-            game_work.pFont = m_font;
             game_work.fastHardware = m_fast;
+            HUDTest::Fixture::TearDown();
         }
 
         static void WriteAndLoadBadges(const std::string& folder, const std::vector<u8>& body)
@@ -159,15 +151,11 @@ namespace
             return game_work.pBatch->QuadsUsed() + game_work.pBatch->TextsUsed();
         }
 
-        FakeFont m_fakeFont;
         Ombrel::Texture2DPtr m_edge, m_fill, m_redFill, m_icon, m_star, m_rays;
 
     private:
         std::vector<Ombrel::Texture2DPtr> m_keep;
         std::unique_ptr<TestFiles::DirectFiles> m_files;
-        _Vector2<float> m_screen;
-        float m_frameTime = 0.0f;
-        Ombrel::FontCacheObjectTTF* m_font = nullptr;
         Batch* m_batch = nullptr;
         u8 m_fast = 0;
     };
