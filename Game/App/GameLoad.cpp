@@ -25,6 +25,7 @@
 #include "Game/HUD/ButtonManager.h"
 #include "Game/HUD/HUD.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/Missions/MissionBadgeManager.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/PlayerCharacter/Projectile.h"
@@ -467,6 +468,7 @@ void Game::LoadContent185()
 void Game::LoadContent19()
 {
     MissionResultsTask::LoadContent();
+    MissionBadgeManager::GetInstance()->Load();
 }
 
 void Game::LoadContent20()

@@ -11,17 +11,14 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/Slots/Slot.h"
-#include "Source/Containers/Matrix.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "tests/Game/Slots/SlotTestSupport.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Support/HeadlessGL.h"
+#include "tests/Support/LogicalCapture.h"
 
 namespace
 {
-    const int CAPTURE_W = 1024;
-    const int CAPTURE_H = 600;
-
     // The plain colour of each symbol's picture in the pack (red, green, blue).
     const uint8_t SLOT_PICTURE_COLOURS[NUM_SLOT_TYPES][3] = {
         {255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255},   {255, 128, 0},
@@ -67,31 +64,16 @@ namespace
         // One frame of the three reels on black, the logical screen's centre as origin.
         void DrawFrame()
         {
-            glViewport(0, 0, CAPTURE_W, CAPTURE_H);
-            glDisable(GL_DEPTH_TEST);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            Ombrel::Simple2DSystem::StartFrame();
-            Matrix44f ortho;
-            Matrix44f::OrthoW(160.0f, -160.0f, -240.0f, 240.0f, -1.0f, 1000.0f, 1.0f, ortho);
-            Ombrel::Simple2DSystem::SetGlobalTransform(0, ortho);
-            Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
+            LogicalCapture::BeginFrame();
             for (std::unique_ptr<SlotTest::Reel>& reel : m_reels)
                 reel->Draw(_Vector2<float>(0.0f, 0.0f));
-            Ombrel::Simple2DSystem::EndFrame(false);
-            glFinish();
-            m_pixels = HeadlessGL::ReadPixels(0, 0, CAPTURE_W, CAPTURE_H);
+            m_pixels = LogicalCapture::EndFrame();
         }
         // The captured colour at a logical point.
-        const uint8_t* At(float x, float y) const
-        {
-            const int px = static_cast<int>((x + 240.0f) / 480.0f * CAPTURE_W);
-            const int py = static_cast<int>((y + 160.0f) / 320.0f * CAPTURE_H);
-            return &m_pixels[(static_cast<size_t>(py) * CAPTURE_W + px) * 4];
-        }
+        const uint8_t* At(float x, float y) const { return LogicalCapture::At(m_pixels, x, y); }
         static bool Is(const uint8_t* pixel, uint8_t r, uint8_t g, uint8_t b)
         {
-            return std::abs(pixel[0] - r) <= 2 && std::abs(pixel[1] - g) <= 2 && std::abs(pixel[2] - b) <= 2;
+            return LogicalCapture::Is(pixel, r, g, b);
         }
 
         void Spin(bool lucky)
