@@ -117,7 +117,7 @@ void Game::SignInStatus(Ombrel::SocialNetworkErrorType, Ombrel::SocialNetworkPro
     {
         credits->Rebuild();
         credits->InsertItem("", Colour::White);
-        Ombrel::SocialNetworkProvider* corvix =
+        Ombrel::ISocialNetworkProvider* corvix =
             Ombrel::SocialNetworkManager::GetInstance()->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_CORVIXNET);
         if (corvix && corvix->GetSignedInUser())
             credits->InsertItem(corvix->GetSignedInUser()->GetDisplayName(), Colour::White);

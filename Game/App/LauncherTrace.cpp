@@ -25,6 +25,7 @@
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
 #include "Source/InventoryManager/InventoryManager.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
 
 namespace
@@ -117,6 +118,14 @@ namespace
     }
 
     // "150.00": the teleporter's reticle x (or y); "-" on anything else.
+    // 1 when the settings file declared the best-distance leaderboard (it has its own
+    // proxy), 0 when scores go to the fallback proxy.
+    int TraceBestBoardDeclared()
+    {
+        Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
+        return social->GetLeaderboard("BEST_DISTANCE") != social->GetLeaderboard("") ? 1 : 0;
+    }
+
     std::string TraceReticle(const Player* player, bool y)
     {
         VehicleTeleporter* teleporter = player ? dynamic_cast<VehicleTeleporter*>(player->GetVehicle()) : nullptr;
@@ -154,7 +163,7 @@ void LauncherTrace::WriteFrame(int frame)
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
                  "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d reticlex %s reticley %s vehicle %s "
-                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d\n",
+                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d bestboard %d\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -173,7 +182,7 @@ void LauncherTrace::WriteFrame(int frame)
                  dog ? dogAt.x : 0.0f, dog ? dogAt.y : 0.0f,
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Revive::GetItemIdentifier()),
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Bomb::GetItemIdentifier()),
-                 level && level->IsShaking() ? 1 : 0);
+                 level && level->IsShaking() ? 1 : 0, TraceBestBoardDeclared());
 }
 
 void LauncherTrace::Close()

@@ -33,9 +33,7 @@ struct FriendsScore
     // The signed-in user of the preferred social network is the one named.
     bool IsCurrentUser() const
     {
-        Ombrel::SocialNetworkManager* manager = Ombrel::SocialNetworkManager::GetInstance();
-        Ombrel::SocialNetworkProvider* provider = manager->GetSpecificProvider(manager->GetPreferredProvider());
-        Ombrel::ISocialNetworkUser* signedIn = provider ? provider->GetSignedInUser() : nullptr;
+        Ombrel::ISocialNetworkUser* signedIn = Ombrel::SocialNetworkManager::GetInstance()->GetPreferredSignedInUser();
         return signedIn && signedIn->GetDisplayName() && nameHash == StringHash(signedIn->GetDisplayName());
     }
 

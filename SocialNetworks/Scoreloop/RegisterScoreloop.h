@@ -1,6 +1,6 @@
 #pragma once
-// The least of the Scoreloop registration that the game's start-up needs until the social
-// networks land: the provider, an offline stand-in, is registered once.
+// Stand-in registration until the Scoreloop provider is built here: the one provider is
+// handed to the manager once, which owns it from then on.
 
 #include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
@@ -9,7 +9,9 @@ namespace Ombrel
 {
     inline void RegisterScoreloop()
     {
-        SocialNetworkManager::GetInstance()->RegisterProvider(SocialNetworkProvider_Scoreloop::GetInstance(),
-                                                              SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+        if (SocialNetworkProvider_Scoreloop::IsRegistered())
+            return;
+        SocialNetworkManager::GetInstance()->RegisterProvider(SocialNetworkProvider_Scoreloop::GetInstance());
+        SocialNetworkProvider_Scoreloop::IsRegistered() = true;
     }
 }

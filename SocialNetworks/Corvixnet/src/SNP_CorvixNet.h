@@ -24,11 +24,15 @@ namespace Ombrel
 
         static SNP_CorvixNet* GetInstance();
         static bool HasInstance();
-        int GetProviderType() const { return SOCIAL_NETWORK_PROVIDER_CORVIXNET; }
-        const char* GetProviderID() const { return "CorvixNet"; }
+        SocialNetworkProviderType GetProviderType() const override { return SOCIAL_NETWORK_PROVIDER_CORVIXNET; }
+        const char* GetProviderID() const override { return "CorvixNet"; }
 
         void Initialize() override;
+        // Releases the service's documents and users, then what the base holds.
         void Destroy() override;
+        // No request is sent from here yet.
+        void Connect() override {}
+        bool LaunchDashboardPage(SocialNetworkDashboardPage, const char*) override { return false; }
         bool IsInitialised() const { return m_isInitialised; }
 
         // The path of a file in the service's folder, the game's folder or a user's folder;
@@ -52,7 +56,7 @@ namespace Ombrel
         void UpdateItem(const char* id, long qty) override;
         void EquipItem(const char* id, const char* location) override;
         void UpdateEquipped(SocialNetworkUser_CorvixNet* user);
-        void UpdateInventory(const Delegate0<void>& callback);
+        void UpdateInventory(const InventorySyncedCallback& callback) override;
         void UpdateInventory(const Delegate0<void>& callback, SocialNetworkUser_CorvixNet* user);
 
         SyncValue* GetDeviceData() const { return m_device; }
@@ -63,6 +67,11 @@ namespace Ombrel
         SyncValue* GetAchievements() const { return m_achievements; }
         const Json::Value& GetMetaCache() const { return m_metaCache; }
         const std::map<AsciiString, AsciiString>& GetOldUIDRemap() const { return m_oldUIDRemap; }
+
+    protected:
+        // Null until the service's leaderboards and achievements are built here.
+        Achievement* CreateAchievement(const char*) override { return nullptr; }
+        Leaderboard* CreateLeaderboard(const char*) override { return nullptr; }
 
     private:
         SNP_CorvixNet(const SNP_CorvixNet&) = delete;

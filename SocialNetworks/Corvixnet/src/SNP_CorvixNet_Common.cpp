@@ -67,7 +67,13 @@ namespace Ombrel
     {
     }
 
-    SNP_CorvixNet::~SNP_CorvixNet() {}
+    // The manager releases the client when it destroys its providers; a later registration
+    // makes a new one.
+    SNP_CorvixNet::~SNP_CorvixNet()
+    {
+        if (s_provider == this)
+            s_provider = nullptr;
+    }
 
     SNP_CorvixNet* SNP_CorvixNet::GetInstance() { return s_provider; }
 
@@ -75,10 +81,11 @@ namespace Ombrel
 
     void RegisterCorvixNet()
     {
-        if (!s_provider)
-            s_provider = new SNP_CorvixNet();
+        if (s_provider)
+            return;
+        s_provider = new SNP_CorvixNet();
         SocialNetworkManager* manager = SocialNetworkManager::GetInstance();
-        manager->RegisterProvider(s_provider, SOCIAL_NETWORK_PROVIDER_CORVIXNET);
+        manager->RegisterProvider(s_provider);
         manager->SetInventoryProvider(SOCIAL_NETWORK_PROVIDER_CORVIXNET);
     }
 
@@ -102,9 +109,9 @@ namespace Ombrel
     {
         SetOnline(false);
         InitCacheFiles();
-        // 0, 1 and 2 have no names in the social-network layer.
+        // 0, 1 and 2 are dashboard pages.
         for (int capability : {0, 1, 2, 11, 12, 26, 27, 16, 20, 23})
-            SetCapability(capability, true);
+            SetCapability(static_cast<SocialNetworkProviderCapability>(capability), true);
         std::string text;
         std::string name = "Guest";
         m_metaCache = Json::Value();
@@ -133,8 +140,10 @@ namespace Ombrel
             *document = nullptr;
         }
         SyncWrapper::Destroy();
+        // The registry owns the users: the base must not release the signed-in one again.
         SocialNetworkUser_CorvixNet::Destroy();
         SocialNetworkProvider::SetSignedInUser(nullptr);
+        SocialNetworkProvider::Destroy();
         m_isInitialised = false;
     }
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
-#include "Source/Network/SocialNetworking/SocialNetworkProvider.h"
+#include "Source/Network/SocialNetworking/SocialNetworkUser.h"
 
 namespace Ombrel
 {
-    class SocialNetworkUser_CorvixNet : public ISocialNetworkUser
+    class SocialNetworkUser_CorvixNet : public SocialNetworkUser
     {
     public:
         // Null for a null name; the registry's user of that name, made on first request.
@@ -22,15 +22,15 @@ namespace Ombrel
         SocialNetworkUser_CorvixNet(const char* username, bool allowedToWrite);
         ~SocialNetworkUser_CorvixNet() override;
 
-        void Release() { delete this; }
-        const char* GetID() const { return GetCorvixNetId(); }
+        void Release() override { delete this; }
+        const char* GetID() const override { return GetCorvixNetId(); }
         const char* GetDisplayName() const override;
-        bool IsSignedInUser() const { return IsRegisteredUser(); }
+        bool IsSignedInUser() const override { return IsRegisteredUser(); }
         bool IsRegisteredUser() const override;
-        int GetProviderType() const { return 4096; }
+        SocialNetworkProviderType GetProviderType() const override { return SOCIAL_NETWORK_PROVIDER_CORVIXNET; }
 
         const char* GetCorvixNetId() const { return Text("corvixnetId"); }
-        const char* GetPassword() const { return Text("password"); }
+        const char* GetPassword() const override { return Text("password"); }
         const char* GetNewPassword() const { return Text("newPassword"); }
         const char* GetEmail() const { return Text("email"); }
         const char* GetCountryCode() const { return Text("countryId"); }

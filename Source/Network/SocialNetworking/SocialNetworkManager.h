@@ -1,140 +1,190 @@
 #pragma once
-// The least of the social-network manager that the game's frame, its start-up and its
-// sign-in need, until the social-network layer lands: a list of registered providers, the
-// inventory provider, the preferred provider, the enabled switch, the sign-in callback,
-// leaderboards that hold no score and achievements bound to no provider.
+// The one entry point of the social layer. Each request goes to a registered provider, or
+// to several, by a fixed rule per operation: the preferred provider first, the first
+// capable provider in registration order, every capable provider, or the provider of a
+// type. It keeps one leaderboard and one achievement proxy per id of the settings file,
+// the rewards aggregate, a network clock and the callbacks that providers fire.
 
+#include <map>
+#include <string>
 #include <vector>
 
+#include "Source/Network/SocialNetworking/AggregateProxies.h"
 #include "Source/Network/SocialNetworking/SocialNetworkProvider.h"
-#include "Source/StringTable/StringTable.h"
-#include "Source/Types/Delegates.h"
+#include "Source/Network/SocialNetworking/SocialNetworkTypes.h"
 #include "Source/Types/Types.h"
 
 namespace Ombrel
 {
-    enum SocialNetworkProviderType
-    {
-        SOCIAL_NETWORK_PROVIDER_OPENFEINT = 1,
-        SOCIAL_NETWORK_PROVIDER_GAMECENTER = 2,
-        SOCIAL_NETWORK_PROVIDER_SCORELOOP = 8,
-        SOCIAL_NETWORK_PROVIDER_CORVIXNET = 4096
-    };
-
-    enum SocialNetworkErrorType
-    {
-        SOCIAL_NETWORK_ERROR_NONE = 0,
-        SOCIAL_NETWORK_ERROR_NOT_SUPPORTED = 1,
-        SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE = 2,
-        SOCIAL_NETWORK_ERROR_INVALID_CALL = 3,
-        SOCIAL_NETWORK_ERROR_GENERAL_FAILURE = 4,
-        SOCIAL_NETWORK_ERROR_CANELLED_BY_USER = 5
-    };
-
-    class ILeaderboard
-    {
-    public:
-        s64 GetScore() const { return 0; }
-    };
-
-    // No provider has achievements yet, so every proxy is unbound.
-    class AchievementAggregateProxy
-    {
-    public:
-        void Unlock() {}
-        void ForceUnlock() {}
-        bool IsUnlocked() const { return false; }
-    };
+    class StringTable;
 
     class SocialNetworkManager
     {
     public:
-        typedef Delegate3<void, SocialNetworkErrorType, SocialNetworkProviderType, ISocialNetworkUser*> SignInCallback;
+        // Kept under its old name for the game's handler.
+        typedef SignInStatusChangedCallback SignInCallback;
 
-        static SocialNetworkManager* GetInstance()
-        {
-            static SocialNetworkManager s_instance;
-            return &s_instance;
-        }
+        SocialNetworkManager();
+        virtual ~SocialNetworkManager() {}
 
-        void Update()
-        {
-            ++m_updates;
-            for (SocialNetworkProvider* p : m_providers)
-                p->Update();
-        }
-        // A provider registered twice keeps its first registration.
-        void RegisterProvider(SocialNetworkProvider* provider, SocialNetworkProviderType type)
-        {
-            if (!provider || GetSpecificProvider(type))
-                return;
-            provider->SetType(type);
-            m_providers.push_back(provider);
-        }
-        bool IsProviderSupported(SocialNetworkProviderType type) const
-        {
-            SocialNetworkProvider* p = GetSpecificProvider(type);
-            return p && p->IsSupported();
-        }
-        SocialNetworkProvider* GetSpecificProvider(SocialNetworkProviderType type) const
-        {
-            for (SocialNetworkProvider* p : m_providers)
-                if (p->GetType() == type)
-                    return p;
-            return nullptr;
-        }
-        void SetAllEnabled(bool enabled)
-        {
-            for (SocialNetworkProvider* p : m_providers)
-                p->SetEnabled(enabled);
-        }
-        bool LoadSettings(const char*, const char*, const char*, const char*) { return true; }
-        void InitializeIAPProviders(StringTable*) {}
-        void InitializeProviders()
-        {
-            for (SocialNetworkProvider* p : m_providers)
-                p->Initialize();
-            m_initialised = true;
-        }
-        void SetInventoryProvider(SocialNetworkProviderType type) { m_inventoryType = type; }
-        // Null until a registered provider is named the inventory provider.
+        static SocialNetworkManager* GetInstance();
+
+        // No duplicate or null check.
+        void RegisterProvider(ISocialNetworkProvider* provider);
+        ISocialNetworkProvider* GetSpecificProvider(SocialNetworkProviderType type) { return FindProvider(type); }
+        void SetSupportedProviders(SocialNetworkProviderType) {}
+        // Each resolves its pointer now: a provider registered later is not picked up.
+        void SetPreferredProvider(SocialNetworkProviderType type);
+        SocialNetworkProviderType GetPreferredProvider() const { return m_preferredProviderType; }
+        void SetPreferredNewsProvider(SocialNetworkProviderType type);
+        SocialNetworkProviderType GetPreferredNewsProvider() const { return m_preferredNewsProviderType; }
+        void SetInventoryProvider(SocialNetworkProviderType type);
+        // Every provider derives from the base, which carries the inventory's operations.
         SocialNetworkProvider* GetInventoryProvider() const
         {
-            return m_inventoryType ? GetSpecificProvider(m_inventoryType) : nullptr;
-        }
-        AchievementAggregateProxy* GetAchievement(const char*) { return &m_achievement; }
-        void SetSignInStatusChangedCallback(const SignInCallback& callback) { m_signIn = callback; }
-        const SignInCallback& GetSignInStatusChangedCallback() const { return m_signIn; }
-        void SetPreferredProvider(SocialNetworkProviderType type) { m_preferred = type; }
-        SocialNetworkProviderType GetPreferredProvider() const { return m_preferred; }
-        // The stand-ins never connect.
-        void ConnectProvider(SocialNetworkProviderType) {}
-        ILeaderboard* GetLeaderboard(const char*) { return &m_leaderboard; }
-        void LoadNews(unsigned long) {}
-        void Destroy()
-        {
-            for (SocialNetworkProvider* p : m_providers)
-                p->Destroy();
-            m_providers.clear();
-            m_inventoryType = static_cast<SocialNetworkProviderType>(0);
-            m_initialised = false;
+            return static_cast<SocialNetworkProvider*>(m_inventoryProvider);
         }
 
-        unsigned UpdateCount() const { return m_updates; }
-        size_t ProviderCount() const { return m_providers.size(); }
-        bool IsInitialised() const { return m_initialised; }
+        // Reads the saved state, lets every provider read the settings, builds the proxies.
+        void LoadSettings(const char* settingsFile, const char* providerSaveFile, const char* product,
+                          const char* platform);
+        void SaveSettings(const char* providerSaveFile);
+        // The in-app purchase providers take no part here.
+        void InitializeIAPProviders(StringTable*) {}
+        void InitializeProviders();
+        void Update();
+        void DestroyProviders();
+        void Destroy();
+
+        // Never null: an undeclared id gets the fallback under the empty id. Rebinds the
+        // proxy to the current preferred provider.
+        ILeaderboard* GetLeaderboard(const char* id);
+        IAchievement* GetAchievement(const char* id);
+        void PopulateAchievements();
+        ISocialNetworkRewardsProvider* GetRewardsProvider() { return &m_rewardsProviderAggregate; }
+        // Whether the proxy lives in this manager's maps (callers must not release those).
+        bool HoldsAggregate(const void* proxy) const;
+
+        bool LaunchDashboardPage(SocialNetworkDashboardPage page, const char* id);
+        bool LaunchDashboardWithMessageToUser(ISocialNetworkUser* user, const char* message);
+        void SendSocialNotificationToNetwork(SocialPostNetwork network, const char* message, const char* url,
+                                             const char* image, const char* linkName, const char* caption);
+        void SendSocialNotification(const char* message, const char* url, const char* image, const char* linkName,
+                                    const char* caption);
+        bool LoadNews(u32 supportedNewsTypes);
+        void AddKeyValuePair(const char* key, const char* value);
+        void SendAllKeyValuePairs();
+        bool HasKeyValuePair(const char* key);
+        const char* GetKeyValuePair(const char* key);
+        void QueueKeyValuePairForSending(const char* key, const char* value);
+        void SendQueuedKeyValuePairs(const char* destination);
+        void SubmitAnalytic(SocialNetworkAnalytic& analytic);
+        void SubmitAnalytic(const char* event, SocialNetworkAnalyticType type);
+        void SubmitAnalytic(const char* event, const char* param1, const char* value1, const char* param2,
+                            const char* value2);
+        void QueryFriendInventoryOwnership(const std::vector<ISocialNetworkUser*>& users,
+                                           const std::vector<std::string>& items,
+                                           QueryFriendInventoryOwnershipCallback callback);
+        bool HasCapability(SocialNetworkProviderCapability capability);
+        bool PreferredHasCapability(SocialNetworkProviderCapability capability);
+        bool PreferredHasCapability(SocialNetworkDashboardPage page);
+        bool IsOnline(SocialNetworkProviderType type);
+        bool IsPreferredOnline();
+        bool IsAnyProviderOnline();
+        bool IsProviderSupported(SocialNetworkProviderType type);
+        bool IsProviderConnecting(SocialNetworkProviderType type);
+        bool AreFriendsLoaded(SocialNetworkProviderType type);
+        bool IsProviderEnabled(SocialNetworkProviderType type);
+        // Looks the preferred type up again rather than trusting the cached pointer.
+        bool IsPreferredConnecting();
+        void ConnectProvider(SocialNetworkProviderType type);
+        void SetProviderEnabled(SocialNetworkProviderType type, bool enabled);
+        void SetAllEnabled(bool enabled);
+        // An unknown type answers the callback at once with (not supported, 0).
+        void SynchronizeProvider(SocialNetworkProviderType type, SynchronizedCallback callback);
+        // Every provider of the type, not only the first.
+        void SupplyProviderCredentials(SocialNetworkProviderType type, const char* userName, const char* password);
+        void CreateProviderUser(SocialNetworkProviderType type, const char* userName, const char* emailAddress,
+                                const char* password);
+        ISocialNetworkUser* GetPreferredSignedInUser();
+        bool GetProfilePicture(ISocialNetworkUser* user);
+        // The OR of the types of the providers showing one.
+        SocialNetworkProviderType IsModalDialogDisplayed();
+
+        void SetNetworkSecondsSinceEpoch(s64 networkTime);
+        s64 GetNetworkSecondsSinceEpoch() const;
+
+        // Empties the event, then adds the one handler.
+        void SetSignInStatusChangedCallback(SignInStatusChangedCallback callback);
+        // Adds a handler beside those already set.
+        void RegisterSignInStatusChangedCallback(SignInStatusChangedCallback callback);
+        SignInStatusChangedEvent GetSignInStatusChangedCallback() const { return m_signInStatusChangedCallback; }
+
+#define OMBREL_SOCIAL_CALLBACK(Type, Name, member)                    \
+    void Set##Name(Type callback) { member = callback; }              \
+    Type Get##Name() const { return member; }
+        OMBREL_SOCIAL_CALLBACK(DeviceOnlineStatusChangedCallback, DeviceOnlineStatusChangedCallback,
+                               m_deviceOnlineStatusChangedCallback)
+        OMBREL_SOCIAL_CALLBACK(LeaderboardDataReceivedCallback, LeaderboardDataReceivedCallback,
+                               m_leaderboardDataReceivedCallback)
+        OMBREL_SOCIAL_CALLBACK(AchievementDataReceivedCallback, AchievementDataReceivedCallback,
+                               m_achievementDataReceivedCallback)
+        OMBREL_SOCIAL_CALLBACK(AchievementsPopulatedCallback, AchievementsPopulatedCallback,
+                               m_achievementsPopulatedCallback)
+        OMBREL_SOCIAL_CALLBACK(FriendStatusChangedCallback, FriendStatusChangedCallback, m_friendStatusChangedCallback)
+        OMBREL_SOCIAL_CALLBACK(FriendsLoadedCallback, FriendsLoadedCallback, m_friendsLoadedCallback)
+        OMBREL_SOCIAL_CALLBACK(FriendRequestsLoadedCallback, FriendRequestsLoadedCallback,
+                               m_friendRequestsLoadedCallback)
+        OMBREL_SOCIAL_CALLBACK(SocialNotificationCallback, SocialNotificationCallback, m_socialNotificationCallback)
+        OMBREL_SOCIAL_CALLBACK(NewsLoadedCallback, NewsLoadedCallback, m_newsLoadedCallback)
+        OMBREL_SOCIAL_CALLBACK(YoutubeVideoReadyCallback, YoutubeVideoReadyCallback, m_youtubeVideoReadyCallback)
+        OMBREL_SOCIAL_CALLBACK(ProfilePictureCallback, ProfilePictureCallback, m_profilePictureCallback)
+#undef OMBREL_SOCIAL_CALLBACK
+
+    protected:
+        // The first provider whose type equals the value exactly.
+        ISocialNetworkProvider* FindProvider(SocialNetworkProviderType type);
 
     private:
-        unsigned m_updates = 0;
-        bool m_initialised = false;
-        std::vector<SocialNetworkProvider*> m_providers;
-        SignInCallback m_signIn;
-        SocialNetworkProviderType m_preferred = SOCIAL_NETWORK_PROVIDER_SCORELOOP;
-        ILeaderboard m_leaderboard;
-        AchievementAggregateProxy m_achievement;
-        SocialNetworkProviderType m_inventoryType = static_cast<SocialNetworkProviderType>(0);
+        friend class LeaderboardAggregateProxy;
+        friend class AchievementAggregateProxy;
+        friend class RewardsProviderAggregateProxy;
+
+        SocialNetworkManager(const SocialNetworkManager&) = delete;
+        SocialNetworkManager& operator=(const SocialNetworkManager&) = delete;
+
+        void LoadAggregates(const char* settingsFile, const char* product, const char* platform);
+        // The preferred provider when capable, else the first capable one.
+        ISocialNetworkProvider* PreferredOrFirstCapable(SocialNetworkProviderCapability capability);
+        ISocialNetworkProvider* FirstCapable(SocialNetworkProviderCapability capability);
+
+        DeviceOnlineStatusChangedCallback m_deviceOnlineStatusChangedCallback;
+        SignInStatusChangedEvent m_signInStatusChangedCallback;
+        LeaderboardDataReceivedCallback m_leaderboardDataReceivedCallback;
+        AchievementDataReceivedCallback m_achievementDataReceivedCallback;
+        AchievementsPopulatedCallback m_achievementsPopulatedCallback;
+        FriendStatusChangedCallback m_friendStatusChangedCallback;
+        FriendsLoadedCallback m_friendsLoadedCallback;
+        FriendRequestsLoadedCallback m_friendRequestsLoadedCallback;
+        SocialNotificationCallback m_socialNotificationCallback;
+        NewsLoadedCallback m_newsLoadedCallback;
+        YoutubeVideoReadyCallback m_youtubeVideoReadyCallback;
+        ProfilePictureCallback m_profilePictureCallback;
+        std::vector<ISocialNetworkProvider*> m_providers;
+        ISocialNetworkProvider* m_preferredProvider;
+        SocialNetworkProviderType m_preferredProviderType;
+        ISocialNetworkProvider* m_preferredNewsProvider;
+        SocialNetworkProviderType m_preferredNewsProviderType;
+        ISocialNetworkProvider* m_inventoryProvider;
+        SocialNetworkProviderType m_inventoryProviderType;
+        std::map<std::string, AchievementAggregateProxy> m_achievementAggregates;
+        std::map<std::string, LeaderboardAggregateProxy> m_leaderboardAggregates;
+        RewardsProviderAggregateProxy m_rewardsProviderAggregate;
+        s64 m_networkSecondsSinceEpoch;
+        s64 m_timeNetworkTimeQueried;
     };
 
+    // The preferred provider type, as the game's menus ask it.
     inline SocialNetworkProviderType PreferredProvider()
     {
         return SocialNetworkManager::GetInstance()->GetPreferredProvider();

@@ -15,6 +15,7 @@
 #include "Game/Screens/FriendsList.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "tests/Support/FakeSocialNetworkProvider.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Source/Font/FakeFont.h"
@@ -31,11 +32,22 @@ namespace
         static constexpr auto own = &FriendMarkerFields::ownMarker;
     };
 
-    class FriendMarkerTestUser : public Ombrel::ISocialNetworkUser
+    class FriendMarkerTestUser : public Ombrel::SocialNetworkUser
     {
     public:
-        const char* GetDisplayName() const override { return "Ada"; }
+        FriendMarkerTestUser() { SetDisplayName("Ada"); }
     };
+
+    // The preferred network's provider, registered for this program when none is.
+    SocialTest::FakeProvider* FriendMarkerPreferredProvider()
+    {
+        static SocialTest::FakeProvider s_provider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP, "ScoreLoop");
+        Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
+        if (!social->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP))
+            social->RegisterProvider(&s_provider);
+        social->SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+        return &s_provider;
+    }
 
     class FriendMarkerTest : public ::testing::Test
     {
@@ -106,12 +118,7 @@ TEST_F(FriendMarkerTest, AFriendsLabelIsBestOverTheNameAndTheOwnIsMyOverBest)
         EXPECT_FLOAT_EQ(name->GetScrollPos().x, 0.0f) << "a narrow name does not scroll";
     }
 
-    Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
-    // The preferred network's provider, registered for this program when none is.
-    static Ombrel::SocialNetworkProvider s_friendMarkerProvider;
-    social->RegisterProvider(&s_friendMarkerProvider, social->GetPreferredProvider());
-    Ombrel::SocialNetworkProvider* provider = social->GetSpecificProvider(social->GetPreferredProvider());
-    ASSERT_NE(provider, nullptr);
+    SocialTest::FakeProvider* provider = FriendMarkerPreferredProvider();
     FriendMarkerTestUser user;
     Ombrel::ISocialNetworkUser* before = provider->GetSignedInUser();
     provider->SetSignedInUser(&user);
@@ -204,10 +211,7 @@ TEST_F(FriendMarkerTest, TheFriendsListAnswersTheOwnScoreFirstElseOneInTheClosed
         EXPECT_TRUE(chosen->distance >= 550 && chosen->distance <= 1050) << chosen->name;
     }
 
-    Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
-    static Ombrel::SocialNetworkProvider s_friendsListProvider;
-    social->RegisterProvider(&s_friendsListProvider, social->GetPreferredProvider());
-    Ombrel::SocialNetworkProvider* provider = social->GetSpecificProvider(social->GetPreferredProvider());
+    SocialTest::FakeProvider* provider = FriendMarkerPreferredProvider();
     FriendMarkerTestUser user;
     Ombrel::ISocialNetworkUser* before = provider->GetSignedInUser();
     provider->SetSignedInUser(&user);

@@ -22,6 +22,7 @@
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "tests/Support/FakeSocialNetworkProvider.h"
 #include "tests/Game/HUD/HUDTestSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Source/Display/Simple2D/Simple2DTestSupport.h"
@@ -30,9 +31,10 @@ namespace
 {
     // Item counts answered the way the service answers them: what the test gives, lowered
     // by the changes the inventory pushes.
-    class ConsumablesStock : public Ombrel::SocialNetworkProvider
+    class ConsumablesStock : public SocialTest::FakeProvider
     {
     public:
+        ConsumablesStock() : SocialTest::FakeProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT) {}
         int GetItemQty(const char* id) override
         {
             auto it = id ? m_stock.find(id) : m_stock.end();
@@ -92,7 +94,8 @@ namespace
         {
             HUDTest::Fixture::SetUp();
             Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
-            social->RegisterProvider(&s_stock, Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
+            if (!social->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT))
+                social->RegisterProvider(&s_stock);
             social->SetInventoryProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
             s_stock.m_stock.clear();
             m_button = Ombrel::Texture2DPtr(new FakeTexture(61, 64, 64, true));

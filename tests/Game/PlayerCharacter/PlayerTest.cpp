@@ -39,6 +39,7 @@
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "tests/Support/FakeSocialNetworkProvider.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Support/VehicleTableSupport.h"
 #include "Game/Screens/TitleMenu.h"
@@ -1610,9 +1611,10 @@ TEST_F(PlayerUnit, ALyingBodyShowsTheFrameOfItsRotationsQuarter)
 }
 
 // Item stock comes only from the inventory provider: this one holds what the test gives.
-class PlayerDeathStockProvider : public Ombrel::SocialNetworkProvider
+class PlayerDeathStockProvider : public SocialTest::FakeProvider
 {
 public:
+    PlayerDeathStockProvider() : SocialTest::FakeProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT) {}
     int GetItemQty(const char* id) override
     {
         auto it = id ? m_stock.find(id) : m_stock.end();
@@ -1625,7 +1627,7 @@ TEST_F(PlayerUnit, TheDeadWaitIsLongerWithSomethingToOfferThenTheNextScreenIsAsk
 {
     PlayerDeathStockProvider stock;
     Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
-    social->RegisterProvider(&stock, Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
+    social->RegisterProvider(&stock);
     social->SetInventoryProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
     TaskManager tasks;
     game_work.pTaskManager = &tasks;

@@ -12,13 +12,15 @@
 #include "Source/InAppStore/InAppStoreManager.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "tests/Support/FakeSocialNetworkProvider.h"
 
 namespace
 {
     // A provider whose balances follow the pushed differences, logging each push.
-    class StoreTestProvider : public Ombrel::SocialNetworkProvider
+    class StoreTestProvider : public SocialTest::FakeProvider
     {
     public:
+        StoreTestProvider() : SocialTest::FakeProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_GAMECENTER) {}
         int GetCurrencyQty(const char* id) override { return m_balance[id]; }
         int GetItemQty(const char* id) override { return m_items[id]; }
         void UpdateCurrency(const char* id, long qty) override
@@ -49,7 +51,7 @@ namespace
         void SetUp() override
         {
             Ombrel::SocialNetworkManager* manager = Ombrel::SocialNetworkManager::GetInstance();
-            manager->RegisterProvider(&m_provider, Ombrel::SOCIAL_NETWORK_PROVIDER_GAMECENTER);
+            manager->RegisterProvider(&m_provider);
             manager->SetInventoryProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_GAMECENTER);
             Ombrel::InventoryManager::CURRENCY_INFO coins = {};
             std::snprintf(coins.identifier, sizeof coins.identifier, "store.coins");

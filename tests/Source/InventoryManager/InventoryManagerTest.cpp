@@ -10,13 +10,15 @@
 
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "tests/Support/FakeSocialNetworkProvider.h"
 
 namespace
 {
     // Records every push and answers fixed quantities.
-    class InventoryTestProvider : public Ombrel::SocialNetworkProvider
+    class InventoryTestProvider : public SocialTest::FakeProvider
     {
     public:
+        InventoryTestProvider() : SocialTest::FakeProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT) {}
         int GetCurrencyQty(const char*) override { return 77; }
         int GetItemQty(const char*) override { return m_itemQty; }
         void UpdateCurrency(const char* id, long qty) override { m_pushes.push_back("currency " + std::string(id) + " " + std::to_string(qty)); }
@@ -35,7 +37,7 @@ namespace
         void SetUp() override
         {
             Ombrel::SocialNetworkManager* manager = Ombrel::SocialNetworkManager::GetInstance();
-            manager->RegisterProvider(&m_provider, Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
+            manager->RegisterProvider(&m_provider);
             manager->SetInventoryProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
         }
         void TearDown() override { Ombrel::SocialNetworkManager::GetInstance()->Destroy(); }

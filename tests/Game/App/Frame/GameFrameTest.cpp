@@ -13,11 +13,22 @@
 #include "Game/App/TaskManager.h"
 #include "Game/Missions/MissionManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "tests/Support/FakeSocialNetworkProvider.h"
 #include "Source/UserInterface/Component.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 
 namespace
 {
+    // A provider that counts the manager's updates, registered once for this program.
+    SocialTest::FakeProvider& GameFrameSocialProbe()
+    {
+        static SocialTest::FakeProvider s_probe(Ombrel::SOCIAL_NETWORK_PROVIDER_GAMESPY, "FrameProbe");
+        Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
+        if (!social->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_GAMESPY))
+            social->RegisterProvider(&s_probe);
+        return s_probe;
+    }
+
 // The UI's update passes, seen through the message each one posts.
 struct FrameUiUpdates
 {
@@ -81,7 +92,7 @@ TEST_F(Frame, FrameTimeRuleAndFixedStepsOfEveryUpdate)
         const float total = game_work.totalTime;
         const int ui = FrameUiUpdates::count;
         FrameUiUpdates::dt = 0;
-        const unsigned social = Ombrel::SocialNetworkManager::GetInstance()->UpdateCount();
+        const int social = GameFrameSocialProbe().updates;
         const unsigned missions = MissionManager::GetInstance()->Updates();
         // A group collected whole, freed by the frame.
         CoinGroupManager* coinGroups = CoinGroupManager::GetInstance();
@@ -97,7 +108,7 @@ TEST_F(Frame, FrameTimeRuleAndFixedStepsOfEveryUpdate)
         EXPECT_FLOAT_EQ(game_work.totalTime, total + c.dt);
         EXPECT_EQ(FrameUiUpdates::count, ui + 1);
         EXPECT_FLOAT_EQ(FrameUiUpdates::dt, 0.016f);
-        EXPECT_EQ(Ombrel::SocialNetworkManager::GetInstance()->UpdateCount(), social + 1);
+        EXPECT_EQ(GameFrameSocialProbe().updates, social + 1);
         EXPECT_EQ(MissionManager::GetInstance()->Updates(), missions + 1);
         EXPECT_EQ(coinGroups->GetCompletedCount(), 0);
         EXPECT_EQ(coinGroups->GetGroups().front().id, -1) << "the record is free";

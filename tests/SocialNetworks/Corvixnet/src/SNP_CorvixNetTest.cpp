@@ -66,9 +66,14 @@ TEST_F(CorvixNetProvider, RegistersOnceAsProviderAndInventoryProvider)
     Ombrel::RegisterCorvixNet();
     EXPECT_EQ(Ombrel::SNP_CorvixNet::GetInstance(), first);
     Ombrel::SocialNetworkManager* manager = Ombrel::SocialNetworkManager::GetInstance();
-    EXPECT_EQ(manager->ProviderCount(), 1u);
+    EXPECT_EQ(manager->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_CORVIXNET), first);
     EXPECT_EQ(manager->GetInventoryProvider(), first);
-    EXPECT_EQ(first->GetType(), 4096);
+    EXPECT_EQ(first->GetProviderType(), 4096);
+    EXPECT_STREQ(first->GetProviderID(), "CorvixNet");
+    // Registered once: destroying the providers releases the one client exactly once.
+    manager->Destroy();
+    EXPECT_FALSE(Ombrel::SNP_CorvixNet::HasInstance());
+    EXPECT_EQ(manager->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_CORVIXNET), nullptr);
 }
 
 TEST_F(CorvixNetProvider, AFirstStartSignsTheGuestInAndRecordsIt)
@@ -86,8 +91,8 @@ TEST_F(CorvixNetProvider, AFirstStartSignsTheGuestInAndRecordsIt)
     }
     EXPECT_NE(m_log.find("Guest signed in"), std::string::npos);
     for (int capability : {0, 1, 2, 11, 12, 16, 20, 23, 26, 27})
-        EXPECT_TRUE(client->HasCapability(capability)) << capability;
-    EXPECT_FALSE(client->HasCapability(13));
+        EXPECT_TRUE(client->HasCapability(static_cast<Ombrel::SocialNetworkProviderCapability>(capability))) << capability;
+    EXPECT_FALSE(client->HasCapability(Ombrel::SOCIAL_NETWORK_PROVIDER_CAPABILITY_CHALLENGES));
 }
 
 TEST_F(CorvixNetProvider, AnEmptyOrUnreadableRecordedNameSignsTheGuestIn)
