@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Scientists/TumbleWeed.h"
 #include "Game/Screens/TitleMenu.h"
+#include "Source/Font/FancyBakedString.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/HUD/HUDTestSupport.h"
 #include "tests/Game/Scientists/WorkerTestSupport.h"
@@ -583,4 +585,100 @@ TEST_F(VisorTest, SettledBracketsAreEightStrokesAtTheCornersInThePulseColours)
     }
     EXPECT_EQ(HUDElement_HUD::scanCol1.Lerp(HUDElement_HUD::scanCol2, 0.0f).g, 255) << "bright at f = 0";
     EXPECT_EQ(HUDElement_HUD::scanCol1.Lerp(HUDElement_HUD::scanCol2, 1.0f).g, 189);
+}
+
+TEST_F(VisorTest, TheScanLineSweepsDownThenBackUpMirroredInStepsOfThree)
+{
+    Scientist(200.0f);
+    Settle();
+    const Ombrel::OmbrelRectangleT<float> r = m_visor->GetRect();
+    const float S = 40.0f - 16.0f / 2.0f;
+    bool down = false, up = false;
+    for (int n = 0; n < 50; ++n)
+    {
+        SCOPED_TRACE(n);
+        Frame();
+        const float Q = 3.0f * std::trunc(m_visor->m_sweep / 3.0f);
+        const float y = Q <= S ? Q : 2.0f * S - Q;
+        Ombrel::Simple2DSystem::StartFrame();
+        m_visor->Draw(*Game::GetInstance());
+        int lines = 0;
+        for (const HUDTest::DrawnSprite& s : Sprites())
+        {
+            if (s.texture != m_visor->m_scanLines.GetPtr())
+                continue;
+            ++lines;
+            EXPECT_FLOAT_EQ(s.quad.trans.x, (r.left + r.right) / 2.0f);
+            EXPECT_FLOAT_EQ(s.quad.trans.y, r.top - 4.0f - y);
+            EXPECT_FLOAT_EQ(s.quad.scale.x, 24.0f);
+            EXPECT_FLOAT_EQ(s.quad.scale.y, Q <= S ? 16.0f : -16.0f);
+            EXPECT_EQ(s.quad.a, static_cast<int>(255.0f * std::sin(3.14159265f * y / S)));
+            EXPECT_EQ(s.quad.r, 183);
+            (Q <= S ? down : up) = true;
+        }
+        EXPECT_EQ(lines, 1);
+    }
+    EXPECT_TRUE(down);
+    EXPECT_TRUE(up);
+}
+
+TEST_F(VisorTest, TheLabelLeansFromTheCornerAwayFromTheCentreAndStaysOnScreen)
+{
+    struct Case
+    {
+        float x, y;
+        bool above;
+        bool pushed;
+    } const cases[] = {{0.0f, 10.0f, false, false}, {0.0f, -40.0f, true, false}, {300.0f, 10.0f, false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(&c - cases);
+        ActorManager::Instance()->Clear();
+        m_visor.reset(new VisorProbe(m_hud));
+        m_visor->m_nameBox->SetText("Gravity Suit");
+        m_visor->m_nameBox->Update();
+        VehiclePickup* pickup = Place(new VehiclePickup(), 0.0f);
+        pickup->SetPosition(_Vector2<float>(c.x, c.y));
+        Settle();
+        for (int n = 0; n < 10; ++n)
+            Frame();
+        const std::vector<HUDTest::DrawnSprite> white = DrawnWhite();
+        ASSERT_EQ(white.size(), 10u) << "brackets, leader and underline";
+        const Ombrel::OmbrelRectangleT<float> r = m_visor->GetRect();
+        const _Vector2<float> anchor(r.left, c.above ? r.top : r.bottom);
+        const float dy = c.above ? 10.0f : -10.0f;
+        const HUDTest::DrawnSprite& leader = white[8];
+        EXPECT_FLOAT_EQ(leader.quad.trans.x, anchor.x - 5.0f);
+        EXPECT_FLOAT_EQ(leader.quad.trans.y, anchor.y + dy / 2.0f);
+        EXPECT_NEAR(leader.quad.scale.x, 10.0f * std::sqrt(2.0f), 1e-4f);
+        EXPECT_NEAR(leader.quad.rot, c.above ? -45.0f : -135.0f, 1e-3f);
+        long widest = 0;
+        for (const Ombrel::FancyBakedString* line : m_visor->m_nameBox->GetLines())
+            widest = std::max(widest, static_cast<long>(line->GetBounds().Width()));
+        const float textWidth = static_cast<float>(widest) + 2.0f;
+        const HUDTest::DrawnSprite& underline = white[9];
+        const float x = c.pushed ? 240.0f - textWidth / 2.0f : anchor.x - 10.0f - (textWidth / 2.0f - 0.5f);
+        EXPECT_NEAR(underline.quad.trans.x, x, 1e-3f);
+        EXPECT_NEAR(underline.quad.trans.y, anchor.y + dy, 1e-3f);
+        EXPECT_FLOAT_EQ(underline.quad.scale.x, textWidth);
+    }
+}
+
+TEST_F(VisorTest, TheTitleMenuHidesTheVisorAndAResetLeavesItAsItIs)
+{
+    WorkerProbe* w = Scientist(200.0f);
+    Settle();
+    Frame();
+    ASSERT_TRUE(w->isNude);
+    m_visor->Reset();
+    EXPECT_EQ(m_visor->GetTarget(), w);
+    EXPECT_EQ(m_visor->m_fade, 1.0f);
+    TitleMenu title;
+    title.Enter(*Game::GetInstance());
+    game_work.pTitleMenu = &title;
+    Frame();
+    EXPECT_FALSE(m_visor->IsVisible());
+    EXPECT_EQ(m_visor->GetTarget(), nullptr);
+    EXPECT_FALSE(w->isNude);
+    game_work.pTitleMenu = nullptr;
 }
