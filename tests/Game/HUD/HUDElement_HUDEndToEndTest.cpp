@@ -15,9 +15,10 @@
 
 namespace
 {
-    // Frames of this date's run in which the visor has settled on a scientist and its
-    // flash is over.
-    const int VISOR_E2E_FRAMES[] = {235, 250};
+    const char* const VISOR_E2E_DATE = "2026-03-01T09:30:01";
+    // Frames of this date's run in which the visor has settled on a scientist (from 128) and
+    // its flash is over.
+    const int VISOR_E2E_FRAMES[] = {140, 155};
 
     struct VisorTraceField
     {
@@ -71,7 +72,7 @@ TEST_F(VisorEndToEnd, AfterTwentyMetresTheBracketsFrameAScientistInThePulseColou
     ASSERT_TRUE(EquipGadget("PERK_IDENTIFY_VEHICLES01"));
     WriteScript("20 touch down 0 500 300\n22 touch up 0 500 300\n");
     const int last = VISOR_E2E_FRAMES[1];
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(last) +
+    ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(VISOR_E2E_DATE) + " --frames " + std::to_string(last) +
                   " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt' --capture " +
                   std::to_string(VISOR_E2E_FRAMES[0]) + "," + std::to_string(VISOR_E2E_FRAMES[1]) + ":'" + m_dir +
                   "/cap'"),
