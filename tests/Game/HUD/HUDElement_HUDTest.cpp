@@ -301,6 +301,9 @@ TEST_F(VisorTest, TheNearestTokenIsChosenAndAScientistIsKeptUntilItComesClose)
     SlotToken* nearer = Place(new SlotToken(), 200.0f);
     EXPECT_EQ(m_visor->GetNewEntity(nullptr), nearer);
     EXPECT_EQ(m_visor->GetNewEntity(far), nearer) << "the current one is replaced by a nearer one later in the list";
+    nearer->Kill();
+    ASSERT_TRUE(nearer->IsCollected());
+    EXPECT_EQ(m_visor->GetNewEntity(nearer), far) << "a collected token, not even as the current one";
     ActorManager::Instance()->Clear();
 
     WorkerProbe* kept = Scientist(100.0f);
