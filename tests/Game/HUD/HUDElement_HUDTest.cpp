@@ -351,6 +351,15 @@ TEST_F(VisorTest, ATargetFadesInOverTenFramesAndALostOneFadesOutDrifting)
     int frames = 2;
     while (m_visor->m_fade > 0.0f && frames < 30)
     {
+        // The brackets stand (2 - fade) times as far from the centre, full until half faded.
+        const Ombrel::OmbrelRectangleT<float> r = m_visor->GetRect();
+        const float fade = m_visor->m_fade;
+        const std::vector<HUDTest::DrawnSprite> white = DrawnWhite();
+        ASSERT_GE(white.size(), 1u);
+        const float cx = (r.left + r.right) / 2.0f, cy = (r.top + r.bottom) / 2.0f;
+        EXPECT_NEAR(white[0].quad.trans.x, cx + (r.left - cx) * (2.0f - fade), 1e-3f) << fade;
+        EXPECT_NEAR(white[0].quad.trans.y, cy + (r.top - cy) * (2.0f - fade) - 2.5f, 1e-3f) << fade;
+        EXPECT_EQ(white[0].quad.a, static_cast<int>(255.0f * std::min(2.0f * fade, 1.0f))) << fade;
         Frame();
         ++frames;
     }
