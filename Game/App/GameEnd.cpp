@@ -30,6 +30,7 @@
 #include "Game/HUD/HUDConsumables.h"
 #include "Game/HUD/HUDElement_Coin.h"
 #include "Game/HUD/HUDElement_Distance.h"
+#include "Game/HUD/HUDElement_HUD.h"
 #include "Game/HUD/HUDElement_Pause.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Missions/MissionResultsTask.h"

@@ -19,6 +19,7 @@
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/HUD/HUDConsumables.h"
+#include "Game/HUD/HUDElement_HUD.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Scientists/Worker.h"
@@ -60,6 +61,21 @@ namespace
         List<Actor*>::Iterator it;
         Actor* generator = ActorManager::Instance()->GetActor(33, 0, &it);
         return generator ? static_cast<BoostRingGenerator*>(generator)->GetPhase() : -1;
+    }
+
+    // "12:-40.00:63.00:-16.00:23.00:1.00:1.00": the x-ray visor's target type code (0 when it
+    // has lost its target), its rectangle's left, top, right and bottom, its fade and glide;
+    // "-" while the visor shows nothing.
+    std::string TraceVisor()
+    {
+        const HUDElement_HUD* visor = dynamic_cast<const HUDElement_HUD*>(game_work.pConsumableHud);
+        if (!visor || !visor->IsVisible() || (!visor->GetTarget() && visor->GetFade() <= 0.0f))
+            return "-";
+        const Ombrel::OmbrelRectangleT<float>& r = visor->GetRect();
+        char text[128];
+        std::snprintf(text, sizeof text, "%ld:%.2f:%.2f:%.2f:%.2f:%.2f:%.2f", visor->GetTargetType(), r.left, r.top,
+                      r.right, r.bottom, visor->GetFade(), visor->GetMorph());
+        return text;
     }
 
     // "5,1": each laser's state in list order; "0:12.00,2:-40.50": each missile's state and
@@ -163,7 +179,7 @@ void LauncherTrace::WriteFrame(int frame)
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
                  "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d reticlex %s reticley %s vehicle %s "
-                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d bestboard %d\n",
+                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d bestboard %d visor %s\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -182,7 +198,7 @@ void LauncherTrace::WriteFrame(int frame)
                  dog ? dogAt.x : 0.0f, dog ? dogAt.y : 0.0f,
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Revive::GetItemIdentifier()),
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Bomb::GetItemIdentifier()),
-                 level && level->IsShaking() ? 1 : 0, TraceBestBoardDeclared());
+                 level && level->IsShaking() ? 1 : 0, TraceBestBoardDeclared(), TraceVisor().c_str());
 }
 
 void LauncherTrace::Close()

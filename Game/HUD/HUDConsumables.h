@@ -1,6 +1,5 @@
 #pragma once
-// The four consumable buttons (revive, bomb, head start, long head start), and a stand-in
-// for the x-ray visor until it lands: it holds its place in the HUD's list and shows nothing.
+// The four consumable buttons (revive, bomb, head start, long head start).
 
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDElement_Consumable.h"
@@ -52,13 +51,4 @@ public:
 protected:
     bool ShowCondition(s32 qty) override;
     void PressAction() override;
-};
-
-class HUDElement_HUD : public HUDElement
-{
-public:
-    using HUDElement::HUDElement;
-    void Update(Game&) override {}
-    void Draw(Game&) override {}
-    void Reset() override {}
 };
