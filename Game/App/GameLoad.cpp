@@ -25,6 +25,7 @@
 #include "Game/HUD/ButtonManager.h"
 #include "Game/HUD/HUD.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/PlayerCharacter/Projectile.h"
@@ -466,6 +467,8 @@ void Game::LoadContent185()
 
 void Game::LoadContent19()
 {
+    // Made here, after the string table and the fonts, at the latest.
+    MissionManager::GetInstance();
     MissionResultsTask::LoadContent();
 }
 
