@@ -43,20 +43,26 @@ const u32* ObjectiveHashes()
     return s_hashes;
 }
 
+namespace
+{
+    // OBJECTIVE_TYPE_COUNT when no name has the hash.
+    unsigned ObjectiveHashIndex(u32 hash)
+    {
+        const u32* hashes = ObjectiveHashes();
+        unsigned i = 0;
+        while (i < OBJECTIVE_TYPE_COUNT && hashes[i] != hash)
+            ++i;
+        return i;
+    }
+}
+
 unsigned ObjectiveTypeOfHash(u32 hash)
 {
-    const u32* hashes = ObjectiveHashes();
-    for (unsigned i = 0; i < OBJECTIVE_TYPE_COUNT; ++i)
-        if (hashes[i] == hash)
-            return i;
-    return OBJECTIVE_EMPTY;
+    const unsigned type = ObjectiveHashIndex(hash);
+    return type < OBJECTIVE_TYPE_COUNT ? type : static_cast<unsigned>(OBJECTIVE_EMPTY);
 }
 
 bool IsKnownObjectiveHash(u32 hash)
 {
-    const u32* hashes = ObjectiveHashes();
-    for (unsigned i = 0; i < OBJECTIVE_TYPE_COUNT; ++i)
-        if (hashes[i] == hash)
-            return true;
-    return false;
+    return ObjectiveHashIndex(hash) < OBJECTIVE_TYPE_COUNT;
 }
