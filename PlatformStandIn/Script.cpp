@@ -167,6 +167,16 @@ namespace StandIn
             }
             else if (kind == "back")
                 e.probe = "back";
+            else if (kind == "mission")
+            {
+                // "mission complete <slot>": the shop's bought completion of a slot's mission.
+                std::string what;
+                long slot = 0;
+                in >> what;
+                if (what != "complete" || !ReadNumber(in, 0, 2, slot))
+                    return Fail(error, number, "expected complete and a slot 0 to 2");
+                e.probe = "mission " + std::to_string(slot);
+            }
             else if (kind == "notify")
             {
                 long category = 0;

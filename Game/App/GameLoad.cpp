@@ -25,7 +25,7 @@
 #include "Game/HUD/ButtonManager.h"
 #include "Game/HUD/HUD.h"
 #include "Game/LevelGeneration/Level.h"
-#include "Game/Missions/MissionBadgeManager.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/PlayerCharacter/Projectile.h"
@@ -467,8 +467,9 @@ void Game::LoadContent185()
 
 void Game::LoadContent19()
 {
+    // Made here, after the string table and the fonts, at the latest.
+    MissionManager::GetInstance();
     MissionResultsTask::LoadContent();
-    MissionBadgeManager::GetInstance()->Load();
 }
 
 void Game::LoadContent20()

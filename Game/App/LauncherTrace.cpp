@@ -17,6 +17,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/HUD/HUDConsumables.h"
 #include "Game/HUD/HUDElement_HUD.h"
@@ -151,6 +152,36 @@ namespace
         std::snprintf(text, sizeof text, "%.2f", y ? teleporter->GetReticlePos().y : teleporter->GetReticlePos().x);
         return text;
     }
+
+    // "0:4:0,1:0:2,-": each slot's mission id, banner state and remaining amount, "-" for an
+    // empty slot.
+    std::string TraceMissions()
+    {
+        MissionManager* missions = MissionManager::GetInstance();
+        std::string text;
+        char entry[48];
+        for (int slot = 0; slot < MissionManager::NUM_SLOTS; ++slot)
+        {
+            const MissionObjective* objective = missions->GetObjective(slot);
+            if (objective)
+                std::snprintf(entry, sizeof entry, "%s%d:%d:%d", slot ? "," : "", static_cast<int>(objective->GetUniqueID()),
+                              static_cast<int>(objective->GetCompleteState()), static_cast<int>(objective->GetRemaining()));
+            else
+                std::snprintf(entry, sizeof entry, "%s-", slot ? "," : "");
+            text += entry;
+        }
+        return text;
+    }
+
+    // "35": the hazard types whose close calls are reported this frame; "-" for none.
+    std::string TraceCloseCalls()
+    {
+        std::string flags;
+        for (long type = 3; type <= 5; ++type)
+            if (MissionManager::GetInstance()->IsCloseCallActive(type))
+                flags += std::to_string(type);
+        return flags.empty() ? "-" : flags;
+    }
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -179,7 +210,7 @@ void LauncherTrace::WriteFrame(int frame)
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
                  "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d reticlex %s reticley %s vehicle %s "
-                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d bestboard %d visor %s\n",
+                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d bestboard %d missions %s closecalls %s visor %s\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -198,7 +229,8 @@ void LauncherTrace::WriteFrame(int frame)
                  dog ? dogAt.x : 0.0f, dog ? dogAt.y : 0.0f,
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Revive::GetItemIdentifier()),
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Bomb::GetItemIdentifier()),
-                 level && level->IsShaking() ? 1 : 0, TraceBestBoardDeclared(), TraceVisor().c_str());
+                 level && level->IsShaking() ? 1 : 0, TraceBestBoardDeclared(), TraceMissions().c_str(),
+                 TraceCloseCalls().c_str(), TraceVisor().c_str());
 }
 
 void LauncherTrace::Close()

@@ -17,6 +17,7 @@
 
 #include "Game/App/Game.h"
 #include "Game/App/LauncherTrace.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/Screens/FriendsList.h"
 #include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/screen/screen.h"
@@ -223,6 +224,13 @@ namespace
             Ombrel::InputDevice* device = nullptr;
             if (Ombrel::InputManager::GetInstance().HasInputDevice(Ombrel::INPUTDEVICE_BLACKBERRY, &device) && device)
                 device->ButtonPressed(Ombrel::TK_Touch16, Ombrel::INPUT_EVENT_RELEASED, 1.0f, 0, 0);
+            return;
+        }
+        // "mission <slot>": completes the slot's mission as a purchase in the shop does.
+        int slot = 0;
+        if (std::sscanf(path.c_str(), "mission %d", &slot) == 1)
+        {
+            MissionManager::GetInstance()->CompleteObjective(slot);
             return;
         }
         // "notify <category> <text>": nothing of the game raises notifications itself.

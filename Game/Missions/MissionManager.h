@@ -1,62 +1,127 @@
 #pragma once
-// The least of the mission manager that the game's frame needs until the missions land:
-// the singleton with its per-frame update and draw, the level-restart notice, the teardown
-// and the objective queries of the hazards, the spawner and the vehicle pickup, all with no
-// objectives to act on.
+// The mission system's centre: the fixed mission definitions and the mission levels read
+// from the mission files, the three active objective slots, the stars and the mission
+// level, the slide-in of new missions on the results board, and the questions gameplay
+// code asks about the active missions.
 
-#include "Game/LevelGeneration/LevelPacingSystem.h"
-#include "Game/Missions/Interpolation.h"
+#include <vector>
 
-class MissionObjective
+#include "Game/Missions/MissionInformation.h"
+#include "Game/Missions/MissionObjective.h"
+#include "Source/Types/Types.h"
+#include "Source/Types/Vector2.h"
+
+class TiXmlElement;
+class TiXmlNode;
+namespace Ombrel
 {
-public:
-    void SetNew(bool isNew) { m_new = isNew; }
-    bool IsNew() const { return m_new; }
-
-    // Non-null while an objective-complete banner shows; achievement pop-ups wait for it.
-    static inline MissionObjective* showingObjectiveComplete = nullptr;
-
-private:
-    bool m_new = false;
-};
+    class BakedStringBox;
+}
 
 class MissionManager
 {
 public:
-    static MissionManager* GetInstance()
-    {
-        static MissionManager s_instance;
-        return &s_instance;
-    }
+    static const int NUM_SLOTS = 3;
 
-    void Update() { ++m_updates; }
-    void Draw() { ++m_draws; }
-    void LevelRestarted() {}
-    void DrawLevelRelative() {}
-    // No objective runs unless a test names the one type that does; no close-call objective runs.
-    bool IsObjectiveType(int type) const { return type == m_runningType; }
-    void SetRunningObjectiveType(int type) { m_runningType = type; }
-    bool IsCloseCallActive(long) const { return false; }
-    // No vehicle objective runs unless a test names the vehicle type one wants (-1: none).
-    bool IsVehicleInMissions() const { return m_vehicleType >= 0; }
-    bool IsVehicleTypeInMissions(int type) const { return m_vehicleType >= 0 && type == m_vehicleType; }
-    // The wanted type, else the weighted choice of set 0 with the recency update.
-    int GetVehicleTypeFromMissions()
-    {
-        return m_vehicleType >= 0 ? m_vehicleType
-                                  : static_cast<int>(LevelPacingSystem::GetInstance()->GetVehicleType(0, true));
-    }
-    void SetVehicleObjectiveType(int type) { m_vehicleType = type; }
-    void Destroy() {}
-    // No objectives yet: every slot is empty.
-    MissionObjective* GetObjective(int) { return nullptr; }
+    // Reads the mission files through the file layer and deals the starter missions.
+    MissionManager();
+    ~MissionManager();
 
-    unsigned Updates() const { return m_updates; }
-    unsigned Draws() const { return m_draws; }
+    static MissionManager* GetInstance();
+
+    void Destroy();
+    void LoadInitial();
+    MissionObjective* GetObjective(int slot) const;
+    void SetupMissionObjective(MISSION_INFORMATION* info, int slot);
+    void LoadDifficultyMission(int slot);
+    void ChangeOutObjective(int slot, bool immediate);
+    void SlideMissionIn(int slot, float duration, float delay);
+    bool IsChangingOutObjective() const { return m_changeState != 0; }
+    bool MissionsCompleted() const;
+    void CompleteObjective(int slot);
+    bool AlreadyInMissions(const MISSION_INFORMATION* info) const;
+
+    void Update();
+    void Draw();
+    void DrawLevelRelative();
+    void LevelRestarted();
+    void DrawObjectiveResults(bool immediate, _Vector2<float> origin);
+    // Where DrawObjectiveResults puts the row of a slot that holds an objective.
+    _Vector2<float> GetResultRowPosition(int slot, bool immediate, _Vector2<float> origin) const;
+
+    int GetMissionLevel() const;
+    int NumMissionLevels() const { return static_cast<int>(m_levels.size()); }
+    float GetMissionCompletePercent() const { return m_levelPercent; }
+    int GetMissionStarsCollected() const { return m_starsCollected; }
+    int GetMissionCompleteStarRequirement(int level) const;
+    int GetCompletedStars(int level) const;
+    int GetMissionReward() const;
+    void LevelUp(int stars);
+    void LevelUpLevel();
+    bool ReachedMaxLevel() const;
+    int GetLevelIndex() const { return m_level; }
+
+    void RestartMissionSystem();
+    bool WillRestart() const;
+    int GetTotalCompletedMissions() const;
+
+    bool IsObjectiveType(int type) const;
+    bool IsVehicleTypeInMissions(int vehicleType) const;
+    bool IsVehicleInMissions() const;
+    int GetVehicleTypeFromMissions();
+    void SetCloseCallActive(long actorType);
+    bool IsCloseCallActive(long actorType) const;
+
+    // The mission files' readers.
+    void LoadXML();
+    void ParseElementData(TiXmlNode* node);
+    void ParseAttribs_ElementFile(TiXmlElement* element);
+    static MISSION_INFORMATION GetMissionInformation(TiXmlElement* element);
+    static MISSION_LEVEL GetMissionLevelInformation(TiXmlElement* element);
+    static unsigned GetMissionObjectiveType(const MISSION_INFORMATION* info);
+    // Owned by the caller; null for a type of a kind not built yet, for "EMPTY" and for 52 on.
+    static MissionObjective* LoadMissionObjectiveType(MISSION_INFORMATION* info, unsigned type);
+    // The slot's placeholder record, reset as it is handed out.
+    static MISSION_INFORMATION* GetEmptyMission(int slot);
+
+    const std::vector<MISSION_INFORMATION>& GetMissions() const { return m_missions; }
+    const std::vector<MISSION_LEVEL>& GetLevels() const { return m_levels; }
+    u8 GetChangeState() const { return m_changeState; }
+    float GetChangeTimer() const { return m_changeTimer; }
+    s32 GetDayStamp() const { return m_dayStamp; }
+    Ombrel::BakedStringBox* GetEmptySlotText() const { return m_emptySlotText; }
+
+    // Stand in for the objectives of kinds not built yet (the vehicle, alarm and scientist
+    // missions) in the tests of the gameplay code that asks for them: a type that counts as
+    // under way and a vehicle type that a mission wants (-1: none).
+    void SetRunningObjectiveType(int type) { m_standInType = type; }
+    void SetVehicleObjectiveType(int type) { m_standInVehicle = type; }
 
 private:
-    unsigned m_updates = 0;
-    unsigned m_draws = 0;
-    int m_runningType = -1;
-    int m_vehicleType = -1;
+    MissionManager(const MissionManager&) = delete;
+    MissionManager& operator=(const MissionManager&) = delete;
+
+    static int GetNumCollectedBadges();
+
+    int LevelsBefore(int level) const;
+    int LevelNeed(int level) const;
+    float LevelPercent(int level) const;
+
+    std::vector<MISSION_INFORMATION> m_missions;
+    std::vector<MISSION_LEVEL> m_levels;
+    MissionObjective* m_objectives[NUM_SLOTS];
+    s32 m_level;
+    float m_levelPercent;
+    s32 m_starsCollected;
+    Ombrel::BakedStringBox* m_emptySlotText;
+    u8 m_changeState;
+    float m_changeTimer;
+    float m_slideStart[NUM_SLOTS];
+    float m_slideEnd[NUM_SLOTS];
+    s32 m_dayStamp;
+    bool m_closeCallZapper;
+    bool m_closeCallLaser;
+    bool m_closeCallMissile;
+    int m_standInType;
+    int m_standInVehicle;
 };

@@ -55,6 +55,7 @@ public:
     void AutoCorrectInventory() { ++m_corrections; }
     // No catalogue yet: no identifier names an item.
     ShopItem* GiveItem(unsigned long) { return nullptr; }
+    ShopItem* GetItem(const char*) { return nullptr; }
     int Corrections() const { return m_corrections; }
     // Makes the premium tab current, with its sound.
     void GotoPremuimTab()

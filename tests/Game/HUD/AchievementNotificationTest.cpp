@@ -12,6 +12,7 @@
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/HUD/AchievementNotification.h"
+#include "Game/Missions/CoinObjective.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/Progress/AchievementManager.h"
 #include "Source/Network/NetworkManager.h"
@@ -160,7 +161,7 @@ TEST_F(AchievementPopup, OnlyTheFrontPopupRunsAndTheNextStartsTheUpdateAfterItFi
 
 TEST_F(AchievementPopup, AMissionBannerFreezesThePopupButTheThrottleStillCountsDown)
 {
-    MissionObjective objective;
+    CoinObjective objective;
     CustomNotificationCallback("Server news", 2, 0);
     ASSERT_EQ(Manager().Notifications().size(), 1u);
     AchievementNotification* popup = Front();

@@ -25,6 +25,7 @@
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
+#include "Game/Missions/Interpolation.h"
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Missions/MissionManager.h"

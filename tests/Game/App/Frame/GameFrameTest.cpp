@@ -93,7 +93,8 @@ TEST_F(Frame, FrameTimeRuleAndFixedStepsOfEveryUpdate)
         const int ui = FrameUiUpdates::count;
         FrameUiUpdates::dt = 0;
         const int social = GameFrameSocialProbe().updates;
-        const unsigned missions = MissionManager::GetInstance()->Updates();
+        // The missions' update starts by clearing the close-call flags.
+        MissionManager::GetInstance()->SetCloseCallActive(4);
         // A group collected whole, freed by the frame.
         CoinGroupManager* coinGroups = CoinGroupManager::GetInstance();
         coinGroups->Clear();
@@ -109,7 +110,7 @@ TEST_F(Frame, FrameTimeRuleAndFixedStepsOfEveryUpdate)
         EXPECT_EQ(FrameUiUpdates::count, ui + 1);
         EXPECT_FLOAT_EQ(FrameUiUpdates::dt, 0.016f);
         EXPECT_EQ(GameFrameSocialProbe().updates, social + 1);
-        EXPECT_EQ(MissionManager::GetInstance()->Updates(), missions + 1);
+        EXPECT_FALSE(MissionManager::GetInstance()->IsCloseCallActive(4)) << "the missions were updated";
         EXPECT_EQ(coinGroups->GetCompletedCount(), 0);
         EXPECT_EQ(coinGroups->GetGroups().front().id, -1) << "the record is free";
         groupCoin.SetGroupID(-1);

@@ -1,0 +1,56 @@
+#pragma once
+// A mission definition and a mission level as read from the mission files, and the fixed
+// numbering of the 52 objective types by which gameplay code names them.
+
+#include "Source/Types/Types.h"
+
+struct MISSION_INFORMATION
+{
+    // Stars the mission is worth; a placeholder has 0.
+    u8 difficulty = 1;
+    // Fixed missions below 120, dynamic ones their file id + 120, placeholders 10000 + slot.
+    s32 uniqueId = 0;
+    bool starter = false;
+    bool completed = false;
+    bool showProgress = false;
+    bool active = true;
+    char descriptionString[128] = {};
+    char param1[128] = {};
+    char param2[128] = {};
+    // StringHash of the objective type name.
+    u32 missionHash = 0;
+    char icon[64] = {};
+    s32 probability = 100;
+};
+
+struct MISSION_LEVEL
+{
+    u16 coinReward = 0;
+    u16 advanceStars = 0;
+    // advanceStars of this level and the levels before it in the same file element.
+    u16 totalStars = 0;
+};
+
+// The objective type numbers (the index into the hash table).
+enum
+{
+    OBJECTIVE_COINS_COLLECT_GAME = 0,
+    OBJECTIVE_COINS_NOT_COLLECT = 1,
+    OBJECTIVE_COINS_COLLECT_TOTAL = 2,
+    OBJECTIVE_SPEND_COINS = 14,
+    OBJECTIVE_CLOSE_CALL = 42,
+    OBJECTIVE_CLOSE_CALL_TOTAL = 43,
+    OBJECTIVE_COIN_GROUPS_RUN = 46,
+    OBJECTIVE_COIN_GROUPS_ALL_RUNS = 47,
+    OBJECTIVE_EMPTY = 51,
+    OBJECTIVE_TYPE_COUNT = 52
+};
+
+// The type names in number order.
+const char* ObjectiveTypeName(unsigned type);
+// StringHash of each type name, computed once; OBJECTIVE_TYPE_COUNT entries.
+const u32* ObjectiveHashes();
+// The first type whose hash equals `hash`; OBJECTIVE_EMPTY when none does.
+unsigned ObjectiveTypeOfHash(u32 hash);
+// True when `hash` is one of the 52.
+bool IsKnownObjectiveHash(u32 hash);

@@ -1,0 +1,122 @@
+#pragma once
+// The base of every mission objective: the link to its mission definition, the display
+// text and its four text boxes, the icon, the completion banner that drops in at the top
+// of the screen, the completed panel's slides on the results board, the "new" label and
+// the common part of the saved state. A subclass counts, writes m_remaining and calls
+// CompleteObjective when its goal is met.
+
+#include "Game/Missions/MissionInformation.h"
+#include "Source/Texture/Texture.h"
+#include "Source/Types/Types.h"
+#include "Source/Types/Vector2.h"
+
+namespace Ombrel
+{
+    class BakedStringBox;
+    class File;
+}
+
+class MissionObjective
+{
+public:
+    enum
+    {
+        COMPLETE_STATE_PENDING = 0,
+        COMPLETE_STATE_BANNER_IN = 1,
+        COMPLETE_STATE_BANNER_HOLD = 2,
+        COMPLETE_STATE_BANNER_OUT = 3,
+        COMPLETE_STATE_DONE = 4,
+        COMPLETE_STATE_SLIDE_OUT = 5,
+        COMPLETE_STATE_SLIDE_IN = 6
+    };
+    // Bytes of the common saved record.
+    static const u32 SAVE_RECORD_SIZE = 29;
+    static const int DISPLAY_TEXT_SIZE = 256;
+
+    explicit MissionObjective(MISSION_INFORMATION* info);
+    virtual ~MissionObjective();
+
+    virtual void Update();
+    virtual void LevelRestarted() {}
+    virtual void Draw();
+    virtual void DrawLevelRelative() {}
+    // The results row, the completed panel and the missions panel entry: none is drawn
+    // until the objectives' result drawing lands.
+    virtual void DrawResult(_Vector2<float>, int, bool) {}
+    virtual void DrawCompletedResult(_Vector2<float>) {}
+    virtual void DrawResultList(bool, _Vector2<float>, _Vector2<float>) {}
+    virtual void UpdateDisplayString(bool force);
+    virtual int GetVehicleIdx() { return -1; }
+    virtual bool SaveState(Ombrel::File* file);
+    virtual bool LoadState(Ombrel::File* file);
+    virtual void CompleteObjective();
+    virtual bool IsDistanceObjective() { return m_isDistanceObjective; }
+    virtual void SetIsDistanceObjective(bool distance) { m_isDistanceObjective = distance; }
+    virtual void SetNew(bool isNew) { m_isNew = isNew; }
+    virtual bool IsNew() { return m_isNew; }
+
+    void Destroy();
+    void BuildFonts();
+    bool IsComplete() const { return m_missionInfo && m_missionInfo->completed; }
+    MISSION_INFORMATION* GetMissionInfo() const { return m_missionInfo; }
+    s32 GetUniqueID() const { return m_missionInfo ? m_missionInfo->uniqueId : 0; }
+    void CompletedSlideOut();
+    void CompletedSlideIn();
+    bool CompletedSlidingOut() const { return m_completeState != COMPLETE_STATE_SLIDE_OUT; }
+    bool CompletedSlidingIn() const { return m_completeState != COMPLETE_STATE_SLIDE_IN; }
+
+    static void LoadContent();
+    static void UnloadContent();
+
+    u8 GetCompleteState() const { return m_completeState; }
+    s32 GetRemaining() const { return m_remaining; }
+    const char* GetDisplayText() const { return m_displayText; }
+    const _Vector2<float>& GetPopupPos() const { return m_popupPos; }
+    const _Vector2<float>& GetSlideOffset() const { return m_slideOffset; }
+    Ombrel::BakedStringBox* GetPopupText() const { return m_popupText; }
+    Ombrel::BakedStringBox* GetResultText() const { return m_resultText; }
+    Ombrel::BakedStringBox* GetListText() const { return m_listText; }
+    Ombrel::BakedStringBox* GetCompletedText() const { return m_completedText; }
+    const Ombrel::Texture2DPtr& GetIcon() const { return m_icon; }
+
+    // The centre of star i of a row of n stars from base point b, stars s units wide.
+    static _Vector2<float> StarRowPosition(_Vector2<float> b, int n, int i, float s);
+
+    static Ombrel::Texture2DPtr pBackground;
+    static Ombrel::Texture2DPtr pStar;
+    static Ombrel::Texture2DPtr pBackingDark;
+    static Ombrel::Texture2DPtr pBackingLight;
+    static Ombrel::Texture2DPtr pBackingLargeDark;
+    static Ombrel::Texture2DPtr pCompleteTick;
+    // The objective whose banner holds the screen; achievement pop-ups wait for it.
+    static inline MissionObjective* showingObjectiveComplete = nullptr;
+    static inline Ombrel::BakedStringBox* s_newString = nullptr;
+
+protected:
+    // The banner between its start and its slide-out, whichever slot it is in: a waiting
+    // banner waits for it also when it is in a higher slot, whose update comes later.
+    static inline MissionObjective* s_bannerRunning = nullptr;
+
+    MissionObjective(const MissionObjective&) = delete;
+    MissionObjective& operator=(const MissionObjective&) = delete;
+
+    bool m_isDistanceObjective;
+    MISSION_INFORMATION* m_missionInfo;
+    Ombrel::Texture2DPtr m_icon;
+    _Vector2<float> m_popupPos;
+    _Vector2<float> m_slideOffset;
+    float m_timer;
+    char m_displayText[DISPLAY_TEXT_SIZE];
+    Ombrel::BakedStringBox* m_popupText;
+    Ombrel::BakedStringBox* m_resultText;
+    Ombrel::BakedStringBox* m_listText;
+    Ombrel::BakedStringBox* m_completedText;
+    bool m_isNew;
+    u8 m_completeState;
+    s32 m_remaining;
+    s32 m_shownRemaining;
+    s32 m_displayValue1;
+    s32 m_displayValue2;
+    s32 m_starsKilled;
+    bool m_textDirty;
+};

@@ -1,0 +1,78 @@
+// The pack's mission files: three starters with the asked-for kinds first, the levels, and a
+// description in the string table for every mission with the "%i" its class fills.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "Game/Missions/MissionInformation.h"
+#include "Game/Missions/MissionManager.h"
+#include "Source/File/StringHash.h"
+
+namespace
+{
+    // The string-table source's named texts.
+    std::map<std::string, std::string> MissionAssetStrings()
+    {
+        std::map<std::string, std::string> texts;
+        std::ifstream in(std::string(OMBREL_SOURCE_DIR) + "/assets/strings/english.txt");
+        std::string line;
+        while (std::getline(in, line))
+        {
+            std::istringstream words(line);
+            std::string name, number, text;
+            if (!(words >> name >> number) || name[0] == '#')
+                continue;
+            std::getline(words, text);
+            texts[name] = text.empty() ? text : text.substr(1);
+            if (number != "-")
+                texts["#" + number] = texts[name];
+        }
+        return texts;
+    }
+
+    int MissionAssetCount(const std::string& text, const std::string& part)
+    {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++n;
+        return n;
+    }
+}
+
+TEST(MissionAssets, EveryMissionHasItsDescriptionWithThePlaceholderItsClassFills)
+{
+    TiXmlDocument missions((std::string(OMBREL_SOURCE_DIR) + "/assets/xml/missionsystem/missions.xml").c_str());
+    ASSERT_TRUE(missions.LoadFile());
+    const std::map<std::string, std::string> strings = MissionAssetStrings();
+    EXPECT_EQ(strings.count("#583"), 1u);
+    EXPECT_EQ(strings.count("#546"), 1u);
+    EXPECT_EQ(strings.count("#604"), 1u);
+    int count = 0, starters = 0;
+    for (TiXmlElement* e = missions.RootElement()->FirstChildElement("Mission"); e;
+         e = e->NextSiblingElement("Mission"), ++count)
+    {
+        const MISSION_INFORMATION info = MissionManager::GetMissionInformation(e);
+        SCOPED_TRACE(info.descriptionString);
+        starters += info.starter ? 1 : 0;
+        EXPECT_LT(info.uniqueId, 120);
+        const unsigned type = MissionManager::GetMissionObjectiveType(&info);
+        EXPECT_TRUE(IsKnownObjectiveHash(info.missionHash));
+        // Only the coin and close-call kinds exist so far.
+        MissionObjective* objective = MissionManager::LoadMissionObjectiveType(nullptr, type);
+        EXPECT_NE(objective, nullptr);
+        delete objective;
+        auto text = strings.find(info.descriptionString);
+        ASSERT_NE(text, strings.end());
+        // Each class fills "%i" with its target; no other placeholder.
+        EXPECT_EQ(MissionAssetCount(text->second, "%i"), 1) << text->second;
+        EXPECT_EQ(MissionAssetCount(text->second, "%s"), 0) << text->second;
+    }
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(starters, 3);
+}

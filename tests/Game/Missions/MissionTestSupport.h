@@ -1,0 +1,172 @@
+#pragma once
+// Shared set-up of the mission tests: the logical 480 x 320 screen on a 1/60 s frame, a font
+// that needs no file, a string table of the missions' texts, a sound player whose effects
+// are told apart by number, a task manager whose current task a test sets, mission files
+// written into the scratch asset root, and a player whose close-call counts a test sets.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/TaskManager.h"
+#include "Game/Missions/MissionManager.h"
+#include "Game/PlayerCharacter/Player.h"
+#include "Source/File/File.h"
+#include "Source/File/StringHash.h"
+#include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Source/Font/FakeFont.h"
+#include "tools/strtab/StringTableCompiler.h"
+
+namespace MissionTest
+{
+    const char* const STRINGS = "TEXT_0546 546 No mission in this slot\n"
+                                "TEXT_0583 583 NEW\n"
+                                "TEXT_0604 604 to go\n"
+                                "COINS_RUN - Collect %i coins in one run\n"
+                                "COINS_PAIR - %i then %i\n"
+                                "CLOSE_GATES - Pass %i zappers closely\n"
+                                "PERCENT_TEXT - 100%% sure %\n"
+                                "FLY_TEXT - Fly %i\n";
+
+    // A player whose close-call counts the test sets.
+    class CountingPlayer : public Player
+    {
+    public:
+        void SetCloseCalls(s32 zappers, s32 lasers, s32 missiles)
+        {
+            m_closeCallsZapper = zappers;
+            m_closeCallsLaser = lasers;
+            m_closeCallsMissile = missiles;
+        }
+    };
+
+    // A definition as the mission files give it.
+    inline MISSION_INFORMATION Definition(const char* type, const char* param1 = "", const char* param2 = "",
+                                          const char* description = "COINS_RUN", bool showProgress = false)
+    {
+        MISSION_INFORMATION info;
+        info.missionHash = StringHash(type);
+        std::snprintf(info.param1, sizeof info.param1, "%s", param1);
+        std::snprintf(info.param2, sizeof info.param2, "%s", param2);
+        std::snprintf(info.descriptionString, sizeof info.descriptionString, "%s", description);
+        info.showProgress = showProgress;
+        return info;
+    }
+
+    class Fixture : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            SpriteTest::Folder();
+            // Made before any test writes mission files: the manager that hazards ask holds no
+            // missions of its own, so only the objectives a test makes raise its flags.
+            MissionManager::GetInstance();
+            m_parts.reset(new SpriteTest::GameParts(SpriteTest::NumberedSoundTable()));
+            m_saved = {game_work.screenSize, game_work.frameTime, game_work.pFont, game_work.pTaskManager,
+                       game_work.pPlayer, game_work.pLevel, game_work.achievementShowing};
+            game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
+            game_work.frameTime = 1.0f / 60.0f;
+            game_work.pFont = &m_font;
+            game_work.pTaskManager = &m_tasks;
+            game_work.pPlayer = &m_player;
+            game_work.pLevel = nullptr;
+            game_work.achievementShowing = false;
+            game_work.SetCoinCount(0);
+            MissionObjective::showingObjectiveComplete = nullptr;
+            UseStrings(STRINGS);
+            SetTask(2);
+        }
+        void TearDown() override
+        {
+            SpriteTest::RemoveAsset("xml/missionsystem/missions.xml");
+            SpriteTest::RemoveAsset("xml/missionsystem/missionlevelsystem.xml");
+            MissionObjective::showingObjectiveComplete = nullptr;
+            MissionObjective::UnloadContent();
+            game_work.stringTable.Clear();
+            game_work.screenSize = m_saved.screenSize;
+            game_work.frameTime = m_saved.frameTime;
+            game_work.pFont = m_saved.pFont;
+            game_work.pTaskManager = m_saved.pTaskManager;
+            game_work.pPlayer = m_saved.pPlayer;
+            game_work.pLevel = m_saved.pLevel;
+            game_work.achievementShowing = m_saved.achievementShowing;
+            game_work.SetCoinCount(0);
+            m_parts.reset();
+        }
+
+        // The game's string table from the lines of a string file.
+        static void UseStrings(const char* lines)
+        {
+            std::string header, language, error;
+            ASSERT_TRUE(StringTableCompiler::Compile(lines, header, language, error)) << error;
+            SpriteTest::WriteAsset("stringtables/mission_header.str", header);
+            SpriteTest::WriteAsset("stringtables/mission_english.str", language);
+            game_work.stringTable.Clear();
+            ASSERT_TRUE(game_work.stringTable.LoadHeader("stringtables/mission_header.str"));
+            ASSERT_TRUE(game_work.stringTable.LoadLanguage("stringtables/mission_english.str", false));
+        }
+
+        // The current task from now on, without entering or leaving any task.
+        void SetTask(long task)
+        {
+            Task* instances[TASK_COUNT];
+            for (int i = 0; i < TASK_COUNT; ++i)
+            {
+                instances[i] = tasks[i].instance;
+                tasks[i].instance = nullptr;
+            }
+            m_tasks.SetTask(task);
+            m_tasks.SwitchUpdate(*Game::GetInstance());
+            for (int i = 0; i < TASK_COUNT; ++i)
+                tasks[i].instance = instances[i];
+        }
+
+        // The mission files of the next manager made (<MissionFile> and <MissionLevelFile> bodies).
+        static void WriteMissionFiles(const std::string& missions, const std::string& levels)
+        {
+            SpriteTest::WriteAsset("xml/missionsystem/missions.xml", "<MissionFile>" + missions + "</MissionFile>");
+            SpriteTest::WriteAsset("xml/missionsystem/missionlevelsystem.xml",
+                                   "<MissionLevelFile>" + levels + "</MissionLevelFile>");
+        }
+
+        // Effects started since the last call, in voice order.
+        static std::vector<int> Sounds() { return SpriteTest::GameParts::TakeStartedEffects(); }
+
+        // Bytes an objective's SaveState writes.
+        static std::vector<u8> SavedBytes(MissionObjective& objective, const char* name)
+        {
+            EXPECT_TRUE(SpriteTest::SaveRecord(name, objective));
+            Ombrel::File in(name, Ombrel::File::READ, StringHash("cache"));
+            std::vector<u8> bytes;
+            if (!in.Open(nullptr))
+                return bytes;
+            bytes.resize(in.Size());
+            if (!bytes.empty())
+                EXPECT_TRUE(in.Read(bytes.data(), static_cast<u32>(bytes.size())));
+            in.Close();
+            return bytes;
+        }
+
+        FakeFont m_font;
+        TaskManager m_tasks;
+        CountingPlayer m_player;
+
+    private:
+        std::unique_ptr<SpriteTest::GameParts> m_parts;
+        struct Saved
+        {
+            _Vector2<float> screenSize;
+            float frameTime;
+            Ombrel::FontCacheObjectTTF* pFont;
+            TaskManager* pTaskManager;
+            Player* pPlayer;
+            Level* pLevel;
+            u8 achievementShowing;
+        } m_saved;
+    };
+}

@@ -1,0 +1,98 @@
+// The missions in the real executable, headless on the fixed frame step: the three
+// starters are dealt, the first (no coins needed) completes in the run's first frame and
+// its banner drops in at the top centre; a mission completed meanwhile waits and starts
+// as the first banner slides out; the zappers report close calls only while the close-call
+// mission is unfinished.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    const int MISSIONS_E2E_TAP = 30, MISSIONS_E2E_BUY = 60, MISSIONS_E2E_LAST = 175;
+    // Captures from just before the run until well into the first banner's hold.
+    const int MISSIONS_E2E_CAPTURE_FROM = 32, MISSIONS_E2E_CAPTURE_TO = 48;
+
+    class MissionsEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        MissionsEndToEnd() : Fixture("skarvel-missions") {}
+    };
+
+    // The banner's plain green (32, 192, 64), right of its text and below it.
+    bool MissionsE2EBannerAt(const StandIn::RgbaImage& image, float centreY)
+    {
+        const uint8_t* p = SkarvelRun::ViewPixel(image, 100.0f, centreY - 24.0f);
+        return std::abs(p[0] - 32) < 12 && std::abs(p[1] - 192) < 12 && std::abs(p[2] - 64) < 12;
+    }
+
+    // Slot i's "id:state:remaining" in a trace line's "missions" field.
+    std::string MissionsE2ESlot(const SkarvelRun::TraceLine& line, int slot)
+    {
+        auto it = line.fields.find("missions");
+        if (it == line.fields.end())
+            return "";
+        std::string rest = it->second;
+        for (int i = 0; i < slot && rest.find(',') != std::string::npos; ++i)
+            rest = rest.substr(rest.find(',') + 1);
+        return rest.substr(0, rest.find(','));
+    }
+}
+
+TEST_F(MissionsEndToEnd, TheFirstMissionCompletesAtOnceAndBannersQueueBySlot)
+{
+    auto at = [](int pass) { return std::to_string(pass); };
+    WriteScript(at(MISSIONS_E2E_TAP) + " touch down 0 500 300\n" + at(MISSIONS_E2E_TAP + 1) + " touch up 0 500 300\n" +
+                at(MISSIONS_E2E_BUY) + " mission complete 1\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames " + at(MISSIONS_E2E_LAST) + " --trace '" + m_dir + "/trace.txt' --capture " +
+                  at(MISSIONS_E2E_CAPTURE_FROM) + "-" + at(MISSIONS_E2E_CAPTURE_TO) + ":'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+    const int run = SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered");
+    const int completed = SkarvelRun::UpdateAfter(m_out, "mission 0 completed");
+    const int started = SkarvelRun::UpdateAfter(m_out, "mission 0 banner started");
+    ASSERT_GT(run, 0) << m_out;
+    EXPECT_EQ(completed, run + 1) << "the run's first frame";
+    EXPECT_EQ(started, completed + 1) << m_out;
+
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_GE(trace.size(), static_cast<size_t>(MISSIONS_E2E_LAST - 1));
+    auto line = [&trace](int frame) -> const SkarvelRun::TraceLine& {
+        for (const SkarvelRun::TraceLine& l : trace)
+            if (static_cast<int>(l.Number("frame")) == frame)
+                return l;
+        return trace.back();
+    };
+    // The three starters, in file order: the coins, the zapper close calls (2 to go), no coins for 200 m.
+    EXPECT_EQ(MissionsE2ESlot(line(run), 0), "0:0:0");
+    EXPECT_EQ(MissionsE2ESlot(line(run), 1), "1:0:2");
+    EXPECT_EQ(MissionsE2ESlot(line(run), 2), "2:0:0");
+    EXPECT_EQ(line(run + 2).fields.at("closecalls"), "3") << "the zappers test for near misses";
+
+    // Dropped in 8 frames later, centred 32 units below the top edge.
+    const int shown = started + 8;
+    ASSERT_LE(shown, MISSIONS_E2E_CAPTURE_TO);
+    ASSERT_GE(started - 1, MISSIONS_E2E_CAPTURE_FROM);
+    StandIn::RgbaImage before, after;
+    ASSERT_TRUE(Frame(started - 1, before));
+    ASSERT_TRUE(Frame(shown, after));
+    EXPECT_FALSE(MissionsE2EBannerAt(before, 128.0f));
+    EXPECT_TRUE(MissionsE2EBannerAt(after, 128.0f));
+    EXPECT_TRUE(MissionsE2EBannerAt(after, 160.0f - 8.0f)) << "up to the top edge";
+    EXPECT_FALSE(MissionsE2EBannerAt(after, 128.0f - 48.0f)) << "and no lower than its height";
+
+    // The bought completion waits for the running banner and starts as it slides out.
+    EXPECT_EQ(SkarvelRun::UpdateAfter(m_out, "mission 1 completed"), MISSIONS_E2E_BUY - 1) << m_out;
+    const int second = SkarvelRun::UpdateAfter(m_out, "mission 1 banner started");
+    ASSERT_GT(second, MISSIONS_E2E_BUY) << m_out;
+    EXPECT_EQ(MissionsE2ESlot(line(second - 1), 0).substr(0, 4), "0:3:") << "the first is sliding out";
+    EXPECT_EQ(MissionsE2ESlot(line(second - 2), 0).substr(0, 4), "0:2:") << "and was held the frame before";
+    EXPECT_EQ(MissionsE2ESlot(line(second), 1).substr(0, 4), "1:1:");
+    EXPECT_EQ(line(MISSIONS_E2E_BUY + 2).fields.at("closecalls"), "-") << "its close-call mission is done";
+}
