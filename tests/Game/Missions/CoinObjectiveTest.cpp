@@ -20,13 +20,15 @@
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "tests/Game/Missions/MissionTestSupport.h"
 #include "tests/Support/ActorSupport.h"
+#include "tests/Support/FakeSocialNetworkProvider.h"
 
 namespace
 {
     // The online service's answer for the coin balance.
-    class CoinMissionsBank : public Ombrel::SocialNetworkProvider
+    class CoinMissionsBank : public SocialTest::FakeProvider
     {
     public:
+        CoinMissionsBank() : SocialTest::FakeProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT) {}
         int GetCurrencyQty(const char* id) override { return std::string(id) == COIN_CURRENCY_ID ? balance : 0; }
         int balance = 0;
     };
@@ -41,7 +43,7 @@ namespace
             ActorManager::Instance()->Clear();
             CoinGroupManager::GetInstance()->Clear();
             Ombrel::SocialNetworkManager* network = Ombrel::SocialNetworkManager::GetInstance();
-            network->RegisterProvider(&m_bank, Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
+            network->RegisterProvider(&m_bank);
             network->SetInventoryProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
         }
         void TearDown() override
