@@ -5,14 +5,11 @@
 
 #include <cmath>
 
-#include "Game/Actors/ActorManager.h"
-#include "Game/Actors/ActorTemplate.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Sprites/PSPParticleManager.h"
-#include "Game/Sprites/SpriteFileEffect.h"
 #include "Game/Vehicles/Vehicle.h"
 #include "Game/Vehicles/VehicleGravitySuit.h"
 #include "Source/File/StringHash.h"
@@ -121,54 +118,7 @@ void RobotDog::SpawnGravityFX()
 {
     static const char* const fname = "textures/Effects/smlgravityArrow.xml";
     static const u32 fnameHash = StringHash(fname);
-    ActorManager* actors = ActorManager::Instance();
-
-    int flying = 0;
-    List<Actor*>::Iterator it;
-    for (long n = 0; Actor* actor = actors->GetActor(15, n, &it); ++n)
-    {
-        const SpriteFileEffect* effect = static_cast<SpriteFileEffect*>(actor);
-        if (effect->GetFilenameHash() == fnameHash && TumbleSign(effect->GetVelocity().y) != TumbleSign(m_suitGravity))
-            ++flying;
-    }
-
-    const _Vector2<float> at = m_position + LevelOffset();
+    const int flying = VehicleGravitySuit::ArrowsFlyingAgainst(fnameHash, m_suitGravity);
     for (int i = flying; i < TUMBLE_ARROWS; ++i)
-    {
-        SpriteFileEffectTemplate t;
-        t.spriteFile = fname;
-        t.maxDistance = static_cast<float>(48.0 + 32.0 * mt.genrand_real1());
-        t.drawPriority = 12;
-        t.screenRelative = true;
-        t.threeColours = true;
-        _Vector2<float> start = at;
-        start.x += static_cast<float>(static_cast<long>(mt.genrand_int31() % 80) - 40);
-        start.y += static_cast<float>(static_cast<long>(mt.genrand_int31() % 80) - 40);
-        if (m_gravity > 0.0f)
-        {
-            // The dog was falling up: the arrows point down, the upward ones mirrored.
-            t.startColour = Colour(67, 116, 255, 0);
-            t.midColour = Colour(125, 168, 255, 255);
-            t.endColour = Colour(67, 116, 255, 0);
-            t.velocity.y = -static_cast<float>(90.0 + 180.0 * mt.genrand_real1());
-            t.scale.y = -1.0f;
-            start.y += t.maxDistance;
-        }
-        else
-        {
-            t.startColour = Colour(97, 220, 255, 0);
-            t.midColour = Colour(0, 185, 231, 255);
-            t.endColour = Colour(97, 220, 255, 0);
-            t.velocity.y = static_cast<float>(90.0 + 180.0 * mt.genrand_real1());
-            start.y -= t.maxDistance;
-        }
-        const float k = static_cast<float>(0.4 * mt.genrand_real1());
-        t.scale.x *= k + 0.3f;
-        t.scale.y *= k + 0.3f;
-        if (Actor* arrow = actors->Create(15))
-        {
-            arrow->SetPosition(start);
-            arrow->Init(&t);
-        }
-    }
+        VehicleGravitySuit::ThrowArrow(fname, m_position + LevelOffset(), 40, m_gravity > 0.0f, 90.0f, 180.0f);
 }

@@ -23,9 +23,6 @@ namespace
         void SetUp() override
         {
             DogRide::SetUp();
-            Settings::CURRENT_LEVEL_VELOCITY = 0.0f;
-            m_dog->In(RobotDog::STATE_NONE);
-            m_dog->SetPosition(_Vector2<float>(0.0f, -128.0f));
             m_dog->m_groundY = -128.0f;
         }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The robot dog beside a ridden vehicle, on the staged asset pack: its shared content loaded
 // from the shipped files, the particle file loaded, a player whose vehicle a test sets (a
-// plain vehicle that reports a seat for the dog, or the gravity suit), and the game's
-// generator put back after each test.
+// plain vehicle that reports a seat for the dog, or the gravity suit), no scroll, the dog at
+// (0, -128) in a state without handlers, and the game's generator put back after each test.
 
 #include <cstring>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "Game/Actors/VehicleFrags.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MersenneTwister.h"
+#include "Game/App/Settings.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Vehicles/Vehicle.h"
@@ -72,6 +73,11 @@ protected:
         m_dog.reset(new RobotDogProbe());
         m_dog->Init(nullptr);
         m_rider->m_petDog = m_dog.get();
+        // No scroll: the dog's moves are its own. The frame runs no handler: each test puts
+        // the dog where it needs it.
+        Settings::CURRENT_LEVEL_VELOCITY = 0.0f;
+        m_dog->In(RobotDog::STATE_NONE);
+        m_dog->SetPosition(_Vector2<float>(0.0f, -128.0f));
     }
 
     void TearDown() override

@@ -23,16 +23,6 @@ namespace
 
     class DogRideTest : public DogRide
     {
-    protected:
-        void SetUp() override
-        {
-            DogRide::SetUp();
-            // No scroll: the dog's moves are its own.
-            Settings::CURRENT_LEVEL_VELOCITY = 0.0f;
-            // The frame runs no handler: each test puts the dog where it needs it.
-            m_dog->In(RobotDog::STATE_NONE);
-            m_dog->SetPosition(_Vector2<float>(0.0f, -128.0f));
-        }
     };
 }
 
