@@ -19,6 +19,7 @@
 #include "Game/PlayerCharacter/PlayerShared.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Vehicles/Vehicle.h"
+#include "Game/Vehicles/VehicleGravitySuit.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
@@ -95,12 +96,11 @@ const RobotDog::StateHandlers RobotDog::states[RobotDog::STATE_COUNT] = {
     {&RobotDog::Jump_Enter, &RobotDog::Jump_Update, nullptr},
     {&RobotDog::Pounce_Enter, &RobotDog::Pounce_Update, nullptr},
     {&RobotDog::RunAway_Enter, &RobotDog::RunAway_Update, nullptr},
-    // The rides, the teleport and the gravity tumble come with the dog's vehicles.
-    {nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr}};
+    {&RobotDog::RideVehicle_Enter, &RobotDog::RideVehicle_Update, nullptr},
+    {&RobotDog::RideVehicleLerp_Enter, &RobotDog::RideVehicleLerp_Update, nullptr},
+    {&RobotDog::VehicleBird_Enter, &RobotDog::VehicleBird_Update, &RobotDog::VehicleBird_Exit},
+    {&RobotDog::Teleport_Enter, &RobotDog::Teleport_Update, nullptr},
+    {&RobotDog::GravityTumble_Enter, &RobotDog::GravityTumble_Update, nullptr}};
 
 RobotDog::RobotDog()
     : Actor(35), m_emitter(nullptr), m_velocity(0.0f, 0.0f), m_scale(1.0f, 1.0f), m_groundY(-97.0f), m_stateTimer(0.0f),
@@ -112,11 +112,8 @@ RobotDog::RobotDog()
       m_teleportTarget(0.0f, 0.0f), m_teleportTimer(0.0f), m_rocketSprite(nullptr), m_reserved0(0.0f),
       m_reserved1(0.0f), m_rocketBoostTimer(0.0f), m_hasRocket(false), m_helmetSprite(nullptr), m_teleportJump(false),
       m_hasHelmet(false), m_tumbleSpin(0.0f), m_tumbleSpinTarget(0.0f), m_gravity(-720.0f), m_suitGravity(720.0f),
-      m_hasFin(false), m_rocketEntry(nullptr), m_sequencesStarted(0), m_sequencesFinished(0)
+      m_hasFin(false)
 {
-    m_finEntry = nullptr;
-    m_visorEntry = nullptr;
-    m_teleportAsked = false;
 }
 
 RobotDog::~RobotDog()
@@ -260,10 +257,13 @@ void RobotDog::Update(Game& game)
 
     m_jumpCooldown -= dt;
 
-    // Dropped accessories throw their wrecks once the vehicles' wrecks come with the ride
-    // along; until then they just go.
     if (m_vehicleHash != sTeleporterHash)
+    {
+        if (m_hasHelmet)
+            SpawnVehicleFrags(m_helmetSprite == &m_teleportHelmetNormal ? "Teleporter/RobotDog"
+                                                                        : "Teleporter/RobotDog/Gold");
         m_hasHelmet = false;
+    }
 
     if (m_nextState != STATE_GRAVITY_TUMBLE && m_nextState != STATE_VEHICLE_BIRD)
     {
@@ -296,32 +296,11 @@ void RobotDog::Update(Game& game)
             if (m_nextState != STATE_VEHICLE_BIRD && m_vehicleHash == sBirdHash)
                 m_nextState = STATE_VEHICLE_BIRD;
             else if (!m_hasRocket && m_vehicleHash == sMechHash)
-            {
-                m_hasRocket = true;
-                if (vehicle)
-                    m_rocketSprite = vehicle->IsGolden() ? &m_RocketBoosterGold : &m_RocketBoosterNormal;
-                if (m_rocketSprite)
-                    m_rocketSprite->PlayAnim(Ombrel::AsciiString("off"), 0);
-                m_RocketBoosterflame.PlayAnim(Ombrel::AsciiString("turn_off"), 0);
-                m_RocketBoosterflame.StopAnimation();
-                if (game_work.fastHardware && vehicle && vehicle->IsGolden())
-                    StartEmitter("GoldSparkle_MiniProfitBird");
-            }
+                TakeRocket(vehicle, "GoldSparkle_MiniProfitBird");
             else if (m_vehicleHash == sGravityHash)
-            {
-                m_hasFin = true;
-                if (vehicle)
-                    m_finTexture = vehicle->IsGolden() ? pGravityFinGold : pGravityFinNormal;
-            }
+                TakeFin(vehicle);
             else if (m_vehicleHash == sTeleporterHash)
-            {
-                m_hasHelmet = true;
-                if (vehicle)
-                {
-                    m_helmetSprite = vehicle->IsGolden() ? &m_teleportHelmetGold : &m_teleportHelmetNormal;
-                    m_helmetSprite->PlayAnim(Ombrel::AsciiString("idle"), 0);
-                }
-            }
+                TakeHelmet(vehicle);
         }
     }
 
@@ -330,16 +309,23 @@ void RobotDog::Update(Game& game)
     if (m_hasRocket && m_vehicleHash != sMechHash)
     {
         m_hasRocket = false;
+        SpawnVehicleFrags(m_rocketSprite == &m_RocketBoosterNormal ? "Mech/RobotDog" : "Mech/RobotDog/Gold");
         m_RocketBoosterflame.StopAnimation();
         m_rocketSprite = nullptr;
         ClearOwnEmitter();
     }
 
-    // The suit's reversal turns the dog over once the gravity suit rides along.
-    if (m_vehicleHash != sGravityHash && m_hasFin)
+    if (m_vehicleHash == sGravityHash)
+    {
+        const VehicleGravitySuit* suit = RiddenSuit();
+        if (suit && RobotDogSign(suit->GetGravity()) != RobotDogSign(m_suitGravity))
+            m_nextState = STATE_GRAVITY_TUMBLE;
+    }
+    else if (m_hasFin)
     {
         if (m_gravity > 0.0f)
             m_nextState = STATE_GRAVITY_TUMBLE;
+        SpawnVehicleFrags(m_finTexture == pGravityFinNormal ? "GravitySuit/RobotDog" : "GravitySuit/RobotDog/Gold");
         m_hasFin = false;
         m_finTexture = nullptr;
     }
@@ -350,6 +336,11 @@ void RobotDog::Update(Game& game)
         if (m_teleportTimer <= 0.0f)
             m_nextState = STATE_TELEPORT;
     }
+}
+
+VehicleGravitySuit* RobotDog::RiddenSuit() const
+{
+    return dynamic_cast<VehicleGravitySuit*>(RobotDogVehicle());
 }
 
 float RobotDog::ScreenX() const

@@ -18,6 +18,8 @@
 
 struct ActorRecordField;
 struct PSPParticleEmitter;
+class Vehicle;
+class VehicleGravitySuit;
 
 class RobotDog : public Actor
 {
@@ -79,31 +81,20 @@ public:
     // True when a low laser is firing; nothing of the dog asks.
     bool LazerIsActive();
 
-    // A vehicle assembly began or ended: counted until the dog rides along.
-    void VehiclePickupSequenceStarted() { ++m_sequencesStarted; }
-    void VehiclePickupSequenceFinished() { ++m_sequencesFinished; }
-    int SequencesStarted() const { return m_sequencesStarted; }
-    int SequencesFinished() const { return m_sequencesFinished; }
-    // The mech rocket's mount of the current frame: none until the dog rides along, unless
-    // one is given.
-    OffsetXMLData::OFFSET_XML_INFO* GetRocketOffsetInformation() { return m_rocketEntry; }
-    void SetRocketOffsetInformation(OffsetXMLData::OFFSET_XML_INFO* entry) { m_rocketEntry = entry; }
-    // The gravity suit fin's mount, alike.
-    OffsetXMLData::OFFSET_XML_INFO* GetFinOffsetInformation() { return m_finEntry; }
-    void SetFinOffsetInformation(OffsetXMLData::OFFSET_XML_INFO* entry) { m_finEntry = entry; }
-    // The teleporter helmet's mount, alike.
-    OffsetXMLData::OFFSET_XML_INFO* GetVisorOffsetInformation() { return m_visorEntry; }
-    void SetVisorOffsetInformation(OffsetXMLData::OFFSET_XML_INFO* entry) { m_visorEntry = entry; }
-    // A turn given to the dog (the rides set it while the dog rides along).
-    void SetRotation(float degrees) { m_rotation = degrees; }
-    // A teleporter's jump asks the dog along: the point is remembered until the dog can go.
-    void Teleport(_Vector2<float> target)
-    {
-        m_teleportAsked = true;
-        m_teleportTarget = target;
-    }
-    bool TeleportAsked() const { return m_teleportAsked; }
-    _Vector2<float> TeleportTarget() const { return m_teleportTarget; }
+    // A vehicle assembly began, or handed the player the assembled vehicle: the dog takes
+    // its accessory or its mini bird.
+    void VehiclePickupSequenceStarted();
+    void VehiclePickupSequenceFinished();
+    // Where the helmet, rocket and fin sit on the body's current frame, turned with the dog;
+    // null when the frame has no entry.
+    OffsetXMLData::OFFSET_XML_INFO* GetVisorOffsetInformation();
+    OffsetXMLData::OFFSET_XML_INFO* GetRocketOffsetInformation();
+    OffsetXMLData::OFFSET_XML_INFO* GetFinOffsetInformation();
+    // The teleporter's jump (a screen point): the dog follows after a short delay unless it
+    // is teleporting already or the point is near.
+    void Teleport(_Vector2<float> target);
+    // p less o turned by a radians.
+    static _Vector2<float> GetRenderPosition(_Vector2<float> p, _Vector2<float> o, float a);
 
     // The inclusive 361 wrap of the dog's angles.
     static float WrapAngle(float angle);
@@ -183,8 +174,33 @@ protected:
     void JumpingCollideWithWorkers();
     void UpdateCoinLogic();
     void Bark();
-    // The rocket's thrust beside the mech: the ride along comes with the vehicles.
-    void UpdateRocketBooster(bool) {}
+    void RideVehicle_Enter();
+    void RideVehicle_Update();
+    void RideVehicleLerp_Enter();
+    void RideVehicleLerp_Update();
+    void VehicleBird_Enter();
+    void VehicleBird_Update();
+    void VehicleBird_Exit();
+    void Teleport_Enter();
+    void Teleport_Update();
+    void GravityTumble_Enter();
+    void GravityTumble_Update();
+
+    void UpdateFlap();
+    void UpdateRocketBooster(bool on);
+    void SpawnVehicleFrags(const char* name);
+    void GravitySwitched(bool restartTumble);
+    void SpawnGravityFX();
+    // The accessories of the mech, the teleporter and the gravity suit, normal or golden by
+    // the vehicle (none without one); the rocket's gold sparkle is the named emitter.
+    void TakeRocket(Vehicle* vehicle, const char* sparkle);
+    void TakeHelmet(Vehicle* vehicle);
+    void TakeFin(Vehicle* vehicle);
+    // The player's vehicle when it is the gravity suit: no other vehicle has a gravity to read.
+    VehicleGravitySuit* RiddenSuit() const;
+    // How far the scrolling level carries the dog this frame.
+    float LevelCarry() const;
+    _Vector2<float> LevelOffset() const;
 
     // Idle helpers.
     void IdleBark();
@@ -252,11 +268,4 @@ protected:
     float m_suitGravity;
     bool m_hasFin;
     Ombrel::Texture2DPtr m_finTexture;
-
-    OffsetXMLData::OFFSET_XML_INFO* m_rocketEntry;
-    OffsetXMLData::OFFSET_XML_INFO* m_finEntry;
-    OffsetXMLData::OFFSET_XML_INFO* m_visorEntry;
-    bool m_teleportAsked;
-    int m_sequencesStarted;
-    int m_sequencesFinished;
 };

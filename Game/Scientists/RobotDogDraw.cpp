@@ -118,9 +118,7 @@ void RobotDog::Draw(Game&)
     {
         const _Vector2<float> A = P + MathHelper::GetPivotedPoint(_Vector2<float>(7.0f, 0.5f), m_rotation);
         const _Vector2<float> k(-5.0f, -6.0f);
-        const float t = MathHelper::DegreesToRads(-m_rotation);
-        const _Vector2<float> R =
-            A - _Vector2<float>(k.x * std::cos(t) - k.y * std::sin(t), k.x * std::sin(t) + k.y * std::cos(t));
+        const _Vector2<float> R = GetRenderPosition(A, k, MathHelper::DegreesToRads(-m_rotation));
         m_headSprite.Draw(R + k, m_rotation / 4.0f, dogDrawOpaque, dogDrawUnit, false);
     }
 }

@@ -112,65 +112,68 @@ void VehicleGravitySuit::PlayFootstepSFX()
     m_lastFootstepFrame = f;
 }
 
+int VehicleGravitySuit::ArrowsFlyingAgainst(u32 arrowHash, float pull)
+{
+    ActorManager* actors = ActorManager::Instance();
+    int flying = 0;
+    List<Actor*>::Iterator it;
+    for (long n = 0; Actor* actor = actors->GetActor(GRAVITY_EFFECT, n, &it); ++n)
+    {
+        const SpriteFileEffect* effect = static_cast<SpriteFileEffect*>(actor);
+        if (effect->GetFilenameHash() == arrowHash && GravitySign(effect->GetVelocity().y) != GravitySign(pull))
+            ++flying;
+    }
+    return flying;
+}
+
+void VehicleGravitySuit::ThrowArrow(const char* file, _Vector2<float> at, u32 spread, bool down, float low,
+                                    float range)
+{
+    MersenneTwister& mt = MathHelper::mt;
+    SpriteFileEffectTemplate t;
+    t.spriteFile = file;
+    t.maxDistance = static_cast<float>(mt.genrand_real1() * 32.0) + 48.0f;
+    t.drawPriority = 12;
+    t.screenRelative = true;
+    t.threeColours = true;
+    at.x += static_cast<float>(static_cast<double>(mt.genrand_int31() % (2 * spread)) - spread);
+    at.y += static_cast<float>(static_cast<double>(mt.genrand_int31() % (2 * spread)) - spread);
+    if (down)
+    {
+        t.startColour = Colour(67, 116, 255, 0);
+        t.midColour = Colour(125, 168, 255, 255);
+        t.endColour = Colour(67, 116, 255, 0);
+        t.velocity.y = -(static_cast<float>(mt.genrand_real1()) * range + low);
+        // Arrows that fly down are the upward ones mirrored.
+        t.scale.y = -1.0f;
+        at.y += t.maxDistance;
+    }
+    else
+    {
+        t.startColour = Colour(97, 220, 255, 0);
+        t.midColour = Colour(0, 185, 231, 255);
+        t.endColour = Colour(97, 220, 255, 0);
+        t.velocity.y = static_cast<float>(mt.genrand_real1()) * range + low;
+        at.y -= t.maxDistance;
+    }
+    const float r = static_cast<float>(mt.genrand_real1()) * 0.4f;
+    t.scale.x *= r + 0.3f;
+    t.scale.y *= r + 0.3f;
+    if (Actor* arrow = ActorManager::Instance()->Create(GRAVITY_EFFECT))
+    {
+        arrow->SetPosition(at);
+        arrow->Init(&t);
+    }
+}
+
 void VehicleGravitySuit::SpawnGravityFX()
 {
     static const u32 arrowHash = StringHash(GRAVITY_ARROW_FILE);
-    ActorManager* actors = ActorManager::Instance();
-    const int pull = GravitySign(m_gravity);
     // The arrows of an earlier flip the same way still flying count against this one's.
-    int flying = 0;
-    List<Actor*>::Iterator it;
-    for (long n = 0;; ++n)
-    {
-        Actor* actor = actors->GetActor(GRAVITY_EFFECT, n, &it);
-        if (!actor)
-            break;
-        const SpriteFileEffect* effect = static_cast<SpriteFileEffect*>(actor);
-        if (effect->GetFilenameHash() == arrowHash && GravitySign(effect->GetVelocity().y) != pull)
-            ++flying;
-    }
-
-    const int arrows = (game_work.fastHardware ? ARROWS_FAST : ARROWS_SLOW) - flying;
-    MersenneTwister& mt = MathHelper::mt;
+    const int arrows = (game_work.fastHardware ? ARROWS_FAST : ARROWS_SLOW) - ArrowsFlyingAgainst(arrowHash, m_gravity);
     const _Vector2<float> player = PlayerPosition();
     for (int i = 0; i < arrows; ++i)
-    {
-        SpriteFileEffectTemplate t;
-        t.spriteFile = GRAVITY_ARROW_FILE;
-        t.maxDistance = static_cast<float>(mt.genrand_real1() * 32.0) + 48.0f;
-        t.drawPriority = 12;
-        t.screenRelative = true;
-        t.threeColours = true;
-        _Vector2<float> at = player;
-        at.x += static_cast<float>(static_cast<double>(mt.genrand_int31() % 160) - 80.0);
-        at.y += static_cast<float>(static_cast<double>(mt.genrand_int31() % 160) - 80.0);
-        if (m_gravity > 0.0f)
-        {
-            t.startColour = Colour(67, 116, 255, 0);
-            t.midColour = Colour(125, 168, 255, 255);
-            t.endColour = Colour(67, 116, 255, 0);
-            t.velocity.y = -(static_cast<float>(mt.genrand_real1()) * 240.0f + 120.0f);
-            // Arrows that fly down are the upward ones mirrored.
-            t.scale.y = -1.0f;
-            at.y += t.maxDistance;
-        }
-        else
-        {
-            t.startColour = Colour(97, 220, 255, 0);
-            t.midColour = Colour(0, 185, 231, 255);
-            t.endColour = Colour(97, 220, 255, 0);
-            t.velocity.y = static_cast<float>(mt.genrand_real1()) * 240.0f + 120.0f;
-            at.y -= t.maxDistance;
-        }
-        const float r = static_cast<float>(mt.genrand_real1()) * 0.4f;
-        t.scale.x *= r + 0.3f;
-        t.scale.y *= r + 0.3f;
-        if (Actor* arrow = actors->Create(GRAVITY_EFFECT))
-        {
-            arrow->SetPosition(at);
-            arrow->Init(&t);
-        }
-    }
+        ThrowArrow(GRAVITY_ARROW_FILE, player, 80, m_gravity > 0.0f, 120.0f, 240.0f);
 }
 
 float VehicleGravitySuit::DrawScaleY()

@@ -26,6 +26,13 @@ public:
     // Positive pulls toward the floor, negative toward the ceiling.
     float GetGravity() const { return m_gravity; }
     void SpawnGravityFX();
+    // The effects of the arrow file (type 15) whose vertical speed's sign is not the pull's.
+    static int ArrowsFlyingAgainst(u32 arrowHash, float pull);
+    // One arrow of a flip: a travel of 48 to 80 on layer 12 in screen space and three colours,
+    // from at moved by -spread to spread - 1 on each axis and back by its travel, pointing
+    // down (the upward one mirrored) or up in that way's colours at low + range x a random
+    // number, drawn at 30 to 70 per cent.
+    static void ThrowArrow(const char* file, _Vector2<float> at, u32 spread, bool down, float low, float range);
     void PlayFootstepSFX();
     // On the floor or the ceiling: exactly when |y| >= 120.
     static bool IsOnGround(_Vector2<float> p);

@@ -441,17 +441,18 @@ namespace SkarvelRun
         // Gives the next Run a copy of the asset pack with these bytes in place of one file.
         void UsePackWith(const std::string& file, const std::string& bytes) { CopyPackWith(m_dir + "/run", file, bytes); }
 
-        // Equips the gadget item (e.g. "PERK_REWIND01") for the next Run: the service's
-        // metadata document, written under keys of the installation's own. False when
-        // openssl fails.
-        bool EquipGadget(const std::string& item)
+        // Equips the gadget item (e.g. "PERK_REWIND01"), and a second one in the other slot
+        // when given, for the next Run: the service's metadata document, written under keys
+        // of the installation's own. False when openssl fails.
+        bool EquipGadget(const std::string& item, const std::string& second = "")
         {
             const std::string key = "Rw4dK9pL2mX7qT1z", iv = "Vb3nH8jC5gF2sD6a";
             const std::string data = m_dir + "/run/data";
             std::filesystem::create_directories(data + "/savedir");
             std::ofstream(data + "/servicekeys.txt") << "CorvixNetLocalKey=" << key << "\nCorvixNetLocalIV=" << iv << "\n";
+            const std::string more = second.empty() ? "" : "\",\"PERK_SLOT_2\":\"" + second;
             return WriteDocument("{\"lastSyncedServerTime\":0,\"value\":{\"equipped\":{\"PERK_SLOT_1\":\"" + item +
-                                     "\"}}}\n",
+                                     more + "\"}}}\n",
                                  data + "/savedir/metadata.json", key, iv, m_dir + "/padded.bin");
         }
 

@@ -87,3 +87,47 @@ TEST_F(RobotDogEndToEnd, TheDogWagsOnTheTitleAndFollowsTheRunAfterTheWhistle)
     ASSERT_TRUE(Frame(shot, image));
     EXPECT_GT(DogPixels(image, static_cast<float>(end.Number("dogx")), static_cast<float>(end.Number("dogy"))), 100);
 }
+
+TEST_F(RobotDogEndToEnd, BesideTheTeleporterTheDogFollowsTheJumpToTheRidersLandingAndFallsFromThere)
+{
+    // The run starts on the teleporter; the second tap jumps.
+    UsePackWithVehicleTable("<spawnRange value='5000'/><vehicleType filename='teleporter.xml'/>");
+    ASSERT_TRUE(EquipGadget("PERK_START_IN_VEHICLE01", "PERK_ROBOT_DOG01"));
+    const int tap = 170, last = 250;
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n" + std::to_string(tap) + " touch down 0 500 300\n" +
+                std::to_string(tap + 1) + " touch up 0 500 300\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(last) +
+                  " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), static_cast<size_t>(last));
+    ASSERT_EQ(trace[tap - 2].fields.count("vehicle"), 1u);
+    ASSERT_EQ(trace[tap - 2].fields.at("vehicle").rfind("Teleporter:", 0), 0u) << "riding before the tap";
+    EXPECT_EQ(trace[tap - 2].Number("dogstate"), 10.0) << "following on foot";
+
+    // The jump asks the dog along; it goes 0.15 s later.
+    const int teleport = SkarvelRun::UpdateAfter(m_out, "robot dog: state 10 -> 20");
+    ASSERT_GT(teleport, tap) << m_out;
+    EXPECT_LE(teleport, tap + 12) << m_out;
+
+    // It vanishes where it stands (the level carries it a little), then stands 50 right of and 12 above the point the rider
+    // lands on (where the reticle stood at the tap).
+    const size_t from = static_cast<size_t>(teleport - 1);
+    size_t arrive = from;
+    while (arrive < trace.size() && std::abs(trace[arrive].Number("dogx") - trace[from].Number("dogx")) < 1.0)
+        ++arrive;
+    ASSERT_LT(arrive, trace.size()) << "the dog never reappeared";
+    EXPECT_EQ(trace[arrive].Number("dogstate"), 20.0);
+    // The reticle stands still from the tap until the rider has landed.
+    EXPECT_NEAR(trace[arrive].Number("dogx"), trace[from].Number("reticlex") + 50.0, 0.5);
+    EXPECT_NEAR(trace[arrive].Number("dogy"), trace[from].Number("reticley") + 12.0, 0.5);
+
+    // Then it falls from there to the floor and follows again.
+    const int fall = SkarvelRun::UpdateAfter(m_out, "robot dog: state 20 -> 14");
+    const int follow = SkarvelRun::UpdateAfter(m_out, "robot dog: state 14 -> 10");
+    ASSERT_GT(fall, static_cast<int>(arrive)) << m_out;
+    ASSERT_GT(follow, fall) << m_out;
+    ASSERT_LE(follow + 2, last);
+    EXPECT_NEAR(trace[static_cast<size_t>(follow)].Number("dogy"), -128.0, 4.5);
+}

@@ -7,57 +7,9 @@
 #include <vector>
 
 #include "Game/Scientists/RobotDog.h"
+#include "tests/Game/Scientists/RobotDogProbe.h"
 #include "tests/Game/Scientists/WorkerTestSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
-
-class RobotDogProbe : public RobotDog
-{
-public:
-    using RobotDog::Bark;
-    using RobotDog::GetDesiredXPosition;
-    using RobotDog::JumpingCollideWithWorkers;
-    using RobotDog::m_barkTimer;
-    using RobotDog::m_chaseTarget;
-    using RobotDog::m_emitter;
-    using RobotDog::m_finTexture;
-    using RobotDog::m_followDelay;
-    using RobotDog::m_followMaxX;
-    using RobotDog::m_followMinX;
-    using RobotDog::m_frameAngle;
-    using RobotDog::m_groundY;
-    using RobotDog::m_hasFin;
-    using RobotDog::m_idleBarkTimer;
-    using RobotDog::m_jumpCooldown;
-    using RobotDog::m_nextState;
-    using RobotDog::m_onScreen;
-    using RobotDog::m_prevState;
-    using RobotDog::m_rotation;
-    using RobotDog::m_scale;
-    using RobotDog::m_sleepTime;
-    using RobotDog::m_state;
-    using RobotDog::m_stateTimer;
-    using RobotDog::m_targetPos;
-    using RobotDog::m_targetRotation;
-    using RobotDog::m_velocity;
-    using RobotDog::m_visible;
-    using RobotDog::RunBob;
-    using RobotDog::ShouldChaseWorker;
-    using RobotDog::UpdateCoinLogic;
-
-    // Puts the dog in a state as if the frame had switched to it, without its Enter.
-    void In(int s) { m_state = m_nextState = m_prevState = s; }
-    void Enter(int s)
-    {
-        m_nextState = s;
-        (this->*states[s].enter)();
-        m_prevState = m_state;
-        m_state = s;
-    }
-    void Tick(int s) { (this->*states[s].update)(); }
-    void FollowVelocity() { UpdateFollowVelocity(); }
-    void Step(float d) { ChaseStep(d); }
-    void Clamp() { ScreenClamp(); }
-};
 
 namespace RobotDogTest
 {

@@ -291,11 +291,9 @@ TEST_F(BoltTest, ANewPathStrikesAheadOfTheCornerAtItsSideAndComesWithinASecond)
 TEST_F(BoltTest, TheDogsBoltEndsAtTheHelmetWobblesSlowerDrawsThickerAndRetractsFromTheRoot)
 {
     WithDog(_Vector2<float>(-50.0f, 20.0f));
-    m_dog.SetRotation(90.0f);
-    OffsetXMLData::OFFSET_XML_INFO visor;
-    visor.current.offset = _Vector2<float>(6.0f, 0.0f);
-    visor.current.rotation = 0.0f;
-    m_dog.SetVisorOffsetInformation(&visor);
+    m_dog.m_rotation = 90.0f;
+    const RobotDogTest::MountEntry visor(RobotDog::sVisorXmlData, m_cache, RobotDog::m_sprite.GetSpriteFrame(), "6, 0",
+                                         0.0f);
     m_level.SetOffset(_Vector2<float>(40.0f, 3.0f));
     Settings::CURRENT_LEVEL_VELOCITY = 300.0f;
 
@@ -306,10 +304,11 @@ TEST_F(BoltTest, TheDogsBoltEndsAtTheHelmetWobblesSlowerDrawsThickerAndRetractsF
     EXPECT_EQ(bolt.GetEndPos(), m_dog.GetPosition() + _Vector2<float>(40.0f, 3.0f)) << "a new path";
     bolt.Hold();
     bolt.Update();
-    // (6, 10) turned by 90 degrees is (-10, 6) at the angle tables' resolution; then 4 up
-    // and one frame's scroll on.
-    EXPECT_NEAR(bolt.GetEndPos().x, -50.0f - 10.0f + 40.0f + 5.0f, 0.1f);
-    EXPECT_NEAR(bolt.GetEndPos().y, 20.0f + 6.0f + 3.0f + 4.0f, 0.1f);
+    // The dog hands the mount (6, 0) turned with it by 90 degrees, (0, 6); (0, 16) turned by
+    // 90 degrees is (-16, 0) at the angle tables' resolution; then 4 up and one frame's
+    // scroll on.
+    EXPECT_NEAR(bolt.GetEndPos().x, -50.0f - 16.0f + 40.0f + 5.0f, 0.1f);
+    EXPECT_NEAR(bolt.GetEndPos().y, 20.0f + 0.0f + 3.0f + 4.0f, 0.1f);
 
     ASSERT_TRUE(bolt.Node(0).isActive);
     bolt.m_nodes[0].wobbleAngleX = bolt.m_nodes[0].wobbleAngleY = 0.0f;

@@ -11,6 +11,7 @@
 #include "Game/App/Settings.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Scientists/RobotDog.h"
+#include "tests/Game/Scientists/RobotDogProbe.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Vehicles/VehicleTestSupport.h"
@@ -74,5 +75,5 @@ protected:
     TeleporterTestPlayer* m_rider = nullptr;
     std::unique_ptr<Batch> m_batch;
     Batch* m_savedBatch = nullptr;
-    RobotDog m_dog;
+    RobotDogProbe m_dog;
 };

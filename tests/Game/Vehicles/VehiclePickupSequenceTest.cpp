@@ -23,6 +23,7 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/PlayerCharacter/PlayerShared.h"
 #include "Game/Scientists/RobotDog.h"
+#include "tests/Game/Scientists/RobotDogProbe.h"
 #include "Game/Sprites/EMPEffect.h"
 #include "Game/Vehicles/GravityPickupSequence.h"
 #include "Game/Vehicles/HogPickupSequence.h"
@@ -189,7 +190,7 @@ namespace
 
         void WithDog()
         {
-            m_dog.reset(new RobotDog());
+            m_dog.reset(new RobotDogProbe());
             m_player->m_petDog = m_dog.get();
         }
 
@@ -266,7 +267,7 @@ namespace
         FakeFont m_font;
         Level m_level;
         std::unique_ptr<SeqPlayer> m_player;
-        std::unique_ptr<RobotDog> m_dog;
+        std::unique_ptr<RobotDogProbe> m_dog;
         std::vector<Ombrel::Texture2DPtr> m_pieces, m_petPieces;
         Ombrel::Texture2DPtr m_goldPiece, m_bar, m_icon, m_streak1, m_streak2, m_flashSheet;
     };
@@ -404,7 +405,9 @@ TEST_F(VehicleSequenceTest, PiecesLandOneByOneWithAClankTheLastSeatsTheRiderOnce
     Ride(&info);
     WithDog();
     SequenceProbe s(&info);
-    EXPECT_EQ(m_dog->SequencesStarted(), 1);
+    // Told at the start: the dog knows the ride, but takes its rocket only at the end.
+    EXPECT_EQ(m_dog->m_vehicleHash, StringHash("Mech"));
+    EXPECT_FALSE(m_dog->m_hasRocket);
     RunPhase(s);
     RunPhase(s);
     ASSERT_EQ(s.m_phase, VehiclePickupSequence::PHASE_PIECES_FLYING);
@@ -468,7 +471,8 @@ TEST_F(VehicleSequenceTest, PiecesLandOneByOneWithAClankTheLastSeatsTheRiderOnce
     List<Actor*>::Iterator it;
     EMPEffect* wave = static_cast<EMPEffect*>(ActorManager::Instance()->GetActor(17, 0, &it));
     EXPECT_FLOAT_EQ(wave->GetPosition().x, -160.0f);
-    EXPECT_EQ(m_dog->SequencesFinished(), 1);
+    EXPECT_TRUE(m_dog->m_hasRocket);
+    EXPECT_EQ(m_dog->m_rocketSprite, &RobotDog::m_RocketBoosterNormal);
     // The level is frozen, so the sequence moves the wave on: 1440 a second.
     const float size = wave->FirstRingSize();
     s.Update();
@@ -823,14 +827,13 @@ TEST_F(VehicleSequenceTest, TheMechFliesTheDogsPiecesBeforeItsLastOntoTheDogsRoc
 
     // Without a mount for the dog's frame a dog piece lands on the player.
     EXPECT_FLOAT_EQ(s.GetDestinationPos(2).x, -150.0f);
-    OffsetXMLData::OFFSET_XML_INFO mount;
-    mount.current.offset = _Vector2<float>(3.0f, 4.0f);
-    mount.current.rotation = 30.0f;
-    m_dog->SetRocketOffsetInformation(&mount);
+    // The offset comes through the angle tables, even unturned.
+    const RobotDogTest::MountEntry mount(RobotDog::sMechRocketXmlData, SpriteTest::Folder() + "/base",
+                                         RobotDog::m_sprite.GetSpriteFrame(), "3, 4", 30.0f);
     m_level.SetOffset(_Vector2<float>(100.0f, 5.0f));
     const _Vector2<float> at = s.GetDestinationPos(3);
-    EXPECT_FLOAT_EQ(at.x, -200.0f + 3.0f + 100.0f);
-    EXPECT_FLOAT_EQ(at.y, -100.0f + 4.0f + 5.0f);
+    EXPECT_NEAR(at.x, -200.0f + 3.0f + 100.0f, 0.01f);
+    EXPECT_NEAR(at.y, -100.0f + 4.0f + 5.0f, 0.01f);
     EXPECT_FLOAT_EQ(s.m_components[3].m_rotation, -30.0f);
     EXPECT_FLOAT_EQ(s.GetDestinationPos(1).x, -150.0f) << "the vehicle's own pieces land on the player";
     EXPECT_FLOAT_EQ(s.m_components[1].m_rotation, 0.0f);
@@ -856,18 +859,20 @@ TEST_F(VehicleSequenceTest, TheGravitySuitFliesTheDogsPiecesOntoTheDogsFinAndWit
         EXPECT_EQ(s.m_components[k].m_texture.GetPtr(), order[k]) << k;
 
     // The rocket mount is the mech's; the fin mount places the suit's dog pieces.
-    OffsetXMLData::OFFSET_XML_INFO rocket, fin;
-    rocket.current.offset = _Vector2<float>(50.0f, 60.0f);
-    fin.current.offset = _Vector2<float>(-3.0f, 7.0f);
-    fin.current.rotation = -20.0f;
-    m_dog->SetRocketOffsetInformation(&rocket);
+    const std::string root = SpriteTest::Folder() + "/base";
+    const u32 frame = RobotDog::m_sprite.GetSpriteFrame();
+    const RobotDogTest::MountEntry rocket(RobotDog::sMechRocketXmlData, root, frame, "50, 60", 0.0f);
     m_level.SetOffset(_Vector2<float>(100.0f, 5.0f));
-    EXPECT_FLOAT_EQ(s.GetDestinationPos(2).x, -150.0f) << "no fin mount: the player";
-    EXPECT_FLOAT_EQ(s.m_components[2].m_rotation, 0.0f);
-    m_dog->SetFinOffsetInformation(&fin);
+    {
+        const RobotDogTest::MountEntry noFin(RobotDog::sFinXmlData, root, frame + 1, "-3, 7", -20.0f);
+        EXPECT_FLOAT_EQ(s.GetDestinationPos(2).x, -150.0f) << "no fin mount for the frame: the player";
+        EXPECT_FLOAT_EQ(s.m_components[2].m_rotation, 0.0f);
+    }
+    const RobotDogTest::MountEntry fin(RobotDog::sFinXmlData, root, frame, "-3, 7", -20.0f);
     const _Vector2<float> at = s.GetDestinationPos(3);
-    EXPECT_FLOAT_EQ(at.x, -200.0f - 3.0f + 100.0f);
-    EXPECT_FLOAT_EQ(at.y, -100.0f + 7.0f + 5.0f);
+    // At the angle tables' resolution.
+    EXPECT_NEAR(at.x, -200.0f - 3.0f + 100.0f, 0.05f);
+    EXPECT_NEAR(at.y, -100.0f + 7.0f + 5.0f, 0.05f);
     EXPECT_FLOAT_EQ(s.m_components[3].m_rotation, 20.0f);
     EXPECT_FLOAT_EQ(s.m_components[3].m_u1, 1.0f) << "the whole texture";
     EXPECT_FLOAT_EQ(s.m_components[3].m_v1, 1.0f);
@@ -1095,7 +1100,7 @@ TEST_F(VehicleSequenceTest, TheTeleporterFliesAHelmetBeforeItsLastPieceOntoTheDo
     }
     WithDog();
     m_dog->SetPosition(_Vector2<float>(-200.0f, -100.0f));
-    m_dog->SetRotation(10.0f);
+    m_dog->m_rotation = 10.0f;
     TeleporterSequenceProbe s(&info);
     ASSERT_EQ(s.m_components.size(), 4u);
     const Ombrel::Texture* order[] = {m_pieces[0].GetPtr(), m_pieces[1].GetPtr(), helmet.GetPtr(), m_pieces[2].GetPtr()};
@@ -1115,18 +1120,17 @@ TEST_F(VehicleSequenceTest, TheTeleporterFliesAHelmetBeforeItsLastPieceOntoTheDo
         int frame;
         float u0, u1, v0, v1;
     } const cases[] = {{1, 0.25f, 0.5f, 0.5f, 1.0f}, {0, 0.0f, 0.25f, 0.0f, 0.5f}};
-    OffsetXMLData::OFFSET_XML_INFO visor;
-    visor.current.offset = _Vector2<float>(3.0f, 4.0f);
-    visor.current.rotation = 30.0f;
-    m_dog->SetVisorOffsetInformation(&visor);
     m_level.SetOffset(_Vector2<float>(100.0f, 5.0f));
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.frame);
-        visor.current.renderFrame = c.frame;
+        // The table's render frames count from 1.
+        const RobotDogTest::MountEntry visor(RobotDog::sVisorXmlData, SpriteTest::Folder() + "/base",
+                                             RobotDog::m_sprite.GetSpriteFrame(), "3, 4", 30.0f, c.frame + 1);
         const _Vector2<float> at = s.GetDestinationPos(2);
-        EXPECT_FLOAT_EQ(at.x, -200.0f + 3.0f + 100.0f);
-        EXPECT_FLOAT_EQ(at.y, -100.0f + 4.0f + 5.0f);
+        // (3, 4) turned with the dog by 10 degrees.
+        EXPECT_NEAR(at.x, -200.0f + 2.2598f + 100.0f, 0.02f);
+        EXPECT_NEAR(at.y, -100.0f + 4.4601f + 5.0f, 0.02f);
         const VehiclePickupSequence::VEHICLE_COMPONENT& piece = s.m_components[2];
         EXPECT_FLOAT_EQ(piece.m_rotation, 10.0f - 30.0f);
         EXPECT_FLOAT_EQ(piece.m_u0, c.u0);

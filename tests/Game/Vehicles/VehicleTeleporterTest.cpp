@@ -327,8 +327,8 @@ TEST_F(TeleporterTest, TheRobotDogGetsItsBoltWhateverTheMaskAndIsAskedAlongToThe
     Frame(t, false);
     const _Vector2<float> target = t.GetReticlePos();
     Tap(t);
-    ASSERT_TRUE(m_dog.TeleportAsked());
-    EXPECT_EQ(m_dog.TeleportTarget(), target + _Vector2<float>(50.0f, 12.0f));
+    EXPECT_FLOAT_EQ(m_dog.m_teleportTimer, 0.15f);
+    EXPECT_EQ(m_dog.m_teleportTarget, target + _Vector2<float>(50.0f, 12.0f));
 }
 
 TEST_F(TeleporterTest, AWhilePickupSequenceRunsOnlyTheVehicleIsDrawn)
