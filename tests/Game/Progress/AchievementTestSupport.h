@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +35,51 @@
 #include "Source/File/FileManager.h"
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
+#include "Source/InventoryManager/InventoryManager.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "tests/Support/ActorSupport.h"
 #include "tests/Support/DirectFiles.h"
 
 namespace AchievementTest
 {
+    // Coin balances and item counts as the online service answers them: what the test gives,
+    // moved by the changes the inventory pushes.
+    class Stock : public Ombrel::SocialNetworkProvider
+    {
+    public:
+        int GetCurrencyQty(const char* id) override { return Find(m_currencies, id); }
+        int GetItemQty(const char* id) override { return Find(m_items, id); }
+        void UpdateCurrency(const char* id, long delta) override
+        {
+            if (id)
+                m_currencies[id] += static_cast<int>(delta);
+        }
+        void UpdateItem(const char* id, long delta) override
+        {
+            if (id)
+                m_items[id] += static_cast<int>(delta);
+        }
+        std::map<std::string, int> m_currencies;
+        std::map<std::string, int> m_items;
+
+    private:
+        static int Find(const std::map<std::string, int>& map, const char* id)
+        {
+            auto it = id ? map.find(id) : map.end();
+            return it == map.end() ? 0 : it->second;
+        }
+    };
+
+    // One frame of a scripted stretch of play: what changes before it, the task and run
+    // distance it shows, and whether the achievement is unlocked after it.
+    struct Frame
+    {
+        long task;
+        int distance;
+        std::function<void()> change;
+        bool unlocked;
+    };
+
     typedef std::vector<u8> Bytes;
 
     inline void PutWord(Bytes& bytes, u32 value)
@@ -106,11 +148,19 @@ namespace AchievementTest
             game_work.SetCoinCount(0);
             AchievementSources::CompletedMissionsStandIn() = 0;
             AchievementSources::CollectedBadgesStandIn() = 0;
+            Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
+            social->RegisterProvider(&Stocked(), Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
+            social->SetInventoryProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT);
+            Stocked().m_currencies.clear();
+            Stocked().m_items.clear();
             Manager().UnLoadAchievementInfo();
         }
 
         void TearDown() override
         {
+            Ombrel::SocialNetworkManager::GetInstance()->SetInventoryProvider(Ombrel::SocialNetworkProviderType(0));
+            for (const char* slot : {"CLOTHING_VORIZUV", "CLOTHING_HEAD", "CLOTHING_BODY"})
+                Ombrel::InventoryManager::GetInstance()->EquipItem("", slot);
             Manager().UnLoadAchievementInfo();
             DrainBanners();
             ActorManager::Instance()->Clear();
@@ -198,6 +248,25 @@ namespace AchievementTest
         {
             for (int i = 0; i < n; ++i)
                 Manager().Update(*Game::GetInstance());
+        }
+        static Stock& Stocked()
+        {
+            static Stock s_stock;
+            return s_stock;
+        }
+        // Runs the frames through the first achievement, checking its unlocked flag after each.
+        void Play(const std::vector<Frame>& frames)
+        {
+            for (size_t i = 0; i < frames.size(); ++i)
+            {
+                const Frame& f = frames[i];
+                if (f.change)
+                    f.change();
+                SetTask(f.task);
+                Distance(f.distance);
+                Updates();
+                EXPECT_EQ(At(0)->IsUnlocked(), f.unlocked) << "frame " << i;
+            }
         }
         size_t Banners() const { return Manager().Notifications().size(); }
         static void DrainBanners()
