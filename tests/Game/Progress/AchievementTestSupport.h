@@ -27,6 +27,7 @@
 #include "Game/Progress/AchievementKinds.h"
 #include "Game/Progress/AchievementManager.h"
 #include "Game/Progress/AchievementSources.h"
+#include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/ResultsScreen.h"
 #include "Game/ShopScreens/Shop.h"
@@ -106,16 +107,19 @@ namespace AchievementTest
     protected:
         void SetUp() override
         {
-            // Built first: building the game sets the record's fields.
-            Game::GetInstance();
-            EnsureSupportActors();
-            ActorManager::Instance()->Clear();
             m_folder = (std::filesystem::temp_directory_path() / ("skarvel-achievements-" + std::to_string(::getpid())))
                            .string();
             std::filesystem::remove_all(m_folder);
             std::filesystem::create_directories(m_folder);
             m_files.reset(new TestFiles::DirectFiles(m_folder));
             TestFiles::AddSaveOverWorkingFolder();
+            // The gadget manager reads its files when first used: here it finds none, as
+            // its own tests expect whichever program order runs them.
+            PerkSystemManager::GetInstance();
+            // Built before the record is set: building the game sets its fields.
+            Game::GetInstance();
+            EnsureSupportActors();
+            ActorManager::Instance()->Clear();
             Ombrel::FileSystem_Direct* assets = new Ombrel::FileSystem_Direct();
             const std::string root = std::filesystem::relative(TestFiles::AssetPack()).string() + "/";
             assets->Initialise(root.c_str(), true);
