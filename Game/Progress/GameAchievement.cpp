@@ -66,6 +66,8 @@ GameAchievement::~GameAchievement()
 void GameAchievement::UnlockAchievement()
 {
     m_unlocked = true;
+    std::printf("achievement: unlocked %s\n", m_id);
+    std::fflush(stdout);
     Ombrel::SocialNetworkManager::GetInstance()->GetAchievement(m_id)->Unlock();
     AchievementManager::GetInstance()->UnlockedAchievement(this);
 }
