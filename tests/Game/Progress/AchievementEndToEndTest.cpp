@@ -1,6 +1,7 @@
 // The real executable headless on the fixed frame step at a pinned date: a run that flies
 // past 50 m unlocks the first-flight achievement once (the log names it) and its banner
-// comes down from the top, holds and goes, and no other banner follows.
+// comes down from the top, holds and goes, and no other banner follows; the unlock is kept in
+// the saved progress, so the next start's flight past 50 m unlocks nothing.
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,14 @@ TEST_F(AchievementEndToEnd, FlyingPast50MetresShowsTheBannerOnce)
     ASSERT_TRUE(Frame(265, after));
     EXPECT_GE(AchievementE2EBannerBlue(showing), 24);
     EXPECT_EQ(AchievementE2EBannerBlue(after), 0);
+
+    ForgetSavedRun();
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames 140 --script '" + m_dir +
+                  "/script.txt' --trace '" + m_dir + "/again.txt'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/again.txt"));
+    ASSERT_FALSE(again.empty());
+    EXPECT_GT(again.back().Number("distance"), 50.0);
+    EXPECT_FALSE(OutHas("achievement: unlocked")) << m_out;
 }
