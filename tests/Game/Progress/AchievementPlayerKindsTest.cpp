@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/Actors/FlyingPig.h"
+#include "Game/Actors/Missile.h"
 #include "Game/Actors/SlotToken.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
@@ -204,4 +205,39 @@ TEST_F(AchievementPlayerKinds, AFreeTokenPassedBehindThePlayerCountsTheRunOnce)
     ActorManager::Instance()->Clear();
     Ombrel::InventoryManager::GetInstance()->EquipItem("EMPTY", "PERK_SLOT_1");
     PerkSystemManager::GetInstance()->UpdatePerks();
+}
+
+TEST_F(AchievementPlayerKinds, PigsCountWhenAMissileSmashesThem)
+{
+    Define(Element("CRACKLING", "PIGS", 2));
+    FlyingPigAchievement* pigs = static_cast<FlyingPigAchievement*>(At(0));
+    Game& game = *Game::GetInstance();
+    std::vector<FlyingPig*> live;
+    auto smash = [&live, &game](Actor* by) {
+        FlyingPig* pig = static_cast<FlyingPig*>(ActorManager::Instance()->Adopt(new FlyingPig()));
+        pig->CollisionResponse(game, by);
+        live.push_back(pig);
+    };
+    // The pigs' own update, before the achievements', remembers the smash.
+    auto pigsUpdate = [&live, &game] {
+        for (FlyingPig* pig : live)
+            pig->Update(game);
+    };
+    Missile missile;
+    SupportActor laser(4);
+    smash(&laser);
+    smash(&missile);
+    Updates();
+    EXPECT_EQ(pigs->GetCount(), 1);
+    pigsUpdate();
+    Updates();
+    EXPECT_EQ(pigs->GetCount(), 1) << "counted once";
+    // Two in one frame: the one that reaches the total unlocks, once.
+    smash(&missile);
+    smash(&missile);
+    Updates();
+    EXPECT_EQ(pigs->GetCount(), 2);
+    EXPECT_TRUE(pigs->IsUnlocked());
+    EXPECT_EQ(Banners(), 1u);
+    ActorManager::Instance()->Clear();
 }
