@@ -113,14 +113,14 @@ void GameAchievement::ApplyBaseRecord(const u8 (&record)[BASE_SAVE_SIZE])
 
 bool GameAchievement::SaveState(Ombrel::File* file)
 {
-    u8 own[32] = {};
+    u8 own[RECORD_MAX - BASE_SAVE_SIZE] = {};
     PackOwn(own);
     return SaveRecord(file, own, OwnSize());
 }
 
 bool GameAchievement::LoadState(Ombrel::File* file, unsigned long size)
 {
-    u8 own[32] = {};
+    u8 own[RECORD_MAX - BASE_SAVE_SIZE] = {};
     PackOwn(own);
     if (!LoadRecord(file, size, own, OwnSize()))
         return false;
@@ -128,35 +128,36 @@ bool GameAchievement::LoadState(Ombrel::File* file, unsigned long size)
     return true;
 }
 
-bool GameAchievement::SaveRecord(Ombrel::File* file, const u8* own, u32 ownSize)
+bool GameAchievement::FullRecord(u8 (&record)[RECORD_MAX], const u8* own, u32 ownSize) const
 {
-    u8 record[BASE_SAVE_SIZE + 32];
-    if (!file || ownSize > sizeof record - BASE_SAVE_SIZE)
+    if (ownSize > RECORD_MAX - BASE_SAVE_SIZE)
         return false;
     u8 base[BASE_SAVE_SIZE];
     BaseRecord(base);
     std::memcpy(record, base, sizeof base);
     if (ownSize)
         std::memcpy(record + BASE_SAVE_SIZE, own, ownSize);
-    return file->Write(record, BASE_SAVE_SIZE + ownSize);
+    return true;
+}
+
+bool GameAchievement::SaveRecord(Ombrel::File* file, const u8* own, u32 ownSize)
+{
+    u8 record[RECORD_MAX];
+    return file && FullRecord(record, own, ownSize) && file->Write(record, BASE_SAVE_SIZE + ownSize);
 }
 
 bool GameAchievement::LoadRecord(Ombrel::File* file, unsigned long size, u8* own, u32 ownSize)
 {
-    u8 record[BASE_SAVE_SIZE + 32];
-    if (!file || ownSize > sizeof record - BASE_SAVE_SIZE)
+    u8 record[RECORD_MAX];
+    if (!file || !FullRecord(record, own, ownSize))
         return false;
-    u8 base[BASE_SAVE_SIZE];
-    BaseRecord(base);
-    std::memcpy(record, base, sizeof base);
-    if (ownSize)
-        std::memcpy(record + BASE_SAVE_SIZE, own, ownSize);
     const unsigned long full = BASE_SAVE_SIZE + ownSize;
     const unsigned long taken = size < full ? size : full;
     if (taken && !file->Read(record, static_cast<u32>(taken)))
         return false;
     if (size > taken && !AchievementSkipBytes(file, size - taken))
         return false;
+    u8 base[BASE_SAVE_SIZE];
     std::memcpy(base, record, sizeof base);
     ApplyBaseRecord(base);
     if (ownSize)
@@ -197,47 +198,38 @@ const char* GameAchievement::BeginProgressLine()
     return GETSTRING(&game_work.stringTable, m_progressId);
 }
 
-const char* GameAchievement::AppendProgressLine(const char* line)
-{
-    m_description += "\n\n";
-    m_description += line;
-    return m_description.c_str();
-}
-
 // The progress formats come from the string table and take the arguments of their kind.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"
-const char* GameAchievement::DescriptionWithProgress(double first, int second)
+template <class A, class B>
+const char* GameAchievement::ProgressLine(A first, B second)
 {
     const char* format = BeginProgressLine();
     if (!format)
         return m_description.c_str();
     char line[PROGRESS_LINE_MAX + 1];
     std::snprintf(line, sizeof line, format, first, second);
-    return AppendProgressLine(line);
+    m_description += "\n\n";
+    m_description += line;
+    return m_description.c_str();
+}
+#pragma GCC diagnostic pop
+
+const char* GameAchievement::DescriptionWithProgress(double first, int second)
+{
+    return ProgressLine(first, second);
 }
 
 const char* GameAchievement::DescriptionWithProgress(const char* first, const char* second)
 {
-    const char* format = BeginProgressLine();
-    if (!format)
-        return m_description.c_str();
-    char line[PROGRESS_LINE_MAX + 1];
-    std::snprintf(line, sizeof line, format, first, second);
-    return AppendProgressLine(line);
+    return ProgressLine(first, second);
 }
 
 const char* GameAchievement::DescriptionWithProgress(int first, int second)
 {
-    const char* format = BeginProgressLine();
-    if (!format)
-        return m_description.c_str();
-    char line[PROGRESS_LINE_MAX + 1];
-    std::snprintf(line, sizeof line, format, first, second);
-    return AppendProgressLine(line);
+    return ProgressLine(first, second);
 }
-#pragma GCC diagnostic pop
 
 const char* AchievementGroupedText(s32 value, char* buffer, int size)
 {

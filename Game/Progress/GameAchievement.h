@@ -24,6 +24,8 @@ public:
         BASE_SAVE_SIZE = 8,
         // The longest progress line appended to a description.
         PROGRESS_LINE_MAX = 511,
+        // The base state and the largest own record of a kind.
+        RECORD_MAX = BASE_SAVE_SIZE + 32,
     };
 
     GameAchievement(TiXmlElement* element, int type);
@@ -104,7 +106,10 @@ private:
 
     // Null when no progress line shows (no progress text, or unlocked); otherwise the format.
     const char* BeginProgressLine();
-    const char* AppendProgressLine(const char* line);
+    template <class A, class B>
+    const char* ProgressLine(A first, B second);
+    // The base state followed by the own record; false when the own record is too long.
+    bool FullRecord(u8 (&record)[RECORD_MAX], const u8* own, u32 ownSize) const;
 };
 
 // Reads and drops count bytes in pieces of a 512-byte scratch area; false when the file ends first.
