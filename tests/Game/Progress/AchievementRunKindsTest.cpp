@@ -62,6 +62,16 @@ TEST_F(AchievementRunKinds, DistancesInOneRunExactlyAndOverALifetime)
         Define(c.element);
         Play(c.frames);
     }
+    // A requested task counts from the frame after the switch.
+    Define(Element("DISTANCE_EXACT", "EXACT", 1000));
+    SetTask(RUN_KINDS_PLAY);
+    Distance(1000);
+    m_tasks.SetTask(RUN_KINDS_RESULTS);
+    Updates();
+    EXPECT_FALSE(At(0)->IsUnlocked());
+    SetTask(RUN_KINDS_RESULTS);
+    Updates();
+    EXPECT_TRUE(At(0)->IsUnlocked());
 }
 
 TEST_F(AchievementRunKinds, TheStyleRunCountsTheOutfitWornWhenPlayBegan)
