@@ -26,6 +26,7 @@
 #include "Game/Scientists/Worker.h"
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
+#include "Game/Progress/AchievementManager.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
@@ -182,6 +183,17 @@ namespace
                 flags += std::to_string(type);
         return flags.empty() ? "-" : flags;
     }
+
+    // The achievement banners queued, and the state of the one showing (-1 for none).
+    int TraceBanners()
+    {
+        return static_cast<int>(AchievementManager::GetInstance()->Notifications().size());
+    }
+    int TraceBannerState()
+    {
+        const std::deque<AchievementNotification*>& queue = AchievementManager::GetInstance()->Notifications();
+        return queue.empty() || !queue.front() || !queue.front()->Started() ? -1 : queue.front()->State();
+    }
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -210,7 +222,7 @@ void LauncherTrace::WriteFrame(int frame)
                  "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
                  "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
                  "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d reticlex %s reticley %s vehicle %s "
-                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d bestboard %d missions %s closecalls %s visor %s\n",
+                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d bestboard %d missions %s closecalls %s visor %s banners %d banner %d\n",
                  frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
                  level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
                  Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
@@ -230,7 +242,8 @@ void LauncherTrace::WriteFrame(int frame)
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Revive::GetItemIdentifier()),
                  Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Bomb::GetItemIdentifier()),
                  level && level->IsShaking() ? 1 : 0, TraceBestBoardDeclared(), TraceMissions().c_str(),
-                 TraceCloseCalls().c_str(), TraceVisor().c_str());
+                 TraceCloseCalls().c_str(), TraceVisor().c_str(),
+                 TraceBanners(), TraceBannerState());
 }
 
 void LauncherTrace::Close()

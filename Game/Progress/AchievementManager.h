@@ -1,89 +1,76 @@
 #pragma once
-// The least of the achievements that the game needs until progress lands: there are no
-// achievements to read, update or upload yet, but the manager owns and runs the pop-up
-// queue, loads the pop-ups' shared content and takes the network layer's notifications.
+// The owner of the game's achievements: creates one per definition of
+// "xml/achievements.xml", lets each check its condition every frame, plays the queue of
+// unlock banners one at a time and keeps the achievements' saved progress as one record.
 
 #include <deque>
+#include <vector>
 
 #include "Game/HUD/AchievementNotification.h"
-#include "Source/Network/NetworkManager.h"
-#include "Source/Texture/Texture.h"
+#include "Game/Progress/GameAchievement.h"
+#include "Source/Types/Types.h"
 
 class Game;
-
-// What a pop-up shows of an unlocked achievement.
-struct GameAchievement
+class TiXmlElement;
+namespace Ombrel
 {
-    const char* name = "";
-    s32 score = 0;
-    Ombrel::Texture2DPtr texture;
-};
+    class File;
+}
 
 class AchievementManager
 {
 public:
+    enum
+    {
+        TYPE_COUNT = 28,
+        // The type that sets the no-touch flag.
+        TYPE_DISTANCE_NOT_TOUCH = 20,
+    };
+
+    // The type names, by type index.
+    static const char* const TYPE_NAMES[TYPE_COUNT];
+    // StringHash of each type name and its index.
+    static const u32 unlockTypeHashes[TYPE_COUNT][2];
+
     static AchievementManager* GetInstance()
     {
         static AchievementManager s_instance;
         return &s_instance;
     }
-    ~AchievementManager()
-    {
-        UnLoadAchievementInfo();
-        while (!m_notifications.empty() && m_notifications.front())
-        {
-            delete m_notifications.front();
-            m_notifications.pop_front();
-        }
-        m_notifications.clear();
-    }
+    ~AchievementManager();
 
-    bool LoadAchievementInfo(Game*)
-    {
-        AchievementNotification::LoadContent();
-        Ombrel::NetworkManager::GetInstance().DisallowNotifications(
-            Ombrel::NetworkManager::NotificationCallback(&CustomNotificationCallback));
-        m_loaded = true;
-        return true;
-    }
-    void UnLoadAchievementInfo()
-    {
-        AchievementNotification::UnloadContent();
-        m_loaded = false;
-    }
+    void LoadAchievementInfo(Game* game);
+    // Also the definitions read from another file (tests and benchmarks); appends.
+    void LoadAchievementFile(const char* fileName);
+    void UnLoadAchievementInfo();
 
-    // The queue owns the pop-up.
+    // The queue owns the banner.
     void PushNotification(AchievementNotification* notification) { m_notifications.push_back(notification); }
-    bool UnlockedAchievement(GameAchievement* achievement)
-    {
-        if (!achievement)
-            return false;
-        PushNotification(new AchievementNotification(achievement->name, achievement->score, achievement->texture));
-        return true;
-    }
+    bool UnlockedAchievement(GameAchievement* achievement);
 
-    // Only the front pop-up runs; the next starts the update after it finished.
-    void Update(Game& game)
-    {
-        if (m_notifications.empty())
-            return;
-        AchievementNotification* front = m_notifications.front();
-        if (front && front->Update(game))
-        {
-            m_notifications.pop_front();
-            delete front;
-        }
-    }
-    void Draw(Game& game)
-    {
-        if (!m_notifications.empty() && m_notifications.front())
-            m_notifications.front()->Draw(game);
-    }
-    void Upload() {}
-    bool IsLoaded() const { return m_loaded; }
+    void Update(Game& game);
+    void Draw(Game& game);
+
+    bool SaveState(Ombrel::File* file);
+    bool LoadState(Ombrel::File* file);
+
+    GameAchievement* GetAchievement(int position) const;
+    int GetAchievementUnlockedCount() const;
+    int GetAchievementCount() const { return static_cast<int>(m_achievements.size()); }
+    void Upload();
+
+    // The type index of a type name, -1 for none.
+    static int TypeIndex(const char* typeName);
+    // The kind of that type index built from the definition; null for no type.
+    static GameAchievement* CreateAchievement(TiXmlElement* element, int type);
+
     const std::deque<AchievementNotification*>& Notifications() const { return m_notifications; }
 
 private:
-    bool m_loaded = false;
+    AchievementManager();
+    AchievementManager(const AchievementManager&);
+    AchievementManager& operator=(const AchievementManager&);
+
+    std::vector<GameAchievement*> m_achievements;
     std::deque<AchievementNotification*> m_notifications;
 };

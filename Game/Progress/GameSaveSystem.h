@@ -1,8 +1,8 @@
 #pragma once
 // The least of the progress saver that the game application needs until progress and saves
 // land: the main record's version, audio and task fields ("MainSaveData.dat", the rest of
-// the record stays zero and is not applied), the current task's state
-// ("TaskManagerSaveData.dat"), the coin groups ("CoinGroupManagerSaveData.dat") and the
+// the record stays zero and is not applied), the achievements ("AchievementsSaveData.dat"),
+// the current task's state ("TaskManagerSaveData.dat"), the coin groups ("CoinGroupManagerSaveData.dat") and the
 // in-run snapshot ("GameSaveData.dat": inside a run the title's, the level's and the
 // actors' sections, each behind the marker "TAGS"; empty outside a run), all in the save
 // folder. Loading applies the saved task, reads its state back, then restores the run from
@@ -21,6 +21,7 @@
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/CoinGroupManager.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/Progress/AchievementManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Source/File/File.h"
@@ -97,17 +98,19 @@ public:
         m_saving = true;
         // In the fixed order of the progress files.
         bool mainSaved = SaveMainSaveData();
+        bool achievementsSaved = SaveAchievementsSaveData();
         bool taskSaved = SaveTaskManagerSaveData();
         bool coinGroupsSaved = SaveCoinGroupManagerSaveData();
         bool snapshotSaved = SaveGameSaveData();
-        if (mainSaved && taskSaved && coinGroupsSaved && snapshotSaved)
+        if (mainSaved && achievementsSaved && taskSaved && coinGroupsSaved && snapshotSaved)
             ++m_saves;
         else
         {
             ++m_failedSaves;
             std::printf("game: progress not saved (%s could not be written; the previous file is kept)\n",
-                        !mainSaved         ? "MainSaveData.dat"
-                        : !taskSaved       ? "TaskManagerSaveData.dat"
+                        !mainSaved           ? "MainSaveData.dat"
+                        : !achievementsSaved ? ACHIEVEMENTS_FILE
+                        : !taskSaved         ? "TaskManagerSaveData.dat"
                         : !coinGroupsSaved ? COIN_GROUP_FILE
                                            : GAME_SAVE_FILE);
             std::fflush(stdout);
@@ -123,6 +126,7 @@ public:
         game_work.loadingSave = true;
         if (LoadMainSaveData())
         {
+            LoadAchievementsSaveData();
             bool read = LoadTaskManagerSaveData();
             std::printf("game: saved task %d restored, its state %s\n", static_cast<int>(m_load.Task()),
                         read ? "read back" : "not read");
@@ -155,6 +159,7 @@ private:
 
     static u32 SaveHash() { return StringHash("savedir"); }
     static constexpr const char* COIN_GROUP_FILE = "CoinGroupManagerSaveData.dat";
+    static constexpr const char* ACHIEVEMENTS_FILE = "AchievementsSaveData.dat";
     static constexpr const char* GAME_SAVE_FILE = "GameSaveData.dat";
 
     bool SaveMainSaveData()
@@ -294,6 +299,27 @@ private:
         }
         loadingGameState = false;
         file.Close();
+    }
+
+    bool SaveAchievementsSaveData()
+    {
+        Ombrel::File file(ACHIEVEMENTS_FILE, Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                          SaveHash());
+        if (!file.Open(nullptr))
+            return false;
+        bool written = AchievementManager::GetInstance()->SaveState(&file);
+        return file.Close() && written;
+    }
+
+    // A damaged record leaves the achievements as read so far.
+    bool LoadAchievementsSaveData()
+    {
+        Ombrel::File file(ACHIEVEMENTS_FILE, Ombrel::File::READ, SaveHash());
+        if (!file.Open(nullptr))
+            return false;
+        bool read = AchievementManager::GetInstance()->LoadState(&file);
+        file.Close();
+        return read;
     }
 
     // A damaged record leaves the groups as read so far; a new run clears them anyway.

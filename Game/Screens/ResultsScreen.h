@@ -1,6 +1,7 @@
 #pragma once
 // The least of the results screen that the game application needs until the title and
-// results screens land: entry, re-entry from the shop, and the screenshot hook.
+// results screens land: entry, re-entry from the shop, and the screenshot hook. It has no
+// screenshot panel, so no action shot is saved unless a test says so.
 
 class Game;
 
@@ -17,8 +18,11 @@ public:
     void ProcessScreenShot() {}
     int Entries() const { return m_entries; }
     int Resets() const { return m_resets; }
+    bool SavedActionShot() const { return m_savedActionShot; }
+    void SetSavedActionShot(bool saved) { m_savedActionShot = saved; }
 
 private:
     int m_entries;
     int m_resets;
+    bool m_savedActionShot = false;
 };

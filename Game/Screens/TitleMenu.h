@@ -52,6 +52,8 @@ public:
     }
     bool IsActive() const { return m_active; }
     bool IsFocus() const { return m_active; }
+    // True while the button frame is out; false without one.
+    bool IsMenuOut() const { return m_buttonFrame && m_buttonFrame->IsFrameOut(); }
     void Draw(Game&)
     {
         if (m_active && m_buttonFrame)

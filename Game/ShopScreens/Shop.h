@@ -65,6 +65,9 @@ public:
             game_work.pSound->PlayEffect(72);
     }
     int CurrentTab() const { return m_currentTab; }
+    // The open tab; -1, the category menu, until the tabs land (or a test opens one).
+    int GetCurrentCategory() const { return m_category; }
+    void SetCurrentCategory(int category) { m_category = category; }
 
     static void SyncedCallback() {}
     static void CatalogUpdateCallback() {}
@@ -73,4 +76,5 @@ private:
     bool m_active;
     int m_corrections;
     int m_currentTab;
+    int m_category = -1;
 };

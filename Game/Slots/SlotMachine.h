@@ -1,6 +1,9 @@
 #pragma once
 // The least of the slot machine that the game application needs until the slot machine
-// lands: a machine that finishes at its first update without a prize.
+// lands: a machine that finishes at its first update without a prize, never shows a win or
+// its prize legend unless a test says so.
+
+#include "Source/Types/Types.h"
 
 class Slot;
 namespace Ombrel
@@ -18,6 +21,17 @@ public:
     void Update() { m_active = false; }
     void Draw() {}
     bool IsActive() const { return m_active; }
+    bool IsRewarding() const { return m_rewarding; }
+    // The name hash of the winning symbol while a win shows.
+    u32 GetRewardHash() const { return m_rewardHash; }
+    bool IsLegendActive() const { return m_legend; }
+    void SetShowing(bool active, bool legend, bool rewarding, u32 rewardHash)
+    {
+        m_active = active;
+        m_legend = legend;
+        m_rewarding = rewarding;
+        m_rewardHash = rewardHash;
+    }
     void Cancel() { m_active = false; }
     // No gadget guarantee to clear yet.
     static void ResetPerkGuarantee() {}
@@ -38,5 +52,8 @@ public:
 
 private:
     bool m_active;
+    bool m_legend = false;
+    bool m_rewarding = false;
+    u32 m_rewardHash = 0;
     Slot* m_reels[3];
 };

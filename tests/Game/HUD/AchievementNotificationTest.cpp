@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <tinyxml.h>
 #include <vector>
 
 #include "Game/App/Game.h"
@@ -35,6 +37,7 @@ namespace
             textures.Add("textures/achievements/completePopup.tex", m_banner.Cast<Ombrel::Texture>());
             textures.Add("textures/menus/shop/achievementBacking.tex", m_backing.Cast<Ombrel::Texture>());
             textures.Add("textures/menus/shop/achievementGlow.tex", m_glow.Cast<Ombrel::Texture>());
+            textures.Add("textures/menus/shop/AchievementIcons/popupicon.tex", m_icon.Cast<Ombrel::Texture>());
             m_sound = game_work.pSound;
             game_work.pSound = nullptr;
             game_work.achievementShowing = false;
@@ -55,6 +58,15 @@ namespace
         }
 
         static AchievementManager& Manager() { return *AchievementManager::GetInstance(); }
+        // An achievement of the points, with the test icon or none.
+        static std::unique_ptr<GameAchievement> Achievement(const char* name, int points, bool icon = false)
+        {
+            TiXmlElement element("achievement");
+            element.SetAttribute("name", name);
+            element.SetAttribute("points", points);
+            element.SetAttribute("texture", icon ? "popupicon" : "noicon");
+            return std::make_unique<GameAchievement>(&element, 0);
+        }
         static void DrainQueue()
         {
             MissionObjective::showingObjectiveComplete = nullptr;
@@ -102,10 +114,8 @@ namespace
 
 TEST_F(AchievementPopup, TheBannerSlidesDownInEightFramesHoldsTwoSecondsAndSlidesBack)
 {
-    GameAchievement achievement;
-    achievement.name = "Runner";
-    achievement.score = 25;
-    ASSERT_TRUE(Manager().UnlockedAchievement(&achievement));
+    std::unique_ptr<GameAchievement> achievement = Achievement("Runner", 25);
+    ASSERT_TRUE(Manager().UnlockedAchievement(achievement.get()));
     AchievementNotification* popup = Front();
     ASSERT_NE(popup, nullptr);
     EXPECT_FLOAT_EQ(popup->Position().y, 192.0f);
@@ -139,11 +149,10 @@ TEST_F(AchievementPopup, TheBannerSlidesDownInEightFramesHoldsTwoSecondsAndSlide
 
 TEST_F(AchievementPopup, OnlyTheFrontPopupRunsAndTheNextStartsTheUpdateAfterItFinished)
 {
-    GameAchievement a, b;
-    a.name = "First";
-    b.name = "Second";
-    Manager().UnlockedAchievement(&a);
-    Manager().UnlockedAchievement(&b);
+    std::unique_ptr<GameAchievement> a = Achievement("First", 0);
+    std::unique_ptr<GameAchievement> b = Achievement("Second", 0);
+    Manager().UnlockedAchievement(a.get());
+    Manager().UnlockedAchievement(b.get());
     EXPECT_FALSE(Manager().UnlockedAchievement(nullptr));
     ASSERT_EQ(Manager().Notifications().size(), 2u);
     AchievementNotification* first = Manager().Notifications()[0];
@@ -211,13 +220,12 @@ TEST_F(AchievementPopup, PlainNotificationsPassInCategoryTwoOncePerThrottlePerio
     Updates(600);
     EXPECT_FLOAT_EQ(AchievementNotification::NotificationTimer(), idle);
     // 7.75 s left: four achievements of 2.25 s each run it out.
-    GameAchievement achievement;
-    achievement.name = "Keeps the throttle running";
+    std::unique_ptr<GameAchievement> achievement = Achievement("Keeps the throttle running", 0);
     int runs = 0;
     while (AchievementNotification::NotificationTimer() > 0.0f && runs < 10)
     {
         network.CallNotificationCallback("dropped while counting", 2, 0);
-        Manager().UnlockedAchievement(&achievement);
+        Manager().UnlockedAchievement(achievement.get());
         ASSERT_EQ(Manager().Notifications().size(), 1u);
         UpdatesUntilGone(Front());
         ++runs;
@@ -253,11 +261,8 @@ TEST_F(AchievementPopup, TheValueTextIsBoundedAndTheMessageCut)
 
 TEST_F(AchievementPopup, TheBannerDrawsInThreePiecesWithTheIconBackingAndGlow)
 {
-    GameAchievement achievement;
-    achievement.name = "Shown";
-    achievement.score = 10;
-    achievement.texture = m_icon;
-    Manager().UnlockedAchievement(&achievement);
+    std::unique_ptr<GameAchievement> achievement = Achievement("Shown", 10, true);
+    Manager().UnlockedAchievement(achievement.get());
     DrawFront();
     EXPECT_TRUE(Sprites().empty()) << "an unstarted pop-up draws nothing";
     Updates(8);
@@ -295,10 +300,8 @@ TEST_F(AchievementPopup, TheBannerDrawsInThreePiecesWithTheIconBackingAndGlow)
 TEST_F(AchievementPopup, MissingTexturesAndTextBoxesAreLeftOut)
 {
     Manager().UnLoadAchievementInfo();
-    GameAchievement achievement;
-    achievement.name = "No content";
-    achievement.score = 3;
-    Manager().UnlockedAchievement(&achievement);
+    std::unique_ptr<GameAchievement> achievement = Achievement("No content", 3);
+    Manager().UnlockedAchievement(achievement.get());
     CustomNotificationCallback("plain", 2, 0);
     Updates(10);
     DrawFront();

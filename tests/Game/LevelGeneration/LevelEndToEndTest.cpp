@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -141,6 +142,8 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
 
     // The same date and clock give the same run.
     ForgetSavedRun();
+    // From the same progress too: the first run's unlocked achievements would show no banner.
+    std::filesystem::remove(m_dir + "/run/data/savedir/achievementssavedata.dat");
     ASSERT_EQ(RunLevel(151, "again.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
     const std::string whole = SkarvelRun::ReadAll(m_dir + "/trace.txt");
     const std::string again = SkarvelRun::ReadAll(m_dir + "/again.txt");
