@@ -422,8 +422,8 @@ void MissionMedal::Landing()
 {
     MedalPlaySound(130);
     Singleton<MissionResultsTask>::GetInstance()->ShakeBoard(_Vector2<float>(0.0f, -4.0f), true);
-    // Medals past the gold levels land with the gold pair.
-    const int metal = std::min(std::max(GetMetalIndex(), 0), 2);
+    // Chosen as the metal's name is: medals past the gold levels land with the gold pair.
+    const int metal = GetMetalIndex() == 0 ? 0 : GetMetalIndex() == 1 ? 1 : 2;
     const _Vector2<float> at(m_slideOffset.x, m_slideOffset.y - 35.0f);
     MedalStartParticles(medalPfxNames[metal * 2], at);
     MedalStartParticles(medalPfxNames[metal * 2 + 1], at);

@@ -571,14 +571,16 @@ TEST_F(MissionMedalTest, LandingShakesTheBoardAndStartsItsMetalsParticles)
         int level;
         const char* metal;
     } const cases[] = {{1, "bronze"}, {6, "silver"}, {11, "gold"},
-                       // Past the gold levels the table has no pair of its own.
-                       {16, "gold"}, {40, "gold"}};
+                       // Past the gold levels the table has no pair of its own; nor for a
+                       // level below 1, which only a damaged record can bring.
+                       {16, "gold"}, {40, "gold"}, {-4, "gold"}};
     MissionResultsTask* board = Singleton<MissionResultsTask>::GetInstance();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.level);
         PSPParticleManager::GetInstance()->ClearEmitters();
-        std::unique_ptr<MissionMedal> medal = Make(c.level, 3);
+        std::unique_ptr<MissionMedal> medal =
+            c.level > 0 ? Make(c.level, 3) : std::unique_ptr<MissionMedal>(new MissionMedal(c.level));
         medal->SlideUp(40.0f);
         Run(*medal, 20);
         const int shakes = board->GetShakes();
