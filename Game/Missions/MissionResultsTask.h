@@ -1,7 +1,8 @@
 #pragma once
 // The least of task 4, the mission results board that the task machine needs until the missions land:
-// a task whose operations do nothing but log its entry, its shared content, the pause
-// screen's list of missions, and the shakes the mission manager asks of it (counted). Its constructor runs during static initialisation,
+// a task whose operations do nothing but log its entry, load the medal's and the star's
+// shared content, count the shakes the mission manager asks of it, and draw the pause
+// screen's list of missions, of which there are none yet. Its constructor runs during static initialisation,
 // before the game-state record exists, and must not read it.
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include "Game/App/Game.h"
 #include "Game/App/Singleton.h"
 #include "Game/App/Task.h"
+#include "Game/Missions/MissionMedal.h"
+#include "Game/Missions/MissionStar.h"
 #include "Source/Types/Vector2.h"
 
 class MissionResultsTask : public Task, public Singleton<MissionResultsTask>
@@ -26,18 +29,27 @@ public:
     void Draw(Game&) override {}
     void Exit(Game&) override {}
 
-    static void LoadContent() {}
-    static void UnloadContent() {}
-    static void PauseDrawObjectives(Game&) {}
-    void ShakeBoard(const _Vector2<float>& shake, bool)
+    static void LoadContent()
     {
-        ++m_shakes;
-        m_lastShake = shake;
+        MissionMedal::LoadContent();
+        MissionStar::LoadContent();
     }
-    int Shakes() const { return m_shakes; }
-    const _Vector2<float>& LastShake() const { return m_lastShake; }
+    static void UnloadContent()
+    {
+        MissionMedal::UnloadContent();
+        MissionStar::UnloadContent();
+    }
+    // Remembers the last shake; the board that moves by it comes with the missions.
+    void ShakeBoard(_Vector2<float> amount, bool)
+    {
+        m_shakeAmount = amount;
+        ++m_shakes;
+    }
+    _Vector2<float> GetShakeAmount() const { return m_shakeAmount; }
+    int GetShakes() const { return m_shakes; }
+    static void PauseDrawObjectives(Game&) {}
 
 private:
+    _Vector2<float> m_shakeAmount = _Vector2<float>(0.0f, 0.0f);
     int m_shakes = 0;
-    _Vector2<float> m_lastShake = _Vector2<float>(0.0f, 0.0f);
 };

@@ -142,6 +142,15 @@ public:
         return true;
     }
 
+    // The plain total version (major x 10000 + minor x 100 + patch) of the save being read:
+    // the main record's stamp / 256; the current version while no record has been read.
+    long GetLoadVersion() const
+    {
+        const u32 stamp = m_load.Word(GameSave::OFFSET_VERSION);
+        return stamp != 0 ? static_cast<long>(stamp / 256)
+                          : static_cast<long>(Game::GetInstance()->GetTotalVersion());
+    }
+
     int GetSaveRequests() const { return m_saveRequests; }
     int GetSaves() const { return m_saves; }
     int GetFailedSaves() const { return m_failedSaves; }

@@ -200,14 +200,14 @@ TEST_F(MissionManagerTest, SlidingInPlaysEachSlotsSoundAndShakesTheBoardWhenItEn
     game_work.frameTime = dt;
     for (int frame = 0; frame < 20 && manager.IsChangingOutObjective(); ++frame)
     {
-        const int shakes = board->Shakes();
+        const int shakes = board->GetShakes();
         const float t = manager.GetChangeTimer() + dt;
         manager.Update();
         int slideSounds = 0;
         for (int s : Sounds())
             slideSounds += s == 127 ? 1 : 0;
-        if (slideSounds || board->Shakes() != shakes)
-            events.push_back(Event{t, slideSounds, board->Shakes() != shakes});
+        if (slideSounds || board->GetShakes() != shakes)
+            events.push_back(Event{t, slideSounds, board->GetShakes() != shakes});
     }
     // Each in the frame whose timer first reaches its moment.
     ASSERT_EQ(events.size(), 4u);
@@ -219,7 +219,7 @@ TEST_F(MissionManagerTest, SlidingInPlaysEachSlotsSoundAndShakesTheBoardWhenItEn
         EXPECT_EQ(events[i].sound, expected[i].sound) << i;
         EXPECT_EQ(events[i].shake, expected[i].shake) << i;
     }
-    EXPECT_FLOAT_EQ(board->LastShake().x, 3.0f);
+    EXPECT_FLOAT_EQ(board->GetShakeAmount().x, 3.0f);
     EXPECT_FALSE(manager.IsChangingOutObjective());
     EXPECT_FLOAT_EQ(manager.GetChangeTimer(), 0.0f);
 }

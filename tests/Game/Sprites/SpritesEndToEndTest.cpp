@@ -69,7 +69,8 @@ TEST_F(SpritesEndToEnd, TheTestSpritePlaysItsCellsInOrderAndTheFountainsComeAndG
     EXPECT_NE(m_out.find("game: sprite loaded"), std::string::npos) << m_out;
     // Stage 3 loads the particle file and says what it read.
     const size_t stage3 = m_out.find("load stage 3 (update 2)");
-    const size_t particles = m_out.find("particles: 8 particle templates and 52 emitters from particles/particles.xml");
+    const size_t particles =
+        m_out.find("particles: 15 particle templates and 59 emitters from particles/particles.xml");
     ASSERT_NE(particles, std::string::npos) << m_out;
     EXPECT_LT(stage3, particles);
     EXPECT_LT(particles, m_out.find("load stage 4 "));

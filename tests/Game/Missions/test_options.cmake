@@ -1,0 +1,2 @@
+# Sound is mixed on demand, not in real time.
+include("${PROJECT_SOURCE_DIR}/tests/Support/LoopbackAudio.cmake")
