@@ -34,6 +34,11 @@ namespace
 
 TEST_F(AchievementEndToEnd, FlyingPast50MetresShowsTheBannerOnce)
 {
+    // The pack's first mission completes in the run's first frame, and its banner would hold
+    // the achievement's back: here it asks for coins instead.
+    UsePackWith("xml/missionsystem/missions.xml",
+                "<MissionFile><Mission UNIQUE_ID='0' MISSION_HASH='COINS_COLLECT_GAME' Param1='500' STARTER='YES' "
+                "DESCRIPTION_STRING='MISSION_COLLECT_COINS_RUN' icon='coins'/></MissionFile>");
     // A tap starts the run; the finger goes down again and the character flies.
     WriteScript("20 touch down 0 500 300\n22 touch up 0 500 300\n60 touch down 0 500 300\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames 270 --script '" + m_dir +
