@@ -533,6 +533,9 @@ void Game::LoadContent26()
 void Game::LoadContent27()
 {
     FlyingPig::LoadContent();
+    // The first level was laid two stages ago, with the built-in pig tuning.
+    if (game_work.pLevel)
+        game_work.pLevel->PlaceFirstFlyingPig();
 }
 
 void Game::LoadContent28()

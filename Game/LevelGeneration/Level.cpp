@@ -42,7 +42,7 @@ Level::Level()
       m_flashTimeLeft(0.0f), m_flashing(false), m_flashColour(Colour::White), m_flashPeakAlpha(0),
       m_delayedCoinCountdown(0), m_forcedCoinSpawns(0), m_vehicleSpeedValue(0.0f), m_vehicleExclusionDistance(0.0f),
       m_lastSlotTokenDistance(0.0f), m_slotTokensThisKilometre(0), m_lastFlyingPigDistance(0.0f),
-      m_flyingPigsThisKilometre(0), m_obstaclesOffTime(0.0f), m_tutorial(false), m_tutorialIdx(0),
+      m_firstFlyingPigDraw(0.0f), m_flyingPigsThisKilometre(0), m_obstaclesOffTime(0.0f), m_tutorial(false), m_tutorialIdx(0),
       m_generationCursor(0.0f, 0.0f), m_spawnCursor(0.0f, 0.0f), m_rewindStartDistance(0), m_rewindTint(REWIND_TINT),
       m_reversing(false), m_rewindStartOffsetX(0.0f), m_rewindStep(REWIND_STEP), m_lastBoostRingCheckDistance(0.0f),
       boostRingBoost(false)
@@ -511,11 +511,17 @@ void Level::PrepareSpawns()
                               (Settings::SLOT_FIRST_SLOT_MAX - Settings::SLOT_FIRST_SLOT_MIN) * r -
                               Settings::SLOT_MAX_DIST_WITHOUT_SLOT;
     m_slotTokensThisKilometre = 0;
-    const float r2 = static_cast<float>(MathHelper::mt.genrand_real2());
-    m_lastFlyingPigDistance = Settings::FLYING_PIG_FIRST_PIG_MIN +
-                              (Settings::FLYING_PIG_FIRST_PIG_MAX - Settings::FLYING_PIG_FIRST_PIG_MIN) * r2 -
-                              Settings::FLYING_PIG_MAX_DIST_WITHOUT_PIG;
+    m_firstFlyingPigDraw = static_cast<float>(MathHelper::mt.genrand_real2());
+    PlaceFirstFlyingPig();
     m_flyingPigsThisKilometre = 0;
+}
+
+void Level::PlaceFirstFlyingPig()
+{
+    m_lastFlyingPigDistance = Settings::FLYING_PIG_FIRST_PIG_MIN +
+                              (Settings::FLYING_PIG_FIRST_PIG_MAX - Settings::FLYING_PIG_FIRST_PIG_MIN) *
+                                  m_firstFlyingPigDraw -
+                              Settings::FLYING_PIG_MAX_DIST_WITHOUT_PIG;
 }
 
 // The first spawn point: one draw, the bracket in double precision.

@@ -230,6 +230,9 @@ public:
     float GetLastSlotTokenDistance() const { return m_lastSlotTokenDistance; }
     u8 GetSlotTokensThisKilometre() const { return m_slotTokensThisKilometre; }
     float GetLastFlyingPigDistance() const { return m_lastFlyingPigDistance; }
+    // Places the first flying pig of the run from the draw the run's start made, with the
+    // pig tuning as it stands now: the first level is laid before that tuning loads.
+    void PlaceFirstFlyingPig();
     u8 GetFlyingPigsThisKilometre() const { return m_flyingPigsThisKilometre; }
     float GetLastBoostRingCheckDistance() const { return m_lastBoostRingCheckDistance; }
 
@@ -299,6 +302,7 @@ private:
     float m_lastSlotTokenDistance;
     u8 m_slotTokensThisKilometre;
     float m_lastFlyingPigDistance;
+    float m_firstFlyingPigDraw;
     u8 m_flyingPigsThisKilometre;
     float m_obstaclesOffTime;
     bool m_tutorial;

@@ -1,2 +1,2 @@
-// Gives the shared precompiled GoogleTest header a target to be built for.
+// Gives the tests' shared precompiled header a target to be built for.
 #include <gtest/gtest.h>

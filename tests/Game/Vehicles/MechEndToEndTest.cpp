@@ -151,17 +151,21 @@ TEST_F(MechEndToEnd, ClosingTheWindowMidAssemblyOrMidRideRestoresIt)
 {
     // The restored run opens paused; its resume button (device 774, 553) is tapped.
     const int resume = 40, restoredFrames = 200;
+    // A ride needs no pickup: that run starts riding, through the start-in-a-vehicle gadget.
     struct Case
     {
         const char* name;
         int closeAt;
         double task;
+        bool startRiding;
     };
-    const Case cases[] = {{"mid-assembly", 860, 6.0}, {"mid-ride", 960, 2.0}};
+    const Case cases[] = {{"mid-assembly", 860, 6.0, false}, {"mid-ride", 100, 2.0, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         ForgetSavedRun();
+        if (c.startRiding)
+            ASSERT_TRUE(EquipGadget("PERK_START_IN_VEHICLE01"));
         WriteScript(MECH_E2E_SCRIPT);
         const std::vector<SkarvelRun::TraceLine> first = RunTraced(c.closeAt);
         ASSERT_EQ(first.size(), static_cast<size_t>(c.closeAt));
