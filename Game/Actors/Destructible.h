@@ -10,7 +10,7 @@
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
 
-class PSPParticleEmitter;
+struct PSPParticleEmitter;
 
 class Destructible : public Actor
 {

@@ -13,7 +13,7 @@
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
 
-class PSPParticleEmitter;
+struct PSPParticleEmitter;
 struct ObstaclePatternInfo;
 namespace Ombrel
 {

@@ -1,5 +1,6 @@
 #include "Game/Actors/Pickup.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Game/App/GameRect.h"
@@ -67,10 +68,20 @@ void Pickup::CollectFlash(const Ombrel::Texture2DPtr& strip, _Vector2<float>& si
     rotation = p <= 33 ? -90.0f : (p <= 66 ? 0.0f : 90.0f);
 }
 
+namespace
+{
+    // Screen coordinates as whole units; a position far beyond any screen (or no number)
+    // is held at a distance that still touches nothing.
+    long PickupScreenUnit(float v)
+    {
+        return v != v ? 0L : static_cast<long>(std::max(-1.0e9f, std::min(1.0e9f, v)));
+    }
+}
+
 bool Pickup::TouchesPlayer(Actor* self, _Vector2<float> screen, GameRect& square)
 {
-    const long left = static_cast<long>(screen.x - 16.0f);
-    const long upper = static_cast<long>(screen.y + 16.0f);
+    const long left = PickupScreenUnit(screen.x - 16.0f);
+    const long upper = PickupScreenUnit(screen.y + 16.0f);
     square.Set(upper - 32, left, upper, left + 32);
     Player* player = game_work.pPlayer;
     if (!player)

@@ -7,7 +7,8 @@
 
 #include "Source/Types/Types.h"
 
-enum UPSCALE_TYPE
+// A plain int underneath: callers may pass a number that names no scale.
+enum UPSCALE_TYPE : int
 {
     UPSCALE_2X = 0,
     UPSCALE_4X = 1

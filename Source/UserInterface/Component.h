@@ -262,10 +262,12 @@ protected:
     AsciiString m_id;
     u32 m_hash;
     ComponentDefinition* m_definition;
-    UIPropertyMapEntry<bool>* m_pIsEnabled;
-    UIPropertyMapEntry<bool>* m_pIsInputEnabled;
-    UIPropertyMapEntry<int>* m_pDrawLayer;
-    UIPropertyMapEntry<int>* m_pUpdateMask;
+    // Null until the property maps exist: a copy's entries announce their changes before
+    // these point into them.
+    UIPropertyMapEntry<bool>* m_pIsEnabled = nullptr;
+    UIPropertyMapEntry<bool>* m_pIsInputEnabled = nullptr;
+    UIPropertyMapEntry<int>* m_pDrawLayer = nullptr;
+    UIPropertyMapEntry<int>* m_pUpdateMask = nullptr;
     UIPropertyMap<bool> m_propertyMap_bool;
     UIPropertyMap<AsciiString> m_propertyMap_string;
     UIPropertyMap<Vector3> m_propertyMap_vector3;

@@ -12,7 +12,8 @@
 namespace Ombrel
 {
 
-enum UIPropertyType
+// Stored and compared as a plain int: a number read from outside may name no type.
+enum UIPropertyType : int
 {
     UIPT_bool = 0,
     UIPT_string = 1,

@@ -133,6 +133,13 @@ TEST_F(StreamUpload, ADeletedBufferIsForgottenByTheBindingCache)
 
 TEST_F(StreamUpload, VertexStreamsUploadEagerly)
 {
+    // Declared before the stream, so that it outlives the stream's last announcement.
+    int definitionEvents = 0;
+    struct Counter
+    {
+        int* count;
+        void On(IVertexStream&) { ++*count; }
+    } counter{&definitionEvents};
     SmartPtr<MemoryVertexSource> source = PositionSource(4);
     VertexStreamBasic stream(source);
     ASSERT_NE(stream._BufferObject(), 0u);
@@ -149,12 +156,6 @@ TEST_F(StreamUpload, VertexStreamsUploadEagerly)
     EXPECT_EQ(GLRecorder::Count("glBufferData"), 1u);
     EXPECT_EQ(GLRecorder::Last("glBufferData")->I(1), 72);
 
-    int definitionEvents = 0;
-    struct Counter
-    {
-        int* count;
-        void On(IVertexStream&) { ++*count; }
-    } counter{&definitionEvents};
     stream.OnDefinitionChanged.RegisterCallee(&counter, &Counter::On);
 
     // The same listing again: announced, nothing uploaded.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 
@@ -23,6 +24,13 @@ typedef TextureInfo::ChannelDescription CD;
 
 namespace
 {
+
+// Reads a clipped coordinate so that the work is not optimised away; a damaged file can give
+// any float, which must not reach an integer conversion.
+u32 FuzzTouchUnit(float v)
+{
+    return std::isfinite(v) && std::fabs(v) < 1.0e9f ? static_cast<u32>(static_cast<s64>(v)) : 0u;
+}
 
 // Lends a record to the transforming sources without giving it up.
 class BorrowedSource : public TextureSource
@@ -179,10 +187,10 @@ u32 Exercise(const TextureSource::Data* d)
         u32 opaqueStart = 0;
         const UVList_CacheData::ClipperTree::IndexList& whole = tree.GetIndices(opaqueStart);
         for (size_t i = 0; i < whole.size(); ++i)
-            sum += (u32)tree.GetVertices().at(whole[i]).x;
+            sum += FuzzTouchUnit(tree.GetVertices().at(whole[i]).x);
         const UVList_CacheData::ClipperTree::IndexList& clipped = tree.GetIndices(&half, 1, opaqueStart);
         for (size_t i = 0; i < clipped.size(); ++i)
-            sum += (u32)tree.GetVertices().at(clipped[i]).x;
+            sum += FuzzTouchUnit(tree.GetVertices().at(clipped[i]).x);
     }
 
     // The consumers allocate by the data present, not by the description.
