@@ -1,6 +1,7 @@
 #include "Game/App/LauncherTrace.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -203,13 +204,42 @@ bool LauncherTrace::Open(const std::string& path)
     return s_traceFile != nullptr;
 }
 
+namespace
+{
+    // One trace line under construction: " name value" pairs in the order they are added.
+    class TraceLineWriter
+    {
+    public:
+        void Add(const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)))
+        {
+            char value[256];
+            va_list args;
+            va_start(args, format);
+            std::vsnprintf(value, sizeof value, format, args);
+            va_end(args);
+            Add(name, std::string(value));
+        }
+        void Add(const char* name, const std::string& value)
+        {
+            if (!m_text.empty())
+                m_text += ' ';
+            m_text += name;
+            m_text += ' ';
+            m_text += value;
+        }
+        const std::string& Text() const { return m_text; }
+
+    private:
+        std::string m_text;
+    };
+}
+
 void LauncherTrace::WriteFrame(int frame)
 {
     if (!s_traceFile)
         return;
     const Level* level = game_work.pLevel;
     const roomInfo* room = LevelGeneration::currentChunk;
-    const int shots = ActorManager::Instance()->Count(2);
     const Player* player = game_work.pPlayer;
     const _Vector2<float> at = player ? player->GetPosition() : _Vector2<float>(0.0f, 0.0f);
     const _Vector2<float> fire = player ? player->GetFirePos() : at;
@@ -217,33 +247,62 @@ void LauncherTrace::WriteFrame(int frame)
     const RobotDog* dog = player ? player->GetPetDog() : nullptr;
     const _Vector2<float> dogAt =
         dog ? dog->GetPosition() + (level ? level->GetOffset() : _Vector2<float>(0.0f, 0.0f)) : _Vector2<float>(0.0f, 0.0f);
-    std::fprintf(s_traceFile,
-                 "frame %d task %ld travel %.2f distance %d velocity %.2f room %08x roomtype %d sector %u song %08x "
-                 "chunks %d layers %d coins %d gadget1 %08x gadget2 %08x playery %.2f paused %d actors %s "
-                 "actorheap %lu shots %d playerx %.2f firex %.2f firey %.2f workers %s pacing %u spawntype %d "
-                 "nextspawnx %.2f spawnline %.2f runcoins %u lasers %s missiles %s signs %s vehicledist %.2f streak %d tokens %d reticlex %s reticley %s vehicle %s "
-                 "speedup %.2f boostgen %d dogstate %d dogx %.2f dogy %.2f revives %d bombs %d shake %d bestboard %d missions %s closecalls %s visor %s banners %d banner %d\n",
-                 frame, game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L,
-                 level ? level->GetTravel() : 0.0f, level ? level->GetDistanceRan() : 0,
-                 Settings::CURRENT_LEVEL_VELOCITY, room ? room->nameHash : 0u, room ? room->type : -1,
-                 static_cast<unsigned>(LevelGeneration::sectorIdx), Ombrel::SoundManager::GetInstance()->GetCurrentSong(),
-                 level ? level->ChunkCount() : 0, level ? level->BackgroundCount() : 0,
-                 Ombrel::InventoryManager::GetInstance()->GetCurrencyQty(COIN_CURRENCY_ID),
-                 PerkSystemManager::GetInstance()->GetPerkInSlot(0), PerkSystemManager::GetInstance()->GetPerkInSlot(1),
-                 at.y, game_work.paused ? 1 : 0, TraceActorCounts().c_str(), Actor::HeapUsed(), shots, at.x,
-                 fire.x, fire.y, TraceWorkerStates().c_str(), LevelPacingSystem::GetInstance()->GetCurrentManager(),
-                 level ? level->GetSpawnType() : 0, level ? level->GetNextSpawnX() : 0.0f,
-                 level ? level->GetSpawnCursor().x : 0.0f, game_work.GetCoinCount(), TraceHazards(4).c_str(),
-                 TraceHazards(5).c_str(), TraceSigns().c_str(), Settings::SPAWN_VEHICLE_DIST,
-                 level ? level->GetStreakDistanceRan() : 0, static_cast<int>(game_work.slotTokens), TraceReticle(player, false).c_str(),
-                 TraceReticle(player, true).c_str(), TraceVehicle(player).c_str(),
-                 level ? level->GetSpeedIncreaseValue() : 0.0f, TraceBoostGenerator(), dog ? dog->GetState() : -1,
-                 dog ? dogAt.x : 0.0f, dog ? dogAt.y : 0.0f,
-                 Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Revive::GetItemIdentifier()),
-                 Ombrel::InventoryManager::GetInstance()->GetItemQty(HUDElement_Bomb::GetItemIdentifier()),
-                 level && level->IsShaking() ? 1 : 0, TraceBestBoardDeclared(), TraceMissions().c_str(),
-                 TraceCloseCalls().c_str(), TraceVisor().c_str(),
-                 TraceBanners(), TraceBannerState());
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+
+    // One field a line, each subsystem appending its own at the end; tests read fields by name.
+    TraceLineWriter line;
+    line.Add("frame", "%d", frame);
+    line.Add("task", "%ld", game_work.pTaskManager ? static_cast<long>(game_work.pTaskManager->GetTask()) : -1L);
+    line.Add("travel", "%.2f", level ? level->GetTravel() : 0.0f);
+    line.Add("distance", "%d", level ? level->GetDistanceRan() : 0);
+    line.Add("velocity", "%.2f", Settings::CURRENT_LEVEL_VELOCITY);
+    line.Add("room", "%08x", room ? room->nameHash : 0u);
+    line.Add("roomtype", "%d", room ? room->type : -1);
+    line.Add("sector", "%u", static_cast<unsigned>(LevelGeneration::sectorIdx));
+    line.Add("song", "%08x", Ombrel::SoundManager::GetInstance()->GetCurrentSong());
+    line.Add("chunks", "%d", level ? level->ChunkCount() : 0);
+    line.Add("layers", "%d", level ? level->BackgroundCount() : 0);
+    line.Add("coins", "%d", inventory->GetCurrencyQty(COIN_CURRENCY_ID));
+    line.Add("gadget1", "%08x", PerkSystemManager::GetInstance()->GetPerkInSlot(0));
+    line.Add("gadget2", "%08x", PerkSystemManager::GetInstance()->GetPerkInSlot(1));
+    line.Add("playery", "%.2f", at.y);
+    line.Add("paused", "%d", game_work.paused ? 1 : 0);
+    line.Add("actors", TraceActorCounts());
+    line.Add("actorheap", "%lu", Actor::HeapUsed());
+    line.Add("shots", "%d", ActorManager::Instance()->Count(2));
+    line.Add("playerx", "%.2f", at.x);
+    line.Add("firex", "%.2f", fire.x);
+    line.Add("firey", "%.2f", fire.y);
+    line.Add("workers", TraceWorkerStates());
+    line.Add("pacing", "%u", LevelPacingSystem::GetInstance()->GetCurrentManager());
+    line.Add("spawntype", "%d", level ? level->GetSpawnType() : 0);
+    line.Add("nextspawnx", "%.2f", level ? level->GetNextSpawnX() : 0.0f);
+    line.Add("spawnline", "%.2f", level ? level->GetSpawnCursor().x : 0.0f);
+    line.Add("runcoins", "%u", game_work.GetCoinCount());
+    line.Add("lasers", TraceHazards(4));
+    line.Add("missiles", TraceHazards(5));
+    line.Add("signs", TraceSigns());
+    line.Add("vehicledist", "%.2f", Settings::SPAWN_VEHICLE_DIST);
+    line.Add("streak", "%d", level ? level->GetStreakDistanceRan() : 0);
+    line.Add("tokens", "%d", static_cast<int>(game_work.slotTokens));
+    line.Add("reticlex", TraceReticle(player, false));
+    line.Add("reticley", TraceReticle(player, true));
+    line.Add("vehicle", TraceVehicle(player));
+    line.Add("speedup", "%.2f", level ? level->GetSpeedIncreaseValue() : 0.0f);
+    line.Add("boostgen", "%d", TraceBoostGenerator());
+    line.Add("dogstate", "%d", dog ? dog->GetState() : -1);
+    line.Add("dogx", "%.2f", dog ? dogAt.x : 0.0f);
+    line.Add("dogy", "%.2f", dog ? dogAt.y : 0.0f);
+    line.Add("revives", "%d", inventory->GetItemQty(HUDElement_Revive::GetItemIdentifier()));
+    line.Add("bombs", "%d", inventory->GetItemQty(HUDElement_Bomb::GetItemIdentifier()));
+    line.Add("shake", "%d", level && level->IsShaking() ? 1 : 0);
+    line.Add("bestboard", "%d", TraceBestBoardDeclared());
+    line.Add("missions", TraceMissions());
+    line.Add("closecalls", TraceCloseCalls());
+    line.Add("visor", TraceVisor());
+    line.Add("banners", "%d", TraceBanners());
+    line.Add("banner", "%d", TraceBannerState());
+    std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 
 void LauncherTrace::Close()
