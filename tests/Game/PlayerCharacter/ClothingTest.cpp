@@ -148,6 +148,11 @@ TEST_F(Catalogue, ParsingPreCachesEachTextureButLoadsNone)
 {
     // The pieces' texture is magnified into a fresh cache folder.
     const std::string cache = ::testing::TempDir() + "clothing_precache_" + std::to_string(getpid());
+    struct RemoveWhenDone
+    {
+        std::string folder;
+        ~RemoveWhenDone() { std::filesystem::remove_all(folder); }
+    } removeCache{cache};
     TestFiles::AddCacheFolder(cache);
     ParseShop();
     EXPECT_TRUE(std::filesystem::is_regular_file(cache + "/upscaled_textures/textures/test/grid_2x2.tex"));
