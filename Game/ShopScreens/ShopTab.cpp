@@ -69,6 +69,23 @@ namespace
         return nullptr;
     }
 
+    bool ShopTabWriteWord(Ombrel::File* file, u32 value)
+    {
+        const u8 bytes[4] = {static_cast<u8>(value), static_cast<u8>(value >> 8), static_cast<u8>(value >> 16),
+                             static_cast<u8>(value >> 24)};
+        return file->Write(bytes, 4);
+    }
+
+    bool ShopTabReadWord(Ombrel::File* file, u32& value)
+    {
+        u8 bytes[4];
+        if (!file->Read(bytes, 4))
+            return false;
+        value = static_cast<u32>(bytes[0]) | static_cast<u32>(bytes[1]) << 8 | static_cast<u32>(bytes[2]) << 16 |
+                static_cast<u32>(bytes[3]) << 24;
+        return true;
+    }
+
     bool ShopTabSameText(const char* a, const char* b)
     {
         return a && b && std::strcmp(a, b) == 0;
@@ -532,39 +549,24 @@ void ShopTab::DeselectAllPerkDisplayItems()
 
 bool ShopTab::SaveState(Ombrel::File* file)
 {
-    if (!file)
-        return false;
-    const u32 count = static_cast<u32>(m_items.size());
-    const u8 countBytes[4] = {static_cast<u8>(count), static_cast<u8>(count >> 8), static_cast<u8>(count >> 16),
-                              static_cast<u8>(count >> 24)};
-    if (!file->Write(countBytes, 4))
+    if (!file || !ShopTabWriteWord(file, static_cast<u32>(m_items.size())))
         return false;
     for (ShopItem* item : m_items)
-    {
-        const u32 unique = ShopTabUniqueNumber(item);
-        const u8 bytes[4] = {static_cast<u8>(unique), static_cast<u8>(unique >> 8), static_cast<u8>(unique >> 16),
-                             static_cast<u8>(unique >> 24)};
-        if (!file->Write(bytes, 4) || !item->SaveState(file))
+        if (!ShopTabWriteWord(file, ShopTabUniqueNumber(item)) || !item->SaveState(file))
             return false;
-    }
     return true;
 }
 
 bool ShopTab::LoadState(Ombrel::File* file)
 {
-    if (!file)
+    u32 count = 0;
+    if (!file || !ShopTabReadWord(file, count))
         return false;
-    u8 bytes[4];
-    if (!file->Read(bytes, 4))
-        return false;
-    const u32 count = static_cast<u32>(bytes[0]) | static_cast<u32>(bytes[1]) << 8 |
-                      static_cast<u32>(bytes[2]) << 16 | static_cast<u32>(bytes[3]) << 24;
     for (u32 entry = 0; entry < count; ++entry)
     {
-        if (!file->Read(bytes, 4))
+        u32 number = 0;
+        if (!ShopTabReadWord(file, number))
             return false;
-        const u32 number = static_cast<u32>(bytes[0]) | static_cast<u32>(bytes[1]) << 8 |
-                           static_cast<u32>(bytes[2]) << 16 | static_cast<u32>(bytes[3]) << 24;
         char unique[16];
         std::snprintf(unique, sizeof unique, "%u", number);
         ShopItem* match = nullptr;
@@ -576,7 +578,8 @@ bool ShopTab::LoadState(Ombrel::File* file)
             }
         // An entry of a row that is gone (or never had a number) is passed over whole, so
         // the rows after it, and the tabs after this one, still read their records.
-        if (match ? !match->LoadState(file) : !file->Read(bytes, 4))
+        u32 state = 0;
+        if (match ? !match->LoadState(file) : !ShopTabReadWord(file, state))
             return false;
     }
     UpdateInformation();
