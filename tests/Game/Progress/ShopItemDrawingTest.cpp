@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "Game/ShopScreens/ShopItem.h"
 #include "Game/ShopScreens/ShopTab.h"
@@ -127,4 +128,31 @@ TEST_F(ShopItemFrame, AHiddenRowStaysOutOfTheListUntilOwned)
     row->Update(*Game::GetInstance(), nullptr, 0, &position);
     EXPECT_TRUE(row->IsActive());
     EXPECT_EQ(row->GetHeight(), 56.0f);
+}
+
+TEST_F(ShopItemFrame, TheSharedButtonsActOnTheLastRowThatUpdatedThemAndEquipAndUnequipClick)
+{
+    ShopItem* row = Row({250, "FRAME_GADGET", "Other", true, 1});
+    Apply(row, "<item><unequipable>true</unequipable></item>");
+    ShopItem::currentPurchaseItem = nullptr;
+    ShopItem::buttonWasSelected = true;
+    EXPECT_FALSE(ShopItem::EquipCallback());
+    EXPECT_FALSE(ShopItem::buttonWasSelected);
+    EXPECT_EQ(TakeEffects(), std::vector<int>{71}) << "the click sounds without a row";
+    EXPECT_FALSE(ShopItem::BuyCallback());
+    EXPECT_TRUE(TakeEffects().empty());
+
+    Coins() = 300;
+    ShopItem::currentPurchaseItem = row;
+    ShopItem::BuyCallback();
+    EXPECT_EQ(Owned(Unique(row)), 1);
+    EXPECT_TRUE(row->IsEquiped());
+    EXPECT_EQ(TakeEffects(), std::vector<int>{75});
+    ShopItem::UnequipCallback();
+    EXPECT_FALSE(row->IsEquiped());
+    EXPECT_EQ(m_shop.GetPopupKind(), 2);
+    EXPECT_EQ(TakeEffects(), std::vector<int>{71});
+    ShopItem::EquipCallback();
+    EXPECT_TRUE(row->IsEquiped());
+    EXPECT_EQ(m_shop.GetPopupKind(), 1);
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Game/ShopScreens/Shop.h"
 #include "Game/ShopScreens/ShopItem.h"
@@ -177,6 +178,7 @@ TEST_F(ShopItemRow, ABoughtEquipableRowPaysCountsEquipsSavesAndShowsTheBoughtPop
     EXPECT_EQ(SaveRequests(), saves + 1);
     EXPECT_EQ(m_shop.GetPopupKind(), 0) << "the bought popup replaces the equipped one";
     EXPECT_TRUE(row->PurchaseSuccessful());
+    EXPECT_EQ(TakeEffects(), std::vector<int>{75});
 }
 
 TEST_F(ShopItemRow, ARefusedPurchaseShowsTheFailureOnlyWhileTheShopIsUp)
@@ -197,6 +199,7 @@ TEST_F(ShopItemRow, ARefusedPurchaseShowsTheFailureOnlyWhileTheShopIsUp)
         EXPECT_EQ(CoinsSpent(), 0u);
         EXPECT_EQ(SaveRequests(), saves);
         EXPECT_EQ(m_shop.GetPopupKind(), shown ? 3 : -1) << shown;
+        EXPECT_EQ(TakeEffects(), shown ? std::vector<int>{76} : std::vector<int>{}) << shown;
         if (shown)
             EXPECT_EQ(m_shop.GetPopupStatus(), Ombrel::AppStoreItem::ASI_InsufficientFunds);
     }
@@ -215,6 +218,7 @@ TEST_F(ShopItemRow, ASilentPurchaseDeliversOnlyAndPromptsAgainAfterwards)
     EXPECT_EQ(CoinsSpent(), 0u);
     EXPECT_EQ(SaveRequests(), saves);
     EXPECT_EQ(m_shop.GetPopupKind(), -1);
+    EXPECT_TRUE(TakeEffects().empty());
     // The prompt is back: an equip now acts and announces itself.
     row->EquipItem();
     EXPECT_TRUE(row->IsEquiped());

@@ -14,7 +14,9 @@
 #include <json/json.h>
 
 #include "Game/App/Game.h"
+#include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/Settings.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/ShopScreens/Shop.h"
@@ -85,6 +87,12 @@ namespace ShopTest
             Ombrel::InventoryManager::GetInstance()->ClearMetaData();
             m_shop.Enter();
             m_shop.SetCurrentCategory(3);
+            // The pack's effect table; without a sound device a started effect still takes
+            // its voice, which is what the tests read.
+            m_savedAudio = Settings::AUDIO_ENABLED;
+            Settings::AUDIO_ENABLED = true;
+            m_sound.reset(new GameSound());
+            game_work.pSound = m_sound.get();
         }
         void TearDown() override
         {
@@ -95,9 +103,24 @@ namespace ShopTest
             ShopItem::UnloadStaticContent();
             ShopItem::UnloadTextures();
             Ombrel::InventoryManager::GetInstance()->ClearMetaData();
+            game_work.pSound = nullptr;
+            m_sound.reset();
+            Settings::AUDIO_ENABLED = m_savedAudio;
             game_work.pFont = m_savedFont;
             game_work.screenSize = m_savedScreen;
             AchievementTest::Fixture::TearDown();
+        }
+
+        // The effects started since the last call, in voice order.
+        std::vector<int> TakeEffects()
+        {
+            std::vector<int> started;
+            for (int i = 0; i < GameSound::NUM_VOICES; ++i)
+                if (!m_sound->GetVoice(i).free && m_sound->GetVoice(i).effect >= 0)
+                    started.push_back(m_sound->GetVoice(i).effect);
+            m_sound->KillAll();
+            m_sound->Update();
+            return started;
         }
 
         static int& Coins() { return Stocked().m_currencies[COIN_CURRENCY_ID]; }
@@ -130,6 +153,8 @@ namespace ShopTest
 
     private:
         Ombrel::FontCacheObjectTTF* m_savedFont = nullptr;
+        std::unique_ptr<GameSound> m_sound;
+        bool m_savedAudio = false;
         _Vector2<float> m_savedScreen;
     };
 }
