@@ -70,8 +70,14 @@ namespace
             return value.asInt64();
         if (value.isUInt64())
             return static_cast<Json::Int64>(value.asUInt64());
+        // A fraction or an exponent in the catalogue must not convert out of range.
         if (value.isDouble())
-            return static_cast<Json::Int64>(value.asDouble());
+        {
+            const double d = value.asDouble();
+            if (!(d > -9.2e18 && d < 9.2e18))
+                return 0;
+            return static_cast<Json::Int64>(d);
+        }
         return 0;
     }
 

@@ -302,7 +302,7 @@ void ShopTab::LoadPerkGroups(TiXmlElement* file)
          group = group->NextSiblingElement("itemGroup"), ++g)
     {
         const char* unlockText = group->Attribute("unlockCount");
-        const int unlockCount = unlockText ? std::atoi(unlockText) : 0;
+        const int unlockCount = unlockText ? static_cast<int>(std::strtol(unlockText, nullptr, 10)) : 0;
         Colour base = Colour::White;
         Colour stroke = Colour::Black;
         const char* baseText = group->Attribute("titleColourBase");
@@ -327,7 +327,7 @@ void ShopTab::LoadPerkGroups(TiXmlElement* file)
                 continue;
             const char* hash = hashElement->GetText() ? hashElement->GetText() : "";
             const char* qtyText = ShopTabChildText(element, "QTY");
-            const int qty = qtyText ? std::atoi(qtyText) : 0;
+            const int qty = qtyText ? static_cast<int>(std::strtol(qtyText, nullptr, 10)) : 0;
             for (ShopItem* item : m_items)
             {
                 if (!ShopTabSameText(item->GetDeliverableIdentifier(), hash))
@@ -461,9 +461,8 @@ void ShopTab::UpdatePerkGroupTexts()
         ShopDivider* divider = m_dividers[g];
         if (!divider || !divider->IsActive())
             continue;
-        int remaining = m_groupUnlockCounts[g] - m_purchasedPerks;
-        if (remaining < 1)
-            remaining = 0;
+        const long long left = static_cast<long long>(m_groupUnlockCounts[g]) - m_purchasedPerks;
+        const int remaining = left < 1 ? 0 : static_cast<int>(left);
         char text[256];
         if (remaining == 1)
             std::snprintf(text, sizeof text, "%s", GETSTRING(&game_work.stringTable, 683));

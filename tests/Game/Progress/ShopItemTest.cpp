@@ -325,3 +325,21 @@ TEST_F(ShopItemRow, TheRecordIsTheSeenBadgeIndexInFourBytes)
     EXPECT_FALSE(row->SaveState(nullptr));
     EXPECT_FALSE(row->LoadState(nullptr));
 }
+
+TEST_F(ShopItemRow, CatalogueValuesOfTheWrongKindOrOutOfRangeGiveTheDefaults)
+{
+    Json::Value sku = ShopTest::Sku(ShopTest::NewUniqueId(), SHOP_ITEM_GADGET);
+    sku["cost"] = 1e300;
+    sku["quantity"] = "many";
+    sku["title"] = 5;
+    sku["deliverable_identifier"] = Json::Value(Json::arrayValue);
+    ShopItem row(&m_shop, sku, Json::Value("not an object"));
+    EXPECT_EQ(row.GetCost(), 0);
+    EXPECT_EQ(row.GetDeliverableQty(), 0);
+    EXPECT_STREQ(row.GetTitle(), "");
+    EXPECT_STREQ(row.GetDeliverableIdentifier(), "");
+    EXPECT_EQ(row.GetItemHash(), 0u);
+    EXPECT_TRUE(row.IsConsumable());
+    ShopItem fromArray(&m_shop, Json::Value(Json::arrayValue), Json::Value());
+    EXPECT_STREQ(fromArray.GetUniqueItemID()->c_str(), "0");
+}
