@@ -316,3 +316,31 @@ TEST_F(ShopTabRows, TheAchievementsTabListsEveryAchievementUnlockedFirst)
     tab->UpdateInformation();
     EXPECT_EQ(static_cast<AchievementItem*>(tab->GetItems()[0])->GetAchievement(), At(1));
 }
+
+TEST_F(ShopTabRows, OnlyTheGadgetsTabHasSlotDisplaysAndHelpAndOnlyItAndMyStuffHaveHeadings)
+{
+    for (int index = 0; index < 8; ++index)
+    {
+        ShopTab* tab = Tab(index);
+        const bool gadgets = index == 4;
+        const bool headings = index == 4 || index == 5;
+        EXPECT_EQ(tab->GetPerkDisplayItem(0) != nullptr, gadgets) << index;
+        EXPECT_EQ(tab->GetHelpText() != nullptr, gadgets) << index;
+        EXPECT_EQ(tab->GetTabDivider(11) != nullptr, headings) << index;
+        EXPECT_EQ(tab->GetTabDivider(12), nullptr);
+        EXPECT_EQ(tab->GetScrollOffset(), gadgets ? -6.0f : 0.0f) << index;
+        if (headings)
+            EXPECT_EQ(tab->GetTabDivider(0)->AreDownArrowsVisible(), gadgets) << index;
+    }
+    ShopTab* gadgets = Tab(4);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(gadgets->GetPerkDisplayItem(i)->position.x, 36.0f + 60.0f * i);
+        EXPECT_EQ(gadgets->GetPerkDisplayItem(i)->position.y, 134.0f);
+        gadgets->GetPerkDisplayItem(i)->SetSelected(true);
+    }
+    EXPECT_EQ(gadgets->GetPerkDisplayItem(2), nullptr);
+    gadgets->UnloadContent();
+    EXPECT_FALSE(gadgets->GetPerkDisplayItem(0)->IsSelected());
+    EXPECT_FALSE(gadgets->GetPerkDisplayItem(1)->IsSelected());
+}
