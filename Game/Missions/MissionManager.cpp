@@ -17,6 +17,7 @@
 #include "Game/Missions/CoinObjective.h"
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
+#include "Game/Missions/ZapperObjective.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Startup/SystemManager.h"
@@ -218,6 +219,10 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
     case OBJECTIVE_CLOSE_CALL:
     case OBJECTIVE_CLOSE_CALL_TOTAL:
         return new CloseCallObjective(info);
+    case OBJECTIVE_FLY_OVER_ZAPPER:
+    case OBJECTIVE_FLY_OVER_ZAPPER_TOTAL:
+    case OBJECTIVE_SLALOM_ZAPPERS:
+        return new ZapperObjective(info);
     default:
         return nullptr;
     }
