@@ -263,7 +263,7 @@ TEST_F(ZapperMissions, TheRecordKeepsCountAndSideAndAShortOneFailsTheLoad)
     Pass(loaded, 80.0f);
     EXPECT_EQ(loaded.GetCount(), 3);
 
-    SpriteTest::WriteAsset("zapper_short.bin", std::string(bytes.begin(), bytes.end() - 1));
+    ASSERT_TRUE(SpriteTest::WriteRecordBytes("zapper_short.bin", bytes, bytes.size() - 1));
     ZapperObjective cut(&info);
     EXPECT_FALSE(SpriteTest::LoadRecord("zapper_short.bin", cut));
 }
