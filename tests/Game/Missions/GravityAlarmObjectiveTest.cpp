@@ -12,6 +12,8 @@
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/Missions/AlarmObjective.h"
 #include "Game/Missions/GravityObjective.h"
+#include "Game/Missions/MissionManager.h"
+#include "Game/Missions/ZapperObjective.h"
 #include "Game/Vehicles/VehicleGravitySuit.h"
 #include "Game/LevelGeneration/VehicleInfo.h"
 #include "tests/Game/Missions/MissionTestSupport.h"
@@ -252,4 +254,27 @@ TEST_F(GravityAlarmMissions, TheRecordsRoundTripAndAShortOneFails)
     AlarmObjective cutAlarm(&alarmInfo);
     EXPECT_FALSE(SpriteTest::LoadRecord("gravity_short.bin", cutGravity));
     EXPECT_FALSE(SpriteTest::LoadRecord("alarm_short.bin", cutAlarm));
+}
+
+TEST_F(GravityAlarmMissions, TheFactoryBuildsTheZapperAlarmAndGravityKinds)
+{
+    const struct
+    {
+        const char* type;
+        bool zapper, alarm, gravity;
+    } cases[] = {{"FLY_OVER_ZAPPER", true, false, false}, {"FLY_OVER_ZAPPER_TOTAL", true, false, false},
+                 {"SLALOM_ZAPPERS", true, false, false},  {"TOUCH_ALARM", false, true, false},
+                 {"TOUCH_ALARM_TOTAL", false, true, false}, {"CHANGE_GRAVITY", false, false, true}};
+    for (const auto& c : cases)
+    {
+        MISSION_INFORMATION info = MissionTest::Definition(c.type, "5");
+        std::unique_ptr<MissionObjective> objective(
+            MissionManager::LoadMissionObjectiveType(&info, MissionManager::GetMissionObjectiveType(&info)));
+        ASSERT_NE(objective, nullptr) << c.type;
+        EXPECT_EQ(dynamic_cast<ZapperObjective*>(objective.get()) != nullptr, c.zapper) << c.type;
+        EXPECT_EQ(dynamic_cast<AlarmObjective*>(objective.get()) != nullptr, c.alarm) << c.type;
+        EXPECT_EQ(dynamic_cast<GravityObjective*>(objective.get()) != nullptr, c.gravity) << c.type;
+        EXPECT_FALSE(objective->IsDistanceObjective()) << c.type;
+        EXPECT_EQ(objective->GetRemaining(), 5) << c.type;
+    }
 }
