@@ -21,6 +21,12 @@ namespace
         return g > 0.0f ? 1 : (g < 0.0f ? -1 : 0);
     }
 
+    // The suit's index in the vehicle set; 0 when the set names none.
+    s32 GravitySuitType()
+    {
+        return static_cast<s32>(LevelPacingSystem::GetInstance()->GetVehicleTypeFromName(0, GRAVITY_SUIT_NAME));
+    }
+
     // The suit the player rides now, or null on foot or on another vehicle.
     const VehicleGravitySuit* GravityRiddenSuit()
     {
@@ -35,14 +41,14 @@ namespace
 }
 
 GravityObjective::GravityObjective()
-    : MissionObjective(nullptr), m_count(0), m_suitVehicleType(0), m_lastGravity(0.0f), m_inSuit(false)
+    : MissionObjective(nullptr), m_count(0), m_suitVehicleType(GravitySuitType()), m_lastGravity(0.0f),
+      m_inSuit(false)
 {
 }
 
 GravityObjective::GravityObjective(MISSION_INFORMATION* info)
-    : MissionObjective(info), m_count(0),
-      m_suitVehicleType(static_cast<s32>(LevelPacingSystem::GetInstance()->GetVehicleTypeFromName(0, GRAVITY_SUIT_NAME))),
-      m_lastGravity(0.0f), m_inSuit(false)
+    : MissionObjective(info), m_count(0), m_suitVehicleType(GravitySuitType()), m_lastGravity(0.0f),
+      m_inSuit(false)
 {
     m_displayValue1 = m_displayValue2 = m_remaining = info ? std::atoi(info->param1) : 0;
     MissionObjective::UpdateDisplayString(false);

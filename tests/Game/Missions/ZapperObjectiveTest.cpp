@@ -396,3 +396,22 @@ TEST_F(ZapperMissions, NoArrowsWhereAnEndLeavesNoRoomOnTheSideToPass)
             EXPECT_EQ(columns, (std::set<float>{-10.0f, 10.0f})) << "two columns beside an upright zapper";
     }
 }
+
+TEST_F(ZapperMissions, ATurningZapperIsNeverUprightAndItsArrowsAreOranger)
+{
+    ZapperHint hint;
+    hint.Init();
+    // Upright at this moment, but turning: one column along its line, from its middle.
+    Zapper(_Vector2<float>(30.0f, 0.0f), 0.0f, 100.0f, true, 2.0f);
+    hint.SetUpDown(true, 1);
+    hint.Update();
+    hint.Draw();
+    const std::vector<QuadBatchEntry> arrows = Arrows();
+    ASSERT_FALSE(arrows.empty());
+    for (const QuadBatchEntry& a : arrows)
+    {
+        EXPECT_NEAR(a.position.x, 30.0f, 1e-3f);
+        EXPECT_GE(a.colour.g, 156);
+        EXPECT_LE(a.colour.g, 170);
+    }
+}
