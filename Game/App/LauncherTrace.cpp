@@ -10,6 +10,7 @@
 #include "Game/Actors/BoostRingGenerator.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Missile.h"
+#include "Game/Actors/Obstacle.h"
 #include "Game/Actors/SectorNumbers.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
@@ -195,6 +196,25 @@ namespace
         const std::deque<AchievementNotification*>& queue = AchievementManager::GetInstance()->Notifications();
         return queue.empty() || !queue.front() || !queue.front()->Started() ? -1 : queue.front()->State();
     }
+
+    // "120.00:-80.00:1:0": each zapper's centre in view coordinates, whether it is on and
+    // whether a zapper mission marked it passed; "-" when there is none.
+    std::string TraceZappers()
+    {
+        std::string text;
+        const float offset = game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f;
+        List<Actor*>::Iterator it;
+        char entry[64];
+        for (long n = 0; Actor* actor = ActorManager::Instance()->GetActor(3, n, &it); ++n)
+        {
+            const Obstacle* zapper = static_cast<const Obstacle*>(actor);
+            std::snprintf(entry, sizeof entry, "%s%.2f:%.2f:%d:%d", text.empty() ? "" : ",",
+                          zapper->GetPosition().x + offset, zapper->GetPosition().y, zapper->IsOn() ? 1 : 0,
+                          zapper->HasPassed() ? 1 : 0);
+            text += entry;
+        }
+        return text.empty() ? "-" : text;
+    }
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -302,6 +322,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("visor", TraceVisor());
     line.Add("banners", "%d", TraceBanners());
     line.Add("banner", "%d", TraceBannerState());
+    line.Add("zappers", TraceZappers());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

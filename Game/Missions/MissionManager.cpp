@@ -13,10 +13,13 @@
 #include "Game/Missions/MissionBadgeManager.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/Missions/AlarmObjective.h"
 #include "Game/Missions/CloseCallObjective.h"
 #include "Game/Missions/CoinObjective.h"
+#include "Game/Missions/GravityObjective.h"
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
+#include "Game/Missions/ZapperObjective.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Startup/SystemManager.h"
@@ -218,6 +221,15 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
     case OBJECTIVE_CLOSE_CALL:
     case OBJECTIVE_CLOSE_CALL_TOTAL:
         return new CloseCallObjective(info);
+    case OBJECTIVE_FLY_OVER_ZAPPER:
+    case OBJECTIVE_FLY_OVER_ZAPPER_TOTAL:
+    case OBJECTIVE_SLALOM_ZAPPERS:
+        return new ZapperObjective(info);
+    case OBJECTIVE_TOUCH_ALARM:
+    case OBJECTIVE_TOUCH_ALARM_TOTAL:
+        return new AlarmObjective(info);
+    case OBJECTIVE_CHANGE_GRAVITY:
+        return new GravityObjective(info);
     default:
         return nullptr;
     }

@@ -499,6 +499,37 @@ namespace SkarvelRun
                 << "<vehicles><vehicle_file>" << table << "</vehicle_file></vehicles>";
         }
 
+        // Gives the next Run a copy of the asset pack that meets hazards early: the level
+        // scrolls at 900 from the start, spawns come 600 apart (so the tutorial's
+        // three zappers, high, over the floor and across the middle, arrive within a few
+        // seconds), the corridor with the alarm light at its door follows the start room, and
+        // the fixed missions are these <Mission> elements.
+        void UsePackWithEarlyHazards(const std::string& missions)
+        {
+            const std::vector<std::string> files = {"xml/levelpacing.xml", "xml/levelfiles/levelgeneration.xml",
+                                                    "xml/missionsystem/missions.xml"};
+            std::string rooms = ReadAll(OMBREL_SOURCE_DIR "/assets/xml/levelfiles/levelgeneration.xml");
+            for (const char* other : {"room_lab.xml", "room_store.xml"})
+            {
+                const size_t at = rooms.find(std::string("<roomType filename=\"") + other);
+                ASSERT_NE(at, std::string::npos) << other;
+                rooms.erase(at, rooms.find("/>", at) + 2 - at);
+            }
+            CopyPackWithout(m_dir + "/run", files);
+            const std::string pack = m_dir + "/run/app/native/assets/";
+            std::ofstream(pack + files[0], std::ios::binary | std::ios::trunc)
+                << "<pacing><level_sequencing>"
+                   "<setting name='START_VELOCITY' value='900'/><setting name='END_VELOCITY' value='900'/>"
+                   "<setting name='VELOCITY_STOP_DISTANCE' value='3000'/>"
+                   "<Default><setting name='MIN_SPAWN_INTERVAL' value='600'/>"
+                   "<setting name='MAX_SPAWN_INTERVAL' value='600'/>"
+                   "<File type='COINS' filename='coinpatterns.xml'/><File type='GATES' filename='zapperpatterns.xml'/>"
+                   "</Default></level_sequencing></pacing>";
+            std::ofstream(pack + files[1], std::ios::binary | std::ios::trunc) << rooms;
+            std::ofstream(pack + files[2], std::ios::binary | std::ios::trunc)
+                << "<MissionFile>" << missions << "</MissionFile>";
+        }
+
         std::string m_dir, m_out, m_err;
         // Whether runs start from the seed's magnified textures (SeedUpscaleCache); tests of
         // the cache itself clear it.

@@ -25,6 +25,7 @@ struct ManifestEntry
     unsigned mips = 1;
     bool sprite = false;  // transparent outside each cell's shape
     bool hues = false;    // each cell its own colour, so a drawn frame can be told apart
+    bool arrowDown = false;  // each cell an arrow pointing down, transparent around it
     bool flat = false;    // fill=RRGGBBAA: one plain colour, no outline or label
     unsigned char fill[4] = {0, 0, 0, 0};
     // cells=RRGGBBAA,...: one plain colour per cell, row by row, no outline or label
@@ -131,6 +132,8 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
                 e.sprite = true;
             else if (words[i] == "hues")
                 e.hues = true;
+            else if (words[i] == "arrowdown")
+                e.arrowDown = true;
             else if (words[i].compare(0, 5, "fill=") == 0 && ParseColour(words[i].substr(5), e.fill))
                 e.flat = true;
             else if (words[i].compare(0, 6, "cells=") == 0)

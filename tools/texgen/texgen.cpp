@@ -155,7 +155,16 @@ Image Draw(const ManifestEntry& e)
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
                 {
-                    if (e.sprite)
+                    if (e.arrowDown)
+                    {
+                        // A shaft a third of the cell wide over a head of the lower half.
+                        const double ux = std::fabs(x + 0.5 - cx) / (w / 2.0), uy = (y + 0.5 - y0) / h;
+                        const bool shaft = uy < 0.5 && ux <= 1.0 / 3.0;
+                        const bool head = uy >= 0.5 && ux <= 2.0 * (1.0 - uy);
+                        if (shaft || head)
+                            img.Set(x, y, fill, plainCell ? fill[3] : 255);
+                    }
+                    else if (e.sprite)
                     {
                         // A superellipse: a rounded square with transparent corners.
                         const double dx = std::fabs(x + 0.5 - cx) / rx, dy = std::fabs(y + 0.5 - cy) / ry;
@@ -173,7 +182,7 @@ Image Draw(const ManifestEntry& e)
                         img.Set(x, y, onBorder ? dark : fill, 255);
                     }
                 }
-            if (plainCell)
+            if (plainCell || e.arrowDown)
                 continue;
             const std::string label =
                 (e.columns * e.rows > 1) ? std::to_string(row * e.columns + col) : name;

@@ -19,6 +19,7 @@
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
@@ -217,6 +218,34 @@ TEST_F(ObstacleTest, HeightsFollowTheBandsTheRangeAndTheSet)
         EXPECT_EQ(zapper->IsBottomAligned(), c.bottomAligned);
         ActorManager::Instance()->Clear();
     }
+}
+
+TEST_F(ObstacleTest, WhileASlalomRunsZappersKeep64InsideTheEndsOfTheirRange)
+{
+    struct Case
+    {
+        const char* what;
+        std::string weights;
+        float plain;
+        float slalom;
+    } const cases[] = {
+        // Flat zappers: the range is the corridor's 256.
+        {"top", "<TopWeight value='100'/>", 128.0f, 64.0f},
+        {"bottom", "<BottomWeight value='100'/>", -128.0f, -64.0f},
+    };
+    for (const Case& c : cases)
+    {
+        for (bool slalom : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (slalom ? ", slalom" : ""));
+            MissionManager::GetInstance()->SetRunningObjectiveType(slalom ? 50 : -1);
+            UseTable(c.weights + Pattern("<maxScale value='160'/><startAngle value='90'/><probability value='1'/>"));
+            SettleCamping();
+            EXPECT_FLOAT_EQ(NewZapper()->GetPosition().y, slalom ? c.slalom : c.plain);
+            ActorManager::Instance()->Clear();
+        }
+    }
+    MissionManager::GetInstance()->SetRunningObjectiveType(-1);
 }
 
 TEST_F(ObstacleTest, APlayerKeepingItsHeightForThreeZappersMeetsTheNextAtThatHeight)

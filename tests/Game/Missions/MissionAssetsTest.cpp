@@ -73,6 +73,6 @@ TEST(MissionAssets, EveryMissionHasItsDescriptionWithThePlaceholderItsClassFills
         EXPECT_EQ(MissionAssetCount(text->second, "%i"), 1) << text->second;
         EXPECT_EQ(MissionAssetCount(text->second, "%s"), 0) << text->second;
     }
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 10);
     EXPECT_EQ(starters, 3);
 }

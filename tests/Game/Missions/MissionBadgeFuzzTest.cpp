@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "Game/App/MersenneTwister.h"
 #include "Game/Missions/MissionBadgeManager.h"
@@ -88,7 +89,7 @@ TEST(MissionBadgeFuzz, DamagedBadgeFilesLoadWhatTheyCanAndCollectingEnds)
 
 TEST(MissionBadgeFuzz, DamagedProgressBodiesKeepTheListsConsistent)
 {
-    const std::string folder = testing::TempDir() + "mission_badge_fuzz";
+    const std::string folder = testing::TempDir() + "mission_badge_fuzz_" + std::to_string(getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     TestFiles::DirectFiles files(folder);
@@ -129,4 +130,5 @@ TEST(MissionBadgeFuzz, DamagedProgressBodiesKeepTheListsConsistent)
         EXPECT_EQ(saved, bytes.substr(0, saved.size())) << what;
         EXPECT_EQ(saved.size(), 4 + 4 * badges.GetCollected().size()) << what;
     }
+    std::filesystem::remove_all(folder);
 }

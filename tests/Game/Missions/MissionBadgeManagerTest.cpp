@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
@@ -56,7 +57,7 @@ namespace
     protected:
         void SetUp() override
         {
-            const std::string path = testing::TempDir() + "mission_badge_saves";
+            const std::string path = testing::TempDir() + "mission_badge_saves_" + std::to_string(getpid());
             std::filesystem::remove_all(path);
             std::filesystem::create_directories(path);
             m_folder = path;
@@ -64,7 +65,12 @@ namespace
             FileManager::GetInstance().RemoveSystem(FileManager::GetInstance().FindSystem(StringHash("base")));
             TestFiles::AddSaveOverWorkingFolder();
         }
-        void TearDown() override { m_files.reset(); }
+        void TearDown() override
+        {
+            m_files.reset();
+            std::error_code error;
+            std::filesystem::remove_all(m_folder, error);
+        }
 
         bool Save(const MissionBadgeManager& badges, const char* name)
         {
@@ -121,7 +127,7 @@ TEST(MissionBadgeDefinitions, ThePackDefinesFiveBadgesWithOnlyOneAllowedFirst)
 
 TEST(MissionBadgeDefinitions, AMissingFileDefinesNoBadge)
 {
-    const std::string path = testing::TempDir() + "mission_badge_empty_pack";
+    const std::string path = testing::TempDir() + "mission_badge_empty_pack_" + std::to_string(getpid());
     std::filesystem::create_directories(path);
     TestFiles::DirectFiles files(path);
     MissionBadgeManager badges;
@@ -130,6 +136,7 @@ TEST(MissionBadgeDefinitions, AMissingFileDefinesNoBadge)
     EXPECT_TRUE(badges.GetUncollected().empty());
     EXPECT_EQ(badges.CollectNewBadge(), nullptr);
     EXPECT_EQ(badges.GetNumCollectedBadges(), 0);
+    std::filesystem::remove_all(path);
 }
 
 TEST(MissionBadgeDefinitions, OnlyTheExactTextFalseForbidsABadgeFirst)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "Game/App/Batch.h"
 #include "Game/App/GameWork.h"
@@ -65,7 +66,8 @@ namespace
             game_work.pBatch->Begin();
             game_work.fastHardware = 1;
 
-            const std::string folder = testing::TempDir() + "mission_badge_strings";
+            m_folder = testing::TempDir() + "mission_badge_strings_" + std::to_string(getpid());
+            const std::string& folder = m_folder;
             std::filesystem::create_directories(folder + "/stringtables");
             std::string header, language, error;
             ASSERT_TRUE(StringTableCompiler::Compile(BADGE_TEST_STRINGS, header, language, error)) << error;
@@ -98,6 +100,8 @@ namespace
             *MissionBadgeManager::GetInstance() = MissionBadgeManager();
             game_work.stringTable.Clear();
             m_files.reset();
+            std::error_code error;
+            std::filesystem::remove_all(m_folder, error);
             delete game_work.pBatch;
             game_work.pBatch = m_batch;
             game_work.fastHardware = m_fast;
@@ -156,6 +160,7 @@ namespace
     private:
         std::vector<Ombrel::Texture2DPtr> m_keep;
         std::unique_ptr<TestFiles::DirectFiles> m_files;
+        std::string m_folder;
         Batch* m_batch = nullptr;
         u8 m_fast = 0;
     };

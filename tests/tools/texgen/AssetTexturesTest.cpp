@@ -81,8 +81,17 @@ TEST(AssetTexturesTest, EveryManifestTextureReadsBackAsDescribed)
             const u32 centre = ((e.height / e.rows / 2) * e.width + e.width / e.columns / 2) * 4;
             EXPECT_EQ(255, p[centre + 3]) << e.path << ": centre of the first cell";
         }
+        // An arrow pointing down: narrow at the top, wide just below the middle.
+        if (e.arrowDown)
+        {
+            auto alpha = [&](u32 x, u32 y) { return p[(y * e.width + x) * 4 + 3]; };
+            EXPECT_EQ(255, alpha(e.width / 2, 2)) << e.path << ": the shaft";
+            EXPECT_EQ(0, alpha(e.width * 3 / 4, 2)) << e.path << ": beside the shaft";
+            EXPECT_EQ(255, alpha(e.width * 3 / 4, e.height / 2 + 1)) << e.path << ": the head";
+            EXPECT_EQ(0, alpha(e.width * 3 / 4, e.height - 2)) << e.path << ": beside the tip";
+        }
         // Sheets of plain cells carry their colour across the whole middle of every cell.
-        for (size_t cell = 0; cell < e.cellColours.size(); ++cell)
+        for (size_t cell = 0; !e.arrowDown && cell < e.cellColours.size(); ++cell)
         {
             const u32 cw = e.width / e.columns, ch = e.height / e.rows;
             const u32 x0 = (u32)(cell % e.columns) * cw, y0 = (u32)(cell / e.columns) * ch;
