@@ -15,6 +15,12 @@
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/Missions/CloseCallObjective.h"
 #include "Game/Missions/CoinObjective.h"
+#include "Game/Missions/GameObjective.h"
+#include "Game/Missions/ItemObjective.h"
+#include "Game/Missions/PauseObjective.h"
+#include "Game/Missions/ShopObjective.h"
+#include "Game/Missions/SlotsObjective.h"
+#include "Game/Missions/TokenObjective.h"
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Source/File/StringHash.h"
@@ -205,7 +211,7 @@ MISSION_INFORMATION* MissionManager::GetEmptyMission(int slot)
 
 MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* info, unsigned type)
 {
-    // Only the coin and close-call kinds exist so far; none of them counts a distance.
+    // None of the kinds built so far counts a distance.
     switch (type)
     {
     case OBJECTIVE_COINS_COLLECT_GAME:
@@ -218,6 +224,24 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
     case OBJECTIVE_CLOSE_CALL:
     case OBJECTIVE_CLOSE_CALL_TOTAL:
         return new CloseCallObjective(info);
+    case OBJECTIVE_TOKENS_COLLECT_GAME:
+    case OBJECTIVE_TOKENS_COLLECT_TOTAL:
+        return new TokenObjective(info);
+    case OBJECTIVE_SLOTS_WIN:
+    case OBJECTIVE_SLOTS_WIN_TOTAL:
+    case OBJECTIVE_SLOTS_CASH_IN:
+        return new SlotsObjective(info);
+    case OBJECTIVE_PLAY_GAME:
+    case OBJECTIVE_START_FROM_MENU:
+        return new GameObjective(info);
+    case OBJECTIVE_ENTER_SHOP:
+        return new ShopObjective(info);
+    case OBJECTIVE_MUTE_MUSIC:
+    case OBJECTIVE_MUTE_SFX:
+    case OBJECTIVE_PAUSE_DURATION:
+        return new PauseObjective(info);
+    case OBJECTIVE_USE_ITEM:
+        return new ItemObjective(info);
     default:
         return nullptr;
     }

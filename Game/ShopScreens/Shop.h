@@ -17,6 +17,7 @@ public:
     virtual ~ShopItem() {}
     virtual void UpdateInformation(ShopTab*, int) {}
     virtual void EquipItem() {}
+    virtual const char* GetTitle() { return ""; }
     ShopTab* GetMyTabPtr() const { return nullptr; }
     int GetCategoryIdx() const { return 0; }
 };
