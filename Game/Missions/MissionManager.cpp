@@ -17,6 +17,12 @@
 #include "Game/Missions/CloseCallObjective.h"
 #include "Game/Missions/CoinObjective.h"
 #include "Game/Missions/GravityObjective.h"
+#include "Game/Missions/GameObjective.h"
+#include "Game/Missions/ItemObjective.h"
+#include "Game/Missions/PauseObjective.h"
+#include "Game/Missions/ShopObjective.h"
+#include "Game/Missions/SlotsObjective.h"
+#include "Game/Missions/TokenObjective.h"
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/Missions/ZapperObjective.h"
@@ -208,7 +214,7 @@ MISSION_INFORMATION* MissionManager::GetEmptyMission(int slot)
 
 MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* info, unsigned type)
 {
-    // Only the coin and close-call kinds exist so far; none of them counts a distance.
+    // None of the kinds built so far counts a distance.
     switch (type)
     {
     case OBJECTIVE_COINS_COLLECT_GAME:
@@ -230,6 +236,24 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
         return new AlarmObjective(info);
     case OBJECTIVE_CHANGE_GRAVITY:
         return new GravityObjective(info);
+    case OBJECTIVE_TOKENS_COLLECT_GAME:
+    case OBJECTIVE_TOKENS_COLLECT_TOTAL:
+        return new TokenObjective(info);
+    case OBJECTIVE_SLOTS_WIN:
+    case OBJECTIVE_SLOTS_WIN_TOTAL:
+    case OBJECTIVE_SLOTS_CASH_IN:
+        return new SlotsObjective(info);
+    case OBJECTIVE_PLAY_GAME:
+    case OBJECTIVE_START_FROM_MENU:
+        return new GameObjective(info);
+    case OBJECTIVE_ENTER_SHOP:
+        return new ShopObjective(info);
+    case OBJECTIVE_MUTE_MUSIC:
+    case OBJECTIVE_MUTE_SFX:
+    case OBJECTIVE_PAUSE_DURATION:
+        return new PauseObjective(info);
+    case OBJECTIVE_USE_ITEM:
+        return new ItemObjective(info);
     default:
         return nullptr;
     }

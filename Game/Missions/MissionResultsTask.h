@@ -1,15 +1,18 @@
 #pragma once
 // The least of task 4, the mission results board that the task machine needs until the missions land:
-// a task whose operations do nothing but log its entry, load the medal's and the star's
-// shared content, count the shakes the mission manager asks of it, and draw the pause
-// screen's list of missions, of which there are none yet. Its constructor runs during static initialisation,
+// a task whose operations do nothing but log its entry, hold its opening state 1 for 1/15 s
+// (not when the player comes back from the shop), load the medal's and the star's shared
+// content, count the shakes the mission manager asks of it, and draw the pause screen's
+// list of missions, of which there are none yet. Its constructor runs during static initialisation,
 // before the game-state record exists, and must not read it.
 
 #include <cstdio>
 
 #include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
 #include "Game/App/Singleton.h"
 #include "Game/App/Task.h"
+#include "Game/App/TaskManager.h"
 #include "Game/Missions/MissionMedal.h"
 #include "Game/Missions/MissionStar.h"
 #include "Source/Types/Vector2.h"
@@ -22,10 +25,24 @@ public:
 
     void Enter(Game& game) override
     {
+        const bool fromShop = game_work.pTaskManager && game_work.pTaskManager->GetLastTask() == 7;
+        state = nextState = fromShop ? 2 : 1;
+        m_stateTime = 0.0f;
         std::printf("task 4 (mission results) entered (update %d)\n", game.UpdateCount());
         std::fflush(stdout);
     }
-    void Update(Game&) override {}
+    void Update(Game&) override
+    {
+        m_stateTime += game_work.frameTime;
+        if (state == 1 && m_stateTime >= 1.0f / 15.0f)
+            state = nextState = 2;
+    }
+    // True in the opening state while the board is the current task: the end-of-run
+    // objectives complete then.
+    bool CanCompleteMissions() const
+    {
+        return game_work.pTaskManager && game_work.pTaskManager->GetTask() == 4 && state == 1;
+    }
     void Draw(Game&) override {}
     void Exit(Game&) override {}
 
@@ -49,7 +66,11 @@ public:
     int GetShakes() const { return m_shakes; }
     static void PauseDrawObjectives(Game&) {}
 
+    static inline u8 state = 0;
+    static inline u8 nextState = 0;
+
 private:
     _Vector2<float> m_shakeAmount = _Vector2<float>(0.0f, 0.0f);
     int m_shakes = 0;
+    float m_stateTime = 0.0f;
 };

@@ -26,7 +26,7 @@ class TitleMenu
 {
 public:
     TitleMenu()
-        : m_active(false), m_retry(false), m_titleTexture(false), m_vorizuvCollected(false),
+        : m_active(false), m_retry(false), m_titleTexture(false), m_vorizuvCollected(false), m_wallBroken(false),
           m_levelScrollDelay(0.0f), m_position(300.0f, 0.0f), m_playerStartOffset(0.0f, 0.0f),
           m_buttonFrame(new ButtonFrame())
     {
@@ -40,6 +40,7 @@ public:
         m_active = true;
         m_retry = false;
         m_vorizuvCollected = false;
+        m_wallBroken = false;
         if (m_buttonFrame)
             m_buttonFrame->Reset();
         if (game_work.pTaskManager)
@@ -52,6 +53,8 @@ public:
     }
     bool IsActive() const { return m_active; }
     bool IsFocus() const { return m_active; }
+    // True once the wall has burst at the start of a run from the title.
+    bool IsWallBroken() const { return m_wallBroken; }
     // True while the button frame is out; false without one.
     bool IsMenuOut() const { return m_buttonFrame && m_buttonFrame->IsFrameOut(); }
     void Draw(Game&)
@@ -81,7 +84,7 @@ public:
 
     // The title's record in the run's snapshot: 46 bytes, packed, one write or read per
     // field. The stand-in holds the room's position, the active flag (its on-screen and focus
-    // flags too) and the vorizuv flag; the scene's other fields are written at their
+    // flags too), the wall and the vorizuv flags; the scene's other fields are written at their
     // starting values and skipped on reading.
     bool SaveState(Ombrel::File* file)
     {
@@ -89,6 +92,7 @@ public:
             return false;
         const u8 active = m_active ? 1 : 0;
         const u8 collected = m_vorizuvCollected ? 1 : 0;
+        const u8 wall = m_wallBroken ? 1 : 0;
         const u8 clear = 0;
         const u8 flickerAlpha = 255;
         const float zero = 0.0f;
@@ -97,7 +101,7 @@ public:
         // vorizuv and launching flags; title speed and height, music delay; alarm touched,
         // flicker on, flicker timer and alpha.
         const void* fields[RECORD_FIELDS] = {&m_position.x, &m_position.y, &active, &active,    &active,
-                                             &zero,         &zero,         &zero,   &clear,     &clear,
+                                             &zero,         &zero,         &zero,   &wall,      &clear,
                                              &collected,    &clear,        &zero,   &titleY,    &zero,
                                              &clear,        &clear,        &zero,   &flickerAlpha};
         for (int i = 0; i < RECORD_FIELDS; ++i)
@@ -121,6 +125,8 @@ public:
                 std::memcpy(&m_position.y, bytes, 4);
             else if (i == 4)
                 m_active = bytes[0] != 0;
+            else if (i == 8)
+                m_wallBroken = bytes[0] != 0;
             else if (i == 10)
                 m_vorizuvCollected = bytes[0] != 0;
         }
@@ -156,20 +162,25 @@ public:
         game_work.cameFromTitle = !m_retry;
         m_retry = false;
         m_active = false;
+        m_wallBroken = true;
         if (game_work.pPlayer)
         {
             game_work.pPlayer->StartIntroSequence();
-            // A free ride on the teleporter: the rider, already placed, arrives by teleporting in.
+            // A free ride on the teleporter: the rider, already placed, arrives by teleporting
+            // in and the wall stays whole.
             if (VehicleTeleporter* teleporter = dynamic_cast<VehicleTeleporter*>(game_work.pPlayer->GetVehicle()))
+            {
                 teleporter->VehicleStartTeleportIn();
+                m_wallBroken = false;
+            }
         }
         else
             game_work.pTaskManager->SetTask(2);
-        BreakWall();
+        if (m_wallBroken)
+            BreakWall();
     }
 
-    // The wall's debris and its dust, placed from the room. A run that starts on the
-    // teleporter will leave the wall whole; the teleporter comes with the vehicles.
+    // The wall's debris and its dust, placed from the room.
     void BreakWall()
     {
         if (PSPParticleEmitter* dust =
@@ -198,6 +209,7 @@ private:
     bool m_retry;
     bool m_titleTexture;
     bool m_vorizuvCollected;
+    bool m_wallBroken;
     float m_levelScrollDelay;
     _Vector2<float> m_position;
     _Vector2<float> m_playerStartOffset;

@@ -1,7 +1,7 @@
 #pragma once
 // The least of the slot machine that the game application needs until the slot machine
-// lands: a machine that finishes at its first update without a prize, never shows a win or
-// its prize legend unless a test says so.
+// lands: a machine that finishes at its first update without a prize, never shows a win,
+// a cash-in or its prize legend unless a test says so.
 
 #include "Source/Types/Types.h"
 
@@ -24,6 +24,12 @@ public:
     bool IsRewarding() const { return m_rewarding; }
     // The name hash of the winning symbol while a win shows.
     u32 GetRewardHash() const { return m_rewardHash; }
+    bool IsCashingIn() const { return m_cashingIn; }
+    // Tokens the last cash-in turned into coins.
+    int GetCashinCount() const { return m_cashinCount; }
+    // The short prize name of the symbol with that name hash, cut to size bytes; a hash of
+    // no symbol names the first. Reads no machine state.
+    static void GetRewardString(unsigned long hash, char* buffer, int size);
     bool IsLegendActive() const { return m_legend; }
     void SetShowing(bool active, bool legend, bool rewarding, u32 rewardHash)
     {
@@ -31,6 +37,12 @@ public:
         m_legend = legend;
         m_rewarding = rewarding;
         m_rewardHash = rewardHash;
+    }
+    void SetCashingIn(bool active, bool cashingIn, int count)
+    {
+        m_active = active;
+        m_cashingIn = cashingIn;
+        m_cashinCount = count;
     }
     void Cancel() { m_active = false; }
     // No gadget guarantee to clear yet.
@@ -55,5 +67,7 @@ private:
     bool m_legend = false;
     bool m_rewarding = false;
     u32 m_rewardHash = 0;
+    bool m_cashingIn = false;
+    int m_cashinCount = 0;
     Slot* m_reels[3];
 };

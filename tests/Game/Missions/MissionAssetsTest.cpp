@@ -1,5 +1,5 @@
 // The pack's mission files: three starters with the asked-for kinds first, the levels, and a
-// description in the string table for every mission with the "%i" its class fills.
+// description in the string table for every mission with the placeholders its class fills.
 
 #include <gtest/gtest.h>
 
@@ -63,16 +63,19 @@ TEST(MissionAssets, EveryMissionHasItsDescriptionWithThePlaceholderItsClassFills
         EXPECT_LT(info.uniqueId, 120);
         const unsigned type = MissionManager::GetMissionObjectiveType(&info);
         EXPECT_TRUE(IsKnownObjectiveHash(info.missionHash));
-        // Only the coin and close-call kinds exist so far.
         MissionObjective* objective = MissionManager::LoadMissionObjectiveType(nullptr, type);
         EXPECT_NE(objective, nullptr);
         delete objective;
         auto text = strings.find(info.descriptionString);
         ASSERT_NE(text, strings.end());
-        // Each class fills "%i" with its target; no other placeholder.
-        EXPECT_EQ(MissionAssetCount(text->second, "%i"), 1) << text->second;
-        EXPECT_EQ(MissionAssetCount(text->second, "%s"), 0) << text->second;
+        // Each class fills "%i" with its target; a prize's win text comes first, an item's
+        // title alone.
+        const bool prize = type == OBJECTIVE_SLOTS_WIN, item = type == OBJECTIVE_USE_ITEM;
+        EXPECT_EQ(MissionAssetCount(text->second, "%i"), item ? 0 : 1) << text->second;
+        EXPECT_EQ(MissionAssetCount(text->second, "%s"), prize || item ? 1 : 0) << text->second;
+        if (prize)
+            EXPECT_LT(text->second.find("%s"), text->second.find("%i")) << text->second;
     }
-    EXPECT_EQ(count, 10);
+    EXPECT_EQ(count, 16);
     EXPECT_EQ(starters, 3);
 }

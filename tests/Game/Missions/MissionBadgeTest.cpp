@@ -18,6 +18,7 @@
 #include "Game/App/MersenneTwister.h"
 #include "Game/Missions/MissionBadge.h"
 #include "Game/Missions/MissionBadgeManager.h"
+#include "Source/File/File.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Texture/TextureManager.h"
 #include "Source/TinyXML/XmlDocument.h"
