@@ -1,7 +1,7 @@
 // The dynamic missions: reading the groups, tags and weights; the star count asked for by
 // the collected and pending stars; candidates by group order, skill mix, tag weight and
 // recent vehicles; the star rule of a level; the ageing of tags; the hand-over from the
-// mission manager once a badge is collected.
+// mission manager once a badge is collected; the pool's progress body.
 
 #include <gtest/gtest.h>
 
@@ -437,4 +437,155 @@ TEST_F(DynamicMissions, ACollectedBadgeHandsTheDealOverAndARestartOpensThePoolAg
     EXPECT_EQ(Age(dynamic, "A"), 1);
     EXPECT_EQ(Age(dynamic, "B"), 1);
     *badges = before;
+}
+
+namespace
+{
+    // The body's bytes, written through the file layer.
+    std::vector<u8> DynamicBody(DynamicMissionManager& dynamic)
+    {
+        EXPECT_TRUE(SpriteTest::SaveRecord("dynamic_save.dat", dynamic));
+        Ombrel::File in("dynamic_save.dat", Ombrel::File::READ, StringHash("cache"));
+        std::vector<u8> bytes;
+        if (!in.Open(nullptr))
+            return bytes;
+        bytes.resize(in.Size());
+        if (!bytes.empty())
+            EXPECT_TRUE(in.Read(bytes.data(), static_cast<u32>(bytes.size())));
+        in.Close();
+        return bytes;
+    }
+
+    bool DynamicLoad(DynamicMissionManager& dynamic, const std::vector<u8>& bytes, size_t size)
+    {
+        EXPECT_TRUE(SpriteTest::WriteRecordBytes("dynamic_in.dat", bytes, size));
+        return SpriteTest::LoadRecord("dynamic_in.dat", dynamic);
+    }
+
+    template <typename T> void DynamicPut(std::vector<u8>& bytes, T value)
+    {
+        const u8* p = reinterpret_cast<const u8*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof value);
+    }
+
+    // What a load may change, as text.
+    std::string DynamicState(const DynamicMissionManager& dynamic)
+    {
+        std::string state;
+        for (const MISSION_GROUP& group : dynamic.GetGroups())
+            for (const MISSION_INFORMATION& mission : group.missions)
+                state += mission.completed ? "1" : "0";
+        for (int i = 0; i < 3; ++i)
+            state += " " + std::to_string(dynamic.GetRecentVehicleTypes()[i]);
+        for (const auto& tag : dynamic.GetTags())
+            state += " " + std::to_string(tag.second.age);
+        return state;
+    }
+}
+
+TEST_F(DynamicMissions, TheBodyHoldsFlagsVehiclesAndTagAgesInItsOrder)
+{
+    DynamicMissionManager& empty = Use("", "", "");
+    std::vector<u8> bytes = DynamicBody(empty);
+    std::vector<u8> want;
+    DynamicPut<u32>(want, 0);
+    DynamicPut<u32>(want, 3);
+    for (int i = 0; i < 3; ++i)
+        DynamicPut<s32>(want, -1);
+    DynamicPut<u32>(want, 0);
+    EXPECT_EQ(bytes, want) << "24 bytes with no groups";
+
+    DynamicMissionManager& dynamic =
+        Use(DynamicMission(2, 5, 1, "Tag1='ZED' Tag2='ALPHA'") + DynamicMission(1, 1, 1, "Tag1='BETA'") +
+                DynamicMission(2, 6, 2) + "<Mission GroupID='3' UNIQUE_ID='9' MISSION_HASH='VEHICLE_COLLECT' Param1='MECH'/>",
+            "", "<Tag Probability='10'/><Tag Probability='20'/><Tag Probability='40'/>");
+    MissionManager manager;
+    dynamic.GetMission(126)->completed = true;
+    dynamic.ClearTagProbabilities(dynamic.GetMission(129));
+    dynamic.RegisterMissionTags(manager);
+    dynamic.ClearTagProbabilities(dynamic.GetMission(121));
+    bytes = DynamicBody(dynamic);
+    want.clear();
+    DynamicPut<u32>(want, 4);
+    // Group order (2 first, as the file names it first), then mission order.
+    for (const std::pair<s32, u8>& entry :
+         std::vector<std::pair<s32, u8>>{{125, 0}, {126, 1}, {121, 0}, {129, 0}})
+    {
+        DynamicPut<s32>(want, entry.first);
+        DynamicPut<u8>(want, entry.second);
+    }
+    DynamicPut<u32>(want, 3);
+    DynamicPut<s32>(want, -1);
+    DynamicPut<s32>(want, -1);
+    DynamicPut<s32>(want, DynamicMissionManager::GetVehicleTypeFromMission(dynamic.GetMission(129)));
+    std::map<u32, s32> ages = {{StringHash("ZED"), 2}, {StringHash("ALPHA"), 2}, {StringHash("BETA"), 0}};
+    DynamicPut<u32>(want, 3);
+    for (const auto& tag : ages)
+    {
+        DynamicPut<u32>(want, tag.first);
+        DynamicPut<s32>(want, tag.second);
+    }
+    EXPECT_EQ(bytes, want) << "tags in ascending hash order";
+
+    // Read back over a restarted pool, and written back the same.
+    dynamic.RestartMissionSystem();
+    const std::string restarted = DynamicState(dynamic);
+    EXPECT_EQ(restarted, "0000 -1 -1 -1 1 1 1");
+    ASSERT_TRUE(DynamicLoad(dynamic, bytes, bytes.size()));
+    EXPECT_TRUE(dynamic.GetMission(126)->completed);
+    EXPECT_EQ(DynamicBody(dynamic), bytes);
+
+    // Cut short anywhere (one cut in three tried), it changes nothing.
+    dynamic.RestartMissionSystem();
+    for (size_t cut = 1; cut < bytes.size(); cut += 3)
+    {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(DynamicLoad(dynamic, bytes, cut));
+        ASSERT_EQ(DynamicState(dynamic), restarted);
+    }
+}
+
+TEST_F(DynamicMissions, ABodyFromOtherDataReadsWhatTheFilesStillDefine)
+{
+    DynamicMissionManager& dynamic = Use(DynamicMission(1, 1, 1, "Tag1='KEPT'") + DynamicMission(1, 2, 2), "",
+                                         "<Tag Probability='10'/><Tag Probability='20'/>");
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<s32, u8>> missions;
+        std::vector<s32> vehicles;
+        std::vector<std::pair<u32, s32>> tags;
+        std::string state;
+    } const cases[] = {
+        {"a removed mission and a removed tag", {{121, 1}, {150, 1}, {122, 0}}, {4, 5, 6},
+         {{StringHash("GONE"), 7}, {StringHash("KEPT"), 0}}, "10 4 5 6 0"},
+        {"a mission not named keeps its flag", {{122, 1}}, {-1, -1, -1}, {}, "01 -1 -1 -1 1"},
+        // A longer list leaves its last value newest; a shorter one leaves the rest.
+        {"five vehicles", {}, {1, 2, 3, 4, 5}, {}, "00 1 2 5 1"},
+        {"one vehicle", {}, {8}, {}, "00 8 -1 -1 1"},
+        {"any completed byte but 0", {{121, 7}}, {}, {}, "10 -1 -1 -1 1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dynamic.RestartMissionSystem();
+        std::vector<u8> bytes;
+        DynamicPut<u32>(bytes, static_cast<u32>(c.missions.size()));
+        for (const auto& m : c.missions)
+        {
+            DynamicPut<s32>(bytes, m.first);
+            DynamicPut<u8>(bytes, m.second);
+        }
+        DynamicPut<u32>(bytes, static_cast<u32>(c.vehicles.size()));
+        for (s32 v : c.vehicles)
+            DynamicPut<s32>(bytes, v);
+        DynamicPut<u32>(bytes, static_cast<u32>(c.tags.size()));
+        for (const auto& t : c.tags)
+        {
+            DynamicPut<u32>(bytes, t.first);
+            DynamicPut<s32>(bytes, t.second);
+        }
+        EXPECT_TRUE(DynamicLoad(dynamic, bytes, bytes.size()));
+        EXPECT_EQ(DynamicState(dynamic), c.state);
+    }
 }
