@@ -429,6 +429,15 @@ TEST_F(DynamicMissions, ACollectedBadgeHandsTheDealOverAndARestartOpensThePoolAg
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_GE(SlotId(manager, slot), 120) << slot;
 
+    // A dynamic mission in a slot is saved under its id and restored by it.
+    ASSERT_TRUE(SpriteTest::SaveRecord("dynamic_manager.dat", manager));
+    {
+        MissionManager restored;
+        ASSERT_TRUE(SpriteTest::LoadRecord("dynamic_manager.dat", restored));
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(SlotId(restored, slot), SlotId(manager, slot)) << slot;
+    }
+
     // The pool's completed count joins the total; a restart clears it with the ages.
     dynamic.GetMission(122)->completed = true;
     EXPECT_EQ(manager.GetTotalCompletedMissions(), 1 * 1 + 0 + 1);
