@@ -14,6 +14,7 @@
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "Source/TinyXML/XmlDocument.h"
+#include "Source/TinyXML/XmlWalk.h"
 
 namespace
 {
@@ -72,29 +73,10 @@ void DynamicMissionManager::LoadXML()
 
 void DynamicMissionManager::ParseElementData(TiXmlNode* node)
 {
-    // Depth first in document order, without recursion: the nesting of a data file is not bounded.
-    TiXmlNode* current = node;
-    while (current)
-    {
-        if (TiXmlElement* element = current->ToElement())
-        {
-            const char* name = element->Value() ? element->Value() : "";
-            if (std::strcmp(name, "DynamicMissionFile") == 0 || std::strcmp(name, "StarProbabilityFile") == 0)
-                ParseAttribs_ElementFile(element);
-            else if (std::strcmp(name, "TagProbabilityFile") == 0)
-                ParseAttribs_TagFile(element);
-        }
-        if (current->FirstChild())
-        {
-            current = current->FirstChild();
-            continue;
-        }
-        while (current && current != node && current->NextSibling() == nullptr)
-            current = current->Parent();
-        if (current == nullptr || current == node)
-            break;
-        current = current->NextSibling();
-    }
+    // Each file holds one of the three; a document holding more is read kind by kind.
+    Ombrel::ForEachElementNamed(node, "DynamicMissionFile", [this](TiXmlElement* e) { ParseAttribs_ElementFile(e); });
+    Ombrel::ForEachElementNamed(node, "StarProbabilityFile", [this](TiXmlElement* e) { ParseAttribs_ElementFile(e); });
+    Ombrel::ForEachElementNamed(node, "TagProbabilityFile", [this](TiXmlElement* e) { ParseAttribs_TagFile(e); });
 }
 
 void DynamicMissionManager::ParseAttribs_ElementFile(TiXmlElement* element)

@@ -450,21 +450,6 @@ TEST_F(DynamicMissions, ACollectedBadgeHandsTheDealOverAndARestartOpensThePoolAg
 
 namespace
 {
-    // The body's bytes, written through the file layer.
-    std::vector<u8> DynamicBody(DynamicMissionManager& dynamic)
-    {
-        EXPECT_TRUE(SpriteTest::SaveRecord("dynamic_save.dat", dynamic));
-        Ombrel::File in("dynamic_save.dat", Ombrel::File::READ, StringHash("cache"));
-        std::vector<u8> bytes;
-        if (!in.Open(nullptr))
-            return bytes;
-        bytes.resize(in.Size());
-        if (!bytes.empty())
-            EXPECT_TRUE(in.Read(bytes.data(), static_cast<u32>(bytes.size())));
-        in.Close();
-        return bytes;
-    }
-
     bool DynamicLoad(DynamicMissionManager& dynamic, const std::vector<u8>& bytes, size_t size)
     {
         EXPECT_TRUE(SpriteTest::WriteRecordBytes("dynamic_in.dat", bytes, size));
@@ -495,7 +480,7 @@ namespace
 TEST_F(DynamicMissions, TheBodyHoldsFlagsVehiclesAndTagAgesInItsOrder)
 {
     DynamicMissionManager& empty = Use("", "", "");
-    std::vector<u8> bytes = DynamicBody(empty);
+    std::vector<u8> bytes = SavedBytes(empty, "dynamic_save.dat");
     std::vector<u8> want;
     DynamicPut<u32>(want, 0);
     DynamicPut<u32>(want, 3);
@@ -513,7 +498,7 @@ TEST_F(DynamicMissions, TheBodyHoldsFlagsVehiclesAndTagAgesInItsOrder)
     dynamic.ClearTagProbabilities(dynamic.GetMission(129));
     dynamic.RegisterMissionTags(manager);
     dynamic.ClearTagProbabilities(dynamic.GetMission(121));
-    bytes = DynamicBody(dynamic);
+    bytes = SavedBytes(dynamic, "dynamic_save.dat");
     want.clear();
     DynamicPut<u32>(want, 4);
     // Group order (2 first, as the file names it first), then mission order.
@@ -542,7 +527,7 @@ TEST_F(DynamicMissions, TheBodyHoldsFlagsVehiclesAndTagAgesInItsOrder)
     EXPECT_EQ(restarted, "0000 -1 -1 -1 1 1 1");
     ASSERT_TRUE(DynamicLoad(dynamic, bytes, bytes.size()));
     EXPECT_TRUE(dynamic.GetMission(126)->completed);
-    EXPECT_EQ(DynamicBody(dynamic), bytes);
+    EXPECT_EQ(SavedBytes(dynamic, "dynamic_save.dat"), bytes);
 
     // Cut short anywhere (one cut in three tried), it changes nothing.
     dynamic.RestartMissionSystem();

@@ -63,16 +63,7 @@ namespace
 
         static std::vector<u8> Body(MissionManager& manager, const char* name = "missions_save.dat")
         {
-            EXPECT_TRUE(SpriteTest::SaveRecord(name, manager));
-            Ombrel::File in(name, Ombrel::File::READ, StringHash("cache"));
-            std::vector<u8> bytes;
-            if (!in.Open(nullptr))
-                return bytes;
-            bytes.resize(in.Size());
-            if (!bytes.empty())
-                EXPECT_TRUE(in.Read(bytes.data(), static_cast<u32>(bytes.size())));
-            in.Close();
-            return bytes;
+            return SavedBytes(manager, name);
         }
 
         // Loads the bytes into the manager; the load's result.
