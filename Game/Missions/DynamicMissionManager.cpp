@@ -28,9 +28,9 @@ namespace
         return v ? std::atoi(v) : fallback;
     }
 
-    int DynamicClamp(int value, int low, int high)
+    int DynamicClamp(s64 value, int low, int high)
     {
-        return value < low ? low : value > high ? high : value;
+        return value < low ? low : value > high ? high : static_cast<int>(value);
     }
 
     // The slot's objective when it is unfinished and has a definition; else null.
@@ -85,7 +85,8 @@ void DynamicMissionManager::ParseAttribs_ElementFile(TiXmlElement* element)
     {
         MISSION_GROUP* group = GetGroupInformation(e);
         MISSION_INFORMATION info = MissionManager::GetMissionInformation(e);
-        info.uniqueId += MISSION_ID_OFFSET;
+        // Wraps rather than overflows for an id at the top of the range.
+        info.uniqueId = static_cast<s32>(static_cast<u32>(info.uniqueId) + static_cast<u32>(MISSION_ID_OFFSET));
         group->missions.push_back(info);
     }
     for (TiXmlElement* e = element->FirstChildElement("Level"); e; e = e->NextSiblingElement("Level"))
@@ -143,7 +144,8 @@ void DynamicMissionManager::ParseAttribs_TagFile(TiXmlElement* element)
 
 void DynamicMissionManager::LoadDifficultyMission(MissionManager& missions, int slot)
 {
-    int s = missions.GetMissionStarsCollected();
+    // Wide: the collected stars come from the progress file.
+    s64 s = missions.GetMissionStarsCollected();
     for (int i = 0; i < MissionManager::NUM_SLOTS; ++i)
         if (MissionObjective* objective = DynamicPendingObjective(missions, i))
             s += objective->GetMissionInfo()->difficulty;
@@ -160,7 +162,7 @@ void DynamicMissionManager::LoadDifficultyMission(MissionManager& missions, int 
     else if (s <= 114)
         mission = GetBestFitMission(missions, slot, 3);
     else if (s < DYNAMIC_STAR_CEILING)
-        mission = GetBestFitMission(missions, slot, DYNAMIC_STAR_CEILING - s);
+        mission = GetBestFitMission(missions, slot, DYNAMIC_STAR_CEILING - static_cast<int>(s));
 
     if (mission)
     {
@@ -270,9 +272,9 @@ int DynamicMissionManager::GetNextStarCount(MissionManager& missions, int slot)
             rule = &entry;
             break;
         }
-    // About the stars a free slot will receive.
-    const int average = rule ? (rule->minStars + rule->maxStars / 2) / 3 : 1;
-    int sum = 0;
+    // About the stars a free slot will receive. Wide: the limits are data.
+    const s64 average = rule ? (static_cast<s64>(rule->minStars) + rule->maxStars / 2) / 3 : 1;
+    s64 sum = 0;
     for (int j = 0; j < MissionManager::NUM_SLOTS; ++j)
     {
         if (MissionObjective* objective = DynamicPendingObjective(missions, j))

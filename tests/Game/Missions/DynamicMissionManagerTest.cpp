@@ -101,10 +101,13 @@ TEST_F(DynamicMissions, TheFilesGiveGroupsTagsRulesAndWeights)
             "MISSION_HASH='COINS_COLLECT_GAME' Probability='30'/>"
             // A later mission of the group does not change its kind or tags.
             "<Mission GroupID='7' skill_grind='GRIND' Tag1='OTHER' UNIQUE_ID='1' MISSION_HASH='COINS_COLLECT_GAME'/>"
-            "<Mission skill_grind='skill' Tag1='AIR' UNIQUE_ID='5' MISSION_HASH='SPEND_COINS'/>",
+            "<Mission skill_grind='skill' Tag1='AIR' UNIQUE_ID='5' MISSION_HASH='SPEND_COINS'/>"
+            // The largest id wraps past the top instead of overflowing.
+            "<Mission GroupID='9' UNIQUE_ID='2147483647' MISSION_HASH='SPEND_COINS'/>",
             "<Level Level='2' Star1='5' Star2='6' Star3='7' MinStars='4' MaxStars='8'/><Level/>",
             "<Tag Probability='10'/><Tag/><Tag Probability='40'/>");
-    ASSERT_EQ(dynamic.GetGroups().size(), 2u);
+    ASSERT_EQ(dynamic.GetGroups().size(), 3u);
+    EXPECT_EQ(dynamic.GetGroups()[2].missions[0].uniqueId, static_cast<s32>(0x80000077u));
     const MISSION_GROUP& seven = dynamic.GetGroups()[0];
     EXPECT_EQ(seven.groupId, 7u);
     EXPECT_TRUE(seven.skill);
@@ -359,6 +362,8 @@ TEST_F(DynamicMissions, TheLevelRuleBoundsTheStarsOfTheThreeSlots)
         {"Level='1' Star1='1' Star2='1' Star3='1' MinStars='3' MaxStars='9'", true, {1, 2, 3}},
         // Max 6: the average is (3 + 3) / 3 = 2, sum 4, hi 2.
         {"Level='1' Star1='1' Star2='1' Star3='1' MinStars='3' MaxStars='6'", true, {1, 2}},
+        // Limits at the top of the range: the average alone is 1073741823, without overflow.
+        {"Level='1' Star1='1' Star2='1' Star3='1' MinStars='2147483647' MaxStars='2147483647'", true, {1}},
     };
     for (const Case& c : cases)
     {
