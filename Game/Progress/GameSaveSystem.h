@@ -402,15 +402,15 @@ private:
     {
         return SaveBackedUpBody(BADGES_FILE, [](Ombrel::File* f) { return MissionBadgeManager::GetInstance()->SaveState(f); });
     }
-    // The badges' reader keeps what it read before a failure: it reads into a copy.
+    // The badges' reader keeps what it read before a failure, so a trial read on a manager
+    // without definitions comes first (badge displays point into the real one's).
     static bool LoadMissionBadgesSaveData()
     {
         return LoadBackedUpBody(BADGES_FILE, [](Ombrel::File* f) {
-            MissionBadgeManager staged = *MissionBadgeManager::GetInstance();
-            if (!staged.LoadState(f))
+            MissionBadgeManager trial;
+            if (!trial.LoadState(f) || !f->Seek(Ombrel::FILESEEK_SET, 0))
                 return false;
-            *MissionBadgeManager::GetInstance() = staged;
-            return true;
+            return MissionBadgeManager::GetInstance()->LoadState(f);
         });
     }
 
