@@ -1,5 +1,6 @@
 #include "Game/Missions/MissionInformation.h"
 
+#include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 
 namespace
@@ -65,4 +66,20 @@ unsigned ObjectiveTypeOfHash(u32 hash)
 bool IsKnownObjectiveHash(u32 hash)
 {
     return ObjectiveHashIndex(hash) < OBJECTIVE_TYPE_COUNT;
+}
+
+bool MISSION_INFORMATION::Write(Ombrel::File* file) const
+{
+    const u8 byte = completed ? 1 : 0;
+    return file->Write(&byte, 1);
+}
+
+bool MISSION_INFORMATION::Read(Ombrel::File* file)
+{
+    // Any byte but 0 reads as completed: a damaged save must not load an invalid bool.
+    u8 byte = 0;
+    if (!file->Read(&byte, 1))
+        return false;
+    completed = byte != 0;
+    return true;
 }

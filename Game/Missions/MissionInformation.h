@@ -4,8 +4,17 @@
 
 #include "Source/Types/Types.h"
 
+namespace Ombrel
+{
+    class File;
+}
+
 struct MISSION_INFORMATION
 {
+    // The one saved byte of a definition, `completed`; true when it was transferred.
+    bool Write(Ombrel::File* file) const;
+    bool Read(Ombrel::File* file);
+
     // Stars the mission is worth; a placeholder has 0.
     u8 difficulty = 1;
     // Fixed missions below 120, dynamic ones their file id + 120, placeholders 10000 + slot.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <tinyxml.h>
 
@@ -23,10 +25,12 @@
 #include "Game/Missions/ShopObjective.h"
 #include "Game/Missions/SlotsObjective.h"
 #include "Game/Missions/TokenObjective.h"
+#include "Game/Missions/DynamicMissionManager.h"
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/Missions/ZapperObjective.h"
 #include "Source/File/StringHash.h"
+#include "Source/File/File.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Startup/SystemManager.h"
 #include "Source/TinyXML/XmlDocument.h"
@@ -75,6 +79,7 @@ MissionManager::MissionManager()
         m_objectives[i] = nullptr;
         m_slideStart[i] = MISSION_NOT_SLIDING;
         m_slideEnd[i] = MISSION_NOT_SLIDING;
+        m_refillPending[i] = false;
     }
     LoadInitial();
 }
@@ -301,7 +306,11 @@ bool MissionManager::AlreadyInMissions(const MISSION_INFORMATION* info) const
 
 void MissionManager::LoadDifficultyMission(int slot)
 {
-    // From the first prestige badge on, the dynamic selection deals; it lands with the badges.
+    if (GetNumCollectedBadges() >= 1)
+    {
+        DynamicMissionManager::GetInstance()->LoadDifficultyMission(*this, slot);
+        return;
+    }
     for (MISSION_INFORMATION& mission : m_missions)
     {
         if (!mission.completed && mission.active && !AlreadyInMissions(&mission))
@@ -524,7 +533,7 @@ void MissionManager::RestartMissionSystem()
         mission.completed = false;
     m_starsCollected = 0;
     m_level = 0;
-    // The dynamic missions restart here once they exist.
+    DynamicMissionManager::GetInstance()->RestartMissionSystem();
 }
 
 bool MissionManager::WillRestart() const
@@ -541,8 +550,8 @@ int MissionManager::GetTotalCompletedMissions() const
     int completed = 0;
     for (const MISSION_INFORMATION& mission : m_missions)
         completed += mission.completed ? 1 : 0;
-    // The dynamic missions' count joins once they exist.
-    return GetNumCollectedBadges() * static_cast<int>(m_missions.size()) + completed;
+    return GetNumCollectedBadges() * static_cast<int>(m_missions.size()) + completed +
+           DynamicMissionManager::GetInstance()->GetTotalCompletedMissions();
 }
 
 bool MissionManager::IsObjectiveType(int type) const
@@ -617,4 +626,174 @@ bool MissionManager::IsCloseCallActive(long actorType) const
     if (actorType == 5)
         return m_closeCallMissile;
     return false;
+}
+
+namespace
+{
+    // A placeholder's id: 10000 + its slot.
+    const u32 MISSION_PLACEHOLDER_ID = 10000;
+
+    template <typename T> bool MissionSaveWrite(Ombrel::File* file, const T& value)
+    {
+        return file->Write(value);
+    }
+
+    template <typename T> bool MissionSaveRead(Ombrel::File* file, T& value)
+    {
+        return file->Read(value);
+    }
+
+    // What a body read before any of it is applied.
+    struct MissionLoadStage
+    {
+        enum SlotState
+        {
+            SLOT_NOT_RESTORED,
+            SLOT_EMPTY,
+            SLOT_RESTORED
+        };
+
+        s32 level = 0;
+        float percent = 0.0f;
+        s32 stars = 0;
+        s32 dayStamp = 0;
+        std::vector<std::pair<MISSION_INFORMATION*, bool>> completed;
+        SlotState slots[MissionManager::NUM_SLOTS] = {SLOT_NOT_RESTORED, SLOT_NOT_RESTORED, SLOT_NOT_RESTORED};
+        MissionObjective* objectives[MissionManager::NUM_SLOTS] = {};
+
+        ~MissionLoadStage()
+        {
+            for (MissionObjective* objective : objectives)
+                delete objective;
+        }
+    };
+}
+
+bool MissionManager::SaveState(Ombrel::File* file)
+{
+    if (!MissionSaveWrite(file, m_level) || !MissionSaveWrite(file, m_levelPercent) ||
+        !MissionSaveWrite(file, m_starsCollected) || !MissionSaveWrite(file, m_dayStamp) ||
+        !MissionSaveWrite(file, static_cast<u32>(m_missions.size())))
+        return false;
+    for (const MISSION_INFORMATION& mission : m_missions)
+        if (!MissionSaveWrite(file, mission.uniqueId) || !mission.Write(file))
+            return false;
+    if (!MissionSaveWrite(file, static_cast<u32>(NUM_SLOTS)))
+        return false;
+    for (MissionObjective* objective : m_objectives)
+    {
+        const u8 present = objective ? 1 : 0;
+        if (!MissionSaveWrite(file, present))
+            return false;
+        if (objective &&
+            (!MissionSaveWrite(file, static_cast<u32>(objective->GetUniqueID())) || !objective->SaveState(file)))
+            return false;
+    }
+    return true;
+}
+
+bool MissionManager::LoadState(Ombrel::File* file)
+{
+    MissionLoadStage stage;
+    u32 count = 0;
+    if (!MissionSaveRead(file, stage.level) || !MissionSaveRead(file, stage.percent) ||
+        !MissionSaveRead(file, stage.stars) || !MissionSaveRead(file, stage.dayStamp) || !MissionSaveRead(file, count))
+        return false;
+    for (u32 n = 0; n < count; ++n)
+    {
+        s32 id = 0;
+        MISSION_INFORMATION scratch;
+        if (!MissionSaveRead(file, id) || !scratch.Read(file))
+            return false;
+        for (MISSION_INFORMATION& mission : m_missions)
+            if (mission.uniqueId == id)
+            {
+                stage.completed.push_back(std::make_pair(&mission, scratch.completed));
+                break;
+            }
+    }
+
+    if (!MissionSaveRead(file, count))
+        return false;
+    // Handing out a slot's placeholder resets its record: a body that fails must not.
+    MISSION_INFORMATION placeholders[NUM_SLOTS];
+    for (int i = 0; i < NUM_SLOTS; ++i)
+        placeholders[i] = *GetEmptyMission(i);
+    auto failed = [&placeholders]() {
+        for (int i = 0; i < NUM_SLOTS; ++i)
+            *GetEmptyMission(i) = placeholders[i];
+        return false;
+    };
+    // More slots than the manager has are not ours to read.
+    const u32 slots = count < static_cast<u32>(NUM_SLOTS) ? count : static_cast<u32>(NUM_SLOTS);
+    for (u32 i = 0; i < slots; ++i)
+    {
+        u8 present = 0;
+        if (!MissionSaveRead(file, present))
+            return failed();
+        if (present == 0)
+        {
+            stage.slots[i] = MissionLoadStage::SLOT_EMPTY;
+            continue;
+        }
+        u32 id = 0;
+        if (!MissionSaveRead(file, id))
+            return failed();
+        MISSION_INFORMATION* definition = nullptr;
+        if (id >= MISSION_PLACEHOLDER_ID && id < MISSION_PLACEHOLDER_ID + slots)
+            definition = GetEmptyMission(static_cast<int>(i));
+        else if (id >= static_cast<u32>(DynamicMissionManager::MISSION_ID_OFFSET))
+            definition = DynamicMissionManager::GetInstance()->GetMission(id);
+        else
+            for (MISSION_INFORMATION& mission : m_missions)
+                if (static_cast<u32>(mission.uniqueId) == id)
+                {
+                    definition = &mission;
+                    break;
+                }
+        MissionObjective* objective =
+            definition && IsKnownObjectiveHash(definition->missionHash)
+                ? LoadMissionObjectiveType(definition, GetMissionObjectiveType(definition))
+                : nullptr;
+        // The class, and so the length, of an unknown mission's record is not stored: the
+        // bytes after it cannot be told apart, and this slot and the rest are dealt anew.
+        if (!objective)
+            break;
+        stage.objectives[i] = objective;
+        if (!objective->LoadState(file))
+            return failed();
+        stage.slots[i] = MissionLoadStage::SLOT_RESTORED;
+    }
+
+    const int levels = NumMissionLevels();
+    m_level = stage.level < 0 ? 0 : stage.level > levels ? levels : stage.level;
+    m_starsCollected = stage.stars < 0 ? 0 : stage.stars;
+    float percent = stage.percent;
+    if (percent != percent)
+        percent = LevelPercent(m_level);
+    m_levelPercent = percent < 0.0f ? 0.0f : percent > 100.0f ? 100.0f : percent;
+    m_dayStamp = stage.dayStamp;
+    for (const std::pair<MISSION_INFORMATION*, bool>& entry : stage.completed)
+        entry.first->completed = entry.second;
+    for (int i = 0; i < NUM_SLOTS; ++i)
+    {
+        delete m_objectives[i];
+        m_objectives[i] = stage.objectives[i];
+        stage.objectives[i] = nullptr;
+        m_refillPending[i] = stage.slots[i] == MissionLoadStage::SLOT_NOT_RESTORED;
+        // The completed flags came after the objectives' own records.
+        if (m_objectives[i])
+            m_objectives[i]->UpdateDisplayString(true);
+    }
+    return true;
+}
+
+void MissionManager::RefillUnrestoredSlots()
+{
+    for (int i = 0; i < NUM_SLOTS; ++i)
+        if (m_refillPending[i])
+        {
+            m_refillPending[i] = false;
+            LoadDifficultyMission(i);
+        }
 }

@@ -16,6 +16,7 @@ class TiXmlNode;
 namespace Ombrel
 {
     class BakedStringBox;
+    class File;
 }
 
 class MissionManager
@@ -60,6 +61,16 @@ public:
     void LevelUpLevel();
     bool ReachedMaxLevel() const;
     int GetLevelIndex() const { return m_level; }
+
+    // The progress body: the level, its percentage, the stars, the day stamp, each fixed
+    // mission's completed flag and the three slots with their objectives' own records.
+    bool SaveState(Ombrel::File* file);
+    // All or nothing: a body that does not read whole leaves the manager as it was. Slots
+    // whose mission cannot be restored are emptied and wait for RefillUnrestoredSlots.
+    bool LoadState(Ombrel::File* file);
+    // Deals into the slots the last LoadState could not restore; called once the badges,
+    // which decide between fixed and dynamic missions, are loaded.
+    void RefillUnrestoredSlots();
 
     void RestartMissionSystem();
     bool WillRestart() const;
@@ -124,4 +135,5 @@ private:
     bool m_closeCallMissile;
     int m_standInType;
     int m_standInVehicle;
+    bool m_refillPending[NUM_SLOTS];
 };

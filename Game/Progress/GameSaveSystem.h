@@ -2,7 +2,9 @@
 // The least of the progress saver that the game application needs until progress and saves
 // land: the main record's version, audio and task fields ("MainSaveData.dat", the rest of
 // the record stays zero and is not applied), the achievements ("AchievementsSaveData.dat"),
-// the current task's state ("TaskManagerSaveData.dat"), the coin groups ("CoinGroupManagerSaveData.dat") and the
+// the missions ("MissionManagerSaveData.dat", "DynamicMissionManagerSaveData.dat" and
+// "MissionBadgesSaveData.dat", each also copied into the save cache, whose copy is read when
+// the save folder's does not read whole), the current task's state ("TaskManagerSaveData.dat"), the coin groups ("CoinGroupManagerSaveData.dat") and the
 // in-run snapshot ("GameSaveData.dat": inside a run the title's, the level's and the
 // actors' sections, each behind the marker "TAGS"; empty outside a run), all in the save
 // folder. Loading applies the saved task, reads its state back, then restores the run from
@@ -21,6 +23,9 @@
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/CoinGroupManager.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/Missions/DynamicMissionManager.h"
+#include "Game/Missions/MissionBadgeManager.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/Progress/AchievementManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/TitleMenu.h"
@@ -97,22 +102,25 @@ public:
             return;
         m_saving = true;
         // In the fixed order of the progress files.
-        bool mainSaved = SaveMainSaveData();
-        bool achievementsSaved = SaveAchievementsSaveData();
-        bool taskSaved = SaveTaskManagerSaveData();
-        bool coinGroupsSaved = SaveCoinGroupManagerSaveData();
-        bool snapshotSaved = SaveGameSaveData();
-        if (mainSaved && achievementsSaved && taskSaved && coinGroupsSaved && snapshotSaved)
+        const char* failed = nullptr;
+        auto saved = [&failed](bool written, const char* name) {
+            if (!written && !failed)
+                failed = name;
+        };
+        saved(SaveMainSaveData(), "MainSaveData.dat");
+        saved(SaveAchievementsSaveData(), ACHIEVEMENTS_FILE);
+        saved(SaveMissionManagerSaveData(), MISSION_FILE);
+        saved(SaveDynamicMissionManagerSaveData(), DYNAMIC_MISSION_FILE);
+        saved(SaveTaskManagerSaveData(), "TaskManagerSaveData.dat");
+        saved(SaveMissionBadgesSaveData(), BADGES_FILE);
+        saved(SaveCoinGroupManagerSaveData(), COIN_GROUP_FILE);
+        saved(SaveGameSaveData(), GAME_SAVE_FILE);
+        if (!failed)
             ++m_saves;
         else
         {
             ++m_failedSaves;
-            std::printf("game: progress not saved (%s could not be written; the previous file is kept)\n",
-                        !mainSaved           ? "MainSaveData.dat"
-                        : !achievementsSaved ? ACHIEVEMENTS_FILE
-                        : !taskSaved         ? "TaskManagerSaveData.dat"
-                        : !coinGroupsSaved ? COIN_GROUP_FILE
-                                           : GAME_SAVE_FILE);
+            std::printf("game: progress not saved (%s could not be written; the previous file is kept)\n", failed);
             std::fflush(stdout);
         }
         m_saving = false;
@@ -127,10 +135,15 @@ public:
         if (LoadMainSaveData())
         {
             LoadAchievementsSaveData();
+            LoadMissionManagerSaveData();
+            LoadDynamicMissionManagerSaveData();
             bool read = LoadTaskManagerSaveData();
             std::printf("game: saved task %d restored, its state %s\n", static_cast<int>(m_load.Task()),
                         read ? "read back" : "not read");
             std::fflush(stdout);
+            LoadMissionBadgesSaveData();
+            // The badges decide between fixed and dynamic missions.
+            MissionManager::GetInstance()->RefillUnrestoredSlots();
             LoadCoinGroupManagerSaveData();
             LoadGameSaveData();
         }
@@ -165,8 +178,14 @@ private:
 
     // Far above any task's state; a larger file is none of ours and is not kept.
     static const u32 TASK_STATE_LIMIT = 65536;
+    // Far above any mission body.
+    static const u32 BACKED_UP_BODY_LIMIT = 1u << 20;
 
     static u32 SaveHash() { return StringHash("savedir"); }
+    static u32 BackupHash() { return StringHash("savecache"); }
+    static constexpr const char* MISSION_FILE = "MissionManagerSaveData.dat";
+    static constexpr const char* DYNAMIC_MISSION_FILE = "DynamicMissionManagerSaveData.dat";
+    static constexpr const char* BADGES_FILE = "MissionBadgesSaveData.dat";
     static constexpr const char* COIN_GROUP_FILE = "CoinGroupManagerSaveData.dat";
     static constexpr const char* ACHIEVEMENTS_FILE = "AchievementsSaveData.dat";
     static constexpr const char* GAME_SAVE_FILE = "GameSaveData.dat";
@@ -318,6 +337,81 @@ private:
             return false;
         bool written = AchievementManager::GetInstance()->SaveState(&file);
         return file.Close() && written;
+    }
+
+    // A progress body written to the save folder and, once that is in place, copied into the
+    // save cache.
+    template <typename Writer> static bool SaveBackedUpBody(const char* name, Writer write)
+    {
+        Ombrel::File file(name, Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE, SaveHash());
+        if (!file.Open(nullptr))
+            return false;
+        const bool written = write(&file);
+        if (!file.Close() || !written)
+            return false;
+        const std::vector<u8> bytes = ReadSaveFile(name, BACKED_UP_BODY_LIMIT);
+        Ombrel::File backup(name, Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE, BackupHash());
+        if (backup.Open(nullptr))
+        {
+            const bool copied = bytes.empty() || backup.Write(bytes.data(), static_cast<u32>(bytes.size()));
+            if (!backup.Close() || !copied)
+                std::printf("game: the backup of %s could not be written\n", name);
+        }
+        return true;
+    }
+
+    // The save folder's copy of a progress body, else the save cache's; a reader applies a
+    // body only when it reads whole, so a damaged copy leaves the state for the next one.
+    template <typename Reader> static bool LoadBackedUpBody(const char* name, Reader read)
+    {
+        for (u32 system : {SaveHash(), BackupHash()})
+        {
+            Ombrel::File file(name, Ombrel::File::READ, system);
+            if (!file.Open(nullptr))
+                continue;
+            const bool whole = read(&file);
+            file.Close();
+            if (whole)
+                return true;
+            std::printf("game: %s%s does not read whole; not applied\n", system == BackupHash() ? "the backup of " : "",
+                        name);
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+    static bool SaveMissionManagerSaveData()
+    {
+        return SaveBackedUpBody(MISSION_FILE, [](Ombrel::File* f) { return MissionManager::GetInstance()->SaveState(f); });
+    }
+    static bool LoadMissionManagerSaveData()
+    {
+        return LoadBackedUpBody(MISSION_FILE, [](Ombrel::File* f) { return MissionManager::GetInstance()->LoadState(f); });
+    }
+    static bool SaveDynamicMissionManagerSaveData()
+    {
+        return SaveBackedUpBody(DYNAMIC_MISSION_FILE,
+                                [](Ombrel::File* f) { return DynamicMissionManager::GetInstance()->SaveState(f); });
+    }
+    static bool LoadDynamicMissionManagerSaveData()
+    {
+        return LoadBackedUpBody(DYNAMIC_MISSION_FILE,
+                                [](Ombrel::File* f) { return DynamicMissionManager::GetInstance()->LoadState(f); });
+    }
+    static bool SaveMissionBadgesSaveData()
+    {
+        return SaveBackedUpBody(BADGES_FILE, [](Ombrel::File* f) { return MissionBadgeManager::GetInstance()->SaveState(f); });
+    }
+    // The badges' reader keeps what it read before a failure, so a trial read on a manager
+    // without definitions comes first (badge displays point into the real one's).
+    static bool LoadMissionBadgesSaveData()
+    {
+        return LoadBackedUpBody(BADGES_FILE, [](Ombrel::File* f) {
+            MissionBadgeManager trial;
+            if (!trial.LoadState(f) || !f->Seek(Ombrel::FILESEEK_SET, 0))
+                return false;
+            return MissionBadgeManager::GetInstance()->LoadState(f);
+        });
     }
 
     // A damaged record leaves the achievements as read so far.

@@ -423,6 +423,16 @@ namespace SkarvelRun
         // title instead of bringing the run back.
         void ForgetSavedRun() const { std::filesystem::remove(m_dir + "/run/data/savedir/gamesavedata.dat"); }
 
+        // Removes the missions' progress files and their backups, so the next start deals the
+        // starter missions again.
+        void ForgetMissionProgress() const
+        {
+            for (const char* folder : {"/run/data/savedir/", "/run/cachesave/"})
+                for (const char* name : {"missionmanagersavedata.dat", "dynamicmissionmanagersavedata.dat",
+                                         "missionbadgessavedata.dat"})
+                    std::filesystem::remove(m_dir + folder + name);
+        }
+
         // Writes the touch script that "--script '<m_dir>/script.txt'" reads.
         void WriteScript(const std::string& text) { std::ofstream(m_dir + "/script.txt") << text; }
 

@@ -144,6 +144,7 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     ForgetSavedRun();
     // From the same progress too: the first run's unlocked achievements would show no banner.
     std::filesystem::remove(m_dir + "/run/data/savedir/achievementssavedata.dat");
+    ForgetMissionProgress();
     ASSERT_EQ(RunLevel(151, "again.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
     const std::string whole = SkarvelRun::ReadAll(m_dir + "/trace.txt");
     const std::string again = SkarvelRun::ReadAll(m_dir + "/again.txt");

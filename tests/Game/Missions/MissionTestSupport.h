@@ -137,10 +137,10 @@ namespace MissionTest
         // Effects started since the last call, in voice order.
         static std::vector<int> Sounds() { return SpriteTest::GameParts::TakeStartedEffects(); }
 
-        // Bytes an objective's SaveState writes.
-        static std::vector<u8> SavedBytes(MissionObjective& objective, const char* name)
+        // Bytes an object's SaveState writes.
+        template <typename T> static std::vector<u8> SavedBytes(T& object, const char* name)
         {
-            EXPECT_TRUE(SpriteTest::SaveRecord(name, objective));
+            EXPECT_TRUE(SpriteTest::SaveRecord(name, object));
             Ombrel::File in(name, Ombrel::File::READ, StringHash("cache"));
             std::vector<u8> bytes;
             if (!in.Open(nullptr))

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -95,4 +97,114 @@ TEST_F(MissionsEndToEnd, TheFirstMissionCompletesAtOnceAndBannersQueueBySlot)
     EXPECT_EQ(MissionsE2ESlot(line(second - 2), 0).substr(0, 4), "0:2:") << "and was held the frame before";
     EXPECT_EQ(MissionsE2ESlot(line(second), 1).substr(0, 4), "1:1:");
     EXPECT_EQ(line(MISSIONS_E2E_BUY + 2).fields.at("closecalls"), "-") << "its close-call mission is done";
+}
+
+namespace
+{
+    // The pack's missions with the coins-over-all-runs mission as the first starter.
+    const char* const MISSIONS_E2E_TOTAL_FIRST =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><MissionFile>"
+        "<Mission UNIQUE_ID=\"3\" MISSION_HASH=\"COINS_COLLECT_TOTAL\" Param1=\"5000\" DIFFICULTY=\"3\" STARTER=\"YES\" "
+        "SHOW_PROGRESS=\"YES\" DESCRIPTION_STRING=\"MISSION_COLLECT_COINS_TOTAL\" icon=\"coins\" />"
+        "<Mission UNIQUE_ID=\"1\" MISSION_HASH=\"CLOSE_CALL\" Param1=\"GATES\" Param2=\"2\" DIFFICULTY=\"2\" STARTER=\"YES\" "
+        "SHOW_PROGRESS=\"YES\" DESCRIPTION_STRING=\"MISSION_CLOSE_CALL_ZAPPERS_RUN\" icon=\"closecall\" />"
+        "<Mission UNIQUE_ID=\"2\" MISSION_HASH=\"COINS_NOT_COLLECT\" Param1=\"200\" DIFFICULTY=\"2\" STARTER=\"YES\" "
+        "SHOW_PROGRESS=\"NO\" DESCRIPTION_STRING=\"MISSION_NO_COINS_DISTANCE\" icon=\"coins\" />"
+        "<Mission UNIQUE_ID=\"0\" MISSION_HASH=\"COINS_COLLECT_GAME\" Param1=\"10\" DIFFICULTY=\"1\" "
+        "SHOW_PROGRESS=\"NO\" DESCRIPTION_STRING=\"MISSION_COLLECT_COINS_RUN\" icon=\"coins\" />"
+        "</MissionFile>";
+    const char* const MISSIONS_E2E_FILES[] = {"missionmanagersavedata.dat", "dynamicmissionmanagersavedata.dat",
+                                              "missionbadgessavedata.dat"};
+
+    class MissionsRestartEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        MissionsRestartEndToEnd() : Fixture("skarvel-missionsave") {}
+
+        std::string SaveFile(const char* name) const { return SkarvelRun::ReadAll(m_dir + "/run/data/savedir/" + name); }
+
+        int RunFrames(int frames, const std::string& script)
+        {
+            WriteScript(script);
+            return Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                       "/script.txt' --frames " + std::to_string(frames) + " --trace '" + m_dir + "/trace.txt'");
+        }
+
+        std::vector<SkarvelRun::TraceLine> Trace() const
+        {
+            return SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+        }
+
+        // A run started by a tap, held through the pinned run's opening coins, paused from
+        // the corner and quit from the pause screen, then left at the title until the window
+        // closes.
+        void RunAndQuit()
+        {
+            UsePackWith("xml/missionsystem/missions.xml", MISSIONS_E2E_TOTAL_FIRST);
+            ASSERT_EQ(RunFrames(370, "30 touch down 0 500 300\n31 touch up 0 500 300\n"
+                                     "270 touch down 0 500 300\n300 touch up 0 500 300\n"
+                                     "320 touch down 0 994 26\n321 touch up 0 994 26\n"
+                                     "340 touch down 0 250 553\n341 touch up 0 250 553\n"),
+                      0)
+                << m_err;
+        }
+
+    };
+}
+
+TEST_F(MissionsRestartEndToEnd, MissionProgressSurvivesARestartByteForByte)
+{
+    RunAndQuit();
+    const std::vector<SkarvelRun::TraceLine> first = Trace();
+    ASSERT_FALSE(first.empty());
+    const std::string slot0 = MissionsE2ESlot(first.back(), 0);
+    ASSERT_EQ(slot0.substr(0, 4), "3:0:") << m_out;
+    const int remaining = std::atoi(slot0.c_str() + 4);
+    EXPECT_LT(remaining, 5000) << "the run collected coins";
+    std::vector<std::string> saved;
+    for (const char* name : MISSIONS_E2E_FILES)
+    {
+        saved.push_back(SaveFile(name));
+        EXPECT_FALSE(saved.back().empty()) << name;
+    }
+
+    ASSERT_EQ(RunFrames(30, ""), 0) << m_err;
+    const std::vector<SkarvelRun::TraceLine> second = Trace();
+    ASSERT_FALSE(second.empty());
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(MissionsE2ESlot(second.back(), slot), MissionsE2ESlot(first.back(), slot)) << slot;
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(SaveFile(MISSIONS_E2E_FILES[i]), saved[i]) << MISSIONS_E2E_FILES[i];
+}
+
+TEST_F(MissionsRestartEndToEnd, DamagedMissionFilesStillStartWithThreeMissions)
+{
+    ASSERT_EQ(RunFrames(30, ""), 0) << m_err;
+    const std::string saves = m_dir + "/run/data/savedir/", backups = m_dir + "/run/cachesave/";
+    for (const char* name : MISSIONS_E2E_FILES)
+        ASSERT_TRUE(std::filesystem::exists(backups + name)) << name << " has its backup";
+    // Cut short in the save folder, garbage or missing in the backup.
+    const std::string mission = SaveFile(MISSIONS_E2E_FILES[0]);
+    ASSERT_GT(mission.size(), 30u);
+    std::ofstream(saves + MISSIONS_E2E_FILES[0], std::ios::binary | std::ios::trunc) << mission.substr(0, 30);
+    std::ofstream(backups + MISSIONS_E2E_FILES[0], std::ios::binary | std::ios::trunc)
+        << std::string("\x00\x00\x00\x00\x00\x00\xa0\x40\x03\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\x7f", 20);
+    std::ofstream(saves + MISSIONS_E2E_FILES[1], std::ios::binary | std::ios::trunc) << std::string("\x09\x00", 2);
+    std::filesystem::remove(backups + MISSIONS_E2E_FILES[1]);
+    for (const std::string& folder : {saves, backups})
+        std::ofstream(folder + MISSIONS_E2E_FILES[2], std::ios::binary | std::ios::trunc)
+            << std::string("\xff\xff\xff\x0f\x01\x00", 6);
+    std::ofstream(saves + "taskmanagersavedata.dat", std::ios::binary | std::ios::trunc) << "\x05";
+
+    ASSERT_EQ(RunFrames(30, ""), 0) << m_err;
+    EXPECT_TRUE(OutHas("MissionManagerSaveData.dat does not read whole")) << m_out;
+    EXPECT_TRUE(OutHas("the backup of MissionManagerSaveData.dat does not read whole")) << m_out;
+    EXPECT_TRUE(OutHas("DynamicMissionManagerSaveData.dat does not read whole")) << m_out;
+    EXPECT_TRUE(OutHas("MissionBadgesSaveData.dat does not read whole")) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = Trace();
+    ASSERT_FALSE(trace.empty());
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(MissionsE2ESlot(trace.back(), slot).substr(0, 2), std::to_string(slot) + ":") << "the starters";
+    // The orderly exit writes them whole again.
+    EXPECT_EQ(SaveFile(MISSIONS_E2E_FILES[0]), mission);
 }
