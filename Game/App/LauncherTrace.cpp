@@ -28,6 +28,7 @@
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
 #include "Game/Progress/AchievementManager.h"
+#include "Game/Slots/SlotMachine.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
@@ -195,6 +196,13 @@ namespace
         const std::deque<AchievementNotification*>& queue = AchievementManager::GetInstance()->Notifications();
         return queue.empty() || !queue.front() || !queue.front()->Started() ? -1 : queue.front()->State();
     }
+
+    // The slot machine's state during a visit, -1 outside one.
+    int TraceSlotState()
+    {
+        const SlotMachine* machine = game_work.pSlotMachine;
+        return machine && machine->IsActive() ? machine->GetState() : -1;
+    }
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -302,6 +310,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("visor", TraceVisor());
     line.Add("banners", "%d", TraceBanners());
     line.Add("banner", "%d", TraceBannerState());
+    line.Add("slotstate", "%d", TraceSlotState());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 
