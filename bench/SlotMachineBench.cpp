@@ -1,0 +1,68 @@
+// One frame of the slot machine, headless: its update and its drawing with the reels
+// spinning and the prize legend open over them, flushed by the 2D system.
+// Aim: under 1 ms of CPU per frame.
+
+#include <benchmark/benchmark.h>
+
+#include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
+#include "Game/Slots/SlotLegend.h"
+#include "Game/Slots/SlotMachine.h"
+#include "Source/Display/Simple2DSystem.h"
+#include "Source/Font/FontCacheObjectTTF.h"
+#include "Source/Font/FontInterface.h"
+#include "bench/BenchAssetPack.h"
+
+namespace
+{
+    // Opens the legend as a tap on its strip would once it has slid up.
+    struct SlotBenchLegendAccess : SlotLegend
+    {
+        static u8 SlotLegend::*State() { return &SlotBenchLegendAccess::m_state; }
+    };
+
+    SlotMachine* SlotBenchMachine()
+    {
+        static SlotMachine* s_machine = nullptr;
+        if (s_machine)
+            return s_machine;
+        Game::GetInstance();
+        OpenDisplayAndAssetPack();
+        Ombrel::FontInterface::GetInstance()->Initialize(2.0f, 1.0f, Ombrel::ATLAS_TEXTURE_MODE_A8, false);
+        Ombrel::FontInterface::GetInstance()->SetDefaultHorizontalLineSpacing(-1);
+        game_work.pFont =
+            new Ombrel::FontCacheObjectTTF("fonts/rurezorirovev.ttf", Ombrel::FontInterface::GetInstance(), 256, 256);
+        game_work.pFont->m_upperCaseOnly = true;
+        game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
+        game_work.frameTime = 1.0f / 60.0f;
+        int sizes[2] = {1000, 1000};
+        Ombrel::Simple2DSystem::Init(2, sizes);
+        s_machine = new SlotMachine();
+        game_work.pSlotMachine = s_machine;
+        game_work.slotTokens = 5;
+        s_machine->Start();
+        for (int n = 0; n < 600 && s_machine->GetState() != SlotMachine::STATE_SPINNING; ++n)
+            s_machine->Update();
+        s_machine->GetLegend()->*SlotBenchLegendAccess::State() = SlotLegend::LEGEND_OPEN;
+        return s_machine;
+    }
+
+    void BM_SlotMachineFrame(benchmark::State& state)
+    {
+        SlotMachine* machine = SlotBenchMachine();
+        Ombrel::DisplayManager& display = Ombrel::DisplayManager::GetInstance();
+        for (auto _ : state)
+        {
+            display.BeginFrame();
+            Ombrel::Simple2DSystem::StartFrame();
+            machine->Update();
+            machine->Draw();
+            Ombrel::Simple2DSystem::EndFrame(true);
+            display.EndFrame();
+            display.SwapBuffers();
+        }
+        if (machine->GetState() != SlotMachine::STATE_SPINNING || !machine->IsLegendActive())
+            state.SkipWithError("the machine left its spinning state or closed the legend");
+    }
+    BENCHMARK(BM_SlotMachineFrame);
+}
