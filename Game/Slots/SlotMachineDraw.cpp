@@ -65,6 +65,26 @@ namespace
         SlotScreenSprite(texture, centre, size, 0.0f, 1.0f, 0.0f, 1.0f, Colour::White);
     }
 
+    // A window frame's three pieces: the u ranges of the left cap, the middle and the right
+    // cap, and the bottom of their common v range (from 0).
+    struct SlotScreenFramePieces
+    {
+        float left[2];
+        float middle[2];
+        float right[2];
+        float v1;
+    };
+
+    // The middle piece at the centre, the caps beside it.
+    void SlotScreenFrame(Ombrel::Texture2DPtr& texture, _Vector2<float> centre, _Vector2<float> cap,
+                         _Vector2<float> middle, const SlotScreenFramePieces& pieces)
+    {
+        const _Vector2<float> side((middle.x + cap.x) / 2.0f, 0.0f);
+        SlotScreenSprite(texture, centre, middle, pieces.middle[0], pieces.middle[1], 0.0f, pieces.v1, Colour::White);
+        SlotScreenSprite(texture, centre - side, cap, pieces.left[0], pieces.left[1], 0.0f, pieces.v1, Colour::White);
+        SlotScreenSprite(texture, centre + side, cap, pieces.right[0], pieces.right[1], 0.0f, pieces.v1, Colour::White);
+    }
+
     Ombrel::BakedStringBox* SlotScreenBox(float pointSize, int width, int height)
     {
         return new Ombrel::BakedStringBox(game_work.pFont, pointSize, width, height, Ombrel::ALIGN_CENTRE, 1, 0);
@@ -285,31 +305,21 @@ void SlotMachine::DrawSlotWindow(_Vector2<float> centre)
     const float texW = SlotScreenTextureWidth(m_reelWindowTexture);
     const float texH = m_reelWindowTexture ? static_cast<float>(m_reelWindowTexture->GetHeight()) : 0.0f;
     const _Vector2<float> cap(0.25f * texW, 0.5f * texH);
-    const _Vector2<float> middle(72.0f, cap.y);
-    const _Vector2<float> side((middle.x + cap.x) / 2.0f, 0.0f);
-    SlotScreenSprite(m_reelWindowTexture, centre, middle, 0.46875f, 0.53125f, 0.0f, 1.0f, Colour::White);
-    SlotScreenSprite(m_reelWindowTexture, centre - side, cap, 0.0f, 0.5f, 0.0f, 1.0f, Colour::White);
-    SlotScreenSprite(m_reelWindowTexture, centre + side, cap, 0.5f, 1.0f, 0.0f, 1.0f, Colour::White);
+    const SlotScreenFramePieces pieces = {{0.0f, 0.5f}, {0.46875f, 0.53125f}, {0.5f, 1.0f}, 1.0f};
+    SlotScreenFrame(m_reelWindowTexture, centre, cap, _Vector2<float>(72.0f, cap.y), pieces);
 }
 
 void SlotMachine::DrawInfoWindow(_Vector2<float> centre)
 {
-    const _Vector2<float> cap(22.0f, 80.0f);
-    const _Vector2<float> middle(318.0f, 80.0f);
-    const _Vector2<float> side((middle.x + cap.x) / 2.0f, 0.0f);
-    SlotScreenSprite(m_infoWindowsTexture, centre, middle, 0.140625f, 0.203125f, 0.0f, 0.625f, Colour::White);
-    SlotScreenSprite(m_infoWindowsTexture, centre - side, cap, 0.0f, 0.171875f, 0.0f, 0.625f, Colour::White);
-    SlotScreenSprite(m_infoWindowsTexture, centre + side, cap, 0.171875f, 0.34375f, 0.0f, 0.625f, Colour::White);
+    const SlotScreenFramePieces pieces = {{0.0f, 0.171875f}, {0.140625f, 0.203125f}, {0.171875f, 0.34375f}, 0.625f};
+    SlotScreenFrame(m_infoWindowsTexture, centre, _Vector2<float>(22.0f, 80.0f), _Vector2<float>(318.0f, 80.0f), pieces);
 }
 
 void SlotMachine::DrawTokenWindow(_Vector2<float> centre)
 {
-    const _Vector2<float> cap(22.0f, 80.0f);
-    const _Vector2<float> middle(70.0f, 80.0f);
-    const _Vector2<float> side((middle.x + cap.x) / 2.0f, 0.0f);
-    SlotScreenSprite(m_infoWindowsTexture, centre, middle, 0.53515625f, 0.5390625f, 0.0f, 0.625f, Colour::White);
-    SlotScreenSprite(m_infoWindowsTexture, centre - side, cap, 0.3515625f, 0.5234375f, 0.0f, 0.625f, Colour::White);
-    SlotScreenSprite(m_infoWindowsTexture, centre + side, cap, 0.5234375f, 0.6953125f, 0.0f, 0.625f, Colour::White);
+    const SlotScreenFramePieces pieces = {
+        {0.3515625f, 0.5234375f}, {0.53515625f, 0.5390625f}, {0.5234375f, 0.6953125f}, 0.625f};
+    SlotScreenFrame(m_infoWindowsTexture, centre, _Vector2<float>(22.0f, 80.0f), _Vector2<float>(70.0f, 80.0f), pieces);
 }
 
 void SlotMachine::DrawTokens()
