@@ -23,17 +23,7 @@ namespace
         static HUD* s_hud = nullptr;
         if (s_hud)
             return s_hud;
-        Game::GetInstance();
-        OpenDisplayAndAssetPack();
-        Ombrel::FontInterface::GetInstance()->Initialize(2.0f, 1.0f, Ombrel::ATLAS_TEXTURE_MODE_A8, false);
-        Ombrel::FontInterface::GetInstance()->SetDefaultHorizontalLineSpacing(-1);
-        game_work.pFont =
-            new Ombrel::FontCacheObjectTTF("fonts/rurezorirovev.ttf", Ombrel::FontInterface::GetInstance(), 256, 256);
-        game_work.pFont->m_upperCaseOnly = true;
-        game_work.screenSize = _Vector2<float>(480.0f, 320.0f);
-        game_work.frameTime = 1.0f / 60.0f;
-        int sizes[2] = {1000, 1000};
-        Ombrel::Simple2DSystem::Init(2, sizes);
+        OpenGameScreen();
         s_hud = new HUD();
         s_hud->Add(new HUDElement_Distance(*s_hud));
         s_hud->Add(new HUDElement_Coin(*s_hud));

@@ -29,6 +29,7 @@
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
 #include "Game/Progress/AchievementManager.h"
+#include "Game/Slots/SlotMachine.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
@@ -215,6 +216,13 @@ namespace
         }
         return text.empty() ? "-" : text;
     }
+
+    // The slot machine's state during a visit, -1 outside one.
+    int TraceSlotState()
+    {
+        const SlotMachine* machine = game_work.pSlotMachine;
+        return machine && machine->IsActive() ? machine->GetState() : -1;
+    }
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -323,6 +331,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("banners", "%d", TraceBanners());
     line.Add("banner", "%d", TraceBannerState());
     line.Add("zappers", TraceZappers());
+    line.Add("slotstate", "%d", TraceSlotState());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Game/App/Game.h"
+#include "Game/App/LauncherSlotVisit.h"
 #include "Game/App/LauncherTrace.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/Screens/FriendsList.h"
@@ -62,7 +63,9 @@ namespace
                      "  --locale LANG[_COUNTRY] pin the device language\n"
                      "  --locale-fails         make the device language query fail\n"
                      "  --ui-screen NAME       also show the UI layout xml/screens/NAME.xml from the start\n"
-                     "  --friend-score NAME:M  a friend's best distance of M metres in the friends list\n");
+                     "  --friend-score NAME:M  a friend's best distance of M metres in the friends list\n"
+                     "  --slot-visit N         once the title shows, give the run N tokens and go to the slot\n"
+                     "                         machine as a death does; log each booked result and cash-in\n");
     }
 
     bool MakeFolders(const std::string& path)
@@ -278,6 +281,17 @@ namespace
         return true;
     }
 
+    bool s_launcherTrace = false;
+    bool s_launcherSlotVisit = false;
+
+    void LauncherFrame(int frame)
+    {
+        if (s_launcherTrace)
+            LauncherTrace::WriteFrame(frame);
+        if (s_launcherSlotVisit)
+            LauncherSlotVisit::Frame(frame);
+    }
+
     bool ReadCount(const char* text, int& value)
     {
         char* end = nullptr;
@@ -364,6 +378,17 @@ int main(int argc, char** argv)
             }
             FriendsList::SuppliedScores().push_back(FriendsScore(value.substr(0, colon).c_str(), metres));
         }
+        else if (arg == "--slot-visit" && hasValue)
+        {
+            int tokens = 0;
+            if (!ReadCount(argv[++i], tokens) || tokens > 99)
+            {
+                std::fprintf(stderr, "skarvel: --slot-visit wants a number of tokens from 1 to 99\n");
+                return 2;
+            }
+            LauncherSlotVisit::Arm(tokens);
+            s_launcherSlotVisit = true;
+        }
         else if (arg == "--help" || arg == "-h")
         {
             Usage(stdout);
@@ -446,8 +471,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "skarvel: cannot write the trace %s\n", trace.c_str());
             return 2;
         }
-        StandIn::SetFrameObserver(&LauncherTrace::WriteFrame);
+        s_launcherTrace = true;
     }
+    if (s_launcherTrace || s_launcherSlotVisit)
+        StandIn::SetFrameObserver(&LauncherFrame);
 
     if (chdir(dir.c_str()) != 0)
     {

@@ -661,7 +661,8 @@ void Level::Load(Game& game)
     }
     else
         SetupNextSpawner(game);
-    SlotMachine::ResetPerkGuarantee();
+    if (game_work.pSlotMachine)
+        game_work.pSlotMachine->ResetPerkGuarantee();
     m_lastBoostRingCheckDistance = static_cast<float>(GetDistanceRan());
 }
 

@@ -178,7 +178,7 @@ namespace SkarvelRun
 
     // The sections of the run's snapshot ("GameSaveData.dat"), each behind its 4-byte marker:
     // the title's 46-byte record, the level's section (28 + 180, the chunk count and 36 bytes
-    // a chunk, the layer count and 40 bytes a layer, the slot machine's empty section, the
+    // a chunk, the layer count and 40 bytes a layer, the slot machine's section, the
     // generator's 14 bytes and the pacing's 7), then the actors'. All 0 when the bytes end
     // before the actors' section.
     struct SnapshotLayout
@@ -200,8 +200,13 @@ namespace SkarvelRun
         const uint32_t chunks = word(level + 208);
         const size_t layersAt = level + 212 + 36 * static_cast<size_t>(chunks);
         const uint32_t layers = word(layersAt);
-        const size_t size = layersAt + 4 + 40 * static_cast<size_t>(layers) + 14 + 7 - level;
-        if (chunks > 150 || layers > 32 || level + size + 4 > bytes.size())
+        // The slot machine's 576 bytes, then three reels of 216 bytes, a weight count and
+        // the weights.
+        const size_t slotsAt = layersAt + 4 + 40 * static_cast<size_t>(layers);
+        const uint32_t weights = word(slotsAt + 576 + 216);
+        const size_t slots = 576 + 3 * (216 + 4 + 4 * static_cast<size_t>(weights));
+        const size_t size = slotsAt + slots + 14 + 7 - level;
+        if (chunks > 150 || layers > 32 || weights > 64 || level + size + 4 > bytes.size())
             return layout;
         layout.title = 4;
         layout.level = level;

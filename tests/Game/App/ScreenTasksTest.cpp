@@ -21,6 +21,7 @@
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Sound/SoundManager.h"
 #include "tests/Support/ActorSupport.h"
+#include "tests/Support/SlotMachineSupport.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ namespace
         Level m_level;
         ResultsScreen m_results;
         Shop m_shop;
-        SlotMachine m_machine;
+        SlotMachineTest::Machine m_machine;
     };
 }
 
@@ -125,21 +126,28 @@ TEST_F(ScreenTasks, FinishedSlotMachineNeverOverridesAPendingRequest)
     struct Case
     {
         long pending;
+        bool returnToPlay;
         long next;
-    } const cases[] = {{-1, 4}, {2, 2}};
+    } const cases[] = {{-1, false, 4}, {2, false, 2}, {-1, true, 2}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.pending);
+        SCOPED_TRACE(testing::Message() << c.pending << " " << c.returnToPlay);
         Restart();
         Go(3);
         ASSERT_TRUE(m_machine.IsActive());
-        // A revive prize asks for the run within the machine's update; asked before it here.
+        // The machine has slid out: its next update ends the visit, and a revive or
+        // explosion prize asks for the run within that update.
+        m_machine.m_state = SlotMachine::STATE_SLIDE_OUT;
+        m_machine.m_stateTimer = 0.2f;
+        m_machine.m_offset = _Vector2<float>(0.0f, -game_work.screenSize.y);
+        m_machine.m_returnToPlay = c.returnToPlay;
         if (c.pending >= 0)
             m_manager->SetTask(c.pending);
         m_manager->Update(*m_game);
         EXPECT_FALSE(m_machine.IsActive());
         EXPECT_EQ(m_manager->GetNextTask(), c.next);
     }
+    m_machine.Cancel();
 }
 
 TEST_F(ScreenTasks, ShopReturnsToTheTaskItWasEnteredFrom)

@@ -21,6 +21,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/Slots/Slot.h"
 #include "Game/Slots/SlotMachine.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
@@ -36,6 +37,13 @@ namespace
     const size_t SAVE_STATE_LAYER = 40;
     const size_t SAVE_STATE_GENERATOR = 14;
     const size_t SAVE_STATE_PACING = 7;
+
+    // The slot machine's section: its record, then three reels of a fixed part, the weight
+    // count and the weights.
+    size_t SaveStateSlotsSize()
+    {
+        return SlotMachine::SLOT_MACHINE_SAVE + 3 * (Slot::SAVE_RECORD_SIZE + 4 + 4 * Slot::probabilities.size());
+    }
 
     template <typename T>
     T SaveStateAt(const std::vector<u8>& bytes, size_t offset)
@@ -146,11 +154,13 @@ namespace
         }
         bool Load(const std::vector<u8>& bytes) { return Load(bytes, bytes.size()); }
 
-        // Where the generator's record starts in a section of n chunks and m layers.
-        static size_t GeneratorAt(size_t n, size_t m)
+        // Where the slot machine's and the generator's records start in a section of n chunks
+        // and m layers.
+        static size_t SlotsAt(size_t n, size_t m)
         {
             return SAVE_STATE_STATS + SAVE_STATE_RECORD + 4 + SAVE_STATE_CHUNK * n + 4 + SAVE_STATE_LAYER * m;
         }
+        static size_t GeneratorAt(size_t n, size_t m) { return SlotsAt(n, m) + SaveStateSlotsSize(); }
 
         // A run under way: moved, flashing, shaking, boosted and frozen, with prizes waiting.
         void RunUnderWay()
@@ -245,8 +255,9 @@ TEST_F(LevelSaveStateTest, SectionIsStatisticsRecordChunksLayersSlotsThenGenerat
     ASSERT_GT(n, 0u);
     ASSERT_GT(m, 0u);
     const std::vector<u8> bytes = Save();
-    // The slot machine's section is empty.
     ASSERT_EQ(bytes.size(), GeneratorAt(n, m) + SAVE_STATE_GENERATOR + SAVE_STATE_PACING);
+    // The machine, never started, in its waiting state.
+    EXPECT_EQ(SaveStateAt<s32>(bytes, SlotsAt(n, m) + 24), SlotMachine::STATE_NEXT_TOKEN);
 
     EXPECT_EQ(SaveStateAt<s32>(bytes, 4), 2);
     EXPECT_EQ(SaveStateAt<s32>(bytes, 24), 7);
@@ -420,7 +431,7 @@ TEST_F(LevelSaveStateTest, CountsBeyondThePoolsFailTheLoad)
         };
         append(c.chunks, chunksAt, SAVE_STATE_CHUNK);
         append(c.layers, layersAt, SAVE_STATE_LAYER);
-        bytes.insert(bytes.end(), saved.begin() + static_cast<std::ptrdiff_t>(GeneratorAt(n, m)), saved.end());
+        bytes.insert(bytes.end(), saved.begin() + static_cast<std::ptrdiff_t>(SlotsAt(n, m)), saved.end());
         EXPECT_EQ(Load(bytes), c.loads);
         if (c.loads)
         {
@@ -440,7 +451,7 @@ TEST_F(LevelSaveStateTest, CutSectionFailsAndKeepsWhatWasRead)
     const size_t g = GeneratorAt(n, m);
     // Inside the statistics, the record, a count, a chunk, a layer, the generator's and the
     // pacing's records.
-    const size_t cuts[] = {1,      27,         28,      100,        207,    208,   211,   230, GeneratorAt(n, 0) - 1,
+    const size_t cuts[] = {1,      27,         28,      100,        207,    208,   211,   230, GeneratorAt(n, 0) - 1, SlotsAt(n, m) + 300,
                            g - 20, g - 1,      g,       g + 9,      g + 13, g + 14, g + 17, saved.size() - 1};
     for (size_t cut : cuts)
     {

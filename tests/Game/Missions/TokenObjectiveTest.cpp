@@ -16,6 +16,7 @@
 #include "Game/Missions/TokenObjective.h"
 #include "Game/Slots/SlotMachine.h"
 #include "Source/File/StringHash.h"
+#include "tests/Support/SlotMachineSupport.h"
 #include "tests/Game/Missions/MissionTestSupport.h"
 
 namespace
@@ -68,7 +69,7 @@ namespace
                 objective.Update();
         }
 
-        SlotMachine m_machine;
+        SlotMachineTest::Machine m_machine;
         SlotMachine* m_savedMachine = nullptr;
         s32 m_savedTokens = 0;
     };

@@ -114,7 +114,7 @@ TEST_F(AchievementEconomyKinds, PurchasesCountOnlyInTheShop)
 
 TEST_F(AchievementEconomyKinds, TheSlotMachinesLegendWinsAndLosses)
 {
-    const u32 bell = StringHash("BELL");
+    const u32 bell = StringHash("TOKENS");
     auto show = [this](bool active, bool legend, bool rewarding, u32 hash) {
         return [this, active, legend, rewarding, hash] { m_slots.SetShowing(active, legend, rewarding, hash); };
     };
@@ -130,13 +130,13 @@ TEST_F(AchievementEconomyKinds, TheSlotMachinesLegendWinsAndLosses)
     Play({{3, 0, show(true, true, false, 0), false}, {3, 0, show(true, false, false, 0), true}});
 
     // One win of the symbol counts once however long it shows; two wins in a visit twice.
-    Define(Element("FINAL_SPIN", "BELLS", 3, "subtype='bell' progress='ACH_PROGRESS_COUNT'"));
+    Define(Element("FINAL_SPIN", "BELLS", 3, "subtype='tokens' progress='ACH_PROGRESS_COUNT'"));
     SlotsAchievement* bells = static_cast<SlotsAchievement*>(At(0));
     Play({{3, 0, show(true, false, true, bell), false},
           {3, 0, show(true, false, true, bell), false},
           {3, 0, show(true, false, false, 0), false},
           {3, 0, show(true, false, true, bell), false},
-          {3, 0, show(true, false, true, StringHash("CHERRY")), false},
+          {3, 0, show(true, false, true, StringHash("REVIVE")), false},
           {3, 0, show(false, false, true, bell), false}});
     EXPECT_EQ(bells->GetCount(), 2);
     EXPECT_NE(std::string(bells->GetDescription()).find("Progress: 2 of 3"), std::string::npos);

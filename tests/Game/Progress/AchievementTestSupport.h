@@ -38,6 +38,7 @@
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "tests/Support/ActorSupport.h"
+#include "tests/Support/SlotMachineSupport.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Support/FakeSocialNetworkProvider.h"
 
@@ -304,6 +305,6 @@ namespace AchievementTest
         TaskManager m_tasks;
         Shop m_shop;
         ResultsScreen m_results;
-        SlotMachine m_slots;
+        SlotMachineTest::Machine m_slots;
     };
 }

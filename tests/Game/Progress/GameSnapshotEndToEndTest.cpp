@@ -72,7 +72,7 @@ namespace
         int RunFor(int frames, const std::string& script)
         {
             WriteScript(script);
-            return Run("--headless --fixed-step --start-date 2024-05-01T10:00:00 --trace '" + m_dir +
+            return Run("--headless --fixed-step --start-date 2024-05-03T09:00:00 --trace '" + m_dir +
                        "/trace.txt' --script '" + m_dir + "/script.txt' --frames " + std::to_string(frames));
         }
 
@@ -104,7 +104,9 @@ TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartSh
     // The title's room where it stands, no longer active.
     EXPECT_FLOAT_EQ(SkarvelRun::ValueAt<float>(snapshot, layout.title), 300.0f);
     EXPECT_EQ(snapshot[layout.title + 10], 0);
-    EXPECT_EQ(layout.levelSize, 28u + 180u + 4u + 36u * layout.chunks + 4u + 40u * layout.layers + 14u + 7u);
+    // The slot machine's record and its three reels with the pack's 13 weights each.
+    const size_t slots = 576u + 3u * (216u + 4u + 4u * 13u);
+    EXPECT_EQ(layout.levelSize, 28u + 180u + 4u + 36u * layout.chunks + 4u + 40u * layout.layers + slots + 14u + 7u);
     std::map<s32, int> counts;
     std::vector<int> workers;
     ASSERT_TRUE(WalkSnapshotActors(snapshot, layout.actors, counts, workers));

@@ -39,12 +39,7 @@ namespace
             SlotTest::SlotFixture::SetUp();
             for (int type = 0; type < NUM_SLOT_TYPES; ++type)
                 Slot::probabilities.push_back(Entry(type, 5));
-            for (int slot = 0; slot < 4; ++slot)
-            {
-                if (!game_work.touch[slot].IsInitialised())
-                    game_work.touch[slot].Init(slot);
-                ReleaseAll();
-            }
+            ReleaseAll();
         }
         void TearDown() override
         {
@@ -52,31 +47,8 @@ namespace
             SlotTest::SlotFixture::TearDown();
         }
 
-        // One frame of a touch slot at a centred point, held or not.
-        static void Touching(int slot, float x, float y, bool contact)
-        {
-            Touch& touch = game_work.touch[slot];
-            const Ombrel::OmbrelRectangleT<long> window = Ombrel::DisplayManager::GetInstance().GetWindowSize();
-            const float width = static_cast<float>(window.right - window.left);
-            const float height = static_cast<float>(window.bottom - window.top);
-            InputEvent ex;
-            ex.axis.axis = touch.GetXAxis();
-            ex.axis.absolutePos = (x + 240.0f) * width / 480.0f;
-            InputEvent ey;
-            ey.axis.axis = touch.GetYAxis();
-            ey.axis.absolutePos = (160.0f - y) * height / 320.0f;
-            touch._Moved(&ex);
-            touch._Moved(&ey);
-            if (contact)
-                touch._Down(nullptr);
-            touch.Update();
-        }
-        static void ReleaseAll()
-        {
-            for (int slot = 0; slot < 4; ++slot)
-                for (int n = 0; n < 3; ++n)
-                    game_work.touch[slot].Update();
-        }
+        static void Touching(int slot, float x, float y, bool contact) { SlotTest::Touching(slot, x, y, contact); }
+        static void ReleaseAll() { SlotTest::ReleaseTouches(); }
         // A tap: pressed at (x, y), optionally moved to (x2, y2), then released; the legend
         // updated each frame.
         static void Tap(SlotLegend& legend, float x, float y, float x2, float y2)

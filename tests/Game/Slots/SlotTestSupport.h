@@ -12,8 +12,11 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
 #include "Game/App/MersenneTwister.h"
+#include "Game/App/Touch.h"
 #include "Game/Slots/Slot.h"
+#include "Source/Display/DisplayManager.h"
 #include "Source/File/StringHash.h"
+#include "Source/Input/InputEvent.h"
 #include <tinyxml.h>
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 
@@ -91,6 +94,38 @@ namespace SlotTest
                 return;
         }
         FAIL() << "no seed gives " << lo << " .. " << hi;
+    }
+
+    // One frame of a touch slot at a centred, y-up point, held or not.
+    inline void Touching(int slot, float x, float y, bool contact)
+    {
+        Touch& touch = game_work.touch[slot];
+        const Ombrel::OmbrelRectangleT<long> window = Ombrel::DisplayManager::GetInstance().GetWindowSize();
+        const float width = static_cast<float>(window.right - window.left);
+        const float height = static_cast<float>(window.bottom - window.top);
+        InputEvent ex;
+        ex.axis.axis = touch.GetXAxis();
+        ex.axis.absolutePos = (x + 240.0f) * width / 480.0f;
+        InputEvent ey;
+        ey.axis.axis = touch.GetYAxis();
+        ey.axis.absolutePos = (160.0f - y) * height / 320.0f;
+        touch._Moved(&ex);
+        touch._Moved(&ey);
+        if (contact)
+            touch._Down(nullptr);
+        touch.Update();
+    }
+
+    // Every touch slot initialised and let go of.
+    inline void ReleaseTouches()
+    {
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            if (!game_work.touch[slot].IsInitialised())
+                game_work.touch[slot].Init(slot);
+            for (int n = 0; n < 3; ++n)
+                game_work.touch[slot].Update();
+        }
     }
 
     // Per test: the weights, strip length, frame time and screen size of the test's own,

@@ -1,0 +1,105 @@
+// The real executable headless on the fixed frame step: the launcher gives the run tokens at
+// the title and sends it to the slot machine as a death does. Taps on the lever ball spin,
+// one spin in three or four is forced to win, and the cash-in button pays 50 coins a token,
+// after which the mission results follow 2.5 s after the counter reaches 0.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    // A logical point (top-left origin, 480 x 320) as device pixels of the 1024 x 600 screen.
+    std::string SlotRunPoint(float x, float y)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d %d", static_cast<int>(x * 1024.0f / 480.0f),
+                      static_cast<int>(y * 600.0f / 320.0f));
+        return text;
+    }
+
+    std::string SlotRunTap(int frame, float x, float y)
+    {
+        const std::string at = SlotRunPoint(x, y);
+        return std::to_string(frame) + " touch down 0 " + at + "\n" + std::to_string(frame + 2) + " touch up 0 " + at +
+               "\n";
+    }
+
+    class SlotMachineEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        SlotMachineEndToEnd() : Fixture("skarvel-slots") {}
+
+        int Visit(int tokens, int frames, const std::string& script)
+        {
+            WriteScript(script);
+            return Run("--headless --fixed-step --start-date 2024-05-01T10:00:00 --slot-visit " +
+                       std::to_string(tokens) + " --trace '" + m_dir + "/trace.txt' --script '" + m_dir +
+                       "/script.txt' --frames " + std::to_string(frames));
+        }
+        std::vector<SkarvelRun::TraceLine> Trace() const
+        {
+            return SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+        }
+        // The first frame whose trace field has the value at or after a frame; -1 when none.
+        static int FirstFrame(const std::vector<SkarvelRun::TraceLine>& trace, const char* field, int value, int from = 0)
+        {
+            for (const SkarvelRun::TraceLine& line : trace)
+                if (line.Number("frame") >= from && line.Number(field) == value)
+                    return static_cast<int>(line.Number("frame"));
+            return -1;
+        }
+        int Count(const std::string& text) const
+        {
+            int n = 0;
+            for (size_t at = m_out.find(text); at != std::string::npos; at = m_out.find(text, at + 1))
+                ++n;
+            return n;
+        }
+    };
+}
+
+TEST_F(SlotMachineEndToEnd, FourLeverTapsSpinFourTimesAndOneWins)
+{
+    // The machine waits for the lever well before frame 80. Each spin: a tap on the ball,
+    // and a touch while the reels stop so that a win books without its pause.
+    std::string script;
+    for (int spin = 0; spin < 4; ++spin)
+        script += SlotRunTap(80 + 160 * spin, 424.0f, 110.0f) + SlotRunTap(120 + 160 * spin, 240.0f, 100.0f);
+    ASSERT_EQ(Visit(4, 820, script), 0) << m_err;
+    EXPECT_TRUE(OutHas("slots: a visit with 4 tokens")) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = Trace();
+    const int waiting = FirstFrame(trace, "slotstate", 5);
+    ASSERT_GT(waiting, 0);
+    EXPECT_LT(waiting, 80);
+    EXPECT_GE(Count(" matches 3 prize "), 1) << "every third or fourth spin is forced: " << m_out;
+    // A revive or an explosion sends the run on; else the four tokens are spent and the
+    // machine leaves for the mission results.
+    const bool backToRun = OutHas("prize REVIVE") || OutHas("prize EXPLOSION");
+    if (backToRun)
+        EXPECT_GT(FirstFrame(trace, "task", 2, waiting), 0) << m_out;
+    else
+    {
+        EXPECT_EQ(Count("slots: result "), 4) << m_out;
+        EXPECT_GT(FirstFrame(trace, "task", 4, waiting), 0) << m_out;
+    }
+}
+
+TEST_F(SlotMachineEndToEnd, CashingSevenTokensInPaysThreeHundredAndFiftyCoins)
+{
+    ASSERT_EQ(Visit(7, 400, SlotRunTap(80, 420.0f, 301.0f)), 0) << m_err;
+    EXPECT_TRUE(OutHas("slots: cashed in 7 tokens for 350 coins")) << m_out;
+    EXPECT_EQ(Count("slots: result "), 0) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = Trace();
+    const int cashing = FirstFrame(trace, "slotstate", 8);
+    ASSERT_GT(cashing, 0);
+    const int emptied = FirstFrame(trace, "tokens", 0, cashing);
+    const int leaving = FirstFrame(trace, "slotstate", 1, cashing);
+    ASSERT_GT(emptied, 0);
+    EXPECT_NEAR(leaving - emptied, 150, 2) << "2.5 s at 60 frames a second";
+    EXPECT_GT(FirstFrame(trace, "task", 4, leaving), leaving);
+}
