@@ -17,6 +17,7 @@
 #include "Game/Missions/CoinObjective.h"
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
+#include "Game/Missions/VehicleObjective.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Startup/SystemManager.h"
@@ -37,6 +38,15 @@ namespace
     bool MissionIsYes(const char* text)
     {
         return text && std::strcmp(text, "YES") == 0;
+    }
+
+    // The factory's step for the kinds that count a distance: the remaining amount then
+    // carries the distance glyph.
+    MissionObjective* MissionCountsDistance(MissionObjective* objective)
+    {
+        objective->SetIsDistanceObjective(true);
+        objective->UpdateDisplayString(true);
+        return objective;
     }
 }
 
@@ -205,7 +215,7 @@ MISSION_INFORMATION* MissionManager::GetEmptyMission(int slot)
 
 MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* info, unsigned type)
 {
-    // Only the coin and close-call kinds exist so far; none of them counts a distance.
+    // The kinds not built yet give null.
     switch (type)
     {
     case OBJECTIVE_COINS_COLLECT_GAME:
@@ -218,6 +228,16 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
     case OBJECTIVE_CLOSE_CALL:
     case OBJECTIVE_CLOSE_CALL_TOTAL:
         return new CloseCallObjective(info);
+    case OBJECTIVE_VEHICLE_COLLECT:
+    case OBJECTIVE_VEHICLE_COLLECT_GAME:
+    case OBJECTIVE_VEHICLE_COLLECT_ANY:
+    case OBJECTIVE_VEHICLE_DESTROY_TOTAL:
+    case OBJECTIVE_VEHICLE_COLLECT_TOKEN:
+        return new VehicleObjective(info);
+    case OBJECTIVE_VEHICLE_DISTANCE:
+    case OBJECTIVE_VEHICLE_FLY_TOTAL:
+    case OBJECTIVE_VEHICLE_FLY_TOTAL_ANY:
+        return MissionCountsDistance(new VehicleObjective(info));
     default:
         return nullptr;
     }
