@@ -15,8 +15,10 @@
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/Missions/CloseCallObjective.h"
 #include "Game/Missions/CoinObjective.h"
+#include "Game/Missions/FlyObjective.h"
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
+#include "Game/Missions/RunRoofObjective.h"
 #include "Game/Missions/VehicleObjective.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
@@ -238,6 +240,19 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
     case OBJECTIVE_VEHICLE_FLY_TOTAL:
     case OBJECTIVE_VEHICLE_FLY_TOTAL_ANY:
         return MissionCountsDistance(new VehicleObjective(info));
+    case OBJECTIVE_FLY_DIST:
+    case OBJECTIVE_FLY_DIST_TOTAL:
+    case OBJECTIVE_FLY_NO_VEHICLE:
+    case OBJECTIVE_FLY_UPSIDE_DOWN:
+    case OBJECTIVE_FLY_NOT_MACHINEGUN_DIST:
+    case OBJECTIVE_SLIDE_DIST_TOTAL:
+    case OBJECTIVE_NO_TOUCH_CEILING_FLOOR:
+        return MissionCountsDistance(new FlyObjective(info));
+    case OBJECTIVE_RUN_DISTANCE:
+    case OBJECTIVE_RUN_DISTANCE_TOTAL:
+    case OBJECTIVE_RUB_HEAD_DISTANCE:
+    case OBJECTIVE_RUB_HEAD_DISTANCE_TOTAL:
+        return MissionCountsDistance(new RunRoofObjective(info));
     default:
         return nullptr;
     }
