@@ -19,6 +19,8 @@
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/Missions/RunRoofObjective.h"
+#include "Game/Missions/ScientistObjective.h"
+#include "Game/Missions/TouchObjective.h"
 #include "Game/Missions/VehicleObjective.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
@@ -253,6 +255,14 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
     case OBJECTIVE_RUB_HEAD_DISTANCE:
     case OBJECTIVE_RUB_HEAD_DISTANCE_TOTAL:
         return MissionCountsDistance(new RunRoofObjective(info));
+    case OBJECTIVE_SCIENTISTS_KNOCK_OVER:
+    case OBJECTIVE_SCIENTISTS_HIGH_FIVE:
+    case OBJECTIVE_SCIENTISTS_HIGH_FIVE_TOTAL:
+    case OBJECTIVE_SCIENTISTS_DONT_KNOCK_OVER:
+    case OBJECTIVE_NO_HARM_SCIENTIST:
+        return new ScientistObjective(info);
+    case OBJECTIVE_TOUCH_SIGN:
+        return new TouchObjective(info);
     default:
         return nullptr;
     }

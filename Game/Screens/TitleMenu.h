@@ -18,6 +18,7 @@
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
+#include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "Source/Types/Types.h"
@@ -28,7 +29,7 @@ public:
     TitleMenu()
         : m_active(false), m_retry(false), m_titleTexture(false), m_vorizuvCollected(false),
           m_levelScrollDelay(0.0f), m_position(300.0f, 0.0f), m_playerStartOffset(0.0f, 0.0f),
-          m_buttonFrame(new ButtonFrame())
+          m_buttonFrame(new ButtonFrame()), m_wallBroken(false)
     {
         for (bool& held : m_heldByFrame)
             held = false;
@@ -40,6 +41,7 @@ public:
         m_active = true;
         m_retry = false;
         m_vorizuvCollected = false;
+        m_wallBroken = false;
         if (m_buttonFrame)
             m_buttonFrame->Reset();
         if (game_work.pTaskManager)
@@ -79,9 +81,28 @@ public:
     void SetPlayerStartOffset(_Vector2<float> offset) { m_playerStartOffset = offset; }
     _Vector2<float> GetPlayerStartOffset() const { return m_playerStartOffset; }
 
+    // The do-not-touch sign's centre, relative to the screen centre with y up: the room's
+    // position plus the level's offsets with shake, plus (-208, -120); far off screen once
+    // the wall is broken.
+    _Vector2<float> GetTouchSignPos() const;
+    // The sign texture's size, (0, 0) without it; loaded on first need, as the stand-in
+    // draws no sign.
+    _Vector2<float> GetTouchSignScale()
+    {
+        if (!m_touchSignLoaded)
+        {
+            m_touchSignLoaded = true;
+            m_touchSign = Ombrel::Simple2DSystem::LoadImage("textures/levels/Title/Objects/doNotTouchSign.tex");
+        }
+        if (!m_touchSign)
+            return _Vector2<float>(0.0f, 0.0f);
+        return _Vector2<float>(static_cast<float>(m_touchSign->GetWidth()), static_cast<float>(m_touchSign->GetHeight()));
+    }
+    bool IsWallBroken() const { return m_wallBroken; }
+
     // The title's record in the run's snapshot: 46 bytes, packed, one write or read per
     // field. The stand-in holds the room's position, the active flag (its on-screen and focus
-    // flags too) and the vorizuv flag; the scene's other fields are written at their
+    // flags too), the wall and vorizuv flags; the scene's other fields are written at their
     // starting values and skipped on reading.
     bool SaveState(Ombrel::File* file)
     {
@@ -89,6 +110,7 @@ public:
             return false;
         const u8 active = m_active ? 1 : 0;
         const u8 collected = m_vorizuvCollected ? 1 : 0;
+        const u8 wall = m_wallBroken ? 1 : 0;
         const u8 clear = 0;
         const u8 flickerAlpha = 255;
         const float zero = 0.0f;
@@ -97,7 +119,7 @@ public:
         // vorizuv and launching flags; title speed and height, music delay; alarm touched,
         // flicker on, flicker timer and alpha.
         const void* fields[RECORD_FIELDS] = {&m_position.x, &m_position.y, &active, &active,    &active,
-                                             &zero,         &zero,         &zero,   &clear,     &clear,
+                                             &zero,         &zero,         &zero,   &wall,      &clear,
                                              &collected,    &clear,        &zero,   &titleY,    &zero,
                                              &clear,        &clear,        &zero,   &flickerAlpha};
         for (int i = 0; i < RECORD_FIELDS; ++i)
@@ -121,6 +143,8 @@ public:
                 std::memcpy(&m_position.y, bytes, 4);
             else if (i == 4)
                 m_active = bytes[0] != 0;
+            else if (i == 8)
+                m_wallBroken = bytes[0] != 0;
             else if (i == 10)
                 m_vorizuvCollected = bytes[0] != 0;
         }
@@ -172,6 +196,7 @@ public:
     // teleporter will leave the wall whole; the teleporter comes with the vehicles.
     void BreakWall()
     {
+        m_wallBroken = true;
         if (PSPParticleEmitter* dust =
                 PSPParticleManager::GetInstance()->AddEmitter(StringHash("Dust_cloud"), nullptr, nullptr))
             dust->m_position = m_position + _Vector2<float>(-256.0f, -106.0f);
@@ -203,4 +228,7 @@ private:
     _Vector2<float> m_playerStartOffset;
     ButtonFrame* m_buttonFrame;
     bool m_heldByFrame[4];
+    bool m_wallBroken;
+    bool m_touchSignLoaded = false;
+    Ombrel::Texture2DPtr m_touchSign;
 };
