@@ -199,6 +199,11 @@ void FlyObjective::UpdateDontTouch()
         m_reference = d;
         return;
     }
+    ContinueStretch(d);
+}
+
+void FlyObjective::ContinueStretch(s32 d)
+{
     // A new run starts its distance again from 0.
     if (d < m_reference)
         m_reference = d;
@@ -233,11 +238,7 @@ void FlyObjective::UpdateFlyUpsideDown()
         m_reference = d;
         return;
     }
-    if (d < m_reference)
-        m_reference = d;
-    m_remaining = m_target + m_reference - d;
-    if (d - m_reference > m_target)
-        CompleteObjective();
+    ContinueStretch(d);
 }
 
 void FlyObjective::LevelRestarted()

@@ -36,6 +36,8 @@ public:
 private:
     unsigned Kind() const;
     void ShowTouchMarker();
+    // One more frame of an unbroken stretch at run distance d; complete past the target.
+    void ContinueStretch(s32 d);
 
     s32 m_target;
     s32 m_secondValue;

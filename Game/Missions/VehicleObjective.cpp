@@ -1,7 +1,6 @@
 #include "Game/Missions/VehicleObjective.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
@@ -11,14 +10,11 @@
 #include "Game/LevelGeneration/VehicleInfo.h"
 #include "Game/Missions/MissionText.h"
 #include "Game/PlayerCharacter/Player.h"
-#include "Game/Progress/StatisticsManager.h"
 #include "Source/File/File.h"
 
 namespace
 {
     const long VEHICLE_MISSION_TASK_RESULTS_BOARD = 4;
-    const unsigned long VEHICLE_MISSION_PROGRESS_WORD = 604;
-    const char* const VEHICLE_MISSION_DISTANCE_GLYPH = "\xEE\x80\x85";
 
     s32 VehicleMissionDistance()
     {
@@ -229,7 +225,6 @@ void VehicleObjective::UpdateDisplayString(bool force)
     }
     m_shownRemaining = m_remaining;
     const char* description = GETSTRING(&game_work.stringTable, m_missionInfo->descriptionString);
-    const char* progressWord = GETSTRING(&game_work.stringTable, VEHICLE_MISSION_PROGRESS_WORD);
     const char* vehicleText = m_vehicleInfo->missionText;
     const unsigned kind = Kind();
     // The target is a plain number here; the descriptions name the vehicle first or last.
@@ -237,17 +232,7 @@ void VehicleObjective::UpdateDisplayString(bool force)
         FormatMissionText(m_displayText, sizeof m_displayText, description, {m_target, vehicleText});
     else
         FormatMissionText(m_displayText, sizeof m_displayText, description, {vehicleText, m_target});
-    if (m_missionInfo->showProgress && m_remaining > 0 && m_remaining < m_target)
-    {
-        char remaining[64];
-        itoa_commas(static_cast<u32>(m_remaining), remaining, sizeof remaining);
-        char text[DISPLAY_TEXT_SIZE];
-        std::memcpy(text, m_displayText, sizeof text);
-        FormatMissionText(m_displayText, sizeof m_displayText, "%s %s%s %s",
-                          {text, remaining, IsDistanceObjective() ? VEHICLE_MISSION_DISTANCE_GLYPH : "", progressWord});
-    }
-    if (m_missionInfo->showProgress)
-        m_textDirty = true;
+    AppendRemaining(m_target);
 }
 
 bool VehicleObjective::SaveState(Ombrel::File* file)

@@ -73,6 +73,26 @@ namespace MissionTest
         explicit TypedVehicle(s32 type) { m_typeIdx = type; }
     };
 
+    // Puts the player on a vehicle of a type of set 0, or on foot (-1); on foot again at the end.
+    class Rider
+    {
+    public:
+        explicit Rider(CountingPlayer& player) : m_player(player) {}
+        ~Rider() { m_player.Ride(nullptr); }
+        void Board(s32 type)
+        {
+            m_player.Ride(nullptr);
+            m_vehicle.reset(type >= 0 ? new TypedVehicle(type) : nullptr);
+            m_player.Ride(m_vehicle.get());
+        }
+
+    private:
+        Rider(const Rider&) = delete;
+        Rider& operator=(const Rider&) = delete;
+        CountingPlayer& m_player;
+        std::unique_ptr<TypedVehicle> m_vehicle;
+    };
+
     // The run distance: a level of its own, the divisor 1.
     class RunDistance
     {

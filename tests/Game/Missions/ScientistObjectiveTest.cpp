@@ -44,20 +44,15 @@ namespace
         }
         void TearDown() override
         {
-            m_player.Ride(nullptr);
+            m_rider.Board(-1);
             m_table.reset();
             game_work.runStats.clear();
             MissionTest::Fixture::TearDown();
         }
-        void Board(s32 type)
-        {
-            m_player.Ride(nullptr);
-            m_vehicle.reset(type >= 0 ? new MissionTest::TypedVehicle(type) : nullptr);
-            m_player.Ride(m_vehicle.get());
-        }
+        void Board(s32 type) { m_rider.Board(type); }
 
         std::unique_ptr<VehicleTableTest::Loaded> m_table;
-        std::unique_ptr<MissionTest::TypedVehicle> m_vehicle;
+        MissionTest::Rider m_rider{m_player};
         MissionTest::RunDistance m_distance;
     };
 }

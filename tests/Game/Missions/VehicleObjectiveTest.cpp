@@ -51,21 +51,15 @@ namespace
         }
         void TearDown() override
         {
-            m_player.Ride(nullptr);
+            m_rider.Board(-1);
             m_table.reset();
             game_work.slotTokens = 0;
             MissionTest::Fixture::TearDown();
         }
-        // On vehicle type `type` from now on; -1 leaves the vehicle.
-        void Board(s32 type)
-        {
-            m_player.Ride(nullptr);
-            m_vehicle.reset(type >= 0 ? new MissionTest::TypedVehicle(type) : nullptr);
-            m_player.Ride(m_vehicle.get());
-        }
+        void Board(s32 type) { m_rider.Board(type); }
 
         std::unique_ptr<VehicleTableTest::Loaded> m_table;
-        std::unique_ptr<MissionTest::TypedVehicle> m_vehicle;
+        MissionTest::Rider m_rider{m_player};
         MissionTest::RunDistance m_distance;
     };
 
@@ -383,4 +377,24 @@ TEST_F(VehicleMissions, PickupsFavourTheVehicleAMissionWants)
         mt.init_genrand(seed);
         EXPECT_EQ(manager.GetVehicleTypeFromMissions(), VEHICLE_TEST_BIRD);
     }
+}
+
+TEST_F(VehicleMissions, ATextLongerThanTheFieldIsCut)
+{
+    const std::string vehicle(120, 'v');
+    const std::string description = "LONG_RIDE_TEXT - " + std::string(200, 'd') + " %s %i\n";
+    UseStrings((std::string(MissionTest::STRINGS) + "VEHICLE_MISSION_MECH - " + vehicle + "\n" + description).c_str());
+    m_table.reset();
+    m_table.reset(new VehicleTableTest::Loaded(
+        SpriteTest::Folder() + "/base",
+        {"<vehicleName value='Mech'/><probability value='10'/><MissionText value='VEHICLE_MISSION_MECH'/>"}));
+    ASSERT_TRUE(m_table->loaded);
+    MISSION_INFORMATION info = MissionTest::Definition("VEHICLE_COLLECT", "Mech", "123456", "LONG_RIDE_TEXT", true);
+    VehicleObjective objective(&info);
+    const std::string text = objective.GetDisplayText();
+    EXPECT_EQ(text.size(), static_cast<size_t>(MissionObjective::DISPLAY_TEXT_SIZE - 1));
+    EXPECT_EQ(text.substr(0, 201), std::string(200, 'd') + " ");
+    Board(VEHICLE_TEST_MECH);
+    objective.Update();
+    EXPECT_EQ(std::string(objective.GetDisplayText()).size(), static_cast<size_t>(MissionObjective::DISPLAY_TEXT_SIZE - 1));
 }
