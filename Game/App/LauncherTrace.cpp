@@ -225,6 +225,19 @@ namespace
     }
 }
 
+// "x,y,w,h": the title room's do-not-touch sign as the sign mission sees it (centre from the
+// screen centre, y up, and size); "-" without a title menu.
+static std::string TraceTouchSign()
+{
+    if (!game_work.pTitleMenu)
+        return "-";
+    const _Vector2<float> at = game_work.pTitleMenu->GetTouchSignPos();
+    const _Vector2<float> size = game_work.pTitleMenu->GetTouchSignScale();
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f,%.0f,%.0f,%.0f", at.x, at.y, size.x, size.y);
+    return text;
+}
+
 bool LauncherTrace::Open(const std::string& path)
 {
     Close();
@@ -332,6 +345,8 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("banner", "%d", TraceBannerState());
     line.Add("zappers", TraceZappers());
     line.Add("slotstate", "%d", TraceSlotState());
+    line.Add("touchsign", TraceTouchSign());
+    line.Add("harmed", "%d", static_cast<int>(game_work.runStats.scientistsKnockedOver));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

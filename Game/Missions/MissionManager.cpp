@@ -29,6 +29,11 @@
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/Missions/ZapperObjective.h"
+#include "Game/Missions/FlyObjective.h"
+#include "Game/Missions/RunRoofObjective.h"
+#include "Game/Missions/ScientistObjective.h"
+#include "Game/Missions/TouchObjective.h"
+#include "Game/Missions/VehicleObjective.h"
 #include "Source/File/StringHash.h"
 #include "Source/File/File.h"
 #include "Source/Font/BakedStringBox.h"
@@ -50,6 +55,15 @@ namespace
     bool MissionIsYes(const char* text)
     {
         return text && std::strcmp(text, "YES") == 0;
+    }
+
+    // The factory's step for the kinds that count a distance: the remaining amount then
+    // carries the distance glyph.
+    MissionObjective* MissionCountsDistance(MissionObjective* objective)
+    {
+        objective->SetIsDistanceObjective(true);
+        objective->UpdateDisplayString(true);
+        return objective;
     }
 }
 
@@ -219,7 +233,7 @@ MISSION_INFORMATION* MissionManager::GetEmptyMission(int slot)
 
 MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* info, unsigned type)
 {
-    // None of the kinds built so far counts a distance.
+    // The kinds not built yet give null.
     switch (type)
     {
     case OBJECTIVE_COINS_COLLECT_GAME:
@@ -259,6 +273,37 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
         return new PauseObjective(info);
     case OBJECTIVE_USE_ITEM:
         return new ItemObjective(info);
+    case OBJECTIVE_VEHICLE_COLLECT:
+    case OBJECTIVE_VEHICLE_COLLECT_GAME:
+    case OBJECTIVE_VEHICLE_COLLECT_ANY:
+    case OBJECTIVE_VEHICLE_DESTROY_TOTAL:
+    case OBJECTIVE_VEHICLE_COLLECT_TOKEN:
+        return new VehicleObjective(info);
+    case OBJECTIVE_VEHICLE_DISTANCE:
+    case OBJECTIVE_VEHICLE_FLY_TOTAL:
+    case OBJECTIVE_VEHICLE_FLY_TOTAL_ANY:
+        return MissionCountsDistance(new VehicleObjective(info));
+    case OBJECTIVE_FLY_DIST:
+    case OBJECTIVE_FLY_DIST_TOTAL:
+    case OBJECTIVE_FLY_NO_VEHICLE:
+    case OBJECTIVE_FLY_UPSIDE_DOWN:
+    case OBJECTIVE_FLY_NOT_MACHINEGUN_DIST:
+    case OBJECTIVE_SLIDE_DIST_TOTAL:
+    case OBJECTIVE_NO_TOUCH_CEILING_FLOOR:
+        return MissionCountsDistance(new FlyObjective(info));
+    case OBJECTIVE_RUN_DISTANCE:
+    case OBJECTIVE_RUN_DISTANCE_TOTAL:
+    case OBJECTIVE_RUB_HEAD_DISTANCE:
+    case OBJECTIVE_RUB_HEAD_DISTANCE_TOTAL:
+        return MissionCountsDistance(new RunRoofObjective(info));
+    case OBJECTIVE_SCIENTISTS_KNOCK_OVER:
+    case OBJECTIVE_SCIENTISTS_HIGH_FIVE:
+    case OBJECTIVE_SCIENTISTS_HIGH_FIVE_TOTAL:
+    case OBJECTIVE_SCIENTISTS_DONT_KNOCK_OVER:
+    case OBJECTIVE_NO_HARM_SCIENTIST:
+        return new ScientistObjective(info);
+    case OBJECTIVE_TOUCH_SIGN:
+        return new TouchObjective(info);
     default:
         return nullptr;
     }

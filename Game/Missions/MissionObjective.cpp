@@ -158,20 +158,25 @@ void MissionObjective::UpdateDisplayString(bool force)
         return;
     m_shownRemaining = m_remaining;
     const char* description = GETSTRING(&game_work.stringTable, m_missionInfo->descriptionString);
-    const char* progressWord = GETSTRING(&game_work.stringTable, OBJECTIVE_PROGRESS_WORD);
     // Every placeholder takes its number as text with thousands commas.
     char value1[64], value2[64];
     itoa_commas(static_cast<u32>(m_displayValue1), value1, sizeof value1);
     itoa_commas(static_cast<u32>(m_displayValue2), value2, sizeof value2);
     FormatMissionText(m_displayText, sizeof m_displayText, description, {value1, value2});
-    if (m_missionInfo->showProgress && m_remaining > 0 && m_remaining < m_displayValue1)
+    AppendRemaining(m_displayValue1);
+}
+
+void MissionObjective::AppendRemaining(s32 bound)
+{
+    if (m_missionInfo->showProgress && m_remaining > 0 && m_remaining < bound)
     {
         char remaining[64];
         itoa_commas(static_cast<u32>(m_remaining), remaining, sizeof remaining);
         char text[DISPLAY_TEXT_SIZE];
         std::memcpy(text, m_displayText, sizeof text);
         FormatMissionText(m_displayText, sizeof m_displayText, "%s %s%s %s",
-                          {text, remaining, IsDistanceObjective() ? OBJECTIVE_DISTANCE_GLYPH : "", progressWord});
+                          {text, remaining, IsDistanceObjective() ? OBJECTIVE_DISTANCE_GLYPH : "",
+                           GETSTRING(&game_work.stringTable, OBJECTIVE_PROGRESS_WORD)});
     }
     if (m_missionInfo->showProgress)
         m_textDirty = true;

@@ -97,6 +97,11 @@ protected:
     // banner waits for it also when it is in a higher slot, whose update comes later.
     static inline MissionObjective* s_bannerRunning = nullptr;
 
+    // The display text's ending while the mission shows progress: the remaining amount (with
+    // commas and, for a distance, the distance glyph) and the progress word, when it lies
+    // between 0 and the bound, both excluded; then the text boxes take the text again.
+    void AppendRemaining(s32 bound);
+
     MissionObjective(const MissionObjective&) = delete;
     MissionObjective& operator=(const MissionObjective&) = delete;
 

@@ -18,6 +18,7 @@
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
+#include "Source/Display/Simple2DSystem.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "Source/Types/Types.h"
@@ -81,6 +82,24 @@ public:
     float GetLevelScrollDelay() const { return m_levelScrollDelay; }
     void SetPlayerStartOffset(_Vector2<float> offset) { m_playerStartOffset = offset; }
     _Vector2<float> GetPlayerStartOffset() const { return m_playerStartOffset; }
+
+    // The do-not-touch sign's centre, relative to the screen centre with y up: the room's
+    // position plus the level's offsets with shake, plus (-208, -120); far off screen once
+    // the wall is broken.
+    _Vector2<float> GetTouchSignPos() const;
+    // The sign texture's size, (0, 0) without it; loaded on first need, as the stand-in
+    // draws no sign.
+    _Vector2<float> GetTouchSignScale()
+    {
+        if (!m_touchSignLoaded)
+        {
+            m_touchSignLoaded = true;
+            m_touchSign = Ombrel::Simple2DSystem::LoadImage("textures/levels/Title/Objects/doNotTouchSign.tex");
+        }
+        if (!m_touchSign)
+            return _Vector2<float>(0.0f, 0.0f);
+        return _Vector2<float>(static_cast<float>(m_touchSign->GetWidth()), static_cast<float>(m_touchSign->GetHeight()));
+    }
 
     // The title's record in the run's snapshot: 46 bytes, packed, one write or read per
     // field. The stand-in holds the room's position, the active flag (its on-screen and focus
@@ -183,6 +202,7 @@ public:
     // The wall's debris and its dust, placed from the room.
     void BreakWall()
     {
+        m_wallBroken = true;
         if (PSPParticleEmitter* dust =
                 PSPParticleManager::GetInstance()->AddEmitter(StringHash("Dust_cloud"), nullptr, nullptr))
             dust->m_position = m_position + _Vector2<float>(-256.0f, -106.0f);
@@ -215,4 +235,6 @@ private:
     _Vector2<float> m_playerStartOffset;
     ButtonFrame* m_buttonFrame;
     bool m_heldByFrame[4];
+    bool m_touchSignLoaded = false;
+    Ombrel::Texture2DPtr m_touchSign;
 };

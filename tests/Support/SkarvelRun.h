@@ -264,6 +264,10 @@ namespace SkarvelRun
                 folders.push_back(p);
         for (const fs::path& folder : folders)
         {
+            // An earlier copy may have linked this folder to the built pack's: the link goes,
+            // or the files below would be written into the pack itself.
+            if (!folder.empty() && fs::is_symlink(copy / folder))
+                fs::remove(copy / folder);
             fs::create_directories(copy / folder);
             for (const fs::directory_entry& entry : fs::directory_iterator(pack / folder))
             {

@@ -1,6 +1,7 @@
-// The pack's mission files: three starters with the asked-for kinds first, the levels, and a
-// description in the string table for every mission with the placeholders its class fills;
-// the dynamic groups of one- to three-star missions and their selection weights.
+// The pack's mission files: three starters with the asked-for kinds first, the levels, a
+// mission of every kind built, each vehicle named as its file names it, and a description in
+// the string table for every mission with the placeholders its class fills, in order; the
+// dynamic groups of one- to three-star missions and their selection weights.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,13 @@
 
 #include <tinyxml.h>
 
+#include "Game/Missions/FlyObjective.h"
 #include "Game/Missions/MissionInformation.h"
 #include "Game/Missions/MissionManager.h"
+#include "Game/Missions/RunRoofObjective.h"
+#include "Game/Missions/ScientistObjective.h"
+#include "Game/Missions/TouchObjective.h"
+#include "Game/Missions/VehicleObjective.h"
 #include "Source/File/StringHash.h"
 
 namespace
@@ -40,12 +46,58 @@ namespace
         return texts;
     }
 
-    int MissionAssetCount(const std::string& text, const std::string& part)
+    // The text's "%i" and "%s" in order.
+    std::string MissionAssetPlaceholders(const std::string& text)
     {
-        int n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-            ++n;
-        return n;
+        std::string found;
+        for (size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size(); at = text.find('%', at + 2))
+            if (text[at + 1] == 'i' || text[at + 1] == 's')
+                found += text.substr(at, 2);
+        return found;
+    }
+
+    // The vehicle names of the pack's vehicle files.
+    std::set<std::string> MissionAssetVehicleNames()
+    {
+        std::set<std::string> names;
+        for (const char* file : {"mech", "hog", "teleporter", "gravitysuit", "bird", "dragon"})
+        {
+            TiXmlDocument vehicle((std::string(OMBREL_SOURCE_DIR) + "/assets/xml/vehicles/" + file + ".xml").c_str());
+            if (!vehicle.LoadFile())
+                continue;
+            TiXmlElement* name = TiXmlHandle(&vehicle).FirstChildElement().FirstChildElement("vehicle_file")
+                                     .FirstChildElement("vehicleName").ToElement();
+            if (name && name->Attribute("value"))
+                names.insert(name->Attribute("value"));
+        }
+        return names;
+    }
+
+    // What a mission's class puts into its description, in order.
+    std::string MissionAssetArguments(unsigned type, const MISSION_INFORMATION& info)
+    {
+        switch (type)
+        {
+        case OBJECTIVE_VEHICLE_COLLECT:
+        case OBJECTIVE_VEHICLE_COLLECT_GAME:
+        case OBJECTIVE_VEHICLE_DESTROY_TOTAL:
+        case OBJECTIVE_VEHICLE_COLLECT_TOKEN:
+            return "%s%i";
+        case OBJECTIVE_VEHICLE_DISTANCE:
+        case OBJECTIVE_VEHICLE_FLY_TOTAL:
+        case OBJECTIVE_SCIENTISTS_KNOCK_OVER:
+        case OBJECTIVE_SCIENTISTS_DONT_KNOCK_OVER:
+            return "%i%s";
+        case OBJECTIVE_FLY_DIST:
+            return std::atoi(info.param2) != 0 ? "%i%i" : "%i";
+        // A prize's win text, then the count; an item's title alone.
+        case OBJECTIVE_SLOTS_WIN:
+            return "%s%i";
+        case OBJECTIVE_USE_ITEM:
+            return "%s";
+        default:
+            return "%i";
+        }
     }
 }
 
@@ -57,30 +109,45 @@ TEST(MissionAssets, EveryMissionHasItsDescriptionWithThePlaceholderItsClassFills
     EXPECT_EQ(strings.count("#583"), 1u);
     EXPECT_EQ(strings.count("#546"), 1u);
     EXPECT_EQ(strings.count("#604"), 1u);
-    int count = 0, starters = 0;
+    int starters = 0;
+    std::set<s32> ids;
+    std::set<unsigned> kinds;
     for (TiXmlElement* e = missions.RootElement()->FirstChildElement("Mission"); e;
-         e = e->NextSiblingElement("Mission"), ++count)
+         e = e->NextSiblingElement("Mission"))
     {
         const MISSION_INFORMATION info = MissionManager::GetMissionInformation(e);
         SCOPED_TRACE(info.descriptionString);
         starters += info.starter ? 1 : 0;
         EXPECT_LT(info.uniqueId, 120);
+        EXPECT_TRUE(ids.insert(info.uniqueId).second) << "ids are unique";
         const unsigned type = MissionManager::GetMissionObjectiveType(&info);
+        kinds.insert(type);
         EXPECT_TRUE(IsKnownObjectiveHash(info.missionHash));
         MissionObjective* objective = MissionManager::LoadMissionObjectiveType(nullptr, type);
         EXPECT_NE(objective, nullptr);
         delete objective;
         auto text = strings.find(info.descriptionString);
         ASSERT_NE(text, strings.end());
-        // Each class fills "%i" with its target; a prize's win text comes first, an item's
-        // title alone.
-        const bool prize = type == OBJECTIVE_SLOTS_WIN, item = type == OBJECTIVE_USE_ITEM;
-        EXPECT_EQ(MissionAssetCount(text->second, "%i"), item ? 0 : 1) << text->second;
-        EXPECT_EQ(MissionAssetCount(text->second, "%s"), prize || item ? 1 : 0) << text->second;
-        if (prize)
-            EXPECT_LT(text->second.find("%s"), text->second.find("%i")) << text->second;
+        // The placeholders in the order the class passes its arguments: the vehicle's text
+        // as "%s", the target as "%i" (a bounded distance shows both bounds).
+        EXPECT_EQ(MissionAssetPlaceholders(text->second), MissionAssetArguments(type, info)) << text->second;
+        if (MissionAssetArguments(type, info).find("%s") != std::string::npos && type != OBJECTIVE_SLOTS_WIN &&
+            type != OBJECTIVE_USE_ITEM)
+            EXPECT_EQ(MissionAssetVehicleNames().count(info.param1), 1u) << info.param1;
     }
-    EXPECT_EQ(count, 16);
+    for (unsigned kind = 0; kind < OBJECTIVE_TYPE_COUNT; ++kind)
+    {
+        MissionObjective* objective = MissionManager::LoadMissionObjectiveType(nullptr, kind);
+        // Every vehicle, flight, running, scientist and sign kind has a mission, but for the
+        // device held upside down.
+        const bool listed = dynamic_cast<VehicleObjective*>(objective) || dynamic_cast<FlyObjective*>(objective) ||
+                            dynamic_cast<RunRoofObjective*>(objective) ||
+                            dynamic_cast<ScientistObjective*>(objective) || dynamic_cast<TouchObjective*>(objective);
+        if (listed && kind != OBJECTIVE_FLY_UPSIDE_DOWN)
+            EXPECT_EQ(kinds.count(kind), 1u) << ObjectiveTypeName(kind);
+        delete objective;
+    }
+    EXPECT_EQ(kinds.count(OBJECTIVE_FLY_UPSIDE_DOWN), 0u);
     EXPECT_EQ(starters, 3);
 }
 

@@ -135,7 +135,7 @@ TEST_F(MissionDefinitions, TheFactoryBuildsTheCoinAndCloseCallKindsAndNothingEls
                  {"COINS_COLLECT_TOTAL", true, false}, {"SPEND_COINS", true, false},
                  {"COIN_GROUPS", true, false},        {"COIN_GROUPS_TOTAL", true, false},
                  {"CLOSE_CALL", false, true},         {"CLOSE_CALL_TOTAL", false, true},
-                 {"FLY_DIST", false, false},          {"EMPTY", false, false}};
+                 {"EMPTY", false, false}};
     for (const auto& c : cases)
     {
         MISSION_INFORMATION info = MissionTest::Definition(c.type, "5", "5");

@@ -13,12 +13,15 @@
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/TaskManager.h"
+#include "Game/App/Settings.h"
+#include "Game/LevelGeneration/Level.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Source/Font/FakeFont.h"
+#include "tests/Support/VehicleSupport.h"
 #include "tools/strtab/StringTableCompiler.h"
 
 namespace MissionTest
@@ -42,6 +45,81 @@ namespace MissionTest
             m_closeCallsLaser = lasers;
             m_closeCallsMissile = missiles;
         }
+        // Holds the vehicle (null: none, the stored type then being `storedType`).
+        void Ride(Vehicle* vehicle, s32 storedType = -1)
+        {
+            m_vehicle = vehicle;
+            m_vehicleIdx = storedType;
+            m_state = vehicle ? STATE_VEHICLE : STATE_VORIZUV;
+        }
+        // In the vorizuv state at that height, on animation `anim`, touching the ceiling or
+        // the floor as its last update left it.
+        void Fly(float height, s32 anim = 1, bool touching = false)
+        {
+            m_state = STATE_VORIZUV;
+            m_position.y = height;
+            m_anim = anim;
+            m_touchingRoof = touching;
+            m_touchingGround = false;
+        }
+        void SetFired(bool fired) { m_firedWeapon = fired; }
+        void SetWeaponType(s32 type) { m_weaponInfo.type = type; }
+    };
+
+    // A ridden vehicle of a given type index of set 0.
+    class TypedVehicle : public SupportVehicle
+    {
+    public:
+        explicit TypedVehicle(s32 type) { m_typeIdx = type; }
+    };
+
+    // Puts the player on a vehicle of a type of set 0, or on foot (-1); on foot again at the end.
+    class Rider
+    {
+    public:
+        explicit Rider(CountingPlayer& player) : m_player(player) {}
+        ~Rider() { m_player.Ride(nullptr); }
+        void Board(s32 type)
+        {
+            m_player.Ride(nullptr);
+            m_vehicle.reset(type >= 0 ? new TypedVehicle(type) : nullptr);
+            m_player.Ride(m_vehicle.get());
+        }
+
+    private:
+        Rider(const Rider&) = delete;
+        Rider& operator=(const Rider&) = delete;
+        CountingPlayer& m_player;
+        std::unique_ptr<TypedVehicle> m_vehicle;
+    };
+
+    // The run distance: a level of its own, the divisor 1.
+    class RunDistance
+    {
+    public:
+        RunDistance() : m_divisor(Settings::DISTANCE_DIVISOR), m_before(game_work.pLevel)
+        {
+            Settings::DISTANCE_DIVISOR = 1.0f;
+            game_work.pLevel = &m_level;
+        }
+        ~RunDistance()
+        {
+            game_work.pLevel = m_before;
+            Settings::DISTANCE_DIVISOR = m_divisor;
+        }
+        // Also makes this level the game's again (the fixture's set-up clears it).
+        void Set(s32 d)
+        {
+            game_work.pLevel = &m_level;
+            m_level.MoveLevel(static_cast<float>(d) - m_level.GetTravel());
+        }
+
+    private:
+        RunDistance(const RunDistance&) = delete;
+        RunDistance& operator=(const RunDistance&) = delete;
+        float m_divisor;
+        Level* m_before;
+        Level m_level;
     };
 
     // A definition as the mission files give it.

@@ -2,7 +2,8 @@
 // starters are dealt, the first (no coins needed) completes in the run's first frame and
 // its banner drops in at the top centre; a mission completed meanwhile waits and starts
 // as the first banner slides out; the zappers report close calls only while the close-call
-// mission is unfinished.
+// mission is unfinished; a tap on the title room's sign and a run that harms nobody complete
+// their missions.
 
 #include <gtest/gtest.h>
 
@@ -207,4 +208,49 @@ TEST_F(MissionsRestartEndToEnd, DamagedMissionFilesStillStartWithThreeMissions)
         EXPECT_EQ(MissionsE2ESlot(trace.back(), slot).substr(0, 2), std::to_string(slot) + ":") << "the starters";
     // The orderly exit writes them whole again.
     EXPECT_EQ(SaveFile(MISSIONS_E2E_FILES[0]), mission);
+}
+
+TEST_F(MissionsEndToEnd, ATapOnTheTitleSignAndAHarmlessRunCompleteTheirMissions)
+{
+    // Nobody to harm: no scientists in the title room or the laid rooms.
+    UsePackWithoutTitleScientists();
+    UsePackWith("xml/missionsystem/missions.xml",
+                "<MissionFile>"
+                "<Mission UNIQUE_ID='60' MISSION_HASH='TOUCH_SIGN' Param1='1' STARTER='YES' "
+                "DESCRIPTION_STRING='MISSION_TOUCH_SIGN'/>"
+                "<Mission UNIQUE_ID='61' MISSION_HASH='NO_HARM_SCIENTIST' Param1='50' STARTER='YES' "
+                "DESCRIPTION_STRING='MISSION_NO_HARM_SCIENTIST'/>"
+                "<Mission UNIQUE_ID='62' MISSION_HASH='TOUCH_SIGN' Param1='1' STARTER='YES' "
+                "DESCRIPTION_STRING='MISSION_TOUCH_SIGN'/>"
+                "</MissionFile>");
+    const int tap = 30, last = 260;
+    // The sign stands at (220, -120) from the screen centre on the title, 32 by 32: (981, 525)
+    // in the 1024 x 600 window. The tap also starts the run.
+    WriteScript(std::to_string(tap) + " touch down 0 981 525\n" + std::to_string(tap + 1) + " touch up 0 981 525\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames " + std::to_string(last) + " --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    const int sign = SkarvelRun::UpdateAfter(m_out, "mission 60 completed");
+    EXPECT_GE(sign, tap) << m_out;
+    EXPECT_LE(sign, tap + 2) << m_out;
+    EXPECT_EQ(SkarvelRun::UpdateAfter(m_out, "mission 62 completed"), sign) << "both sign missions on one tap";
+    const int harmless = SkarvelRun::UpdateAfter(m_out, "mission 61 completed");
+    const int run = SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered");
+    ASSERT_GT(run, 0) << m_out;
+    EXPECT_GT(harmless, run) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    for (const SkarvelRun::TraceLine& line : trace)
+    {
+        const int frame = static_cast<int>(line.Number("frame"));
+        if (frame == tap)
+            EXPECT_EQ(line.fields.at("touchsign"), "220,-120,32,32") << "where the script taps";
+        if (frame == harmless)
+            EXPECT_EQ(line.Number("distance"), 50.0) << "completes at its distance";
+        if (frame == last - 1)
+        {
+            EXPECT_EQ(line.fields.at("harmed"), "0");
+            EXPECT_EQ(line.fields.at("touchsign"), "-480,-320,32,32") << "gone with the wall";
+        }
+    }
 }
