@@ -178,7 +178,7 @@ TEST(MissionAssets, TheDynamicGroupsAreDealableAndTheirWeightsAsTheSelectionExpe
         delete objective;
         auto text = strings.find(info.descriptionString);
         ASSERT_NE(text, strings.end());
-        EXPECT_EQ(MissionAssetCount(text->second, "%i"), 1) << text->second;
+        EXPECT_EQ(MissionAssetPlaceholders(text->second), "%i") << text->second;
     }
     EXPECT_GE(starsByGroup.size(), 4u);
     for (const auto& group : starsByGroup)
