@@ -238,8 +238,10 @@ TEST_F(TokenMissions, AnEmptyTargetCompletesAtTheFirstCountedEvent)
         objective->Update();
         EXPECT_FALSE(objective->IsComplete()) << c.type << ": nothing happened yet";
         game_work.slotTokens = 1;
-        m_machine.SetShowing(true, false, true, StringHash("TOKENS"));
-        m_machine.SetCashingIn(true, true, 1);
+        // The machine shows a win or cashes in, one at a time.
+        const bool cashIn = std::strcmp(c.type, "SLOTS_CASH_IN") == 0;
+        m_machine.SetShowing(true, false, !cashIn, StringHash("TOKENS"));
+        m_machine.SetCashingIn(true, cashIn, 1);
         objective->Update();
         EXPECT_TRUE(objective->IsComplete()) << c.type;
         game_work.slotTokens = 0;
