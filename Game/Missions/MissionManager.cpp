@@ -15,6 +15,7 @@
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/Missions/CloseCallObjective.h"
 #include "Game/Missions/CoinObjective.h"
+#include "Game/Missions/EmptyObjective.h"
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Source/File/StringHash.h"
@@ -100,6 +101,9 @@ void MissionManager::Destroy()
 
 void MissionManager::LoadXML()
 {
+    // Read afresh: the definitions are replaced, not added to.
+    m_missions.clear();
+    m_levels.clear();
     for (const char* path : {"xml/MissionSystem/Missions.xml", "xml/MissionSystem/MissionLevelSystem.xml"})
     {
         Ombrel::XmlDocument document(path);
@@ -218,6 +222,8 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
     case OBJECTIVE_CLOSE_CALL:
     case OBJECTIVE_CLOSE_CALL_TOTAL:
         return new CloseCallObjective(info);
+    case OBJECTIVE_EMPTY:
+        return new EmptyObjective(info);
     default:
         return nullptr;
     }
