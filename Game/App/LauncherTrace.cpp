@@ -31,6 +31,8 @@
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
+#include "Game/Screens/ButtonFrame.h"
+#include "Game/Screens/MissionList.h"
 
 namespace
 {
@@ -159,6 +161,10 @@ namespace
     // empty slot.
     std::string TraceMissions()
     {
+        // The manager is made on first use: made before the fonts, its objectives' texts
+        // would have none. The task manager comes after them.
+        if (!game_work.pTaskManager)
+            return "-,-,-";
         MissionManager* missions = MissionManager::GetInstance();
         std::string text;
         char entry[48];
@@ -179,7 +185,7 @@ namespace
     std::string TraceCloseCalls()
     {
         std::string flags;
-        for (long type = 3; type <= 5; ++type)
+        for (long type = 3; type <= 5 && game_work.pTaskManager; ++type)
             if (MissionManager::GetInstance()->IsCloseCallActive(type))
                 flags += std::to_string(type);
         return flags.empty() ? "-" : flags;
@@ -195,6 +201,17 @@ namespace
         const std::deque<AchievementNotification*>& queue = AchievementManager::GetInstance()->Notifications();
         return queue.empty() || !queue.front() || !queue.front()->Started() ? -1 : queue.front()->State();
     }
+}
+
+// The centre of the title's missions panel on one axis, "-" while there is none.
+static std::string TraceMissionPanel(bool y)
+{
+    const MissionList* panel = ButtonFrame::GetMissions();
+    if (!panel)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", y ? panel->Centre().y : panel->Centre().x);
+    return text;
 }
 
 bool LauncherTrace::Open(const std::string& path)
@@ -302,6 +319,8 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("visor", TraceVisor());
     line.Add("banners", "%d", TraceBanners());
     line.Add("banner", "%d", TraceBannerState());
+    line.Add("mpanelx", TraceMissionPanel(false));
+    line.Add("mpanely", TraceMissionPanel(true));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <tinyxml.h>
-
 #include "Game/App/Batch.h"
 #include "Game/App/GameWork.h"
 #include "Game/HUD/GameButton.h"
@@ -32,62 +30,17 @@ namespace
                                            "MISSION_CASH_IN - CASH IN\n"
                                            "MISSION_START_AGAIN - Start again\n";
 
-    // The singleton manager (which the empty objectives ask) with 15 one-star levels, and two
-    // badges collected; put back as it was afterwards.
-    class EmptyObjectiveTest : public MissionTest::Fixture
+    class EmptyObjectiveTest : public MissionTest::SharedManagerFixture
     {
     protected:
         void SetUp() override
         {
-            MissionTest::Fixture::SetUp();
+            MissionTest::SharedManagerFixture::SetUp();
             UseStrings(EMPTY_TEST_STRINGS);
-            std::string levels;
-            for (int i = 0; i < 15; ++i)
-                levels += "<Level AdvanceStars='1' CoinReward='10'/>";
-            WriteMissionFiles("", levels);
-            Manager()->Destroy();
-            Manager()->LoadXML();
             MissionObjective::pBackingLargeDark = Ombrel::Texture2DPtr(new FakeTexture(950, 512, 200, true));
             MissionObjective::pStar = Ombrel::Texture2DPtr(new FakeTexture(951, 40, 40, true));
-
-            TiXmlDocument document;
-            document.Parse("<badgelist><badge id='1' fill='a' border='b' icon='c'/>"
-                           "<badge id='2' fill='a' border='b' icon='c'/><badge id='3' fill='a' border='b' icon='c'/>"
-                           "</badgelist>");
-            MissionBadgeManager badges;
-            badges.LoadXML(&document);
-            *MissionBadgeManager::GetInstance() = badges;
-            MissionBadgeManager::GetInstance()->CollectNewBadge();
-            MissionBadgeManager::GetInstance()->CollectNewBadge();
-        }
-        void TearDown() override
-        {
-            Manager()->RestartMissionSystem();
-            Manager()->Destroy();
-            GameSaveSystem::GetInstance()->SetLoadVersionStamp(0);
-            *MissionBadgeManager::GetInstance() = MissionBadgeManager();
-            MissionTest::Fixture::TearDown();
-            // No mission files now: the manager is left without definitions, as it was.
-            Manager()->LoadXML();
         }
 
-        static MissionManager* Manager() { return MissionManager::GetInstance(); }
-
-        static void ReachLastLevel()
-        {
-            Manager()->LevelUp(15);
-            for (int i = 0; i < 15; ++i)
-                Manager()->LevelUpLevel();
-            ASSERT_TRUE(Manager()->ReachedMaxLevel());
-            ASSERT_EQ(Manager()->GetMissionLevel(), 15);
-        }
-
-        // The three slots' placeholders, as the manager deals them when no mission is left.
-        static void DealPlaceholders()
-        {
-            for (int i = 0; i < 3; ++i)
-                Manager()->SetupMissionObjective(nullptr, i);
-        }
         static EmptyObjective* Slot(int i) { return dynamic_cast<EmptyObjective*>(Manager()->GetObjective(i)); }
 
         static void DrawPanelEntries()
