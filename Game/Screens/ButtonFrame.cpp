@@ -38,10 +38,12 @@ ButtonFrame::ButtonFrame() : m_homePosition(FrameHome()), m_creditsButton(nullpt
                                      _Vector2<float>(60.0f, 30.0f), 0.5f);
     m_creditsButton->SetupText(GETSTRING(&game_work.stringTable, FRAME_CREDITS_STRING), 10, Colour::White,
                                _Vector2<float>(0.0f, 4.0f), 1, 0, 0);
-    m_missionsButton = new GameButton(texture, W / 2.0f - 160.0f, 20.0f - H / 2.0f, &ButtonFrame::MissionsCallback,
-                                      _Vector2<float>(60.0f, 30.0f), 0.5f);
+    m_missionsButton = new GameButton(texture, W / 2.0f - 28.0f, 105.0f - H / 2.0f, &ButtonFrame::MissionsCallback,
+                                      _Vector2<float>(50.0f, 30.0f), 0.5f);
     m_missionsButton->SetupText(GETSTRING(&game_work.stringTable, FRAME_MISSIONS_STRING), 10, Colour::White,
                                 _Vector2<float>(0.0f, 4.0f), 1, 0, 0);
+    // Under the panels' layer: the open panel covers it.
+    m_missionsButton->SetPriority(MissionList::LAYER - 1);
 }
 
 ButtonFrame::~ButtonFrame()

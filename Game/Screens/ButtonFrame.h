@@ -3,7 +3,8 @@
 // and missions panels, anchors them 171 units left of its own home beyond the right edge of
 // the screen, updates and draws them, and slides each with its own button. The column's
 // other buttons, its tab and the news panel are not built yet; the two buttons stand on
-// screen, near the bottom right, in place of the column that the tab would scroll into view.
+// screen, credits near the bottom right and missions above it at the right edge, in place of
+// the column that the tab would scroll into view.
 
 #include "Source/Types/Vector2.h"
 

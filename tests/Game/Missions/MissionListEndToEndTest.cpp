@@ -24,9 +24,9 @@ namespace
         bool OpenPanel(StandIn::RgbaImage& image, SkarvelRun::TraceLine& line)
         {
             auto at = [](int pass) { return std::to_string(pass); };
-            // The missions button's centre, logical (320, 300) from the top left, in device pixels.
-            WriteScript(at(PANEL_E2E_TAP) + " touch down 0 683 562\n" + at(PANEL_E2E_TAP + 1) +
-                        " touch up 0 683 562\n");
+            // The missions button's centre, logical (452, 215) from the top left, in device pixels.
+            WriteScript(at(PANEL_E2E_TAP) + " touch down 0 964 403\n" + at(PANEL_E2E_TAP + 1) +
+                        " touch up 0 964 403\n");
             if (Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                     "/script.txt' --frames " + at(PANEL_E2E_SHOT) + " --trace '" + m_dir + "/trace.txt' --capture " +
                     at(PANEL_E2E_SHOT) + ":'" + m_dir + "/cap'") != 0)
