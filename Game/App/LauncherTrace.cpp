@@ -33,6 +33,8 @@
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
+#include "Game/Screens/ButtonFrame.h"
+#include "Game/Screens/MissionList.h"
 
 namespace
 {
@@ -161,6 +163,10 @@ namespace
     // empty slot.
     std::string TraceMissions()
     {
+        // The manager is made on first use: made before the fonts, its objectives' texts
+        // would have none. The task manager comes after them.
+        if (!game_work.pTaskManager)
+            return "-,-,-";
         MissionManager* missions = MissionManager::GetInstance();
         std::string text;
         char entry[48];
@@ -181,7 +187,7 @@ namespace
     std::string TraceCloseCalls()
     {
         std::string flags;
-        for (long type = 3; type <= 5; ++type)
+        for (long type = 3; type <= 5 && game_work.pTaskManager; ++type)
             if (MissionManager::GetInstance()->IsCloseCallActive(type))
                 flags += std::to_string(type);
         return flags.empty() ? "-" : flags;
@@ -235,6 +241,17 @@ static std::string TraceTouchSign()
     const _Vector2<float> size = game_work.pTitleMenu->GetTouchSignScale();
     char text[96];
     std::snprintf(text, sizeof text, "%.0f,%.0f,%.0f,%.0f", at.x, at.y, size.x, size.y);
+    return text;
+}
+
+// The centre of the title's missions panel on one axis, "-" while there is none.
+static std::string TraceMissionPanel(bool y)
+{
+    const MissionList* panel = ButtonFrame::GetMissions();
+    if (!panel)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", y ? panel->Centre().y : panel->Centre().x);
     return text;
 }
 
@@ -347,6 +364,8 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("slotstate", "%d", TraceSlotState());
     line.Add("touchsign", TraceTouchSign());
     line.Add("harmed", "%d", static_cast<int>(game_work.runStats.scientistsKnockedOver));
+    line.Add("mpanelx", TraceMissionPanel(false));
+    line.Add("mpanely", TraceMissionPanel(true));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -26,6 +26,7 @@
 #include "Game/Missions/SlotsObjective.h"
 #include "Game/Missions/TokenObjective.h"
 #include "Game/Missions/DynamicMissionManager.h"
+#include "Game/Missions/EmptyObjective.h"
 #include "Game/Missions/Interpolation.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/Missions/ZapperObjective.h"
@@ -128,6 +129,9 @@ void MissionManager::Destroy()
 
 void MissionManager::LoadXML()
 {
+    // Read afresh: the definitions are replaced, not added to.
+    m_missions.clear();
+    m_levels.clear();
     for (const char* path : {"xml/MissionSystem/Missions.xml", "xml/MissionSystem/MissionLevelSystem.xml"})
     {
         Ombrel::XmlDocument document(path);
@@ -304,6 +308,8 @@ MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* 
         return new ScientistObjective(info);
     case OBJECTIVE_TOUCH_SIGN:
         return new TouchObjective(info);
+    case OBJECTIVE_EMPTY:
+        return new EmptyObjective(info);
     default:
         return nullptr;
     }

@@ -83,14 +83,15 @@ public:
     void SetCloseCallActive(long actorType);
     bool IsCloseCallActive(long actorType) const;
 
-    // The mission files' readers.
+    // The mission files' readers; LoadXML replaces the definitions, so no objective may
+    // hold one when it is called.
     void LoadXML();
     void ParseElementData(TiXmlNode* node);
     void ParseAttribs_ElementFile(TiXmlElement* element);
     static MISSION_INFORMATION GetMissionInformation(TiXmlElement* element);
     static MISSION_LEVEL GetMissionLevelInformation(TiXmlElement* element);
     static unsigned GetMissionObjectiveType(const MISSION_INFORMATION* info);
-    // Owned by the caller; null for a type of a kind not built yet, for "EMPTY" and for 52 on.
+    // Owned by the caller; null for a type of a kind not built yet and for 52 on.
     static MissionObjective* LoadMissionObjectiveType(MISSION_INFORMATION* info, unsigned type);
     // The slot's placeholder record, reset as it is handed out.
     static MISSION_INFORMATION* GetEmptyMission(int slot);

@@ -40,11 +40,14 @@ public:
     virtual void LevelRestarted() {}
     virtual void Draw();
     virtual void DrawLevelRelative() {}
-    // The results row, the completed panel and the missions panel entry: none is drawn
-    // until the objectives' result drawing lands.
-    virtual void DrawResult(_Vector2<float>, int, bool) {}
-    virtual void DrawCompletedResult(_Vector2<float>) {}
-    virtual void DrawResultList(bool, _Vector2<float>, _Vector2<float>) {}
+    // One results row (row 1 on the light backing); immediate on the pause screen, queued
+    // on layers 16 to 18 on the results board.
+    virtual void DrawResult(_Vector2<float> pos, int row, bool immediate);
+    // The completed panel at pos plus the slide offset, always queued on layers 16 and 17.
+    virtual void DrawCompletedResult(_Vector2<float> pos);
+    // One missions panel entry: the text anchored at pos, the icon at pos + iconOffset;
+    // queued on layers 12 and 13.
+    virtual void DrawResultList(bool immediate, _Vector2<float> pos, _Vector2<float> iconOffset);
     virtual void UpdateDisplayString(bool force);
     virtual int GetVehicleIdx() { return -1; }
     virtual bool SaveState(Ombrel::File* file);
@@ -60,6 +63,13 @@ public:
     bool IsComplete() const { return m_missionInfo && m_missionInfo->completed; }
     MISSION_INFORMATION* GetMissionInfo() const { return m_missionInfo; }
     s32 GetUniqueID() const { return m_missionInfo ? m_missionInfo->uniqueId : 0; }
+    // Star i of the completed panel, relative to DrawCompletedResult's pos, without the slide.
+    _Vector2<float> GetStartPosition(int i) const;
+    // The completed panel leaves out one more star from the front of its row.
+    void KillStar() { ++m_starsKilled; }
+    s32 GetStarsKilled() const { return m_starsKilled; }
+    // The definition's star count, 1 without a definition.
+    int GetStarCount() const { return m_missionInfo ? m_missionInfo->difficulty : 1; }
     void CompletedSlideOut();
     void CompletedSlideIn();
     bool CompletedSlidingOut() const { return m_completeState != COMPLETE_STATE_SLIDE_OUT; }
@@ -101,6 +111,21 @@ protected:
     // commas and, for a distance, the distance glyph) and the progress word, when it lies
     // between 0 and the bound, both excluded; then the text boxes take the text again.
     void AppendRemaining(s32 bound);
+    // A sprite drawn at once in white, or queued on the layer; an empty texture is skipped.
+    static void DrawResultSprite(bool immediate, int layer, Ombrel::Texture2DPtr& texture, _Vector2<float> centre,
+                                 _Vector2<float> size, float u0 = 0.0f, float u1 = 1.0f, float v0 = 0.0f,
+                                 float v1 = 1.0f);
+    // A text box with its corner at the point, drawn at once or queued; a null box is skipped.
+    static void DrawResultText(bool immediate, int layer, Ombrel::BakedStringBox* box, _Vector2<float> corner,
+                               float rotation = 0.0f);
+    // The backing as two 12-unit ends of its outer 24 texels and a 344-unit middle, 368 in all.
+    static void DrawThreePartBacking(bool immediate, int layer, Ombrel::Texture2DPtr& backing, _Vector2<float> centre);
+    // The icon centred at i, then the turned "new" label over it while the objective is new.
+    void DrawResultIcon(bool immediate, int layer, _Vector2<float> i);
+    // The mission's star row from the base point, the first skip stars left out.
+    void DrawResultStars(bool immediate, int layer, _Vector2<float> base, int skip);
+    // The completed panel's star row base point, relative to its position.
+    _Vector2<float> GetStartBase() const;
 
     MissionObjective(const MissionObjective&) = delete;
     MissionObjective& operator=(const MissionObjective&) = delete;

@@ -163,6 +163,8 @@ public:
         return stamp != 0 ? static_cast<long>(stamp / 256)
                           : static_cast<long>(Game::GetInstance()->GetTotalVersion());
     }
+    // As if a main record with this stamp had been read (0: none); for the readers' tests.
+    void SetLoadVersionStamp(u32 stamp) { m_load.SetWord(GameSave::OFFSET_VERSION, stamp); }
 
     int GetSaveRequests() const { return m_saveRequests; }
     int GetSaves() const { return m_saves; }

@@ -1,14 +1,16 @@
 #pragma once
 // The least of the title's button column until the title screens land: it owns the credits
-// panel, anchors it 171 units left of its own home beyond the right edge of the screen,
-// updates and draws it, and opens it with a credits button. The column's other buttons,
-// its tab and the missions and news panels are not built yet; the credits button stands
-// on screen, near the bottom right, in place of the column that the tab would scroll into view.
+// and missions panels, anchors them 171 units left of its own home beyond the right edge of
+// the screen, updates and draws them, and slides each with its own button. The column's
+// other buttons, its tab and the news panel are not built yet; the two buttons stand on
+// screen, credits near the bottom right and missions above it at the right edge, in place of
+// the column that the tab would scroll into view.
 
 #include "Source/Types/Vector2.h"
 
 class Button;
 class CreditsView;
+class MissionList;
 
 class ButtonFrame
 {
@@ -27,10 +29,13 @@ public:
     bool IsFrameOut() const;
 
     static bool CreditsCallback();
+    static bool MissionsCallback();
     // Null while no column exists.
     static CreditsView* GetCredits() { return m_credits; }
+    static MissionList* GetMissions() { return m_missions; }
 
     Button* GetCreditsButton() const { return m_creditsButton; }
+    Button* GetMissionsButton() const { return m_missionsButton; }
     _Vector2<float> GetHomePosition() const { return m_homePosition; }
 
 private:
@@ -38,9 +43,11 @@ private:
     ButtonFrame& operator=(const ButtonFrame&);
 
     static CreditsView* m_credits;
+    static MissionList* m_missions;
 
     _Vector2<float> m_homePosition;
     Button* m_creditsButton;
+    Button* m_missionsButton;
 };
 
 inline bool IsPreferredOpenFeint()

@@ -208,3 +208,29 @@ TEST(MissionAssets, TheDynamicGroupsAreDealableAndTheirWeightsAsTheSelectionExpe
         weights.push_back(e->Attribute("Probability") ? e->Attribute("Probability") : "");
     EXPECT_EQ(weights, (std::vector<std::string>{"10", "20", "40"}));
 }
+
+TEST(MissionAssets, ThePlaceholderCashInAndPanelTextsArePresent)
+{
+    const std::map<std::string, std::string> strings = MissionAssetStrings();
+    struct Case
+    {
+        const char* name;
+        int placeholders;
+    } const cases[] = {
+        {"#330", 0},
+        {"#522", 0},
+        {"#742", 0},
+        {"MISSION_NO_MORE_MISSIONS", 0},
+        {"MISSION_CASH_IN_PROMPT_1", 1},
+        {"MISSION_CASH_IN_PROMPT_2", 0},
+        {"MISSION_CASH_IN", 0},
+        {"MISSION_START_AGAIN", 0},
+    };
+    for (const Case& c : cases)
+    {
+        auto text = strings.find(c.name);
+        ASSERT_NE(text, strings.end()) << c.name;
+        EXPECT_FALSE(text->second.empty()) << c.name;
+        EXPECT_EQ(MissionAssetPlaceholders(text->second), std::string(c.placeholders ? "%i" : "")) << c.name;
+    }
+}

@@ -174,7 +174,8 @@ TEST_F(MissionDefinitions, AnUnknownTypeLeavesTheSlotAndAPlaceholderIsResetAsHan
     EXPECT_EQ(placeholder->difficulty, 0);
     EXPECT_STREQ(placeholder->icon, "");
     EXPECT_EQ(placeholder->missionHash, StringHash("EMPTY"));
-    // Until the empty objective exists, a slot given the placeholder is left empty.
+    // A slot given the placeholder holds an empty objective for it.
     manager.SetupMissionObjective(nullptr, 0);
-    EXPECT_EQ(manager.GetObjective(0), nullptr);
+    ASSERT_NE(manager.GetObjective(0), nullptr);
+    EXPECT_EQ(manager.GetObjective(0)->GetUniqueID(), 10000);
 }

@@ -56,9 +56,10 @@ TEST_F(MissionManagerTest, StartersFillTheFirstSlotsAndFreeSlotsTakeTheNextFixed
     EXPECT_EQ(SlotIds(manager), (std::vector<int>{3, 2, -1}));
     manager.LoadDifficultyMission(2);
     EXPECT_EQ(SlotIds(manager), (std::vector<int>{3, 2, 4}));
-    // The outgoing mission counts as in a slot: nothing else is left for it.
+    // The outgoing mission counts as in a slot: nothing else is left for it, so the slot
+    // takes its placeholder.
     manager.LoadDifficultyMission(1);
-    EXPECT_EQ(SlotIds(manager), (std::vector<int>{3, -1, 4}));
+    EXPECT_EQ(SlotIds(manager), (std::vector<int>{3, 10001, 4}));
     EXPECT_EQ(manager.GetTotalCompletedMissions(), 1);
 }
 

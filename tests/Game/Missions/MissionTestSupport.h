@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tinyxml.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +17,10 @@
 #include "Game/App/TaskManager.h"
 #include "Game/App/Settings.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/Missions/MissionBadgeManager.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/Progress/GameSaveSystem.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
@@ -246,5 +250,60 @@ namespace MissionTest
             Level* pLevel;
             u8 achievementShowing;
         } m_saved;
+    };
+
+    // The shared manager, which the empty objectives and the missions panel ask, read from
+    // the test's files: 15 one-star levels and no missions; two badges collected. Put back
+    // afterwards as the first test found it, with no definitions.
+    class SharedManagerFixture : public Fixture
+    {
+    protected:
+        void SetUp() override
+        {
+            Fixture::SetUp();
+            std::string levels;
+            for (int i = 0; i < 15; ++i)
+                levels += "<Level AdvanceStars='1' CoinReward='10'/>";
+            WriteMissionFiles("", levels);
+            Manager()->Destroy();
+            Manager()->LoadXML();
+            TiXmlDocument document;
+            document.Parse("<badgelist><badge id='1' fill='a' border='b' icon='c'/>"
+                           "<badge id='2' fill='a' border='b' icon='c'/><badge id='3' fill='a' border='b' icon='c'/>"
+                           "</badgelist>");
+            MissionBadgeManager badges;
+            badges.LoadXML(&document);
+            *MissionBadgeManager::GetInstance() = badges;
+            MissionBadgeManager::GetInstance()->CollectNewBadge();
+            MissionBadgeManager::GetInstance()->CollectNewBadge();
+        }
+        void TearDown() override
+        {
+            Manager()->RestartMissionSystem();
+            Manager()->Destroy();
+            GameSaveSystem::GetInstance()->SetLoadVersionStamp(0);
+            *MissionBadgeManager::GetInstance() = MissionBadgeManager();
+            Fixture::TearDown();
+            // No mission files now: the manager is left without definitions.
+            Manager()->LoadXML();
+        }
+
+        static MissionManager* Manager() { return MissionManager::GetInstance(); }
+
+        static void ReachLastLevel()
+        {
+            Manager()->LevelUp(15);
+            for (int i = 0; i < 15; ++i)
+                Manager()->LevelUpLevel();
+            ASSERT_TRUE(Manager()->ReachedMaxLevel());
+            ASSERT_EQ(Manager()->GetMissionLevel(), 15);
+        }
+
+        // The slots' placeholders, as the manager deals them when no mission is left.
+        static void DealPlaceholders()
+        {
+            for (int i = 0; i < MissionManager::NUM_SLOTS; ++i)
+                Manager()->SetupMissionObjective(nullptr, i);
+        }
     };
 }
