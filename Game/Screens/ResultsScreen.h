@@ -20,9 +20,13 @@ public:
     int Resets() const { return m_resets; }
     bool SavedActionShot() const { return m_savedActionShot; }
     void SetSavedActionShot(bool saved) { m_savedActionShot = saved; }
+    // The darkening the mission results board handed over, which the screen starts from.
+    void SetAlpha(unsigned char alpha) { m_alpha = alpha; }
+    unsigned char GetAlpha() const { return m_alpha; }
 
 private:
     int m_entries;
     int m_resets;
     bool m_savedActionShot = false;
+    unsigned char m_alpha = 0;
 };
