@@ -18,7 +18,9 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/Missions/MissionBadgeManager.h"
 #include "Game/Missions/MissionManager.h"
+#include "Game/Missions/MissionResultsTask.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/HUD/HUDConsumables.h"
 #include "Game/HUD/HUDElement_HUD.h"
@@ -302,6 +304,8 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("visor", TraceVisor());
     line.Add("banners", "%d", TraceBanners());
     line.Add("banner", "%d", TraceBannerState());
+    line.Add("board", "%d", static_cast<int>(MissionResultsTask::GetState()));
+    line.Add("badges", "%d", static_cast<int>(MissionBadgeManager::GetInstance()->GetNumCollectedBadges()));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 
