@@ -177,6 +177,15 @@ namespace StandIn
                     return Fail(error, number, "expected complete and a slot 0 to 2");
                 e.probe = "mission " + std::to_string(slot);
             }
+            else if (kind == "player")
+            {
+                // "player hurt": the player is hurt as by a hazard, which on foot ends the run.
+                std::string what;
+                in >> what;
+                if (what != "hurt")
+                    return Fail(error, number, "expected hurt");
+                e.probe = "player hurt";
+            }
             else if (kind == "notify")
             {
                 long category = 0;

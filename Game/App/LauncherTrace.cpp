@@ -19,7 +19,9 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
+#include "Game/Missions/MissionBadgeManager.h"
 #include "Game/Missions/MissionManager.h"
+#include "Game/Missions/MissionResultsTask.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/HUD/HUDConsumables.h"
 #include "Game/HUD/HUDElement_HUD.h"
@@ -366,6 +368,8 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("harmed", "%d", static_cast<int>(game_work.runStats.scientistsKnockedOver));
     line.Add("mpanelx", TraceMissionPanel(false));
     line.Add("mpanely", TraceMissionPanel(true));
+    line.Add("board", "%d", static_cast<int>(MissionResultsTask::GetState()));
+    line.Add("badges", "%d", static_cast<int>(MissionBadgeManager::GetInstance()->GetNumCollectedBadges()));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

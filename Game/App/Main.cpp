@@ -17,8 +17,10 @@
 
 #include "Game/App/Game.h"
 #include "Game/App/LauncherSlotVisit.h"
+#include "Game/App/GameWork.h"
 #include "Game/App/LauncherTrace.h"
 #include "Game/Missions/MissionManager.h"
+#include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/FriendsList.h"
 #include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/screen/screen.h"
@@ -234,6 +236,13 @@ namespace
         if (std::sscanf(path.c_str(), "mission %d", &slot) == 1)
         {
             MissionManager::GetInstance()->CompleteObjective(slot);
+            return;
+        }
+        // "player hurt": the player hurt as by a hazard, to end a run without waiting for one.
+        if (path == "player hurt")
+        {
+            if (game_work.pPlayer && Game::GetInstance())
+                game_work.pPlayer->HurtPlayer(*Game::GetInstance(), nullptr);
             return;
         }
         // "notify <category> <text>": nothing of the game raises notifications itself.

@@ -9,9 +9,6 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Slots/SlotMachine.h"
 #include "Game/Sprites/PSPParticleManager.h"
-#include "Source/Display/DisplayManager.h"
-#include "Source/Display/MatrixManager.h"
-#include "Source/Display/Simple2DSystem.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 
 void SlotsTask::Enter(Game&)
@@ -38,18 +35,7 @@ void SlotsTask::Draw(Game& game)
 {
     RenderTargetPtr& snapshot = game_work.backgroundSnapshot;
     Batch* batch = game_work.pBatch;
-    if ((game_work.snapshotRefresh || (snapshot && snapshot->IsDirty())) && snapshot && snapshot->BeginRender())
-    {
-        DrawLevelIntoTarget(game, batch, snapshot);
-        game_work.camera.SetupOrtho();
-        Ombrel::Simple2DSystem::StartFrame();
-        MatrixManager& mm = MatrixManager::GetInstance();
-        Ombrel::Simple2DSystem::SetGlobalTransform(
-            0, mm.GetMatrix(MatrixManager::MATRIXSTACK_VIEW) * mm.GetMatrix(MatrixManager::MATRIXSTACK_PROJECTION));
-        Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
-        game_work.snapshotRefresh = false;
-        Ombrel::DisplayManager::GetInstance().SetDepthBuffer(true);
-    }
+    RefreshLevelSnapshot(game, batch, true);
     if (batch)
         batch->Begin();
     if (snapshot && batch)

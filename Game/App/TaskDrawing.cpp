@@ -4,6 +4,7 @@
 #include "Game/App/Game.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Source/Display/DisplayManager.h"
+#include "Source/Display/MatrixManager.h"
 #include "Source/Display/Simple2DSystem.h"
 
 void DrawLevelIntoTarget(Game& game, Batch* batch, const RenderTargetPtr& target)
@@ -20,6 +21,22 @@ void DrawLevelIntoTarget(Game& game, Batch* batch, const RenderTargetPtr& target
     }
     Ombrel::Simple2DSystem::EndFrame(false);
     target->EndRender();
+}
+
+void RefreshLevelSnapshot(Game& game, Batch* batch, bool whenLost)
+{
+    RenderTargetPtr& snapshot = game_work.backgroundSnapshot;
+    if (!snapshot || !(game_work.snapshotRefresh || (whenLost && snapshot->IsDirty())) || !snapshot->BeginRender())
+        return;
+    DrawLevelIntoTarget(game, batch, snapshot);
+    game_work.camera.SetupOrtho();
+    Ombrel::Simple2DSystem::StartFrame();
+    MatrixManager& mm = MatrixManager::GetInstance();
+    Ombrel::Simple2DSystem::SetGlobalTransform(
+        0, mm.GetMatrix(MatrixManager::MATRIXSTACK_VIEW) * mm.GetMatrix(MatrixManager::MATRIXSTACK_PROJECTION));
+    Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
+    game_work.snapshotRefresh = false;
+    Ombrel::DisplayManager::GetInstance().SetDepthBuffer(true);
 }
 
 void QueueFullScreen(Batch* batch, Ombrel::Texture2DPtr texture)

@@ -10,7 +10,8 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/Missions/Interpolation.h"
-#include "Game/Missions/MissionMedalSources.h"
+#include "Game/Missions/MissionBadgeManager.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Sprites/PSPParticleManager.h"
@@ -122,10 +123,11 @@ MissionMedal::MissionMedal(int level)
       m_raysAngle(0.0f), m_raysAngleReverse(0.0f), m_slideOffset(0.0f, 0.0f), m_raysScale(0.0f), m_lockedStars(0),
       m_currentStar(-1), m_position(0.0f, 0.0f), m_drawBacking(1), m_slideDistance(0.0f), m_drawOffset(0.0f, 0.0f)
 {
-    m_titleLevel = MissionMedalSources::GetMissionLevel() +
-                   MissionMedalSources::NumMissionLevels() * MissionMedalSources::GetNumCollectedBadges();
+    const MissionManager* missions = MissionManager::GetInstance();
+    m_titleLevel = missions->GetMissionLevel() +
+                   missions->NumMissionLevels() * MissionBadgeManager::GetInstance()->GetNumCollectedBadges();
     // More slots than the mask has bits cannot be locked.
-    m_starCount = std::min(std::max(MissionMedalSources::GetMissionCompleteStarRequirement(level), 0), MAX_STARS);
+    m_starCount = std::min(std::max(missions->GetMissionCompleteStarRequirement(level), 0), MAX_STARS);
     m_slideDistance = m_starCount > 5 ? 63.0f : 59.0f;
     LoadAssets();
 }
@@ -539,12 +541,12 @@ _Vector2<float> MissionMedal::GetStarDestination(int slot) const
 
 _Vector2<float> MissionMedal::GetStarDestination() const
 {
-    return GetStarDestination(MissionMedalSources::GetCompletedStars(m_missionLevel));
+    return GetStarDestination(MissionManager::GetInstance()->GetCompletedStars(m_missionLevel));
 }
 
 void MissionMedal::DrawStars(int layer)
 {
-    const int completed = MissionMedalSources::GetCompletedStars(m_missionLevel);
+    const int completed = MissionManager::GetInstance()->GetCompletedStars(m_missionLevel);
     const _Vector2<float> origin = m_position + m_drawOffset;
     const float p = GetStarPulse();
     const bool finishing = m_state == MEDAL_STATE_FINISH_MEDAL || m_finished;

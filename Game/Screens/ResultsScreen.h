@@ -51,6 +51,9 @@ public:
     bool SavedActionShot() const { return m_savedActionShot; }
     void SetSavedActionShot(bool saved) { m_savedActionShot = saved; }
     MissionList* GetMissions() const { return m_missions; }
+    // The darkening the mission results board handed over, which the screen starts from.
+    void SetAlpha(unsigned char alpha) { m_alpha = alpha; }
+    unsigned char GetAlpha() const { return m_alpha; }
 
 private:
     ResultsScreen(const ResultsScreen&);
@@ -60,4 +63,5 @@ private:
     int m_resets;
     bool m_savedActionShot = false;
     MissionList* m_missions = nullptr;
+    unsigned char m_alpha = 0;
 };

@@ -1,12 +1,13 @@
 #pragma once
 // Shared set-up of the medal and star tests: the sprite tests' game parts with the numbered
 // sound table, the pack's own particle file, stand-in textures under the names the medal
-// and the star load, the level titles, a fixed frame time and screen, and the medal's
-// mission-level table.
+// and the star load, the level titles, a fixed frame time and screen, and the mission
+// levels, stars and prestige badges of the real managers, which the medal reads.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/Missions/MissionMedal.h"
-#include "Game/Missions/MissionMedalSources.h"
+#include "Game/Missions/MissionBadgeManager.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/Missions/MissionStar.h"
 #include "Game/Sprites/PSPParticleManager.h"
@@ -116,8 +118,7 @@ namespace MedalTest
             SpriteTest::WriteAsset("particles/mission_test.xml", ReadSourceFile("assets/particles/particles.xml"));
             ASSERT_TRUE(PSPParticleManager::GetInstance()->LoadFile("particles", "particles/mission_test.xml",
                                                                     nullptr));
-            MissionMedalSources::Current() = MissionMedalSources::Table();
-            MissionMedalSources::Current().starRequirements.assign(20, 5);
+            UseLevels(std::vector<int>(20, 5));
         }
 
         void TearDown() override
@@ -125,7 +126,11 @@ namespace MedalTest
             PSPParticleManager::GetInstance()->Destroy();
             MissionMedal::UnloadContent();
             MissionStar::UnloadContent();
-            MissionMedalSources::Current() = MissionMedalSources::Table();
+            // Later tests of the program ask a manager without missions or levels.
+            SpriteTest::RemoveAsset("xml/missionsystem/missions.xml");
+            SpriteTest::RemoveAsset("xml/missionsystem/missionlevelsystem.xml");
+            SetBadges(0);
+            RebuildManager();
             game_work.stringTable.Clear();
             game_work.frameTime = m_savedFrameTime;
             game_work.screenSize = m_savedScreen;
@@ -142,12 +147,76 @@ namespace MedalTest
             return nullptr;
         }
 
-        static void SetStars(int level, int stars)
+        // The mission levels, stars to advance and coin reward of each (100 when not given),
+        // and the fixed missions (<Mission> elements), in a new manager at level 1 without stars.
+        void UseLevels(const std::vector<int>& requirements, const std::vector<int>& rewards = {},
+                       const std::string& missions = "")
         {
-            std::vector<int>& requirements = MissionMedalSources::Current().starRequirements;
+            m_requirements = requirements;
+            std::string levels;
+            for (size_t i = 0; i < requirements.size(); ++i)
+                levels += "<Level AdvanceStars='" + std::to_string(requirements[i]) + "' CoinReward='" +
+                          std::to_string(i < rewards.size() ? rewards[i] : 100) + "'/>";
+            SpriteTest::WriteAsset("xml/missionsystem/missions.xml", "<MissionFile>" + missions + "</MissionFile>");
+            SpriteTest::WriteAsset("xml/missionsystem/missionlevelsystem.xml",
+                                   "<MissionLevelFile>" + levels + "</MissionLevelFile>");
+            RebuildManager();
+        }
+
+        // One level's stars changed; the manager starts again at level 1.
+        void SetStars(int level, int stars)
+        {
+            std::vector<int> requirements = m_requirements;
             if (static_cast<int>(requirements.size()) < level)
                 requirements.resize(level, 5);
             requirements[level - 1] = stars;
+            UseLevels(requirements);
+        }
+
+        // The levels before it completed one by one, as the results board does.
+        void ReachLevel(int level)
+        {
+            MissionManager* missions = MissionManager::GetInstance();
+            for (int l = missions->GetMissionLevel(); l < level; ++l)
+            {
+                missions->LevelUp(m_requirements[l - 1]);
+                missions->LevelUpLevel();
+            }
+        }
+
+        // Stars collected up to that many inside the level.
+        void SetCompletedStars(int level, int completed)
+        {
+            int before = 0;
+            for (int l = 1; l < level; ++l)
+                before += m_requirements[l - 1];
+            MissionManager* missions = MissionManager::GetInstance();
+            missions->LevelUp(before + completed - missions->GetMissionStarsCollected());
+        }
+
+        // That many collected badges, read as the badges' progress file gives them.
+        static void SetBadges(u32 count)
+        {
+            std::vector<u32> values(1, count);
+            for (u32 i = 0; i < count; ++i)
+                values.push_back(1000 + i);
+            std::vector<u8> bytes;
+            for (u32 value : values)
+                for (int b = 0; b < 4; ++b)
+                    bytes.push_back(static_cast<u8>(value >> (8 * b)));
+            ASSERT_TRUE(SpriteTest::WriteRecordBytes("medal_badges.dat", bytes, bytes.size()));
+            Ombrel::File in("medal_badges.dat", Ombrel::File::READ, StringHash("cache"));
+            ASSERT_TRUE(in.Open(nullptr));
+            EXPECT_TRUE(MissionBadgeManager::GetInstance()->LoadState(&in));
+            in.Close();
+        }
+
+        // The program's one manager made afresh from the mission files of the scratch root.
+        static void RebuildManager()
+        {
+            MissionManager* missions = MissionManager::GetInstance();
+            missions->~MissionManager();
+            new (missions) MissionManager();
         }
 
         static std::vector<int> TakeSounds() { return SpriteTest::GameParts::TakeStartedEffects(); }
@@ -174,6 +243,7 @@ namespace MedalTest
         }
 
         SpriteTest::GameParts m_parts;
+        std::vector<int> m_requirements;
         std::vector<std::string> m_names;
         std::vector<Ombrel::Texture2DPtr> m_textures;
         float m_savedFrameTime = 0.0f;

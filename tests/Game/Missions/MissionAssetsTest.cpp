@@ -1,12 +1,14 @@
 // The pack's mission files: three starters with the asked-for kinds first, the levels, a
 // mission of every kind built, each vehicle named as its file names it, and a description in
 // the string table for every mission with the placeholders its class fills, in order; the
-// dynamic groups of one- to three-star missions and their selection weights.
+// dynamic groups of one- to three-star missions and their selection weights; the results
+// board's texts, textures and effects.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -44,6 +46,15 @@ namespace
                 texts["#" + number] = texts[name];
         }
         return texts;
+    }
+
+    // How often the part occurs in the text.
+    int MissionAssetCount(const std::string& text, const std::string& part)
+    {
+        int n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++n;
+        return n;
     }
 
     // The text's "%i" and "%s" in order.
@@ -233,4 +244,40 @@ TEST(MissionAssets, ThePlaceholderCashInAndPanelTextsArePresent)
         EXPECT_FALSE(text->second.empty()) << c.name;
         EXPECT_EQ(MissionAssetPlaceholders(text->second), std::string(c.placeholders ? "%i" : "")) << c.name;
     }
+}
+
+TEST(MissionAssets, TheResultsBoardsTextsTexturesAndEffectsArePresent)
+{
+    const std::map<std::string, std::string> strings = MissionAssetStrings();
+    for (const char* name : {"#325", "#501", "#525", "#546", "#591", "#592", "#593", "#610", "MISSION_LATER",
+                             "MISSION_RESULTS_BUTTON_CONTINUE", "MISSION_LEVEL_1", "MISSION_LEVEL_15"})
+    {
+        auto text = strings.find(name);
+        ASSERT_NE(text, strings.end()) << name;
+        EXPECT_FALSE(text->second.empty()) << name;
+        EXPECT_EQ(text->second.find('%'), std::string::npos) << name;
+    }
+    std::ifstream manifest(std::string(OMBREL_SOURCE_DIR) + "/assets/textures.manifest");
+    std::map<std::string, int> drawn;
+    for (std::string line; std::getline(manifest, line);)
+        ++drawn[line.substr(0, line.find(' '))];
+    std::vector<std::string> textures = {"textures/menus/missions/backinglargelight.tex",
+                                         "textures/menus/missions/metalgoldedgewhite.tex",
+                                         "textures/effects/mission/missionrays.tex",
+                                         "textures/menus/paused/missionsborder.tex", "textures/shop/coin_icon.tex",
+                                         "textures/menus/buttonbacking.tex", "textures/missionsystem/completetick.tex"};
+    for (const char* metal : {"bronze", "silver", "gold"})
+    {
+        const std::string base = std::string("textures/menus/missions/metal") + metal;
+        for (const char* part : {"edge", "colour1", "colour2", "colour3", "colour4", "colour5", "star", "starglow",
+                                 "starsolid"})
+            textures.push_back(base + part + ".tex");
+    }
+    for (const std::string& texture : textures)
+        EXPECT_EQ(drawn[texture], 1) << texture;
+    std::ifstream particleFile(std::string(OMBREL_SOURCE_DIR) + "/assets/particles/particles.xml");
+    const std::string particles((std::istreambuf_iterator<char>(particleFile)), std::istreambuf_iterator<char>());
+    for (const char* emitter : {"Star_Splash", "Star_Trail", "metal_dust_bronze", "metal_sparks_bronze",
+                                "metal_dust_silver", "metal_sparks_silver", "metal_dust_gold", "metal_sparks_gold"})
+        EXPECT_EQ(MissionAssetCount(particles, std::string("name=\"") + emitter + "\""), 1) << emitter;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +59,7 @@ namespace
     protected:
         void SetUp() override
         {
+            // One folder per process: the program's shards run at the same time.
             const std::string path = testing::TempDir() + "mission_badge_saves_" + std::to_string(getpid());
             std::filesystem::remove_all(path);
             std::filesystem::create_directories(path);

@@ -201,14 +201,17 @@ TEST_F(MissionManagerTest, SlidingInPlaysEachSlotsSoundAndShakesTheBoardWhenItEn
     game_work.frameTime = dt;
     for (int frame = 0; frame < 20 && manager.IsChangingOutObjective(); ++frame)
     {
-        const int shakes = board->GetShakes();
         const float t = manager.GetChangeTimer() + dt;
         manager.Update();
-        int slideSounds = 0;
+        // The board plays 167 as it shakes.
+        int slideSounds = 0, shakes = 0;
         for (int s : Sounds())
+        {
             slideSounds += s == 127 ? 1 : 0;
-        if (slideSounds || board->GetShakes() != shakes)
-            events.push_back(Event{t, slideSounds, board->GetShakes() != shakes});
+            shakes += s == 167 ? 1 : 0;
+        }
+        if (slideSounds || shakes)
+            events.push_back(Event{t, slideSounds, shakes == 1});
     }
     // Each in the frame whose timer first reaches its moment.
     ASSERT_EQ(events.size(), 4u);

@@ -17,7 +17,6 @@
 #include "Game/App/Batch.h"
 #include "Game/App/GameWork.h"
 #include "Game/Missions/MissionMedal.h"
-#include "Game/Missions/MissionMedalSources.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
@@ -228,9 +227,9 @@ TEST_F(MissionMedalTest, TitleNumbersLevelsAcrossPrestigeCycles)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.title);
-        MissionMedalSources::Current().starRequirements.assign(c.levels, 5);
-        MissionMedalSources::Current().missionLevel = c.managerLevel;
-        MissionMedalSources::Current().collectedBadges = c.badges;
+        UseLevels(std::vector<int>(c.levels, 5));
+        ReachLevel(c.managerLevel);
+        SetBadges(c.badges);
         MissionMedal medal(c.medalLevel);
         ASSERT_NE(medal.GetTitle(), nullptr);
         EXPECT_STREQ(medal.GetTitle()->m_text, c.title);
@@ -313,7 +312,7 @@ TEST_F(MissionMedalTest, SlotsSitInOneRowOrTwo)
         EXPECT_FLOAT_EQ(slots[j].scale.x, MedalTest::SLOT.w / 2.0f);
     }
     // A new star flies to the next free slot.
-    MissionMedalSources::Current().completedStars = 4;
+    SetCompletedStars(6, 4);
     EXPECT_FLOAT_EQ(silver->GetStarDestination().x, silver->GetStarDestination(4).x);
     EXPECT_FLOAT_EQ(silver->GetStarDestination().y, silver->GetStarDestination(4).y);
 }
@@ -427,7 +426,7 @@ TEST_F(MissionMedalTest, TheStarBeingLockedSwellsFromNothing)
 
     // A star landing outside the finish pulses the newest earned slot, ending at its full size.
     std::unique_ptr<MissionMedal> landing = Make(2, 3);
-    MissionMedalSources::Current().completedStars = 2;
+    SetCompletedStars(2, 2);
     landing->LockStar();
     Run(*landing, 10);
     EXPECT_EQ(landing->GetState(), MissionMedal::MEDAL_STATE_NONE);
@@ -476,7 +475,8 @@ TEST_F(MissionMedalTest, MovesRunTheirTimesWithTheirSounds)
     medal->Update();
     EXPECT_EQ(medal->GetSlideOffset().y, 0.0f);
     EXPECT_TRUE(medal->IsSlidDown());
-    EXPECT_EQ(TakeSounds(), (std::vector<int>{111, 130}));
+    // The landing shakes the board, which sounds.
+    EXPECT_EQ(TakeSounds(), (std::vector<int>{111, 130, 167}));
 
     medal->SpawnRays();
     EXPECT_EQ(TakeSounds(), (std::vector<int>{134, 133}));
@@ -583,10 +583,12 @@ TEST_F(MissionMedalTest, LandingShakesTheBoardAndStartsItsMetalsParticles)
             c.level > 0 ? Make(c.level, 3) : std::unique_ptr<MissionMedal>(new MissionMedal(c.level));
         medal->SlideUp(40.0f);
         Run(*medal, 20);
-        const int shakes = board->GetShakes();
+        TakeSounds();
         medal->SlideDown();
         Run(*medal, 20);
-        EXPECT_EQ(board->GetShakes(), shakes + 1);
+        // The board plays 167 as it shakes.
+        const std::vector<int> sounds = TakeSounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 167), 1);
         EXPECT_EQ(board->GetShakeAmount().x, 0.0f);
         EXPECT_EQ(board->GetShakeAmount().y, -4.0f);
         for (const char* kind : {"metal_dust_", "metal_sparks_"})
@@ -642,7 +644,6 @@ TEST_F(MissionMedalTest, RecordHoldsEveryFieldAtItsPlace)
 
 TEST_F(MissionMedalTest, OldSavesReadTheShortRecord)
 {
-    MissionMedalSources::Current().missionLevel = 4;
     std::vector<u8> old(48, 0);
     Put32(old, 0, 12);
     Put32(old, 4, 6);
@@ -658,7 +659,9 @@ TEST_F(MissionMedalTest, OldSavesReadTheShortRecord)
     Put32(old, 40, 2);
     PutFloat(old, 44, 63.0f);
 
-    std::unique_ptr<MissionMedal> medal = Make(1, 3);
+    SetStars(1, 3);
+    ReachLevel(4);
+    std::unique_ptr<MissionMedal> medal(new MissionMedal(1));
     ASSERT_TRUE(Load(*medal, old, 12999));
     EXPECT_EQ(medal->GetMissionLevel(), 12);
     EXPECT_STREQ(medal->GetMetalName(), "Gold");

@@ -1,0 +1,125 @@
+// The mission results board in the real executable, headless on the fixed frame step: a run
+// ended at once by a hurt, with the first mission (no coins needed) done, passes the board's
+// star, tick and new missions to the results screen; with a pack of one level the star
+// completes it, the reward is paid, and cashing in flashes the screen white and awards
+// the first prestige badge.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    // The run starts at the tap and ends at the hurt; the board follows the death.
+    const char* const BOARD_E2E_START = "30 touch down 0 500 300\n31 touch up 0 500 300\n60 player hurt\n";
+    // The continue button's home (110, -118) on the device's screen.
+    const char* const BOARD_E2E_CONTINUE = " 0 747 521\n";
+
+    class MissionResultsEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        MissionResultsEndToEnd() : Fixture("skarvel-board") {}
+
+        static std::string Tap(int frame)
+        {
+            return std::to_string(frame) + " touch down" + BOARD_E2E_CONTINUE + std::to_string(frame + 1) +
+                   " touch up" + BOARD_E2E_CONTINUE;
+        }
+
+        int RunBoard(const std::string& taps, int frames, const std::string& capture = "")
+        {
+            WriteScript(std::string(BOARD_E2E_START) + taps);
+            return Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                       "/script.txt' --frames " + std::to_string(frames) + " --trace '" + m_dir + "/trace.txt'" +
+                       (capture.empty() ? "" : " --capture " + capture + ":'" + m_dir + "/cap'"));
+        }
+
+        // The update at which the board entered the state; -1 if it never did.
+        int State(int state) const
+        {
+            return SkarvelRun::UpdateAfter(m_out, "mission results: state " + std::to_string(state) + " (");
+        }
+
+        std::vector<SkarvelRun::TraceLine> Trace() const
+        {
+            return SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+        }
+
+        // White over the whole screen: the corners, the centre and the medal's place.
+        bool AllWhite(int frame)
+        {
+            StandIn::RgbaImage image;
+            if (!Frame(frame, image))
+                return false;
+            const float points[4][2] = {{-230.0f, 150.0f}, {230.0f, -150.0f}, {0.0f, 0.0f}, {0.0f, 60.0f}};
+            for (const float(&at)[2] : points)
+            {
+                const uint8_t* p = SkarvelRun::ViewPixel(image, at[0], at[1]);
+                if (p[0] < 250 || p[1] < 250 || p[2] < 250)
+                    return false;
+            }
+            return true;
+        }
+    };
+}
+
+TEST_F(MissionResultsEndToEnd, TheFirstMissionsStarAndTickThenTheNewMissionsAndTheResults)
+{
+    ASSERT_EQ(RunBoard(Tap(345) + Tap(400), 430), 0) << m_err;
+    const int entered = SkarvelRun::UpdateAfter(m_out, "task 4 (mission results) entered");
+    ASSERT_GT(entered, 60) << m_out;
+    EXPECT_EQ(State(1), entered);
+    // 1/15 s, then the one star: it flies, is locked, and the mission is ticked.
+    const std::vector<int> states = {State(2), State(3), State(4), State(14), State(19), State(20), State(21)};
+    EXPECT_EQ(states[0], entered + 5) << m_out;
+    for (size_t i = 1; i < states.size(); ++i)
+        EXPECT_GT(states[i], states[i - 1]) << i << "\n" << m_out;
+    EXPECT_LT(states[3], 345) << "the button was up before the tap";
+    // The release is read by the button in the next update, whose request the one after takes.
+    EXPECT_EQ(states[4], 346 + 2) << "the release of the tap";
+    EXPECT_EQ(states[6], 401 + 2);
+    const std::vector<SkarvelRun::TraceLine> trace = Trace();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back().Number("task"), 5.0);
+    // Slot 0 holds the next fixed mission, 3.
+    EXPECT_EQ(trace.back().fields.at("missions").substr(0, 2), "3:");
+    EXPECT_EQ(trace.back().Number("badges"), 0.0);
+}
+
+TEST_F(MissionResultsEndToEnd, OneLevelPaysItsRewardAndTheCashInFlashesAndAwardsABadge)
+{
+    SkarvelRun::CopyPackWith(m_dir + "/run", "xml/missionsystem/missionlevelsystem.xml",
+                             "<MissionLevelFile><Level AdvanceStars=\"1\" CoinReward=\"250\" /></MissionLevelFile>\n");
+    ASSERT_EQ(RunBoard(Tap(510) + Tap(580), 725, "649,650,718,721"), 0) << m_err;
+    const std::vector<int> states = {State(2),  State(3),  State(5),  State(6),  State(7),
+                                     State(8),  State(15), State(16), State(17), State(18)};
+    for (size_t i = 1; i < states.size(); ++i)
+        EXPECT_GT(states[i], states[i - 1]) << i << "\n" << m_out;
+    EXPECT_EQ(states[6], 511 + 2) << "continue in state 8";
+    EXPECT_EQ(states[8], 581 + 2) << "cash in, in state 16";
+
+    const std::vector<SkarvelRun::TraceLine> trace = Trace();
+    ASSERT_GT(trace.size(), static_cast<size_t>(states[9]));
+    auto at = [&trace](int frame) -> const SkarvelRun::TraceLine& {
+        for (const SkarvelRun::TraceLine& l : trace)
+            if (static_cast<int>(l.Number("frame")) == frame)
+                return l;
+        return trace.back();
+    };
+    EXPECT_EQ(at(states[7]).Number("coins") - at(states[2]).Number("coins"), 250.0) << "the reward, once";
+    EXPECT_EQ(trace.back().Number("coins") - at(states[2]).Number("coins"), 250.0);
+    EXPECT_EQ(at(states[9] - 1).Number("badges"), 0.0);
+    EXPECT_EQ(trace.back().Number("badges"), 1.0);
+
+    // Full white from 1.125 s into the cash-in to 0.75 s into the prestige state.
+    const int white = states[8] + 67, lastWhite = states[9] + 44;
+    ASSERT_EQ(white, 650) << "the captured frames";
+    ASSERT_EQ(lastWhite, 718);
+    EXPECT_FALSE(AllWhite(white - 1));
+    EXPECT_TRUE(AllWhite(white));
+    EXPECT_TRUE(AllWhite(lastWhite));
+    EXPECT_FALSE(AllWhite(lastWhite + 3));
+}
