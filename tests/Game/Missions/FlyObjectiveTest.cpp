@@ -113,6 +113,9 @@ TEST_F(FlightMissions, TheBoardsOpeningWaitIsShort)
     MissionResultsTask::GetInstance()->Enter(*Game::GetInstance());
     for (int i = 0; i < 5; ++i)
         MissionResultsTask::GetInstance()->Update(*Game::GetInstance());
+    // With nothing completed the board hands over to the results screen after its wait.
+    ASSERT_EQ(game_work.pTaskManager->GetNextTask(), 5);
+    SetTask(5);
     objective.Update();
     EXPECT_FALSE(objective.IsComplete()) << "past 1/15 s the board no longer completes missions";
 }

@@ -448,7 +448,9 @@ TEST_F(MissionResultsBoard, TheLastLevelsCashInFlashesAwardsABadgeAndRestartsThe
     std::vector<int> ids;
     for (int slot = 0; slot < 3; ++slot)
         ids.push_back(Missions()->GetObjective(slot) ? Missions()->GetObjective(slot)->GetUniqueID() : -1);
-    EXPECT_EQ(ids, (std::vector<int>{0, 1, 2})) << "the missions start over";
+    // From the first badge on the missions come from the dynamic groups, of which this
+    // fixture has none: every slot holds the placeholder.
+    EXPECT_EQ(ids, (std::vector<int>{10000, 10001, 10002})) << "the missions start over";
     EXPECT_EQ(MissionBadgeManager::GetInstance()->GetNumCollectedBadges(), 1);
 }
 
