@@ -1,7 +1,7 @@
-// One frame of a shop tab of 40 rows, headless: every row's update (height, buttons,
-// visibility) and drawing (backings, icon, name, cost and coin of the rows on screen),
-// laid out from the top of the list with the first row open, flushed by the 2D system.
-// Aim: under 1 ms of CPU per frame.
+// One frame of a shop tab of 40 rows, headless: the tab's update (taps, scroll physics,
+// layout pass with every row's height, buttons and visibility) and drawing (the rows on
+// screen, the bottom shade and the scroll indicator), the first row open, flushed by the 2D
+// system. Aim: under 2 ms of CPU per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -76,19 +76,13 @@ namespace
         ShopTab* tab = ShopBenchTab();
         Game& game = *Game::GetInstance();
         Ombrel::DisplayManager& display = Ombrel::DisplayManager::GetInstance();
-        const std::vector<ShopItem*>& rows = tab->GetItems();
         for (auto _ : state)
         {
             display.BeginFrame();
             Ombrel::Simple2DSystem::StartFrame();
-            _Vector2<float> cursor(0.0f, 84.0f);
-            for (size_t i = 0; i < rows.size(); ++i)
-            {
-                rows[i]->Update(game, tab, static_cast<int>(i), &cursor);
-                cursor.y -= rows[i]->GetHeight();
-            }
-            for (size_t i = 0; i < rows.size(); ++i)
-                rows[i]->Draw(game, tab, static_cast<int>(i));
+            tab->Update(game);
+            tab->Draw(game);
+            tab->PostDraw(game);
             Ombrel::Simple2DSystem::EndFrame(true);
             display.EndFrame();
             display.SwapBuffers();

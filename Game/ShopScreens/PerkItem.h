@@ -25,6 +25,8 @@ public:
     // True when the slot holds nothing or "EMPTY".
     static bool IsSlotEmpty(u32 slot);
 
+    // Stand-in until the gadget rows bring their unlock animation: none runs.
+    bool IsAnimating() const { return false; }
     void SetGroupID(s32 group) { m_groupID = group; }
     s32 GetGroupID() const { return m_groupID; }
 

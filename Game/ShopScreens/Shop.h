@@ -29,6 +29,8 @@ public:
     int GetSlot() const { return m_slot; }
     void SetSelected(bool selected) { m_selected = selected; }
     bool IsSelected() const { return m_selected; }
+    // The gadget the slot shows: none until the displays land.
+    ShopItem* GetCurrentItem() const { return nullptr; }
 
 private:
     int m_slot;

@@ -95,7 +95,7 @@ namespace
 ShopTab::ShopTab(Shop* shop, int index)
     : m_dragging(false), m_stillFrames(0), m_tabIdx(index), m_autoScrolling(false), m_velocity(0.0f),
       m_lastTouch(-1.0f, -1.0f), m_totalHeight(0.0f), m_shop(shop), m_selectingPerk(nullptr), m_purchasedPerks(0),
-      m_helpText(nullptr), m_sortMode(1)
+      m_helpText(nullptr), m_sortMode(1), m_thumbHeight(0.0f), m_thumbPos(0.0f), m_shadeAlpha(0)
 {
     m_headerGlowName[0] = '\0';
     m_itemGlowName[0] = '\0';
@@ -457,26 +457,31 @@ bool ShopTab::IsPerkGroupUnlocked(int group) const
 void ShopTab::UpdatePerkGroupTexts()
 {
     for (int g = 0; g < static_cast<int>(m_groupUnlockCounts.size()) && g < MAX_DIVIDERS; ++g)
+        UpdatePerkGroupText(g);
+}
+
+void ShopTab::UpdatePerkGroupText(int g)
+{
+    if (g < 0 || g >= static_cast<int>(m_groupUnlockCounts.size()) || g >= MAX_DIVIDERS)
+        return;
+    ShopDivider* divider = m_dividers[g];
+    if (!divider || !divider->IsActive())
+        return;
+    const long long left = static_cast<long long>(m_groupUnlockCounts[g]) - m_purchasedPerks;
+    const int remaining = left < 1 ? 0 : static_cast<int>(left);
+    char text[256];
+    if (remaining == 1)
+        std::snprintf(text, sizeof text, "%s", GETSTRING(&game_work.stringTable, 683));
+    else
+        std::snprintf(text, sizeof text, GETSTRING(&game_work.stringTable, 682), remaining);
+    if (remaining == 0)
     {
-        ShopDivider* divider = m_dividers[g];
-        if (!divider || !divider->IsActive())
-            continue;
-        const long long left = static_cast<long long>(m_groupUnlockCounts[g]) - m_purchasedPerks;
-        const int remaining = left < 1 ? 0 : static_cast<int>(left);
-        char text[256];
-        if (remaining == 1)
-            std::snprintf(text, sizeof text, "%s", GETSTRING(&game_work.stringTable, 683));
-        else
-            std::snprintf(text, sizeof text, GETSTRING(&game_work.stringTable, 682), remaining);
-        if (remaining == 0)
-        {
-            char name[32];
-            std::snprintf(name, sizeof name, "PERK_TIER_%d_NAME", g + 1);
-            std::snprintf(text, sizeof text, "%s", GETSTRING(&game_work.stringTable, name));
-            divider->SetDownArrowsVisible(false);
-        }
-        divider->UpdateText(text);
+        char name[32];
+        std::snprintf(name, sizeof name, "PERK_TIER_%d_NAME", g + 1);
+        std::snprintf(text, sizeof text, "%s", GETSTRING(&game_work.stringTable, name));
+        divider->SetDownArrowsVisible(false);
     }
+    divider->UpdateText(text);
 }
 
 void ShopTab::UpdateNameDescription(const char* identifier)

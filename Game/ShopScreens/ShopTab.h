@@ -2,8 +2,7 @@
 // One of the shop's eight tabs: its rows, read against the tab file for their data and
 // order, kept sorted, grouped under headings; the gadget groups and the gadget selection of
 // the gadgets tab; the queries and rewards the shop asks of it; and its part of the shop's
-// save record. Scrolling, the layout pass and the drawing of the list come with the shop
-// screen; until then the tab's Update, Draw and costume preview do nothing.
+// save record. Its scrolling, taps, layout pass and drawing are in ShopTabScrolling.cpp.
 
 #include <vector>
 
@@ -69,7 +68,9 @@ public:
     Ombrel::Texture2DPtr& GetItemGlowTexture() { return m_itemGlow; }
     Ombrel::Texture2DPtr& GetBlankIconTexture() { return pBlankIcon; }
     bool IsPerkGroupUnlocked(int group) const;
-    bool IsAnimating() const { return false; }
+    // An automatic scroll, or on the gadgets tab a gadget animation, is running: taps are
+    // ignored and the scroll physics rest.
+    bool IsAnimating();
     bool IsAutoScrolling() const { return m_autoScrolling; }
 
     void UpdateNameDescription(const char* identifier);
@@ -85,10 +86,22 @@ public:
     bool SaveState(Ombrel::File* file);
     bool LoadState(Ombrel::File* file);
 
-    void Update(Game&) {}
-    void Draw(Game&) {}
-    void PostDraw(Game&) {}
+    void Update(Game& game);
+    void UpdateOffset();
+    // Scrolls the row to the top of the list; with highlight it opens that row (at once
+    // with immediate) and closes the others. extra is added to the clamped target.
+    void ScrollTo(ShopItem* item, bool immediate, bool highlight, float extra);
+    void Draw(Game& game);
+    void DrawPerkSelectMode(Game& game);
+    void PostDraw(Game& game);
+    // Costume preview hooks: this platform shows none.
+    void DrawClothing(_Vector2<float>) {}
     void UpdateClothingDisplay() {}
+    // The scroll thumb's length and centre y, and the bottom shade's alpha, as the last Draw
+    // measured them.
+    float GetScrollThumbHeight() const { return m_thumbHeight; }
+    float GetScrollThumbPos() const { return m_thumbPos; }
+    int GetShadeAlpha() const { return m_shadeAlpha; }
 
     // The order of the sort mode: whether a goes before b.
     bool SortItems(ShopItem* a, ShopItem* b);
@@ -102,6 +115,10 @@ public:
     int GetSortMode() const { return m_sortMode; }
     void SetSortMode(int mode) { m_sortMode = mode; }
     float GetScrollOffset() const { return m_scrollOffset; }
+    void SetScrollOffset(float offset) { m_scrollOffset = offset; }
+    float GetScrollTarget() const { return m_scrollTarget; }
+    float GetVelocity() const { return m_velocity; }
+    bool IsDragging() const { return m_dragging; }
     void SetPurchasedPerks(int count) { m_purchasedPerks = count; }
     const std::vector<int>& GetGroupUnlockCounts() const { return m_groupUnlockCounts; }
     const std::vector<ShopItem*>& GetItems() const { return m_items; }
@@ -124,6 +141,15 @@ private:
     void LoadPerkGroups(TiXmlElement* file);
     void LoadAchievements();
     ShopItem* GiveChosen(ShopItem* item);
+    // The heading step of the list walks: whether a heading goes before item, given the
+    // previous row's key (updated); heading is its number.
+    bool HeadingStep(ShopItem* item, int& previousKey, bool needActive, int& heading) const;
+    float LowestOffset() const;
+    // The offset at which the last row's bottom is on the screen's bottom edge, or 0.
+    float HighestOffset() const;
+    // The scroll thumb and bottom shade for the current offset and total height.
+    void MeasureScroll();
+    void UpdatePerkGroupText(int group);
 
     Ombrel::Delegate2<bool, ShopItem*, ShopItem*> m_sortPredicate;
     bool m_dragging;
@@ -149,4 +175,7 @@ private:
     Ombrel::BakedStringBox* m_helpText;
     ShopPerkDisplay* m_perkDisplays[2];
     s32 m_sortMode;
+    float m_thumbHeight;
+    float m_thumbPos;
+    s32 m_shadeAlpha;
 };

@@ -29,14 +29,6 @@ namespace
     const uint8_t SHOP_CAPTURE_COIN[3] = {0xf0, 0xb8, 0x28};
     const uint8_t SHOP_CAPTURE_BLACK[3] = {0, 0, 0};
 
-    struct ShopCaptureWindow : Ombrel::DisplayManager_BlackBerry
-    {
-        static Ombrel::OmbrelRectangleT<long>& Rect(Ombrel::DisplayManager& d)
-        {
-            return d.*(&ShopCaptureWindow::m_windowRect);
-        }
-    };
-
     class ShopRowsCapture : public ShopTest::Fixture
     {
     protected:
@@ -53,7 +45,7 @@ namespace
             int sizes[2] = {256, 256};
             Ombrel::Simple2DSystem::debug_DisableTextureMesh = true;
             Ombrel::Simple2DSystem::Init(2, sizes);
-            Ombrel::OmbrelRectangleT<long>& window = ShopCaptureWindow::Rect(Ombrel::DisplayManager::GetInstance());
+            Ombrel::OmbrelRectangleT<long>& window = ShopTest::Window::Rect(Ombrel::DisplayManager::GetInstance());
             m_window = window;
             window = Ombrel::OmbrelRectangleT<long>(0, 0, 480, 320);
             for (int i = 0; i < 4; ++i)
@@ -71,26 +63,11 @@ namespace
             game_work.pBatch = m_batch;
             m_realFont.reset();
             Ombrel::FontInterface::GetInstance()->Shutdown();
-            ShopCaptureWindow::Rect(Ombrel::DisplayManager::GetInstance()) = m_window;
+            ShopTest::Window::Rect(Ombrel::DisplayManager::GetInstance()) = m_window;
         }
 
         // One frame of the first touch slot, a finger at the logical point or none.
-        void Frame(const _Vector2<float>* finger)
-        {
-            Touch& t = game_work.touch[0];
-            if (finger)
-            {
-                InputEvent x, y;
-                x.axis.axis = t.GetXAxis();
-                x.axis.absolutePos = finger->x + 240.0f;
-                y.axis.axis = t.GetYAxis();
-                y.axis.absolutePos = 160.0f - finger->y;
-                t._Moved(&x);
-                t._Moved(&y);
-                t._Down(nullptr);
-            }
-            t.Update();
-        }
+        void Frame(const _Vector2<float>* finger) { ShopTest::FeedTouch(game_work.touch[0], finger); }
 
         // The tab's layout: rows from the top edge of the list at y 112 down, each taking
         // its height.

@@ -17,18 +17,44 @@
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
+#include "Game/App/Touch.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/ShopScreens/ShopItem.h"
 #include "Game/ShopScreens/ShopTab.h"
+#include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
 #include "Source/InAppStore/InAppStoreManager.h"
+#include "Source/Input/InputEvent.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "tests/Game/Progress/AchievementTestSupport.h"
 #include "tests/Source/Font/FakeFont.h"
 
 namespace ShopTest
 {
+    // The display's window, through which a touch's device position becomes a logical one.
+    struct Window : Ombrel::DisplayManager_BlackBerry
+    {
+        static Ombrel::OmbrelRectangleT<long>& Rect(Ombrel::DisplayManager& d) { return d.*(&Window::m_windowRect); }
+    };
+
+    // One frame of a touch slot: a finger at the logical point (from the centre, y up) or none.
+    inline void FeedTouch(Touch& t, const _Vector2<float>* finger)
+    {
+        if (finger)
+        {
+            InputEvent x, y;
+            x.axis.axis = t.GetXAxis();
+            x.axis.absolutePos = finger->x + 240.0f;
+            y.axis.axis = t.GetYAxis();
+            y.axis.absolutePos = 160.0f - finger->y;
+            t._Moved(&x);
+            t._Moved(&y);
+            t._Down(nullptr);
+        }
+        t.Update();
+    }
+
     // A unique identifier no store entry has yet.
     inline unsigned NewUniqueId()
     {
