@@ -1,6 +1,7 @@
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
@@ -16,37 +17,39 @@ namespace Ombrel
 
     namespace
     {
-        // Moves each entry's "differenceSinceLastSync" of entries into record, zeros too.
-        void SyncWrapperTakeDiffs(Json::Value& entries, Json::Value& record)
+        // Calls visit(id, entry) for each object entry of entries.
+        template <typename Visit>
+        void SyncWrapperForEachEntry(Json::Value& entries, Visit visit)
         {
-            MakeObject(record);
             if (!entries.isObject())
                 return;
             for (const std::string& id : entries.getMemberNames())
             {
                 Json::Value& entry = entries[id];
-                if (!entry.isObject())
-                    continue;
+                if (entry.isObject())
+                    visit(id, entry);
+            }
+        }
+
+        // Moves each entry's "differenceSinceLastSync" of entries into record, zeros too.
+        void SyncWrapperTakeDiffs(Json::Value& entries, Json::Value& record)
+        {
+            MakeObject(record);
+            SyncWrapperForEachEntry(entries, [&record](const std::string& id, Json::Value& entry) {
                 record[id] = JsonInt(JsonMember(entry, "differenceSinceLastSync"), 0);
                 entry["differenceSinceLastSync"] = 0;
-            }
+            });
         }
 
         // Adds the record's entry back to each id still in entries; the others are dropped.
         void SyncWrapperGiveDiffs(Json::Value& entries, const Json::Value& record, bool alsoProgress)
         {
-            if (!entries.isObject())
-                return;
-            for (const std::string& id : entries.getMemberNames())
-            {
-                Json::Value& entry = entries[id];
-                if (!entry.isObject())
-                    continue;
+            SyncWrapperForEachEntry(entries, [&record, alsoProgress](const std::string& id, Json::Value& entry) {
                 const int diff = JsonInt(JsonMember(record, id.c_str()), 0);
                 entry["differenceSinceLastSync"] = JsonInt(JsonMember(entry, "differenceSinceLastSync"), 0) + diff;
                 if (alsoProgress)
                     entry["progress"] = JsonInt(JsonMember(entry, "progress"), 0) + diff;
-            }
+            });
         }
 
         int SyncWrapperSumDiffs(const char* group, const char* id, SocialNetworkUser_CorvixNet* user)
