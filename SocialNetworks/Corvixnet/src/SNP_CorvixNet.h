@@ -9,6 +9,7 @@
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
 #include "SocialNetworks/Corvixnet/src/SNUser_CorvixNet.h"
+#include "Source/Network/HttpClient/HttpRequest.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Types/AsciiString.h"
 #include "Source/Types/Delegates.h"
@@ -16,6 +17,8 @@
 
 namespace Ombrel
 {
+    class HttpClient;
+
     class SNP_CorvixNet : public SocialNetworkProvider
     {
     public:
@@ -68,6 +71,14 @@ namespace Ombrel
         const Json::Value& GetMetaCache() const { return m_metaCache; }
         const std::map<AsciiString, AsciiString>& GetOldUIDRemap() const { return m_oldUIDRemap; }
 
+        // Null until the client makes its HTTP client when it connects.
+        HttpClient* GetHttpClient() const { return m_httpClient; }
+        u32 GetFailedSyncCount() const { return m_failedSyncCount; }
+        void SetFailedSyncCount(u32 count) { m_failedSyncCount = count; }
+        // Judges a synchronisation answer and answers the caller; true when the service took
+        // the request's differences.
+        bool OnSyncResponse(HttpRequest* request, HttpResponse* response, SynchronizedCallback callback);
+
     protected:
         // Null until the service's leaderboards and achievements are built here.
         Achievement* CreateAchievement(const char*) override { return nullptr; }
@@ -96,6 +107,7 @@ namespace Ombrel
         u64 m_syncAtTime;
         u64 m_lastSyncAttempt;
         u32 m_failedSyncCount;
+        HttpClient* m_httpClient;
         std::map<AsciiString, AsciiString> m_oldUIDRemap;
     };
 

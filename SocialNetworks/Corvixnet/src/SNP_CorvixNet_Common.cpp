@@ -63,7 +63,8 @@ namespace Ombrel
           m_lastSynced(0),
           m_syncAtTime(0),
           m_lastSyncAttempt(0),
-          m_failedSyncCount(0)
+          m_failedSyncCount(0),
+          m_httpClient(nullptr)
     {
     }
 
@@ -300,7 +301,7 @@ namespace Ombrel
         // GetRef marks "currencies" changed: even a query puts the map into the next upload.
         const Json::Value& entry = JsonMember(user->GetBankSync()->GetRef("currencies"), id);
         return JsonInt(JsonMember(entry, "qty"), 0) + JsonInt(JsonMember(entry, "differenceSinceLastSync"), 0) +
-               SyncWrapper::GetSumBankDiffs(id);
+               SyncWrapper::GetSumBankDiffs(id, user);
     }
 
     void SNP_CorvixNet::UpdateCurrency(const char* id, long qty)
@@ -331,7 +332,7 @@ namespace Ombrel
         }
         const Json::Value& entry = JsonMember((*user->GetInventorySync())["items"], key.c_str());
         return JsonInt(JsonMember(entry, "count"), 0) + JsonInt(JsonMember(entry, "differenceSinceLastSync"), 0) +
-               SyncWrapper::GetSumItemDiffs(key.c_str());
+               SyncWrapper::GetSumItemDiffs(key.c_str(), user);
     }
 
     void SNP_CorvixNet::UpdateItem(const char* id, long qty)
@@ -498,5 +499,16 @@ namespace Ombrel
             }
         }
         callback();
+    }
+}
+
+namespace Ombrel
+{
+    bool SNP_CorvixNet::OnSyncResponse(HttpRequest*, HttpResponse*, SynchronizedCallback callback)
+    {
+        // Stand-in until the answer's decoding lands: every answer counts as unreadable, so
+        // the stashed differences go back and travel with the next request.
+        callback(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0);
+        return false;
     }
 }

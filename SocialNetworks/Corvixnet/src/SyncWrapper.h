@@ -1,16 +1,56 @@
 #pragma once
-// Stand-in for the stash of synchronisations in flight until the synchronisation request
-// lands: nothing is ever in flight, so every difference in flight is 0.
+// The stash of synchronisations in flight: sending a request moves the user's unsent
+// differences (items, currencies, achievement progress, statistics events) out of the
+// documents into a record of the user's "sync.json", so they are neither sent twice nor
+// lost. A handled answer drops the record, or puts its differences back on failure.
+
+#include <string>
+#include <vector>
+
+#include "Source/Network/HttpClient/HttpRequest.h"
+#include "Source/Network/SocialNetworking/SocialNetworkTypes.h"
 
 namespace Ombrel
 {
+    class SocialNetworkUser_CorvixNet;
+
     class SyncWrapper
     {
     public:
-        static int GetSumBankDiffs(const char*) { return 0; }
-        static int GetSumItemDiffs(const char*) { return 0; }
-        static int GetNumberOfSyncs() { return 0; }
-        static void StartupRestore() {}
-        static void Destroy() {}
+        // Makes the record, sends the request through the client's HTTP client and stashes
+        // the signed-in user's differences under the record.
+        static SyncWrapper* CreateSync(HttpRequest& request, SynchronizedCallback callback);
+        static void RestoreDiffs(const char* syncId, SocialNetworkUser_CorvixNet* user);
+        // Drops every record an earlier run left: their differences count as delivered.
+        static void StartupRestore();
+        static void RemoveSync(SyncWrapper* sync);
+        static void Destroy();
+        static int GetSumItemDiffs(const char* id, SocialNetworkUser_CorvixNet* user);
+        static int GetSumBankDiffs(const char* id, SocialNetworkUser_CorvixNet* user);
+        static int GetNumberOfSyncs() { return s_numberSyncs; }
+        static size_t GetSyncsInFlight() { return s_syncs.size(); }
+
+        explicit SyncWrapper(SynchronizedCallback callback);
+        SyncWrapper(const SyncWrapper& other);
+        ~SyncWrapper() {}
+
+        void OnResponse(HttpRequest* request, HttpResponse* response);
+        // Settles the record once the answer was judged: dropped when accepted, else put
+        // back. Deletes this object.
+        void OnAnswerHandled(bool accepted);
+        std::string GetSyncId() const;
+        SocialNetworkUser_CorvixNet* GetUser() const { return m_user; }
+
+    private:
+        SyncWrapper& operator=(const SyncWrapper&) = delete;
+        void StashDiffs();
+
+        SynchronizedCallback m_cb;
+        // The user whose differences the record holds: the answer restores into that user
+        // even when another signed in meanwhile.
+        SocialNetworkUser_CorvixNet* m_user;
+
+        static std::vector<SyncWrapper*> s_syncs;
+        static int s_numberSyncs;
     };
 }
