@@ -131,6 +131,8 @@ namespace
         int nextRequest = 1;
         int extraPasses = 0;
         int lastReleasePass = -1;
+        std::string gameId;
+        std::string gameSecret;
     };
 
     ScoreloopLibrary& ScoreloopState()
@@ -244,7 +246,12 @@ namespace
         }
         if (root.isMember("next") && root["next"].isInt64())
             lib.nextAt = std::max<long long>(1, root["next"].asInt64());
-        ScoreloopReadSwitches(root["switches"], lib.switches);
+        // A file with switches sets them all: those it leaves out go back to their defaults.
+        if (root["switches"].isObject())
+        {
+            lib.switches = StandIn::ScoreloopSwitches();
+            ScoreloopReadSwitches(root["switches"], lib.switches);
+        }
         const Json::Value& users = root["users"];
         if (users.isArray())
             for (const Json::Value& entry : users)
@@ -475,6 +482,8 @@ SC_Error_t SC_Client_New(SC_Client_h* client, SC_InitData_t* initData, const cha
         !gameVersion || !currencyCode || !languageCode)
         return SC_INVALID_ARGUMENT;
     ScoreloopReadService();
+    ScoreloopState().gameId = gameIdentifier;
+    ScoreloopState().gameSecret = gameSecret;
     if (int refused = ScoreloopState().switches.client)
         return refused;
     SC_Client* made = ScoreloopMake<SC_Client>(SCORELOOP_KIND_CLIENT);
@@ -801,6 +810,10 @@ namespace StandIn
     }
 
     void ScoreloopNextPass() { ++ScoreloopState().extraPasses; }
+
+    std::string ScoreloopGameId() { return ScoreloopState().gameId; }
+
+    std::string ScoreloopGameSecret() { return ScoreloopState().gameSecret; }
 
     void ReleaseScoreloopCompletions()
     {

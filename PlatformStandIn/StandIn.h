@@ -113,8 +113,8 @@ namespace StandIn
     int ScoreloopEventsClaimed();
 
     // The Scoreloop library's local service and its failure switches. A switch's status 0
-    // means the ordinary behaviour. The service file's "switches" object sets the same
-    // fields by these names when the client is created.
+    // means the ordinary behaviour. The service file's "switches" object, when present,
+    // sets them all (the same names; left out: the default) when a client is created.
     struct ScoreloopSwitches
     {
         int client = 0;
@@ -146,6 +146,9 @@ namespace StandIn
     int ScoreloopLiveObjects();
     // Counts one more pass for the library's completions, as a presented frame does.
     void ScoreloopNextPass();
+    // The game identifier and secret the last created client was given.
+    std::string ScoreloopGameId();
+    std::string ScoreloopGameSecret();
 
     // Frames presented so far (calls of bbutil_swap while the surface was up).
     int FramesPresented();

@@ -115,8 +115,8 @@ TEST_F(ScoreloopCore, ARequestCompletesOnTheMainThreadTwoPassesLaterThroughTheQu
 
 TEST_F(ScoreloopCore, ARequestStartedWhileAPassDrainsWaitsForTheNextPass)
 {
-    StandIn::ScoreloopSwitchesInUse().latency = 0;
     Controllers();
+    StandIn::ScoreloopSwitchesInUse().latency = 0;
     ASSERT_EQ(SC_UserController_RequestUser(users), SC_OK);
     ScoreloopTest::RunPass();
     ASSERT_EQ(userCalls.statuses.size(), 1u);
