@@ -197,6 +197,15 @@ namespace
     }
 }
 
+// The Scoreloop provider's signed-in user's name; "-" before one (or without the provider).
+static std::string TraceScoreloopUser()
+{
+    Ombrel::ISocialNetworkProvider* scoreloop =
+        Ombrel::SocialNetworkManager::GetInstance()->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+    Ombrel::ISocialNetworkUser* user = scoreloop ? scoreloop->GetSignedInUser() : nullptr;
+    return user ? user->GetDisplayName() : "-";
+}
+
 bool LauncherTrace::Open(const std::string& path)
 {
     Close();
@@ -302,6 +311,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("visor", TraceVisor());
     line.Add("banners", "%d", TraceBanners());
     line.Add("banner", "%d", TraceBannerState());
+    line.Add("scoreloopuser", TraceScoreloopUser());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 
