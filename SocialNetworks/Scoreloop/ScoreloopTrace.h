@@ -7,23 +7,28 @@
 
 namespace Ombrel
 {
+    inline void ScoreloopWriteLine(std::FILE* to, const char* format, va_list args)
+    {
+        std::vfprintf(to, format, args);
+        std::fputc('\n', to);
+        std::fflush(to);
+    }
+
+    inline void ScoreloopTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
     inline void ScoreloopTrace(const char* format, ...)
     {
         va_list args;
         va_start(args, format);
-        std::vfprintf(stdout, format, args);
+        ScoreloopWriteLine(stdout, format, args);
         va_end(args);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
     }
 
+    inline void ScoreloopError(const char* format, ...) __attribute__((format(printf, 1, 2)));
     inline void ScoreloopError(const char* format, ...)
     {
         va_list args;
         va_start(args, format);
-        std::vfprintf(stderr, format, args);
+        ScoreloopWriteLine(stderr, format, args);
         va_end(args);
-        std::fputc('\n', stderr);
-        std::fflush(stderr);
     }
 }
