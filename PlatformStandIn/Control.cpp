@@ -207,6 +207,7 @@ namespace StandIn
         s.lastWindowState = 0;
         s.scoreloopClaimsAll = false;
         s.scoreloopClaimed = 0;
+        ResetScoreloop();
         s.keyboardClient = nullptr;
         s.keyboardField = nullptr;
         s.keyboardText.clear();

@@ -325,6 +325,7 @@ int bps_get_event(bps_event_t** event, int timeout_ms)
         PumpSdlEvents();
         ReleaseScriptEvents();
         ReleaseExitSignal();
+        ReleaseScoreloopCompletions();
     }
     if (s.queue.empty())
         return BPS_SUCCESS;

@@ -20,6 +20,9 @@
 //                                                   (the probe handler gets "type <text>")
 //   <pass> back                                     the device's back key (the probe handler
 //                                                   gets "back")
+//   <pass> results                                  the run's results task, as the end of the
+//                                                   mission results leads there (the probe
+//                                                   handler gets "results")
 //   <pass> notify <category> <text>                 the rest of the line as a notification of
 //                                                   the network layer (the probe handler gets
 //                                                   "notify <category> <text>")
@@ -167,6 +170,8 @@ namespace StandIn
             }
             else if (kind == "back")
                 e.probe = "back";
+            else if (kind == "results")
+                e.probe = "results";
             else if (kind == "mission")
             {
                 // "mission complete <slot>": the shop's bought completion of a slot's mission.

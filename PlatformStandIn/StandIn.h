@@ -112,6 +112,44 @@ namespace StandIn
     // Events the library has consumed since the last Reset.
     int ScoreloopEventsClaimed();
 
+    // The Scoreloop library's local service and its failure switches. A switch's status 0
+    // means the ordinary behaviour. The service file's "switches" object, when present,
+    // sets them all (the same names; left out: the default) when a client is created.
+    struct ScoreloopSwitches
+    {
+        int client = 0;
+        int userController = 0;
+        int scoreController = 0;
+        int scoresController = 0;
+        // Refused at start: RequestUser, SubmitScore, LoadRange.
+        int requestUserStart = 0;
+        int submitScoreStart = 0;
+        int loadRangeStart = 0;
+        // Completion statuses of the same three.
+        int requestUserCompletion = 0;
+        int submitScoreCompletion = 0;
+        int loadRangeCompletion = 0;
+        // A load completes with SC_OK but no list.
+        bool noScoreList = false;
+        // Formatting the list's score at this index fails (-1: never).
+        int formatFailsAt = -1;
+        // Texts the formatter writes for the list's scores by index, instead of metres.
+        std::vector<std::string> formattedTexts;
+        // Passes from a request's start to its completion event.
+        int latency = 2;
+    };
+    ScoreloopSwitches& ScoreloopSwitchesInUse();
+    // The service file, "scoreloop.json" in the working directory by default; read when a
+    // client is created, written after each accepted score.
+    void SetScoreloopServicePath(const std::string& path);
+    // Library objects alive (clients, controllers, scores, lists, users, strings).
+    int ScoreloopLiveObjects();
+    // Counts one more pass for the library's completions, as a presented frame does.
+    void ScoreloopNextPass();
+    // The game identifier and secret the last created client was given.
+    std::string ScoreloopGameId();
+    std::string ScoreloopGameSecret();
+
     // Frames presented so far (calls of bbutil_swap while the surface was up).
     int FramesPresented();
 

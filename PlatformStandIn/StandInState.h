@@ -25,6 +25,8 @@ struct bps_event_t
     _screen_event screen;
     int windowState;
     bool available;
+    // The Scoreloop library's own events: the request they complete.
+    int scoreloopRequest;
 };
 
 namespace StandIn
@@ -34,6 +36,7 @@ namespace StandIn
         DOMAIN_SCREEN = 1,
         DOMAIN_NAVIGATOR = 2,
         DOMAIN_NETSTATUS = 3,
+        DOMAIN_SCORELOOP = 4,
     };
 
     // One line of a script: delivered by the event pump of loop pass `frame` (1-based:
@@ -125,6 +128,10 @@ namespace StandIn
     void ReleaseExitSignal();
     // Moves script events whose pass has come into the queue.
     void ReleaseScriptEvents();
+    // Moves the Scoreloop library's completions whose pass has come into the queue, once a
+    // pass: completions queued while the pass drains wait for the next.
+    void ReleaseScoreloopCompletions();
+    void ResetScoreloop();
     // Turns waiting SDL events into platform events (windowed runs only).
     void PumpSdlEvents();
     // Follows the keyboard client's field, turning SDL text input on or off; true while a

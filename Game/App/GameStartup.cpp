@@ -29,6 +29,7 @@
 #include "Game/Screens/FriendsList.h"
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "SocialNetworks/Scoreloop/RegisterScoreloop.h"
+#include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/MatrixManager.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -137,6 +138,7 @@ void GameInitialise(void* platformData)
 {
     Ombrel::SetCorvixNetKeySource(&ServiceKey, &StoreServiceKey);
     Ombrel::RegisterCorvixNet();
+    Ombrel::SetScoreloopKeySource(&ServiceKey);
     Ombrel::RegisterScoreloop();
     SystemManager::GetInstance().Init();
     MatrixManager::GetInstance().Init();

@@ -257,6 +257,15 @@ static std::string TraceMissionPanel(bool y)
     return text;
 }
 
+// The Scoreloop provider's signed-in user's name; "-" before one (or without the provider).
+static std::string TraceScoreloopUser()
+{
+    Ombrel::ISocialNetworkProvider* scoreloop =
+        Ombrel::SocialNetworkManager::GetInstance()->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+    Ombrel::ISocialNetworkUser* user = scoreloop ? scoreloop->GetSignedInUser() : nullptr;
+    return user ? user->GetDisplayName() : "-";
+}
+
 bool LauncherTrace::Open(const std::string& path)
 {
     Close();
@@ -370,6 +379,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("mpanely", TraceMissionPanel(true));
     line.Add("board", "%d", static_cast<int>(MissionResultsTask::GetState()));
     line.Add("badges", "%d", static_cast<int>(MissionBadgeManager::GetInstance()->GetNumCollectedBadges()));
+    line.Add("scoreloopuser", TraceScoreloopUser());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -19,6 +19,7 @@
 #include "Game/App/LauncherSlotVisit.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/LauncherTrace.h"
+#include "Game/App/TaskManager.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/FriendsList.h"
@@ -229,6 +230,14 @@ namespace
             Ombrel::InputDevice* device = nullptr;
             if (Ombrel::InputManager::GetInstance().HasInputDevice(Ombrel::INPUTDEVICE_BLACKBERRY, &device) && device)
                 device->ButtonPressed(Ombrel::TK_Touch16, Ombrel::INPUT_EVENT_RELEASED, 1.0f, 0, 0);
+            return;
+        }
+        // "results": the results task (5), which nothing of the game reaches yet after the
+        // mission results board.
+        if (path == "results")
+        {
+            if (game_work.pTaskManager)
+                game_work.pTaskManager->SetTask(5);
             return;
         }
         // "mission <slot>": completes the slot's mission as a purchase in the shop does.

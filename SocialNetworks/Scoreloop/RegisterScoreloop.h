@@ -1,17 +1,8 @@
 #pragma once
-// Stand-in registration until the Scoreloop provider is built here: the one provider is
-// handed to the manager once, which owns it from then on.
-
-#include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
-#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+// Creates the one Scoreloop provider and hands it to the social-network manager, which
+// owns it from then on; a second call only traces its check.
 
 namespace Ombrel
 {
-    inline void RegisterScoreloop()
-    {
-        if (SocialNetworkProvider_Scoreloop::IsRegistered())
-            return;
-        SocialNetworkManager::GetInstance()->RegisterProvider(SocialNetworkProvider_Scoreloop::GetInstance());
-        SocialNetworkProvider_Scoreloop::IsRegistered() = true;
-    }
+    void RegisterScoreloop();
 }

@@ -33,12 +33,14 @@ namespace Ombrel
             if (!event)
                 return;
 
+            // Without the provider (before registration, after shutdown) the library has no
+            // start-up record and nobody takes the online state.
             SocialNetworkProvider_Scoreloop* scoreloop = SocialNetworkProvider_Scoreloop::GetInstance();
-            if (SC_HandleBPSEvent(scoreloop->GetInitData(), event) == SC_EVENT_HANDLED)
+            if (scoreloop && SC_HandleBPSEvent(scoreloop->GetInitData(), event) == SC_EVENT_HANDLED)
                 continue;
 
             int domain = bps_event_get_domain(event);
-            if (domain == netstatus_get_domain() && bps_event_get_code(event) == NETSTATUS_INFO)
+            if (scoreloop && domain == netstatus_get_domain() && bps_event_get_code(event) == NETSTATUS_INFO)
                 scoreloop->SetOnline(netstatus_event_get_availability(event));
 
             if (domain == screen_get_domain())

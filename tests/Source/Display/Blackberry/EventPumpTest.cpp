@@ -18,7 +18,9 @@
 #include "PlatformStandIn/StandIn.h"
 #include "PlatformStandIn/bps/navigator.h"
 #include "PlatformStandIn/screen/screen.h"
+#include "SocialNetworks/Scoreloop/RegisterScoreloop.h"
 #include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
 #include "Source/Input/Touch.h"
 #include "Source/Sound/Blackberry/SoundManagerBlackberry.h"
@@ -92,10 +94,15 @@ namespace
     class EventPump : public ::testing::Test
     {
     protected:
-        void SetUp() override { StandIn::Reset(); }
+        void SetUp() override
+        {
+            StandIn::Reset();
+            RegisterScoreloop();
+            scoreloop = SocialNetworkProvider_Scoreloop::GetInstance();
+        }
 
         DisplayManager_BlackBerry& display = DisplayManager_BlackBerry::GetInstance();
-        SocialNetworkProvider_Scoreloop* scoreloop = SocialNetworkProvider_Scoreloop::GetInstance();
+        SocialNetworkProvider_Scoreloop* scoreloop = nullptr;
         Game* game = Game::GetInstance();
     };
 }
@@ -200,6 +207,25 @@ TEST_F(EventPump, EventsTheScoreloopLibraryConsumesGoNoFurther)
     EXPECT_EQ(game->PauseCalls(), pauses);
     EXPECT_TRUE(scoreloop->IsOnline());
     EXPECT_TRUE(SystemManager::GetInstance().IsRunning());
+    StandIn::Reset();
+}
+
+TEST_F(EventPump, WithoutTheScoreloopProviderTheLibraryIsSkipped)
+{
+    SocialNetworkManager::GetInstance()->DestroyProviders();
+    ASSERT_FALSE(SocialNetworkProvider_Scoreloop::HasInstance());
+    const size_t known = points.size();
+
+    StandIn::SetScoreloopClaimsAllEvents(true);
+    StandIn::PushTouch(SCREEN_EVENT_MTOUCH_TOUCH, 2, 100, 100);
+    StandIn::SetNetworkAvailable(false);
+    display.handle_events();
+    StandIn::SetScoreloopClaimsAllEvents(false);
+
+    EXPECT_EQ(StandIn::ScoreloopEventsClaimed(), 0);
+    EXPECT_EQ(points.size(), known + 1) << "the touch went on to the screen";
+    StandIn::PushTouch(SCREEN_EVENT_MTOUCH_RELEASE, 2, 100, 100);
+    display.handle_events();
     StandIn::Reset();
 }
 
