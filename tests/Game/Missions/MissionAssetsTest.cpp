@@ -189,7 +189,10 @@ TEST(MissionAssets, TheDynamicGroupsAreDealableAndTheirWeightsAsTheSelectionExpe
         delete objective;
         auto text = strings.find(info.descriptionString);
         ASSERT_NE(text, strings.end());
-        EXPECT_EQ(MissionAssetPlaceholders(text->second), "%i") << text->second;
+        const unsigned type = MissionManager::GetMissionObjectiveType(&info);
+        EXPECT_EQ(MissionAssetPlaceholders(text->second), MissionAssetArguments(type, info)) << text->second;
+        if (MissionAssetArguments(type, info).find("%s") != std::string::npos)
+            EXPECT_EQ(MissionAssetVehicleNames().count(info.param1), 1u) << info.param1;
     }
     EXPECT_GE(starsByGroup.size(), 4u);
     for (const auto& group : starsByGroup)
