@@ -28,6 +28,7 @@
 #include "Source/Font/BakedStringBox.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "tests/Game/Missions/MedalTestSupport.h"
+#include "tests/Game/Missions/MissionTestSupport.h"
 #include "tests/Source/Font/FakeFont.h"
 #include "tools/strtab/StringTableCompiler.h"
 
@@ -120,16 +121,7 @@ namespace
         // The current task from now on, the one before it as the last, entering no task.
         void SetTask(long task)
         {
-            Task* instances[TASK_COUNT];
-            for (int i = 0; i < TASK_COUNT; ++i)
-            {
-                instances[i] = tasks[i].instance;
-                tasks[i].instance = nullptr;
-            }
-            m_tasks.SetTask(task);
-            m_tasks.SwitchUpdate(*Game::GetInstance());
-            for (int i = 0; i < TASK_COUNT; ++i)
-                tasks[i].instance = instances[i];
+            MissionTest::SwitchTaskQuietly(m_tasks, task);
         }
 
         // One frame of the game while the board is the task: its update, then the missions'.

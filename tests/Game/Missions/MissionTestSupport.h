@@ -30,6 +30,22 @@
 
 namespace MissionTest
 {
+    // Makes the task current in the manager, the one before it the last, entering and leaving
+    // no task.
+    inline void SwitchTaskQuietly(TaskManager& manager, long task)
+    {
+        Task* instances[TASK_COUNT];
+        for (int i = 0; i < TASK_COUNT; ++i)
+        {
+            instances[i] = tasks[i].instance;
+            tasks[i].instance = nullptr;
+        }
+        manager.SetTask(task);
+        manager.SwitchUpdate(*Game::GetInstance());
+        for (int i = 0; i < TASK_COUNT; ++i)
+            tasks[i].instance = instances[i];
+    }
+
     const char* const STRINGS = "TEXT_0546 546 No mission in this slot\n"
                                 "TEXT_0583 583 NEW\n"
                                 "TEXT_0604 604 to go\n"
@@ -196,16 +212,7 @@ namespace MissionTest
         // The current task from now on, without entering or leaving any task.
         void SetTask(long task)
         {
-            Task* instances[TASK_COUNT];
-            for (int i = 0; i < TASK_COUNT; ++i)
-            {
-                instances[i] = tasks[i].instance;
-                tasks[i].instance = nullptr;
-            }
-            m_tasks.SetTask(task);
-            m_tasks.SwitchUpdate(*Game::GetInstance());
-            for (int i = 0; i < TASK_COUNT; ++i)
-                tasks[i].instance = instances[i];
+            SwitchTaskQuietly(m_tasks, task);
         }
 
         // The mission files of the next manager made (<MissionFile> and <MissionLevelFile> bodies).
