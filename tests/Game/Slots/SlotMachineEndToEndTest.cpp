@@ -1,14 +1,18 @@
 // The real executable headless on the fixed frame step: the launcher gives the run tokens at
 // the title and sends it to the slot machine as a death does. Taps on the lever ball spin,
 // one spin in three or four is forced to win, and the cash-in button pays 50 coins a token,
-// after which the mission results follow 2.5 s after the counter reaches 0.
+// after which the mission results follow 2.5 s after the counter reaches 0. Captures show the
+// machine in place after its slide-in and the prize legend opened from its strip.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "PlatformStandIn/PngFile.h"
 #include "tests/Support/SkarvelRun.h"
 
 namespace
@@ -102,4 +106,56 @@ TEST_F(SlotMachineEndToEnd, CashingSevenTokensInPaysThreeHundredAndFiftyCoins)
     ASSERT_GT(emptied, 0);
     EXPECT_NEAR(leaving - emptied, 150, 2) << "2.5 s at 60 frames a second";
     EXPECT_GT(FirstFrame(trace, "task", 4, leaving), leaving);
+}
+
+TEST_F(SlotMachineEndToEnd, TheMachineSlidesIntoPlaceAndItsLegendOpensFromTheStrip)
+{
+    // The legend's strip is tapped once the machine waits for the lever; the panel has slid
+    // fully open by frame 120.
+    WriteScript(SlotRunTap(90, 240.0f, 290.0f));
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2024-05-01T10:00:00 --slot-visit 3 --trace '" + m_dir +
+                  "/trace.txt' --script '" + m_dir + "/script.txt' --frames 122 --capture 80,120:'" + m_dir +
+                  "/cap'"),
+              0)
+        << m_err;
+    const int waiting = FirstFrame(Trace(), "slotstate", 5);
+    ASSERT_GT(waiting, 0);
+    ASSERT_LT(waiting, 80);
+    StandIn::RgbaImage inPlace, legendOpen;
+    ASSERT_TRUE(Frame(80, inPlace));
+    ASSERT_TRUE(Frame(120, legendOpen));
+    auto rgb = [](const StandIn::RgbaImage& image, float x, float y) {
+        const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    auto near = [](const std::vector<int>& a, const std::vector<int>& b) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[c] - b[c]) > 12)
+                return false;
+        return true;
+    };
+    auto bright = [](const std::vector<int>& a) { return a[0] >= 150 && a[1] >= 150 && a[2] >= 150; };
+
+    // With the slide offset at zero the lever ball rests at (184, 50); the white backing of the
+    // reels and of the counter shows through the tinted window frames.
+    EXPECT_TRUE(near(rgb(inPlace, 184.0f, 50.0f), {224, 32, 32}));
+    EXPECT_TRUE(near(rgb(inPlace, 184.0f, 60.0f), {224, 32, 32}));
+    struct Spot
+    {
+        float x, y;
+        const char* what;
+    };
+    for (const Spot& spot : {Spot{-220.0f, 0.0f, "first reel's backing"}, Spot{-220.0f, -60.0f, "first reel's backing"},
+                             Spot{-100.0f, 30.0f, "second reel's backing"}, Spot{200.0f, 100.0f, "counter's backing"}})
+        EXPECT_TRUE(bright(rgb(inPlace, spot.x, spot.y))) << spot.what << " at " << spot.x << ", " << spot.y;
+
+    // Closed, only the strip shows along the bottom; open, the same panel covers the machine
+    // from 88 above the centre down, and the counter above it stays in view.
+    const std::vector<int> strip = rgb(inPlace, 0.0f, -150.0f);
+    EXPECT_FALSE(near(strip, rgb(inPlace, 0.0f, 80.0f)));
+    for (const Spot& spot : {Spot{184.0f, 50.0f, "lever ball"}, Spot{-220.0f, 0.0f, "first reel"},
+                             Spot{0.0f, 80.0f, "information window"}, Spot{200.0f, -60.0f, "lever lights"},
+                             Spot{-235.0f, 85.0f, "left edge"}, Spot{0.0f, -150.0f, "strip"}})
+        EXPECT_TRUE(near(rgb(legendOpen, spot.x, spot.y), strip)) << spot.what << " at " << spot.x << ", " << spot.y;
+    EXPECT_TRUE(near(rgb(legendOpen, 200.0f, 100.0f), rgb(inPlace, 200.0f, 100.0f)));
 }
