@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,12 @@
 #include "Game/Missions/MissionMedal.h"
 #include "Game/Missions/MissionObjective.h"
 #include "Game/Missions/MissionResultsTask.h"
+#include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/ResultsScreen.h"
 #include "Source/File/File.h"
+#include "Source/File/FileManager.h"
+#include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/InventoryManager/InventoryManager.h"
@@ -820,4 +824,57 @@ TEST_F(MissionResultsBoard, AutoCompletionCountsTheCurrentMissionOnlyBeforeItsTi
     EXPECT_EQ(MissionsCompletedStat(), counted);
     EXPECT_EQ(Missions()->GetMissionStarsCollected(), stars);
     EXPECT_FALSE(Missions()->GetObjective(0)->IsComplete());
+}
+
+TEST_F(MissionResultsBoard, AnUnreadableSaveAutoCompletesTheBoardUnlessTwoEarlierAttemptsCrashed)
+{
+    struct Attempt
+    {
+        s32 crashes;
+        int starsGiven;
+    };
+    const Attempt attempts[] = {{0, 2}, {1, 2}, {2, 0}, {-7, 2}};
+    // The save folder and its backup, empty, as the progress code finds them.
+    for (const char* root : {"savedir", "savecache"})
+    {
+        const std::string folder = std::string("board_") + root;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Ombrel::FileSystem_Direct* files = new Ombrel::FileSystem_Direct();
+        files->Initialise((std::filesystem::relative(folder).string() + "/").c_str(), false);
+        FileManager::GetInstance().AddSystem(files, StringHash(root), 0);
+    }
+    for (const Attempt& attempt : attempts)
+    {
+        Board()->Exit(*Game::GetInstance());
+        FlySecondOfThreeStars();
+        SetTask(4);
+        std::vector<u8> counter(4);
+        std::memcpy(counter.data(), &attempt.crashes, 4);
+        {
+            Ombrel::File out("MissionSafetyFallback.dat",
+                             Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE, StringHash("savedir"));
+            ASSERT_TRUE(out.Open(nullptr));
+            ASSERT_TRUE(out.Write(counter.data(), 4));
+            out.Close();
+        }
+        // A main record that does not read: the saved run cannot be restored.
+        for (const char* root : {"savedir", "savecache"})
+        {
+            Ombrel::File out("MainSaveData.dat", Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                             StringHash(root));
+            ASSERT_TRUE(out.Open(nullptr));
+            ASSERT_TRUE(out.Write(counter.data(), 1));
+            out.Close();
+        }
+        const int stars = Missions()->GetMissionStarsCollected();
+        GameSaveSystem::GetInstance()->LoadGame();
+        EXPECT_EQ(Missions()->GetMissionStarsCollected(), stars + attempt.starsGiven) << attempt.crashes;
+        Ombrel::File in("MissionSafetyFallback.dat", Ombrel::File::READ, StringHash("savedir"));
+        ASSERT_TRUE(in.Open(nullptr));
+        s32 left = -1;
+        EXPECT_TRUE(in.Read(&left, 4));
+        in.Close();
+        EXPECT_EQ(left, 0) << attempt.crashes;
+    }
 }
