@@ -191,6 +191,10 @@ void MissionResultsTask::Enter(Game& game)
     if (last != 7)
     {
         SetStateNow(MISSION_RESULTS_STATE_WAIT_MISSION_OBJS);
+        // The last visit's objective may have been replaced since; a save must not reach it.
+        m_objective = nullptr;
+        m_objectiveIdx = 0;
+        m_starsSent = 0;
         m_stateTime = 0.0f;
         m_darkenAlpha = 0;
         m_boardY = 0.0f;

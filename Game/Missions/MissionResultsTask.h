@@ -61,10 +61,13 @@ public:
     void Update(Game& game) override;
     void Draw(Game& game) override;
     void Exit(Game& game) override;
-    // The board's own record is written with the task manager's; until it is, a board
-    // interrupted by the end of the program starts again on the next visit.
-    bool SaveState(Ombrel::File*) override { return true; }
-    bool LoadState(Ombrel::File*) override { return true; }
+    // The board's record inside the task manager's: 67 bytes, plus 64 per medal and 48 for
+    // the star. A record that fails to read or holds an unknown state is refused whole.
+    bool SaveState(Ombrel::File* file) override;
+    bool LoadState(Ombrel::File* file) override;
+    // Applies at once what an interrupted board still owed (stars, level-ups, rewards, the
+    // completed-missions count, replacements) when its run cannot be resumed.
+    void VersionAutoComplete();
 
     static void LoadContent();
     static void UnloadContent();
@@ -186,6 +189,9 @@ private:
     void ChangeToMissionMedalLighten();
     void UpdateMissionMedalLighten();
     void ChangeToAllMissionsCompleteIn();
+    void CreateCashInPrompt();
+    // Locks one star into the medal, paying a level's reward at once.
+    void AutoCompleteLock();
     void UpdateAllMissionsCompleteIn();
     void ChangeToAllMissionsCompleteWait();
     void UpdateAllMissionsCompleteWait();

@@ -305,6 +305,17 @@ void MissionResultsTask::UpdateMissionMedalLighten()
 
 void MissionResultsTask::ChangeToAllMissionsCompleteIn()
 {
+    CreateCashInPrompt();
+    m_preDelay = 0.5f;
+    m_holdTime = 0.0f;
+    m_lvlUpY = LevelUpH() / 2.0f + 64.0f;
+    m_stateTime = 0.0f;
+    if (m_continueButton)
+        m_continueButton->SetPos(110.0f, LEVEL_UP_BUTTON_Y);
+}
+
+void MissionResultsTask::CreateCashInPrompt()
+{
     delete m_missionsCompleteText;
     m_missionsCompleteText = nullptr;
     if (game_work.pFont)
@@ -321,12 +332,6 @@ void MissionResultsTask::ChangeToAllMissionsCompleteIn()
         m_missionsCompleteText->SetText(text.c_str());
         m_missionsCompleteText->Update();
     }
-    m_preDelay = 0.5f;
-    m_holdTime = 0.0f;
-    m_lvlUpY = LevelUpH() / 2.0f + 64.0f;
-    m_stateTime = 0.0f;
-    if (m_continueButton)
-        m_continueButton->SetPos(110.0f, LEVEL_UP_BUTTON_Y);
 }
 
 void MissionResultsTask::UpdateAllMissionsCompleteIn()

@@ -26,6 +26,7 @@
 #include "Game/Missions/DynamicMissionManager.h"
 #include "Game/Missions/MissionBadgeManager.h"
 #include "Game/Missions/MissionManager.h"
+#include "Game/Missions/MissionResultsTask.h"
 #include "Game/Progress/AchievementManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/TitleMenu.h"
@@ -473,6 +474,44 @@ private:
         return read;
     }
 
+    // Raised before the board's auto-completion and cleared after it, so a start that crashes
+    // inside it is counted; after two such starts the board's rest is given up. Kept in the
+    // save folder only: a backup copy would bring an old count back.
+    static constexpr const char* FALLBACK_FILE = "MissionSafetyFallback.dat";
+
+    static s32 ReadFallbackCounter()
+    {
+        Ombrel::File file(FALLBACK_FILE, Ombrel::File::READ, SaveHash());
+        s32 count = 0;
+        if (!file.Open(nullptr))
+            return 0;
+        if (!file.Read(&count, 4))
+            count = 0;
+        file.Close();
+        return count;
+    }
+
+    static void WriteFallbackCounter(s32 count)
+    {
+        Ombrel::File file(FALLBACK_FILE, Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                          SaveHash());
+        if (!file.Open(nullptr))
+            return;
+        file.Write(&count, 4);
+        file.Close();
+    }
+
+    static void AutoCompleteInterruptedBoard()
+    {
+        const s32 crashes = ReadFallbackCounter();
+        if (crashes <= 1)
+        {
+            WriteFallbackCounter(crashes + 1);
+            MissionResultsTask::GetInstance()->VersionAutoComplete();
+        }
+        WriteFallbackCounter(0);
+    }
+
     // Without an in-run snapshot a restored game starts at the title. A snapshot that stopped
     // part way leaves a half-restored run: its actors and level go, a player is made as a
     // run's set-up makes one, and the title's room is laid again.
@@ -494,6 +533,8 @@ private:
             if (game_work.pLevel)
                 game_work.pLevel->Load(game);
         }
+        if (game_work.pTaskManager && game_work.pTaskManager->GetTask() == 4)
+            AutoCompleteInterruptedBoard();
         if (game_work.pTitleMenu)
             game_work.pTitleMenu->Enter(game);
         if (game_work.pTaskManager)

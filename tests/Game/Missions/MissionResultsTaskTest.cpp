@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,13 @@
 #include "Game/Missions/MissionMedal.h"
 #include "Game/Missions/MissionObjective.h"
 #include "Game/Missions/MissionResultsTask.h"
+#include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/ResultsScreen.h"
+#include "Source/File/File.h"
+#include "Source/File/FileManager.h"
+#include "Source/File/FileSystem_Direct.h"
+#include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "tests/Game/Missions/MedalTestSupport.h"
@@ -146,6 +153,45 @@ namespace
             }
             EXPECT_EQ(MissionResultsTask::GetState(), wanted) << "after " << n << " frames";
             return n;
+        }
+
+        // The board's record as LoadState sees it, then its answer.
+        static bool LoadBoardBytes(const std::vector<u8>& bytes)
+        {
+            EXPECT_TRUE(SpriteTest::WriteRecordBytes("board_in.dat", bytes, bytes.size()));
+            return SpriteTest::LoadRecord("board_in.dat", *Board());
+        }
+
+        static s32 BoardWord(const std::vector<u8>& bytes, int offset)
+        {
+            s32 value = 0;
+            std::memcpy(&value, bytes.data() + offset, 4);
+            return value;
+        }
+
+        static void PutBoardWord(std::vector<u8>& bytes, int offset, s32 value)
+        {
+            std::memcpy(bytes.data() + offset, &value, 4);
+        }
+
+        // The board of slot 1's three-star mission, its second star in flight.
+        void FlySecondOfThreeStars(const std::vector<int>& requirements = {50, 50, 50})
+        {
+            UseLevels(requirements, {10, 20, 30}, BOARD_MISSIONS);
+            Missions()->CompleteObjective(1);
+            Start();
+            int frames = 0;
+            while (!(MissionResultsTask::GetState() == MissionResultsTask::MISSION_RESULTS_STATE_STAR_TRAVEL &&
+                     Board()->GetStarsSent() == 2) &&
+                   frames++ < 1200)
+            {
+                // A level reached on the way waits for its continue.
+                if (MissionResultsTask::GetState() == MissionResultsTask::MISSION_RESULTS_STATE_MEDAL_WAIT)
+                    Tap();
+                Frame();
+            }
+            ASSERT_EQ(Board()->GetStarsSent(), 2);
+            ASSERT_NE(Board()->GetStar(), nullptr);
         }
 
         // The release of the board's continue button: it answers in its states' updates.
@@ -602,5 +648,233 @@ TEST_F(MissionResultsBoard, TheFlashCoversTheScreenWithItsStrengthAsAlpha)
         ASSERT_EQ(flashes.size(), 1u);
         EXPECT_EQ(flashes[0].colour.a, c.alpha);
         EXPECT_EQ(flashes[0].scale.y, 320.0f);
+    }
+}
+
+TEST_F(MissionResultsBoard, TheSavedRecordHoldsTheFieldsThenMedalsAndStarAndReadsBackToTheSameBytes)
+{
+    FlySecondOfThreeStars();
+    const std::vector<u8> flying = MedalTest::SavedBytes(*Board());
+    ASSERT_EQ(flying.size(), 67u + 64u + 48u);
+    EXPECT_EQ(BoardWord(flying, 0), Missions()->GetObjective(1)->GetUniqueID());
+    EXPECT_EQ(BoardWord(flying, 4), 1);
+    EXPECT_EQ(flying[20], MissionResultsTask::MISSION_RESULTS_STATE_STAR_TRAVEL);
+    EXPECT_EQ(BoardWord(flying, 23), 2);
+    EXPECT_EQ(flying[64], 1);
+    EXPECT_EQ(flying[64 + 1 + 64], 0) << "no next medal";
+    EXPECT_EQ(flying[64 + 1 + 64 + 1], 1);
+
+    // Both medals and the star: 67 + 64 + 64 + 48; the board's own fields and the star
+    // read and written again unchanged (the medal keeps its own rules).
+    std::vector<u8> full(flying.begin(), flying.begin() + 64 + 1 + 64);
+    full.insert(full.end(), flying.begin() + 64, flying.begin() + 64 + 1 + 64);
+    full.insert(full.end(), flying.begin() + 64 + 1 + 64 + 1, flying.end());
+    ASSERT_EQ(full.size(), 243u);
+    ASSERT_TRUE(LoadBoardBytes(full));
+    EXPECT_NE(Board()->GetNextMedal(), nullptr);
+    const std::vector<u8> again = MedalTest::SavedBytes(*Board());
+    ASSERT_EQ(again.size(), full.size());
+    for (size_t i = 0; i < full.size(); ++i)
+        if (i < 65 || i == 129 || i >= 194)
+            EXPECT_EQ(again[i], full[i]) << "byte " << i;
+
+    // No objective under way: id 0.
+    Board()->Exit(*Game::GetInstance());
+    UseLevels({50, 50, 50}, {10, 10, 10}, BOARD_MISSIONS);
+    Start();
+    EXPECT_EQ(BoardWord(MedalTest::SavedBytes(*Board()), 0), 0);
+}
+
+TEST_F(MissionResultsBoard, AReloadedBoardFindsItsMissionByIdAndFinishesItsStars)
+{
+    FlySecondOfThreeStars();
+    std::vector<u8> bytes = MedalTest::SavedBytes(*Board());
+    PutBoardWord(bytes, 4, 2); // the slot is found again by the id
+    Board()->Exit(*Game::GetInstance());
+    Start();
+    ASSERT_TRUE(LoadBoardBytes(bytes));
+    EXPECT_EQ(MissionResultsTask::GetState(), MissionResultsTask::MISSION_RESULTS_STATE_STAR_TRAVEL);
+    EXPECT_EQ(Board()->GetCurrentObjective(), Missions()->GetObjective(1));
+    EXPECT_EQ(Board()->GetObjectiveIdx(), 1);
+    EXPECT_EQ(Board()->GetStarsSent(), 2);
+    ASSERT_NE(Board()->GetStar(), nullptr);
+    const u32 counted = MissionsCompletedStat();
+    RunTo(MissionResultsTask::MISSION_RESULTS_STATE_MISSION_COMPLETE, 2000);
+    EXPECT_EQ(Missions()->GetMissionStarsCollected(), 3);
+    EXPECT_EQ(MissionsCompletedStat(), counted + 1);
+}
+
+TEST_F(MissionResultsBoard, ADamagedRecordIsRefusedWholeAndOutOfRangeCountsAreClamped)
+{
+    // The first star reaches a level, so the level has a reward to clamp to.
+    FlySecondOfThreeStars({1, 50, 50});
+    ASSERT_GE(Missions()->GetMissionReward(), 3);
+    const std::vector<u8> good = MedalTest::SavedBytes(*Board());
+    Board()->Exit(*Game::GetInstance());
+    Start();
+    const u8 enteredState = MissionResultsTask::GetState();
+    const MissionStar* enteredStar = Board()->GetStar();
+    struct Damage
+    {
+        const char* what;
+        size_t length;
+        int offset;
+        u8 value;
+    };
+    const Damage cases[] = {
+        {"one byte", 1, -1, 0},
+        {"cut in the fields", 30, -1, 0},
+        {"cut before the medal", 64, -1, 0},
+        {"cut in the medal", 100, -1, 0},
+        {"cut in the star", good.size() - 1, -1, 0},
+        {"state past the last", good.size(), 20, 22},
+        {"next state past the last", good.size(), 21, 200},
+    };
+    for (const Damage& damage : cases)
+    {
+        std::vector<u8> bytes(good.begin(), good.begin() + damage.length);
+        if (damage.offset >= 0)
+            bytes[damage.offset] = damage.value;
+        EXPECT_FALSE(LoadBoardBytes(bytes)) << damage.what;
+        EXPECT_EQ(MissionResultsTask::GetState(), enteredState) << damage.what;
+        EXPECT_EQ(Board()->GetStar(), enteredStar) << damage.what;
+        EXPECT_EQ(Board()->GetCurrentObjective(), nullptr) << damage.what;
+    }
+
+    // Stars sent past the mission's three and a reward past the level's own.
+    struct Clamp
+    {
+        s32 starsSent, rewardCoins;
+        int wantStars, wantReward;
+    };
+    const Clamp clamps[] = {{0x7fffffff, 0x7fffffff, 3, Missions()->GetMissionReward()},
+                            {-5, -100, 0, 0},
+                            {1, 3, 1, 3}};
+    for (const Clamp& clamp : clamps)
+    {
+        std::vector<u8> bytes = good;
+        PutBoardWord(bytes, 23, clamp.starsSent);
+        PutBoardWord(bytes, 43, clamp.rewardCoins);
+        ASSERT_TRUE(LoadBoardBytes(bytes));
+        EXPECT_EQ(Board()->GetStarsSent(), clamp.wantStars) << clamp.starsSent;
+        EXPECT_EQ(Board()->GetRewardCoins(), clamp.wantReward) << clamp.rewardCoins;
+    }
+}
+
+TEST_F(MissionResultsBoard, ARecordAtThePromptRebuildsItsTextAndTheOkButton)
+{
+    ReachThePrompt(10);
+    ASSERT_EQ(MissionResultsTask::GetState(), MissionResultsTask::MISSION_RESULTS_STATE_ALL_COMPLETE_WAIT);
+    const std::vector<u8> bytes = MedalTest::SavedBytes(*Board());
+    Board()->Exit(*Game::GetInstance());
+    Start();
+    ASSERT_TRUE(LoadBoardBytes(bytes));
+    ASSERT_NE(MissionResultsTask::GetMissionsCompleteText(), nullptr);
+    EXPECT_NE(std::string(MissionResultsTask::GetMissionsCompleteText()->m_text).find("Again?"), std::string::npos);
+    ASSERT_NE(Board()->GetContinueButton(), nullptr);
+}
+
+TEST_F(MissionResultsBoard, AutoCompletionGivesTheStarsStillOwedAndReplacesTheCompletedMissions)
+{
+    FlySecondOfThreeStars();
+    Missions()->CompleteObjective(2); // a later completed mission of two stars
+    const s32 finished[] = {Missions()->GetObjective(1)->GetUniqueID(), Missions()->GetObjective(2)->GetUniqueID()};
+    const int before = Missions()->GetMissionStarsCollected();
+    const u32 counted = MissionsCompletedStat();
+    Board()->VersionAutoComplete();
+    EXPECT_EQ(Missions()->GetMissionStarsCollected(), before + 2 + 2) << "the star in flight, the third, then two";
+    EXPECT_EQ(MissionsCompletedStat(), counted + 2);
+    for (int slot : {1, 2})
+    {
+        MissionObjective* objective = Missions()->GetObjective(slot);
+        ASSERT_NE(objective, nullptr);
+        EXPECT_NE(objective->GetUniqueID(), finished[slot - 1]);
+        EXPECT_FALSE(objective->IsComplete());
+        EXPECT_TRUE(objective->IsNew());
+    }
+    EXPECT_EQ(Coins(), 0) << "no level reached";
+}
+
+TEST_F(MissionResultsBoard, AutoCompletionPaysEachLevelReachedAndAnAnnouncedRewardOnce)
+{
+    // Slot 1's three stars reach levels 2 and 3 on the way.
+    UseLevels({1, 1, 50}, {100, 1000, 10000}, BOARD_MISSIONS);
+    Missions()->CompleteObjective(1);
+    Start();
+    RunTo(MissionResultsTask::MISSION_RESULTS_STATE_MEDAL_REWARD);
+    ASSERT_EQ(Board()->GetRewardCoins(), 100);
+    ASSERT_EQ(Coins(), 0);
+    const int level = Missions()->GetMissionLevel();
+    Board()->VersionAutoComplete();
+    EXPECT_EQ(Missions()->GetMissionLevel(), level + 1);
+    EXPECT_EQ(Coins(), 100 + 1000);
+    EXPECT_EQ(Board()->GetRewardCoins(), 0);
+}
+
+TEST_F(MissionResultsBoard, AutoCompletionCountsTheCurrentMissionOnlyBeforeItsTickWasShown)
+{
+    UseLevels({50, 50, 50}, {10, 10, 10}, BOARD_MISSIONS);
+    Missions()->CompleteObjective(0);
+    Start();
+    RunTo(MissionResultsTask::MISSION_RESULTS_STATE_MISSION_COMPLETE);
+    ASSERT_EQ(Board()->GetCurrentObjective(), Missions()->GetObjective(0));
+    const u32 counted = MissionsCompletedStat();
+    const int stars = Missions()->GetMissionStarsCollected();
+    Board()->VersionAutoComplete();
+    EXPECT_EQ(MissionsCompletedStat(), counted);
+    EXPECT_EQ(Missions()->GetMissionStarsCollected(), stars);
+    EXPECT_FALSE(Missions()->GetObjective(0)->IsComplete());
+}
+
+TEST_F(MissionResultsBoard, AnUnreadableSaveAutoCompletesTheBoardUnlessTwoEarlierAttemptsCrashed)
+{
+    struct Attempt
+    {
+        s32 crashes;
+        int starsGiven;
+    };
+    const Attempt attempts[] = {{0, 2}, {1, 2}, {2, 0}, {-7, 2}};
+    // The save folder and its backup, empty, as the progress code finds them.
+    for (const char* root : {"savedir", "savecache"})
+    {
+        const std::string folder = std::string("board_") + root;
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Ombrel::FileSystem_Direct* files = new Ombrel::FileSystem_Direct();
+        files->Initialise((std::filesystem::relative(folder).string() + "/").c_str(), false);
+        FileManager::GetInstance().AddSystem(files, StringHash(root), 0);
+    }
+    for (const Attempt& attempt : attempts)
+    {
+        Board()->Exit(*Game::GetInstance());
+        FlySecondOfThreeStars();
+        SetTask(4);
+        std::vector<u8> counter(4);
+        std::memcpy(counter.data(), &attempt.crashes, 4);
+        {
+            Ombrel::File out("MissionSafetyFallback.dat",
+                             Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE, StringHash("savedir"));
+            ASSERT_TRUE(out.Open(nullptr));
+            ASSERT_TRUE(out.Write(counter.data(), 4));
+            out.Close();
+        }
+        // A main record that does not read: the saved run cannot be restored.
+        for (const char* root : {"savedir", "savecache"})
+        {
+            Ombrel::File out("MainSaveData.dat", Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE,
+                             StringHash(root));
+            ASSERT_TRUE(out.Open(nullptr));
+            ASSERT_TRUE(out.Write(counter.data(), 1));
+            out.Close();
+        }
+        const int stars = Missions()->GetMissionStarsCollected();
+        GameSaveSystem::GetInstance()->LoadGame();
+        EXPECT_EQ(Missions()->GetMissionStarsCollected(), stars + attempt.starsGiven) << attempt.crashes;
+        Ombrel::File in("MissionSafetyFallback.dat", Ombrel::File::READ, StringHash("savedir"));
+        ASSERT_TRUE(in.Open(nullptr));
+        s32 left = -1;
+        EXPECT_TRUE(in.Read(&left, 4));
+        in.Close();
+        EXPECT_EQ(left, 0) << attempt.crashes;
     }
 }
