@@ -41,6 +41,31 @@ namespace
 {
     EGLContext s_context = EGL_NO_CONTEXT;
     SDL_Window* s_window = nullptr;
+    // The 1 x 1 surface of frames that no capture needs, and the surface drawn on now.
+    EGLSurface s_scratch = EGL_NO_SURFACE;
+    EGLSurface s_drawing = EGL_NO_SURFACE;
+
+    // Whether the frame's pixels can be seen: always, unless only captures are wanted;
+    // then a captured frame and the two before it (a frame may build on the one before).
+    bool FrameNeedsPixels(int frame)
+    {
+        const StandIn::State& s = StandIn::GetState();
+        if (s_scratch == EGL_NO_SURFACE)
+            return true;
+        const int ahead = 2;
+        auto next = s.captureFrames.lower_bound(frame);
+        if (next != s.captureFrames.end() && *next - frame <= ahead)
+            return true;
+        return s.captureLast && s.exitAfterFrames >= frame && s.exitAfterFrames - frame <= ahead;
+    }
+
+    // Makes the frame's surface current; the context, its state and its textures stay.
+    void DrawFrameOn(int frame)
+    {
+        EGLSurface wanted = FrameNeedsPixels(frame) ? egl_surf : s_scratch;
+        if (wanted != s_drawing && eglMakeCurrent(egl_disp, wanted, wanted, s_context))
+            s_drawing = wanted;
+    }
 
     bool HasClientExtension(const char* name)
     {
@@ -234,8 +259,15 @@ int bbutil_init_egl(screen_context_t context)
         bbutil_terminate();
         return -1;
     }
+    s_drawing = egl_surf;
     eglSwapInterval(egl_disp, 1);
     glViewport(0, 0, SCREEN_DEVICE_WIDTH, SCREEN_DEVICE_HEIGHT);
+    if (s.headless && s.drawOnlyCaptures)
+    {
+        const EGLint size[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        s_scratch = eglCreatePbufferSurface(egl_disp, config, size);
+        DrawFrameOn(s.framesPresented + 1);
+    }
     return 0;
 }
 
@@ -250,9 +282,10 @@ void bbutil_swap(void)
     // rasteriser's queue of unfinished frames, and the memory it holds, grows without end.
     if (s.headless)
         glFinish();
-    eglSwapBuffers(egl_disp, egl_surf);
+    eglSwapBuffers(egl_disp, s_drawing);
     RecordFrameTime(frame);
     s.framesPresented = frame;
+    DrawFrameOn(frame + 1);
     if (s.frameObserver)
         s.frameObserver(frame);
     if (s.memoryFrames.count(frame) != 0)
@@ -271,6 +304,8 @@ void bbutil_terminate(void)
         eglMakeCurrent(egl_disp, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (egl_surf != EGL_NO_SURFACE)
             eglDestroySurface(egl_disp, egl_surf);
+        if (s_scratch != EGL_NO_SURFACE)
+            eglDestroySurface(egl_disp, s_scratch);
         if (s_context != EGL_NO_CONTEXT)
             eglDestroyContext(egl_disp, s_context);
         eglTerminate(egl_disp);
@@ -278,6 +313,8 @@ void bbutil_terminate(void)
     }
     egl_disp = EGL_NO_DISPLAY;
     egl_surf = EGL_NO_SURFACE;
+    s_scratch = EGL_NO_SURFACE;
+    s_drawing = EGL_NO_SURFACE;
     s_context = EGL_NO_CONTEXT;
     if (s_window)
     {

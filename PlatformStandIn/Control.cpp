@@ -77,6 +77,8 @@ namespace StandIn
         s.captureFolder = folder;
     }
 
+    void SetDrawOnlyCaptures(bool on) { GetState().drawOnlyCaptures = on; }
+
     void SetProbeHandler(void (*handler)(const std::string& what)) { GetState().probeHandler = handler; }
 
     void TapAt(int x, int y)
@@ -197,6 +199,7 @@ namespace StandIn
         s.captureFrames.clear();
         s.captureLast = false;
         s.captureFolder.clear();
+        s.drawOnlyCaptures = false;
         s.frameTimesPath.clear();
         s.frameTimesLastNs = -1;
         s.frameObserver = nullptr;

@@ -37,6 +37,11 @@ namespace StandIn
     // Frames (1-based swap numbers) to write as PNG into the folder, as frame_NNNNN.png.
     // "Last" is the frame given to SetExitAfterFrames.
     void SetCapture(const std::vector<int>& frames, bool last, const std::string& folder);
+    // Headless only: a frame that is not captured, and is not one of the two before a captured
+    // one, is drawn on a 1 x 1 surface, so the software rasteriser spends nothing on its
+    // pixels. Every GL call is still made, render targets are drawn whole, and the frames
+    // that are captured come out as they would otherwise (each frame clears the screen).
+    void SetDrawOnlyCaptures(bool on);
     // After each presented frame, one line "frame <n> cpu_us <t>" is appended to the file:
     // the main thread's CPU time since the previous present (the first: since the program
     // started). An empty path turns it off.

@@ -79,6 +79,8 @@ namespace StandIn
         std::set<int> captureFrames;
         bool captureLast = false;
         std::string captureFolder;
+        // Headless: frames no capture needs are drawn on a 1 x 1 surface (SetDrawOnlyCaptures).
+        bool drawOnlyCaptures = false;
 
         // Per-frame main-thread CPU lines (SetFrameTimes); the thread's CPU clock at the
         // last present.

@@ -58,6 +58,8 @@ namespace
                      "                         chunk and layer counts, coin balance, equipped gadgets (ids)\n"
                      "  --script FILE          timed touch, window-state and network events, UI probes\n"
                      "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
+                     "  --draw-only-captures   headless: draw only the captured frames and the two before\n"
+                     "                         each (the others on a 1 x 1 surface; every GL call is made)\n"
                      "  --frame-times FILE     append each frame's main-thread CPU time to FILE\n"
                      "  --memory FRAMES        log the resident size after the frames (e.g. 300,3000)\n"
                      "  --disk-full-after N    file writes fail after N more bytes, as on a full disk\n"
@@ -328,6 +330,7 @@ int main(int argc, char** argv)
     std::string script, capture, dir, locale, frameTimes, memory, trace;
     long long diskFullAfter = -1;
     bool localeFails = false;
+    bool drawOnlyCaptures = false;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -361,6 +364,8 @@ int main(int argc, char** argv)
             script = argv[++i];
         else if (arg == "--capture" && hasValue)
             capture = argv[++i];
+        else if (arg == "--draw-only-captures")
+            drawOnlyCaptures = true;
         else if (arg == "--frame-times" && hasValue)
             frameTimes = argv[++i];
         else if (arg == "--memory" && hasValue)
@@ -443,6 +448,7 @@ int main(int argc, char** argv)
         }
     }
     StandIn::SetHeadless(headless);
+    StandIn::SetDrawOnlyCaptures(drawOnlyCaptures);
     StandIn::SetProbeHandler(&PrintUiComponent);
     static TextInputKeyboard s_keyboard;
     StandIn::SetKeyboardClient(&s_keyboard);

@@ -394,7 +394,8 @@ namespace SkarvelRun
         // A run that captures no frame has no use for its pixels: the software rasteriser is
         // told to skip them (every GL call is still taken, the geometry still set up and
         // binned), which makes a sanitised run in a level about twice as fast. The
-        // environment may override it.
+        // environment may override it. A run that captures draws the pixels of its captured
+        // frames only, and of the two before each (--draw-only-captures).
         // The address sanitizer holds freed blocks back for 256 MB by default; the game
         // frees whole images while it loads, so a run kept mapping fresh memory and spent a
         // third of its time faulting pages in. A 64 MB quarantine still outlasts many frames
@@ -406,7 +407,7 @@ namespace SkarvelRun
             const std::string rasteriser = options.find("--capture") == std::string::npos ? "LP_NO_RAST=true " : "";
             std::string command = std::string(GAME_ASAN_QUARANTINE) + "LP_NUM_THREADS=0 " + rasteriser +
                                   environment + " '" OMBREL_BINARY_DIR "/Game/Skarvel' " +
-                                  options + " --dir '" + m_dir +
+                                  options + (m_drawOnlyCaptures ? " --draw-only-captures" : "") + " --dir '" + m_dir +
                                   "/run' > '" + m_dir + "/out.txt' 2> '" + m_dir + "/err.txt'";
             int status = std::system(command.c_str());
             m_out = ReadAll(m_dir + "/out.txt");
@@ -553,6 +554,9 @@ namespace SkarvelRun
         // Whether runs start from the seed's magnified textures (SeedUpscaleCache); tests of
         // the cache itself clear it.
         bool m_upscaleSeed = true;
+        // Whether the runs draw the pixels of their captured frames only (and of the two
+        // before each).
+        bool m_drawOnlyCaptures = true;
 
     private:
         static std::string CoinsOnlyPacing(const std::string& moreFiles)

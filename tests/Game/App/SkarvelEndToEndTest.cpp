@@ -87,6 +87,32 @@ TEST_F(SkarvelEndToEnd, TouchScriptReachesTheCallbacksPausesAndExits)
     EXPECT_FALSE(SkarvelRun::ReadAll(m_dir + "/run/data/deviceidentifier.txt").empty());
 }
 
+TEST_F(SkarvelEndToEnd, FramesDrawnOnlyWhereCapturedMatchFramesDrawnThroughout)
+{
+    // The title, then a tap that starts a run: the level scrolls in, with the flash of the
+    // start through the wall.
+    WriteScript("23 touch down 0 512 300\n25 touch up 0 512 300\n");
+    std::vector<StandIn::RgbaImage> frames[2];
+    for (bool onlyCaptured : {false, true})
+    {
+        m_drawOnlyCaptures = onlyCaptured;
+        ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames 60 --script '" + m_dir +
+                      "/script.txt' --capture 22,45,last:'" + m_dir + "/cap'"),
+                  0)
+            << m_err;
+        for (int n : {22, 45, 60})
+        {
+            StandIn::RgbaImage image;
+            ASSERT_TRUE(Frame(n, image)) << n;
+            frames[onlyCaptured].push_back(image);
+        }
+        // The second start begins afresh, not from the first one's saves.
+        std::filesystem::remove_all(m_dir + "/run/data");
+    }
+    for (size_t i = 0; i < frames[0].size(); ++i)
+        EXPECT_TRUE(frames[0][i].pixels == frames[1][i].pixels) << "capture " << i;
+}
+
 TEST_F(SkarvelEndToEnd, FailedLocaleQueryGivesItalian)
 {
     EXPECT_EQ(Run("--headless --frames 2 --locale-fails"), 0) << m_err;
