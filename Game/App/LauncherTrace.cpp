@@ -409,6 +409,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("framex", TraceFrameX());
     line.Add("newsunread", TraceNewsUnread());
     line.Add("lastnews", "%u", static_cast<unsigned>(game_work.lastNewsItem));
+    line.Add("sfx", "%d", Settings::AUDIO_ENABLED ? 1 : 0);
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 
