@@ -46,7 +46,7 @@ namespace
     const int TAB_X = 1005, TAB_Y = 28, COLUMN_X = 873, MISSIONS_Y = 132, NEWS_Y = 303, QUIT_Y = 389, LAMP_Y = 559;
 }
 
-TEST_F(TitleColumnEndToEnd, TheTabOpensTheColumnWhoseButtonsWorkAndAPressLeftOfItClosesIt)
+TEST_F(TitleColumnEndToEnd, TheTabOpensTheColumnWhoseButtonsWorkAPressLeftOfItClosesItAndQuitEndsTheGame)
 {
     const std::string news = "Hello [url=somewhere]there[/url] reader";
     WriteScript(Tap(40, TAB_X, TAB_Y) + Tap(55, COLUMN_X, MISSIONS_Y) + Tap(65, COLUMN_X, MISSIONS_Y) +
@@ -87,21 +87,15 @@ TEST_F(TitleColumnEndToEnd, TheTabOpensTheColumnWhoseButtonsWorkAndAPressLeftOfI
     const int play = PlayEntered();
     EXPECT_GT(play, 160) << m_out;
     EXPECT_FALSE(OutHas("progress not saved"));
-}
 
-TEST_F(TitleColumnEndToEnd, EffectsSwitchedOffStayOffAndQuitEndsTheGameWithItsProgressSaved)
-{
-    WriteScript(Tap(40, TAB_X, TAB_Y) + Tap(55, COLUMN_X, LAMP_Y));
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames 70"),
-              0)
-        << m_err;
+    // Started again, from the title: effects stay off, and quit ends the game, saved.
+    ForgetSavedRun();
     WriteScript(Tap(40, TAB_X, TAB_Y) + Tap(55, COLUMN_X, QUIT_Y));
     EXPECT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames 200 --trace '" + m_dir + "/trace.txt'"),
               0)
         << m_err;
-    std::map<int, SkarvelRun::TraceLine> t = Trace();
+    t = Trace();
     ASSERT_EQ(t.count(40), 1u);
     EXPECT_EQ(t[40].fields["sfx"], "0");
     EXPECT_EQ(t.count(100), 0u) << "quit ends the game";
