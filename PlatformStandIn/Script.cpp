@@ -26,6 +26,10 @@
 //   <pass> notify <category> <text>                 the rest of the line as a notification of
 //                                                   the network layer (the probe handler gets
 //                                                   "notify <category> <text>")
+//   <pass> news <text>                              the rest of the line as the text of an unread
+//                                                   one-post news feed, handed to the social
+//                                                   layer's news-loaded callback (the probe
+//                                                   handler gets "news <text>")
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -200,6 +204,13 @@ namespace StandIn
                 in.get();
                 std::getline(in, text);
                 e.probe = "notify " + std::to_string(category) + " " + text;
+            }
+            else if (kind == "news")
+            {
+                std::string text;
+                in.get();
+                std::getline(in, text);
+                e.probe = "news " + text;
             }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");

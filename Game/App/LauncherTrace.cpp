@@ -36,6 +36,7 @@
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
 #include "Game/Screens/ButtonFrame.h"
+#include "Game/Screens/NewsFeedView.h"
 #include "Game/Screens/MissionList.h"
 
 namespace
@@ -257,6 +258,30 @@ static std::string TraceMissionPanel(bool y)
     return text;
 }
 
+// The title's button column: its tab state and its centre's x, -1 and "-" without one.
+static int TraceTabState()
+{
+    const ButtonFrame* frame = game_work.pTitleMenu ? game_work.pTitleMenu->GetButtonFrame() : nullptr;
+    return frame ? frame->GetTabState() : -1;
+}
+
+static std::string TraceFrameX()
+{
+    const ButtonFrame* frame = game_work.pTitleMenu ? game_work.pTitleMenu->GetButtonFrame() : nullptr;
+    if (!frame)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", frame->GetCentre().x);
+    return text;
+}
+
+// The news panel's unread flag, "-" without one.
+static std::string TraceNewsUnread()
+{
+    const NewsFeedView* news = ButtonFrame::GetNews();
+    return news ? (news->IsNewsUnread() ? "1" : "0") : "-";
+}
+
 // The Scoreloop provider's signed-in user's name; "-" before one (or without the provider).
 static std::string TraceScoreloopUser()
 {
@@ -380,6 +405,11 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("board", "%d", static_cast<int>(MissionResultsTask::GetState()));
     line.Add("badges", "%d", static_cast<int>(MissionBadgeManager::GetInstance()->GetNumCollectedBadges()));
     line.Add("scoreloopuser", TraceScoreloopUser());
+    line.Add("tab", "%d", TraceTabState());
+    line.Add("framex", TraceFrameX());
+    line.Add("newsunread", TraceNewsUnread());
+    line.Add("lastnews", "%u", static_cast<unsigned>(game_work.lastNewsItem));
+    line.Add("sfx", "%d", Settings::AUDIO_ENABLED ? 1 : 0);
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

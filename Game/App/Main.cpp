@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@
 #include "Source/File/IFile_Direct.h"
 #include "Source/Input/InputManager.h"
 #include "Source/Network/NetworkManager.h"
+#include "Source/Network/SocialNetworking/NewsFeed.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 #include "Source/UserInterface/Component.h"
@@ -261,6 +264,22 @@ namespace
         if (std::sscanf(path.c_str(), "notify %d %n", &category, &consumed) == 1 && consumed > 0)
         {
             Ombrel::NetworkManager::GetInstance().CallNotificationCallback(path.c_str() + consumed, category, 0);
+            return;
+        }
+        // "news <text>": an unread one-post feed, as the online client hands news to the
+        // social layer. The feeds live as long as the launcher: the news panel keeps the last.
+        if (path.compare(0, 5, "news ") == 0)
+        {
+            static std::vector<std::unique_ptr<Ombrel::NewsFeed>> feeds;
+            static std::vector<std::unique_ptr<Ombrel::NewsPost>> posts;
+            posts.emplace_back(new Ombrel::NewsPost());
+            posts.back()->SetContent(path.c_str() + 5);
+            posts.back()->SetContentType(Ombrel::NEWS_POST_CONTENT_TYPE_TEXT);
+            posts.back()->SetUnread(true);
+            feeds.emplace_back(new Ombrel::NewsFeed());
+            feeds.back()->SetCurrentNewsPost(posts.back().get());
+            Ombrel::SocialNetworkManager::GetInstance()->GetNewsLoadedCallback()(Ombrel::SOCIAL_NETWORK_ERROR_NONE,
+                                                                                 feeds.back().get());
             return;
         }
         // "tap <path>": the UI lays out on the logical 480 x 320 screen (input scale 1), and the

@@ -36,6 +36,9 @@ int OmbrelMain(int argc, const char** argv)
         game->Draw(dt);
         display.EndFrame();
         display.SwapBuffers();
+        // A quit the player asked for (the title's quit button) ends the loop after its frame.
+        if (SystemManager::GetInstance().GetRequestQuitState() == QuitConfirmed)
+            SystemManager::GetInstance().QuitGame();
     }
     game->End();
     delete game;

@@ -149,6 +149,67 @@ void MainFrameView::Update()
     }
 }
 
+float MainFrameView::DragScroll(int& touchIndex, _Vector2<float>& lastTouch, float& velocity, int& stillFrames,
+                                bool& dragged) const
+{
+    const int STILL_FRAMES = 8;
+    dragged = false;
+    _Vector2<float> cur(0.0f, 0.0f);
+    if (touchIndex == -1)
+    {
+        const _Vector2<float> f = Centre();
+        // No break: the last touch down gives the position, the last one inside the slot.
+        for (int i = 0; i < 4; ++i)
+        {
+            const Touch& touch = game_work.touch[i];
+            if (!touch.IsDown())
+                continue;
+            cur = touch.GetPosition();
+            const _Vector2<float> c = PanelTouchPoint(touch);
+            if (c.x >= f.x - 159.0f && c.x <= f.x + 135.0f && c.y >= f.y - 89.6f && c.y <= f.y + 89.6f)
+            {
+                touchIndex = i;
+                dragged = true;
+            }
+        }
+    }
+    else if (game_work.touch[touchIndex].IsDown())
+    {
+        cur = game_work.touch[touchIndex].GetPosition();
+        dragged = true;
+    }
+    else
+        touchIndex = -1;
+
+    float delta = 0.0f;
+    if (dragged)
+    {
+        // The first frame of a drag moves nothing.
+        if (lastTouch.x != 0.0f || lastTouch.y != 0.0f)
+        {
+            delta = lastTouch.y - cur.y;
+            if (delta != 0.0f)
+            {
+                velocity = delta;
+                stillFrames = 0;
+            }
+            else if (++stillFrames > STILL_FRAMES)
+                velocity = 0.0f;
+        }
+        lastTouch = cur;
+    }
+    else
+    {
+        velocity *= 0.9f;
+        if (velocity > -1.0f && velocity < 1.0f)
+            velocity = 0.0f;
+        delta = velocity;
+        lastTouch = _Vector2<float>(0.0f, 0.0f);
+        stillFrames = 0;
+    }
+    return delta;
+}
+
 void MainFrameView::Draw(bool immediate)
 {
     if (m_flipped)

@@ -63,6 +63,11 @@ protected:
     float Hidden() const { return m_flipped ? HIDDEN_RIGHT : HIDDEN_LEFT; }
     // Starts a slide in the direction given, with its sound.
     void StartSlide(bool out);
+    // One frame of a finger scrolling the open panel's content: picks up a touch down on
+    // the panel, follows it, and coasts at 0.9 a frame after it lifts. Returns the upward
+    // move of this frame; dragged tells whether a finger holds the content.
+    float DragScroll(int& touchIndex, _Vector2<float>& lastTouch, float& velocity, int& stillFrames,
+                     bool& dragged) const;
 
     _Vector2<float> m_position;
     Ombrel::Texture2DPtr m_backingTexture;

@@ -15,7 +15,7 @@ namespace Ombrel
     class BakedStringBox;
 }
 
-class MissionList : public MainFrameView
+class MissionList final : public MainFrameView
 {
 public:
     static constexpr int LAYER = 12;

@@ -46,6 +46,8 @@ public:
             m_missions->Draw(true);
     }
     void ProcessScreenShot() {}
+    // No social post is ever in progress here.
+    static bool IsSocialPosting() { return false; }
     int Entries() const { return m_entries; }
     int Resets() const { return m_resets; }
     bool SavedActionShot() const { return m_savedActionShot; }

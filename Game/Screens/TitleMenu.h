@@ -56,8 +56,8 @@ public:
     bool IsFocus() const { return m_active; }
     // True once the wall has burst at the start of a run from the title.
     bool IsWallBroken() const { return m_wallBroken; }
-    // True while the button frame is out; false without one.
-    bool IsMenuOut() const { return m_buttonFrame && m_buttonFrame->IsFrameOut(); }
+    // True while the button column is opening or open; false without one.
+    bool IsMenuOut() const { return m_buttonFrame && m_buttonFrame->IsMenuOut(); }
     void Draw(Game&)
     {
         if (m_active && m_buttonFrame)
@@ -160,17 +160,17 @@ public:
         const GameRect corner(0, 440, 40, 480);
         // A touch that went down on the column or while a panel was out belongs to them.
         const bool frameBusy = m_buttonFrame && m_buttonFrame->IsFrameOut();
-        if (m_buttonFrame)
-            m_buttonFrame->Update();
+        // The column claims the touches on it, its tab and its closing (and a while after).
+        const bool claimed = m_buttonFrame && m_buttonFrame->Update();
         for (int i = 0; i < 4; ++i)
         {
             const Touch& t = game_work.touch[i];
             _Vector2<float> p = t.GetPosition();
             if (t.IsPressed())
                 m_heldByFrame[i] =
-                    frameBusy || IsCollidingWithFrame(_Vector2<float>(p.x - game_work.screenSize.x / 2.0f,
+                    claimed || frameBusy || IsCollidingWithFrame(_Vector2<float>(p.x - game_work.screenSize.x / 2.0f,
                                                                       game_work.screenSize.y / 2.0f - p.y));
-            if (t.IsReleased() && !m_heldByFrame[i] &&
+            if (t.IsReleased() && !claimed && !m_heldByFrame[i] &&
                 !corner.PointInside(static_cast<long>(p.x), static_cast<long>(p.y)))
                 start = true;
             if (t.IsReleased())

@@ -1,5 +1,5 @@
 // The credits panel in the real executable, headless on the fixed frame step: on the title a
-// tap on the credits button opens the panel, and its lines rise by themselves, 40 logical
+// tap on the tab opens the button column, a tap on its credits button opens the panel, and its lines rise by themselves, 40 logical
 // units (75 device pixels) a second.
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 namespace
 {
-    const int CREDITS_E2E_TAP = 40, CREDITS_E2E_FIRST = 60, CREDITS_E2E_SECOND = 120;
+    const int CREDITS_E2E_TAB = 40, CREDITS_E2E_TAP = 52, CREDITS_E2E_FIRST = 72, CREDITS_E2E_SECOND = 132;
 
     class CreditsEndToEnd : public SkarvelRun::Fixture
     {
@@ -23,7 +23,7 @@ namespace
     int CreditsE2EOrangeTop(const StandIn::RgbaImage& image)
     {
         for (int y = 0; y < 600; ++y)
-            for (int x = 600; x < 880; ++x)
+            for (int x = 100; x < 650; ++x)
             {
                 const uint8_t* p = image.Pixel(x, y);
                 if (p[0] > 220 && p[1] > 100 && p[1] < 156 && p[2] < 40)
@@ -36,8 +36,10 @@ namespace
 TEST_F(CreditsEndToEnd, TheCreditsButtonOpensThePanelWhoseLinesRiseFortyUnitsASecond)
 {
     auto at = [](int pass) { return std::to_string(pass); };
-    // The credits button's centre, logical (390, 300) from the top left, in device pixels.
-    WriteScript(at(CREDITS_E2E_TAP) + " touch down 0 832 562\n" + at(CREDITS_E2E_TAP + 1) + " touch up 0 832 562\n");
+    // The tab, then the open column's credits button, logical (409, 116.2) from the top left,
+    // in device pixels.
+    WriteScript(at(CREDITS_E2E_TAB) + " touch down 0 1005 28\n" + at(CREDITS_E2E_TAB + 1) + " touch up 0 1005 28\n" +
+                at(CREDITS_E2E_TAP) + " touch down 0 873 218\n" + at(CREDITS_E2E_TAP + 1) + " touch up 0 873 218\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + at(CREDITS_E2E_SECOND) + " --capture " + at(CREDITS_E2E_TAP - 1) + "," +
                   at(CREDITS_E2E_FIRST) + "," + at(CREDITS_E2E_SECOND) + ":'" + m_dir + "/cap'"),

@@ -10,8 +10,10 @@
 
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
+#include "Game/HUD/Button.h"
 #include "Game/HUD/GamePopupDialog.h"
 #include "Game/ShopScreens/Shop.h"
+#include "Source/Font/BakedStringBox.h"
 #include "Source/Texture/TextureManager.h"
 #include "tests/Game/HUD/HUDTestSupport.h"
 

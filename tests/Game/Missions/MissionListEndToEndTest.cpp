@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace
 {
-    const int PANEL_E2E_TAP = 40, PANEL_E2E_SHOT = 60;
+    const int PANEL_E2E_TAB = 40, PANEL_E2E_TAP = 52, PANEL_E2E_SHOT = 62;
 
     class MissionListEndToEnd : public SkarvelRun::Fixture
     {
@@ -24,9 +25,11 @@ namespace
         bool OpenPanel(StandIn::RgbaImage& image, SkarvelRun::TraceLine& line)
         {
             auto at = [](int pass) { return std::to_string(pass); };
-            // The missions button's centre, logical (452, 215) from the top left, in device pixels.
-            WriteScript(at(PANEL_E2E_TAP) + " touch down 0 964 403\n" + at(PANEL_E2E_TAP + 1) +
-                        " touch up 0 964 403\n");
+            // The tab, then the open column's missions button, logical (409, 70.6) from the top
+            // left, in device pixels.
+            WriteScript(at(PANEL_E2E_TAB) + " touch down 0 1005 28\n" + at(PANEL_E2E_TAB + 1) +
+                        " touch up 0 1005 28\n" + at(PANEL_E2E_TAP) + " touch down 0 873 132\n" +
+                        at(PANEL_E2E_TAP + 1) + " touch up 0 873 132\n");
             if (Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                     "/script.txt' --frames " + at(PANEL_E2E_SHOT) + " --trace '" + m_dir + "/trace.txt' --capture " +
                     at(PANEL_E2E_SHOT) + ":'" + m_dir + "/cap'") != 0)
@@ -84,14 +87,22 @@ TEST_F(MissionListEndToEnd, TheMissionsButtonSlidesInThreeFramedRows)
     ASSERT_TRUE(OpenPanel(image, line)) << m_err;
     const float px = static_cast<float>(line.Number("mpanelx"));
     const float py = static_cast<float>(line.Number("mpanely"));
-    EXPECT_FLOAT_EQ(px, 142.0f) << "open: 171 left of the column's home beyond the right edge";
-    // Near the right end of the rows (a right-hand panel's rows are 224 wide, 16 left of P.x),
-    // clear of their texts and icons.
-    const std::vector<float> rows = PanelE2ERowCentres(image, px - 16.0f + 108.0f);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_NEAR(rows[0], py + 56.0f, 1.5f);
-    EXPECT_NEAR(rows[1], py, 1.5f);
-    EXPECT_NEAR(rows[2], py - 56.0f, 1.5f);
+    EXPECT_FLOAT_EQ(px, -4.0f) << "open: 171 left of the open column's centre";
+    // Down columns across the rows (a right-hand panel's rows are 224 wide, 16 left of P.x):
+    // the title scene's props, which the open column scrolled over the panel, and the rows'
+    // icons and texts cut some row in each column, so each row must show whole in one of
+    // them at least.
+    const float expected[] = {py + 56.0f, py, py - 56.0f};
+    bool whole[3] = {false, false, false};
+    for (float x = px - 16.0f - 70.0f; x <= px - 16.0f + 108.0f; x += 6.0f)
+    {
+        const std::vector<float> rows = PanelE2ERowCentres(image, x);
+        for (float centre : rows)
+            for (int i = 0; i < 3; ++i)
+                whole[i] = whole[i] || std::abs(centre - expected[i]) <= 1.5f;
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(whole[i]) << "row " << i << " at " << expected[i];
 }
 
 TEST_F(MissionListEndToEnd, WithoutStartersTheNoMissionsTextStandsInForTheRows)
