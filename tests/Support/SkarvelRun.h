@@ -428,9 +428,21 @@ namespace SkarvelRun
             return std::atol(m_err.c_str() + start + 9);
         }
 
-        // Removes the run's snapshot that the last Run left, so the next start opens at the
-        // title instead of bringing the run back.
-        void ForgetSavedRun() const { std::filesystem::remove(m_dir + "/run/data/savedir/gamesavedata.dat"); }
+        // Removes the run's snapshot that the last Run left, and its copy in the save cache, so
+        // the next start opens at the title instead of bringing the run back.
+        void ForgetSavedRun() const
+        {
+            std::filesystem::remove(m_dir + "/run/data/savedir/gamesavedata.dat");
+            std::filesystem::remove(m_dir + "/run/cachesave/gamesavedata.dat");
+        }
+
+        // Removes one progress file (its lower-case name) and its copy in the save cache, so
+        // the next start finds neither.
+        void ForgetProgressFile(const std::string& name) const
+        {
+            std::filesystem::remove(m_dir + "/run/data/savedir/" + name);
+            std::filesystem::remove(m_dir + "/run/cachesave/" + name);
+        }
 
         // Removes the missions' progress files and their backups, so the next start deals the
         // starter missions again.
