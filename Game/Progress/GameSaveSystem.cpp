@@ -131,6 +131,17 @@ namespace
                                            GameSaveSystem::SNAPSHOT_MARKER;
     }
 
+    // A main record of exactly its size with its check word, from the save folder or the cache.
+    bool ReadMainRecord(GameSave& record)
+    {
+        return LoadFromSaveOrCache(MainSaveDataFilename, [&record](const std::vector<u8>& bytes) {
+            if (bytes.size() != GameSave::SIZE)
+                return false;
+            std::memcpy(record.bytes, bytes.data(), GameSave::SIZE);
+            return record.Accepted();
+        });
+    }
+
     // The body of one file, written whole and then copied into the cache; a body whose writer
     // fails replaces nothing.
     template <typename Writer> bool SaveBody(const char* name, Writer write)
@@ -411,13 +422,7 @@ void GameSaveSystem::ApplyMainRecord(const GameSave& record)
 bool GameSaveSystem::LoadMainSaveData()
 {
     GameSave record;
-    const bool accepted = LoadFromSaveOrCache(MainSaveDataFilename, [&record](const std::vector<u8>& bytes) {
-        if (bytes.size() != GameSave::SIZE)
-            return false;
-        std::memcpy(record.bytes, bytes.data(), GameSave::SIZE);
-        return record.Accepted();
-    });
-    if (!accepted)
+    if (!ReadMainRecord(record))
         return false;
     load = record;
     m_loadAccepted = true;
@@ -428,13 +433,7 @@ bool GameSaveSystem::LoadMainSaveData()
 void GameSaveSystem::LoadPrefferedNetwork()
 {
     GameSave record;
-    const bool accepted = LoadFromSaveOrCache(MainSaveDataFilename, [&record](const std::vector<u8>& bytes) {
-        if (bytes.size() != GameSave::SIZE)
-            return false;
-        std::memcpy(record.bytes, bytes.data(), GameSave::SIZE);
-        return record.Accepted();
-    });
-    if (!accepted)
+    if (!ReadMainRecord(record))
         return;
     game_work.networkFlagA = record.bytes[GameSave::OFFSET_GAME_CENTER_READY];
     Settings::AUDIO_ENABLED = record.bytes[GameSave::OFFSET_AUDIO] != 0;

@@ -1,9 +1,9 @@
 #include "Game/Progress/StatisticsManager.h"
 
 #include <cstdio>
-#include <vector>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"

@@ -359,8 +359,10 @@ namespace SkarvelRun
         for (const fs::directory_entry& entry : fs::directory_iterator(runDir, error))
             if (entry.path().filename().string().rfind("cache", 0) == 0)
                 return;
+        // The seed run's save cache holds its progress, which a fresh run must not find.
         for (const fs::directory_entry& entry : fs::directory_iterator(seed / "run", error))
-            if (entry.is_directory() && entry.path().filename().string().rfind("cache", 0) == 0)
+            if (entry.is_directory() && entry.path().filename().string().rfind("cache", 0) == 0 &&
+                entry.path().filename() != "cachesave")
                 fs::copy(entry.path(), runDir / entry.path().filename(), fs::copy_options::recursive, error);
     }
 
