@@ -33,6 +33,7 @@
 #include "Game/Progress/AchievementManager.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/InventoryBackupSystem.h"
+#include "Game/Progress/Save.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Scientists/RobotDog.h"
 #include "Game/Scientists/TumbleWeed.h"

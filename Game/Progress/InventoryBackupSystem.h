@@ -1,21 +1,35 @@
 #pragma once
-// The least of the inventory backup that the game application needs until progress lands:
-// its start and load, which do nothing in this build.
+// A copy of the inventory kept next to the progress files and never read back: the coin
+// balance, every item with the provider's count and the equipment metadata, in
+// "InventoryBackup<user id>.bak"; the user id it was made under in "InventoryUID.dat" and the
+// offline-merging flag in "InventoryMerging.dat". Each file goes to the save folder and is
+// copied into the save cache.
+
+#include "Source/File/File.h"
+#include "Source/Types/Types.h"
 
 class InventoryBackupSystem
 {
 public:
-    static InventoryBackupSystem* GetInstance()
-    {
-        static InventoryBackupSystem s_instance;
-        return &s_instance;
-    }
-    void Init() { m_initialised = true; }
-    void Load() { ++m_loads; }
-    bool IsInitialised() const { return m_initialised; }
-    int Loads() const { return m_loads; }
+    static InventoryBackupSystem* GetInstance();
+
+    // Reads the offline-merging flag and hands it to the inventory.
+    void Init();
+    // The id of "InventoryUID.dat"; 0 without the file.
+    s32 GetSavedUserID() const;
+    void SetSavedUserID(s32 id);
+    // Writes the backup; an empty inventory writes nothing and leaves older backups.
+    void Save();
+    // The backup body; false at the first write that fails.
+    bool SaveInventory(Ombrel::File* file) const;
+    // Nothing reads the backup back.
+    void Load() {}
+    void LoadInventory(Ombrel::File*) {}
+
+    u8 GetMergingDisabled() const { return mergingDisabled; }
 
 private:
-    bool m_initialised = false;
-    int m_loads = 0;
+    InventoryBackupSystem() : mergingDisabled(0) {}
+
+    u8 mergingDisabled;
 };

@@ -157,28 +157,33 @@ bool PerkSystemManager::SaveState(Ombrel::File* file) const
 
 bool PerkSystemManager::LoadState(Ombrel::File* file)
 {
+    // Read whole into temporaries; a record cut short changes nothing.
     u32 slots = 0;
     if (!file || !file->Read(slots))
         return false;
+    u32 equipped[2] = {m_equippedPerks[0], m_equippedPerks[1]};
     for (u32 i = 0; i < slots; ++i)
     {
         u32 id = 0;
         if (!file->Read(id))
             return false;
         if (i < 2)
-            m_equippedPerks[i] = id;
+            equipped[i] = id;
     }
-    m_usedCombos.clear();
     u32 count = 0;
     if (!file->Read(count))
         return false;
+    std::vector<PERK_COMBO> combos;
     for (u32 i = 0; i < count; ++i)
     {
         PERK_COMBO combo;
         if (!file->Read(combo.perk1) || !file->Read(combo.perk2))
             return false;
-        m_usedCombos.push_back(combo);
+        combos.push_back(combo);
     }
+    m_equippedPerks[0] = equipped[0];
+    m_equippedPerks[1] = equipped[1];
+    m_usedCombos = combos;
     AddCombo();
     return true;
 }

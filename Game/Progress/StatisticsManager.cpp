@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
@@ -211,14 +212,18 @@ bool StatisticsManager::LoadState(Ombrel::File* file)
     u32 count = 0;
     if (!file || !file->Read(count))
         return false;
+    // Read whole before anything is applied; a count beyond the bytes fails at the first
+    // missing pair.
+    std::vector<std::pair<u32, u32>> pairs;
     for (u32 i = 0; i < count; ++i)
     {
-        u32 key = 0;
-        if (!file->Read(key))
+        std::pair<u32, u32> pair(0, 0);
+        if (!file->Read(pair.first) || !file->Read(pair.second))
             return false;
-        if (!file->Read(GetStat(key).m_value))
-            return false;
+        pairs.push_back(pair);
     }
+    for (const std::pair<u32, u32>& pair : pairs)
+        GetStat(pair.first).m_value = pair.second;
     return true;
 }
 

@@ -119,7 +119,8 @@ public:
     int GetCategorySize() const { return static_cast<int>(m_categories.size()); }
     void LoadStatSettings(const char* fileName);
     bool SaveState(Ombrel::File* file) const;
-    // Adds to what is held: keys the record lacks keep their values.
+    // Adds to what is held: keys the record lacks keep their values; a record cut short
+    // changes nothing.
     bool LoadState(Ombrel::File* file);
 
     size_t GetEntryCount() const { return m_stats.size(); }

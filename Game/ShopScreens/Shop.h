@@ -10,6 +10,7 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/Touch.h"
 #include "Game/ShopScreens/ShopItem.h"
+#include "Source/File/File.h"
 #include "Source/InAppStore/AppStoreItem.h"
 #include "Source/Texture/Texture.h"
 #include "Source/Types/Vector2.h"
@@ -99,6 +100,27 @@ public:
     Touch& GetTouch() { return m_touch; }
     // Refreshes every row of every tab with that deliverable identifier.
     void UpdateNameDescription(const char* identifier);
+    // The shop's progress file: one empty record (u32 0) per tab until the tabs save their rows.
+    bool SaveState(Ombrel::File* file)
+    {
+        const u32 empty = 0;
+        for (int i = 0; i < 8; ++i)
+            if (!file || !file->Write(empty))
+                return false;
+        return true;
+    }
+    bool LoadState(Ombrel::File* file)
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            u32 rows = 0;
+            if (!file || !file->Read(rows))
+                return false;
+        }
+        return true;
+    }
+    // Refreshes the rows after the progress was loaded; nothing to refresh without tabs.
+    void UpdateInformation() {}
     void SetTab(int index, ShopTab* tab)
     {
         if (index >= 0 && index < 8)

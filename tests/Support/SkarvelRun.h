@@ -359,8 +359,10 @@ namespace SkarvelRun
         for (const fs::directory_entry& entry : fs::directory_iterator(runDir, error))
             if (entry.path().filename().string().rfind("cache", 0) == 0)
                 return;
+        // The seed run's save cache holds its progress, which a fresh run must not find.
         for (const fs::directory_entry& entry : fs::directory_iterator(seed / "run", error))
-            if (entry.is_directory() && entry.path().filename().string().rfind("cache", 0) == 0)
+            if (entry.is_directory() && entry.path().filename().string().rfind("cache", 0) == 0 &&
+                entry.path().filename() != "cachesave")
                 fs::copy(entry.path(), runDir / entry.path().filename(), fs::copy_options::recursive, error);
     }
 
@@ -429,9 +431,21 @@ namespace SkarvelRun
             return std::atol(m_err.c_str() + start + 9);
         }
 
-        // Removes the run's snapshot that the last Run left, so the next start opens at the
-        // title instead of bringing the run back.
-        void ForgetSavedRun() const { std::filesystem::remove(m_dir + "/run/data/savedir/gamesavedata.dat"); }
+        // Removes the run's snapshot that the last Run left, and its copy in the save cache, so
+        // the next start opens at the title instead of bringing the run back.
+        void ForgetSavedRun() const
+        {
+            std::filesystem::remove(m_dir + "/run/data/savedir/gamesavedata.dat");
+            std::filesystem::remove(m_dir + "/run/cachesave/gamesavedata.dat");
+        }
+
+        // Removes one progress file (its lower-case name) and its copy in the save cache, so
+        // the next start finds neither.
+        void ForgetProgressFile(const std::string& name) const
+        {
+            std::filesystem::remove(m_dir + "/run/data/savedir/" + name);
+            std::filesystem::remove(m_dir + "/run/cachesave/" + name);
+        }
 
         // Removes the missions' progress files and their backups, so the next start deals the
         // starter missions again.

@@ -143,7 +143,9 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     // The same date and clock give the same run.
     ForgetSavedRun();
     // From the same progress too: the first run's unlocked achievements would show no banner.
-    std::filesystem::remove(m_dir + "/run/data/savedir/achievementssavedata.dat");
+    for (const char* name : {"achievementssavedata.dat", "statisticsmanagersavedata.dat", "perksystemmanagersavedata.dat",
+                             "additionalsavedata.dat"})
+        ForgetProgressFile(name);
     ForgetMissionProgress();
     ASSERT_EQ(RunLevel(151, "again.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
     const std::string whole = SkarvelRun::ReadAll(m_dir + "/trace.txt");

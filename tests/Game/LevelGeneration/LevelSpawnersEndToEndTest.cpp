@@ -78,12 +78,14 @@ TEST_F(LevelSpawnersEndToEnd, TheOpeningIsCoinsThenThreeZappersAndTheSecondKills
     // The same date and clock give the same run.
     ForgetSavedRun();
     // From the same progress too: the first run's unlocked achievements would show no banner.
-    std::filesystem::remove(m_dir + "/run/data/savedir/achievementssavedata.dat");
+    for (const char* name : {"achievementssavedata.dat", "statisticsmanagersavedata.dat", "perksystemmanagersavedata.dat",
+                             "additionalsavedata.dat"})
+        ForgetProgressFile(name);
     ForgetMissionProgress();
     // Nor is the mission results board, the task when the first run ended, entered again
     // (with its menu song) on loading.
-    std::filesystem::remove(m_dir + "/run/data/savedir/mainsavedata.dat");
-    std::filesystem::remove(m_dir + "/run/data/savedir/taskmanagersavedata.dat");
+    ForgetProgressFile("mainsavedata.dat");
+    ForgetProgressFile("taskmanagersavedata.dat");
     ASSERT_EQ(RunSpawners(SPAWNERS_E2E_TAP, frames, "again.txt"), 0) << m_err;
     EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/again.txt"), SkarvelRun::ReadAll(m_dir + "/trace.txt"));
 }

@@ -155,7 +155,8 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
     std::string garbage = snapshot;
     const s32 many = 5000;
     std::memcpy(&garbage[layout.actors], &many, 4);
-    // A main record whose check word is wrong applies no task: no run is restored under the title.
+    // A main record whose check word is wrong, here and in the save cache, applies no task: no
+    // run is restored under the title.
     std::string mainRecord = SkarvelRun::ReadAll(m_dir + "/run/data/savedir/mainsavedata.dat");
     ASSERT_EQ(mainRecord.size(), 328u);
     mainRecord[16] = 0;
@@ -179,6 +180,8 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
         std::filesystem::remove_all(saves);
         std::filesystem::copy(kept, saves, std::filesystem::copy_options::recursive);
         std::ofstream(saves + "/" + c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+        if (std::string(c.file) == "mainsavedata.dat")
+            std::ofstream(m_dir + "/run/cachesave/" + c.file, std::ios::binary | std::ios::trunc) << c.bytes;
         ASSERT_EQ(RunFor(120, ""), 0) << m_err;
         EXPECT_TRUE(SanitizersQuiet()) << m_err;
         if (c.said)

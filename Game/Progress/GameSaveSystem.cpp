@@ -1,0 +1,809 @@
+#include "Game/Progress/GameSaveSystem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "Game/Actors/ActorManager.h"
+#include "Game/App/Game.h"
+#include "Game/App/GameWork.h"
+#include "Game/App/Settings.h"
+#include "Game/App/TaskManager.h"
+#include "Game/LevelGeneration/CoinGroupManager.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/LevelGeneration/LevelGeneration.h"
+#include "Game/Missions/DynamicMissionManager.h"
+#include "Game/Missions/MissionBadgeManager.h"
+#include "Game/Missions/MissionManager.h"
+#include "Game/Missions/MissionResultsTask.h"
+#include "Game/PlayerCharacter/Player.h"
+#include "Game/Progress/AchievementManager.h"
+#include "Game/Progress/InventoryBackupSystem.h"
+#include "Game/Progress/PerkSystemManager.h"
+#include "Game/Progress/SaveBuffer.h"
+#include "Game/Progress/StatisticsManager.h"
+#include "Game/Screens/TitleMenu.h"
+#include "Game/ShopScreens/Shop.h"
+#include "Game/Slots/SlotMachine.h"
+#include "Source/File/StringHash.h"
+#include "Source/InventoryManager/InventoryManager.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/Sound/SoundManager.h"
+
+const char* const MainSaveDataFilename = "MainSaveData.dat";
+const char* const MissionManagerSaveDataFilename = "MissionManagerSaveData.dat";
+const char* const DynamicMissionManagerSaveDataFilename = "DynamicMissionManagerSaveData.dat";
+const char* const AchievementsSaveDataFilename = "AchievementsSaveData.dat";
+const char* const PerkSystemManagerSaveDataFilename = "PerkSystemManagerSaveData.dat";
+const char* const StatisticsManagerSaveDataFilename = "StatisticsManagerSaveData.dat";
+const char* const TaskManagerSaveDataFilename = "TaskManagerSaveData.dat";
+const char* const MissionBadgesSaveDataFilename = "MissionBadgesSaveData.dat";
+const char* const AdditionalSaveDataFilename = "AdditionalSaveData.dat";
+const char* const CoinGroupManagerSaveDataFilename = "CoinGroupManagerSaveData.dat";
+const char* const GameSaveDataFilename = "GameSaveData.dat";
+const char* const ShopSaveDataFilename = "ShopSaveData.dat";
+const char* const MissionSaveCrashCheckFilename = "MissionSafetyFallback.dat";
+const char* const GameSaveCrashCheckFilename = "GameSafetyFallback.dat";
+
+long GetVersionNumber(Game& game)
+{
+    return static_cast<long>(game.GetTotalVersion()) << 8 | 25;
+}
+
+Ombrel::SocialNetworkProviderType PreferredProvider()
+{
+    return Ombrel::SocialNetworkManager::GetInstance()->GetPreferredProvider();
+}
+
+void SetPreferredProvider(Ombrel::SocialNetworkProviderType type)
+{
+    Ombrel::SocialNetworkManager::GetInstance()->SetPreferredProvider(type);
+}
+
+namespace
+{
+    const int WRITE_CREATE = Ombrel::File::WRITE | Ombrel::File::CREATE;
+
+    // The whole file of one file system; false when it is missing or does not read.
+    bool ReadWhole(const char* name, u32 system, std::vector<u8>& bytes)
+    {
+        bytes.clear();
+        Ombrel::File file(name, Ombrel::File::READ, system);
+        if (!file.Open(nullptr))
+            return false;
+        bytes.resize(file.Size());
+        const bool read = bytes.empty() || file.Read(bytes.data(), static_cast<u32>(bytes.size()));
+        file.Close();
+        return read;
+    }
+
+    // One write of the whole body into the save folder (an empty body leaves an empty file).
+    bool WriteWhole(const char* name, u32 system, const std::vector<u8>& bytes)
+    {
+        Ombrel::File file(name, WRITE_CREATE, system);
+        if (!file.Open(nullptr))
+            return false;
+        const bool written = bytes.empty() || file.Write(bytes.data(), static_cast<u32>(bytes.size()));
+        return file.Close() && written;
+    }
+
+    // The save folder's copy, then the cache's, offered to accept() until one is taken.
+    template <typename Accept> bool LoadFromSaveOrCache(const char* name, Accept accept)
+    {
+        std::vector<u8> bytes;
+        for (u32 system : {GameSaveSystem::SysSaveHash(), GameSaveSystem::SysCacheHash()})
+        {
+            if (!ReadWhole(name, system, bytes))
+                continue;
+            if (accept(bytes))
+                return true;
+            std::printf("game: %s%s does not read whole; not applied\n",
+                        system == GameSaveSystem::SysCacheHash() ? "the backup of " : "", name);
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+    // For a manager whose reader keeps what it read before a failure: its state is taken
+    // first and put back when the body does not read whole.
+    template <typename Save, typename Load> bool ApplyWhole(const std::vector<u8>& bytes, Save save, Load load)
+    {
+        std::vector<u8> before;
+        const bool kept = SaveBuffer::Build(before, save);
+        if (SaveBuffer::Apply(bytes, load))
+            return true;
+        if (kept)
+            SaveBuffer::Apply(before, load);
+        return false;
+    }
+
+    bool WriteMarker(Ombrel::File* file)
+    {
+        const u8 bytes[4] = {0x53, 0x47, 0x41, 0x54};
+        return file->Write(bytes, 4);
+    }
+
+    bool ReadMarker(Ombrel::File* file)
+    {
+        u8 bytes[4];
+        return file->Read(bytes, 4) && (static_cast<u32>(bytes[0]) | static_cast<u32>(bytes[1]) << 8 |
+                                        static_cast<u32>(bytes[2]) << 16 | static_cast<u32>(bytes[3]) << 24) ==
+                                           GameSaveSystem::SNAPSHOT_MARKER;
+    }
+
+    // A main record of exactly its size with its check word, from the save folder or the cache.
+    bool ReadMainRecord(GameSave& record)
+    {
+        return LoadFromSaveOrCache(MainSaveDataFilename, [&record](const std::vector<u8>& bytes) {
+            if (bytes.size() != GameSave::SIZE)
+                return false;
+            std::memcpy(record.bytes, bytes.data(), GameSave::SIZE);
+            return record.Accepted();
+        });
+    }
+
+    // The body of one file, written whole and then copied into the cache; a body whose writer
+    // fails replaces nothing.
+    template <typename Writer> bool SaveBody(const char* name, Writer write)
+    {
+        std::vector<u8> body;
+        if (!SaveBuffer::Build(body, write))
+        {
+            std::printf("game: %s was not built whole; the previous file is kept\n", name);
+            std::fflush(stdout);
+            return false;
+        }
+        if (!WriteWhole(name, GameSaveSystem::SysSaveHash(), body))
+            return false;
+        GameSaveSystem::DuplicateFileForBackup(name);
+        return true;
+    }
+}
+
+GameSaveSystem::GameSaveSystem()
+    : loaded(false), saving(false), loading(false), oldSaveLoaded(false), m_loadAccepted(false), m_saveRequests(0),
+      m_saves(0), m_failedSaves(0)
+{
+    save.Clear();
+    load.Clear();
+    saveAddData.Clear();
+    loadAddData.Clear();
+}
+
+GameSaveSystem* GameSaveSystem::GetInstance()
+{
+    static GameSaveSystem s_instance;
+    return &s_instance;
+}
+
+u32 GameSaveSystem::SysSaveHash()
+{
+    static const u32 hash = StringHash("savedir");
+    return hash;
+}
+
+u32 GameSaveSystem::SysCacheHash()
+{
+    static const u32 hash = StringHash("savecache");
+    return hash;
+}
+
+void GameSaveSystem::SaveGame()
+{
+    ++m_saveRequests;
+    if (!loaded || loading || saving)
+        return;
+    saving = true;
+    const char* failed = nullptr;
+    auto saved = [&failed](bool written, const char* name) {
+        if (!written && !failed)
+            failed = name;
+    };
+    saved(SaveMainSaveData(), MainSaveDataFilename);
+    saved(SaveMissionManagerSaveData(), MissionManagerSaveDataFilename);
+    saved(SaveDynamicMissionManagerSaveData(), DynamicMissionManagerSaveDataFilename);
+    saved(SaveAchievementsSaveData(), AchievementsSaveDataFilename);
+    saved(SavePerkSystemManagerSaveData(), PerkSystemManagerSaveDataFilename);
+    saved(SaveStatisticsManagerSaveData(), StatisticsManagerSaveDataFilename);
+    saved(SaveTaskManagerSaveData(), TaskManagerSaveDataFilename);
+    saved(SaveMissionBadgesSaveData(), MissionBadgesSaveDataFilename);
+    saved(SaveAdditionalSaveData(), AdditionalSaveDataFilename);
+    saved(SaveCoinGroupManagerSaveData(), CoinGroupManagerSaveDataFilename);
+    InventoryBackupSystem::GetInstance()->Save();
+    saved(SaveShopData(), ShopSaveDataFilename);
+    saved(SaveGameSaveData(), GameSaveDataFilename);
+    if (!failed)
+        ++m_saves;
+    else
+    {
+        ++m_failedSaves;
+        std::printf("game: progress not saved (%s could not be written; the previous file is kept)\n", failed);
+        std::fflush(stdout);
+    }
+    saving = false;
+}
+
+void GameSaveSystem::LoadGame()
+{
+    if (loading || saving)
+        return;
+    loading = true;
+    m_loadAccepted = false;
+    game_work.loadingSave = true;
+    LoadMainSaveData();
+    LoadMissionManagerSaveData();
+    LoadDynamicMissionManagerSaveData();
+    LoadAchievementsSaveData();
+    LoadPerkSystemManagerSaveData();
+    LoadStatisticsManagerSaveData();
+    const bool taskRead = LoadTaskManagerSaveData();
+    if (m_loadAccepted)
+    {
+        std::printf("game: saved task %d restored, its state %s\n", static_cast<int>(load.Task()),
+                    taskRead ? "read back" : "not read");
+        std::fflush(stdout);
+    }
+    LoadMissionBadgesSaveData();
+    // The badges decide between fixed and dynamic missions.
+    MissionManager::GetInstance()->RefillUnrestoredSlots();
+    LoadAdditionalSaveData();
+    LoadCoinGroupManagerSaveData();
+    LoadShopData();
+    LoadGameSaveData();
+    game_work.loadingSave = false;
+    if (game_work.pShop)
+        game_work.pShop->UpdateInformation();
+    loaded = true;
+    loading = false;
+    game_work.launchedFromUrl = false;
+}
+
+bool GameSaveSystem::SaveFilesExist(u32 sysHash) const
+{
+    const char* const names[] = {MainSaveDataFilename,          MissionManagerSaveDataFilename,
+                                 DynamicMissionManagerSaveDataFilename, AchievementsSaveDataFilename,
+                                 PerkSystemManagerSaveDataFilename, StatisticsManagerSaveDataFilename,
+                                 TaskManagerSaveDataFilename,   MissionBadgesSaveDataFilename,
+                                 AdditionalSaveDataFilename,    CoinGroupManagerSaveDataFilename,
+                                 GameSaveDataFilename,          ShopSaveDataFilename};
+    for (const char* name : names)
+        if (Ombrel::File::Exists(name, sysHash))
+            return true;
+    return false;
+}
+
+bool GameSaveSystem::DuplicateFileForBackup(const char* name)
+{
+    std::vector<u8> bytes;
+    if (!ReadWhole(name, SysSaveHash(), bytes) || bytes.empty())
+        return false;
+    if (WriteWhole(name, SysCacheHash(), bytes))
+        return true;
+    std::printf("game: the backup of %s could not be written\n", name);
+    std::fflush(stdout);
+    return false;
+}
+
+Ombrel::File* GameSaveSystem::LoadSaveFile(const char* name)
+{
+    u32 system = 0;
+    if (Ombrel::File::Exists(name, SysSaveHash()))
+        system = SysSaveHash();
+    else if (Ombrel::File::Exists(name, SysCacheHash()))
+        system = SysCacheHash();
+    return new Ombrel::File(name, Ombrel::File::READ, system);
+}
+
+long GameSaveSystem::GetLoadVersion() const
+{
+    const u32 word = load.Word(GameSave::OFFSET_VERSION);
+    if (oldSaveLoaded || !m_loadAccepted || word == 0)
+        return static_cast<long>(Game::GetInstance()->GetTotalVersion());
+    return static_cast<long>(word >> 8);
+}
+
+void GameSaveSystem::SetLoadVersionStamp(u32 stamp)
+{
+    load.SetWord(GameSave::OFFSET_VERSION, stamp);
+    m_loadAccepted = stamp != 0;
+}
+
+s32 GameSaveSystem::LoadCrashFile(const char* name)
+{
+    s32 count = 0;
+    std::unique_ptr<Ombrel::File> file(LoadSaveFile(name));
+    if (file->Open(nullptr))
+    {
+        u8 bytes[4];
+        if (file->Read(bytes, 4))
+            std::memcpy(&count, bytes, 4);
+        file->Close();
+    }
+    const s32 raised = static_cast<s32>(static_cast<u32>(count) + 1);
+    std::vector<u8> out(4);
+    std::memcpy(out.data(), &raised, 4);
+    WriteWhole(name, SysSaveHash(), out);
+    return count;
+}
+
+void GameSaveSystem::ResetCrashFile(const char* name)
+{
+    WriteWhole(name, SysSaveHash(), std::vector<u8>(4, 0));
+}
+
+// ---- The main and additional records ----
+
+void GameSaveSystem::FillMainRecord(GameSave& record) const
+{
+    Game& game = *Game::GetInstance();
+    record.Clear();
+    record.SetWord(GameSave::OFFSET_MAGIC1, GameSave::MAGIC1);
+    record.SetWord(GameSave::OFFSET_MAGIC2, GameSave::MAGIC2);
+    record.SetWord(GameSave::OFFSET_RECORD_CHECK, GameSave::RECORD_CHECK);
+    record.SetWord(GameSave::OFFSET_VERSION, static_cast<u32>(GetVersionNumber(game)));
+    record.SetWord(GameSave::OFFSET_PREVIOUS_VERSION, static_cast<u32>(game.GetPreviousVersionTotal()));
+    record.SetWord(GameSave::OFFSET_BEST_DISTANCE, game_work.bestDistance);
+    record.SetWord(GameSave::OFFSET_TOTAL_DISTANCE, game_work.totalDistance);
+    record.bytes[GameSave::OFFSET_AUDIO] = Settings::AUDIO_ENABLED ? 1 : 0;
+    record.bytes[GameSave::OFFSET_MUSIC] = Settings::MUSIC_ENABLED ? 1 : 0;
+    record.SetWord(GameSave::OFFSET_COIN_CURRENCY,
+                   static_cast<u32>(Ombrel::InventoryManager::GetInstance()->GetCurrencyQty(COIN_CURRENCY_ID)));
+    record.SetWord(GameSave::OFFSET_RUN_COINS, game_work.GetCoinCount());
+    record.SetWord(GameSave::OFFSET_RESERVED_FLOAT, game_work.mainSaveSpare);
+
+    s16 task = game_work.pTaskManager ? static_cast<s16>(game_work.pTaskManager->GetTask()) : 1;
+    const bool titleFocus = game_work.pTitleMenu && game_work.pTitleMenu->IsFocus();
+    record.bytes[GameSave::OFFSET_AT_MENU] = titleFocus || task == 5 ? 1 : 0;
+    record.bytes[GameSave::OFFSET_IN_RUN] = task == 2 || task == 3 || task == 4 || task == 6 ? 1 : 0;
+    // The results screen and the shop reopen at the title.
+    if (task == 5 || task == 7)
+    {
+        task = 1;
+        record.bytes[GameSave::OFFSET_AT_MENU] = 1;
+    }
+    record.SetTask(task);
+
+    record.SetWord(GameSave::OFFSET_SLOT_TOKENS, static_cast<u32>(game_work.slotTokens));
+    record.SetWord(GameSave::OFFSET_RUN_TOKENS, static_cast<u32>(game_work.tokensCollected));
+    record.SetWord(GameSave::OFFSET_SCREENSHOT, game_work.screenshotCounter);
+    record.bytes[GameSave::OFFSET_DOUBLE_COINS] = game_work.coinTint ? 1 : 0;
+    record.SetWord(GameSave::OFFSET_PROVIDER, static_cast<u32>(PreferredProvider()));
+    record.bytes[GameSave::OFFSET_NETWORK_ASKED] = game_work.networkFlagC ? 1 : 0;
+    record.bytes[GameSave::OFFSET_GAME_CENTER_READY] = game_work.networkFlagA ? 1 : 0;
+}
+
+bool GameSaveSystem::SaveMainSaveData()
+{
+    FillMainRecord(save);
+    return SaveBody(MainSaveDataFilename,
+                    [this](Ombrel::File* file) { return file->Write(save.bytes, GameSave::SIZE); });
+}
+
+void GameSaveSystem::ApplyMainRecord(const GameSave& record)
+{
+    Game& game = *Game::GetInstance();
+    game_work.SetCoinCount(record.Word(GameSave::OFFSET_RUN_COINS));
+    game_work.mainSaveSpare = record.Word(GameSave::OFFSET_RESERVED_FLOAT);
+    game_work.slotTokens = static_cast<s32>(record.Word(GameSave::OFFSET_SLOT_TOKENS));
+    game_work.tokensCollected = static_cast<s32>(record.Word(GameSave::OFFSET_RUN_TOKENS));
+    game_work.screenshotCounter = record.Word(GameSave::OFFSET_SCREENSHOT);
+    game_work.coinTint = record.bytes[GameSave::OFFSET_DOUBLE_COINS];
+    game_work.bestDistance = record.Word(GameSave::OFFSET_BEST_DISTANCE);
+    game_work.totalDistance = record.Word(GameSave::OFFSET_TOTAL_DISTANCE);
+    game_work.totalDistanceCopy = game_work.totalDistance;
+    Settings::AUDIO_ENABLED = record.bytes[GameSave::OFFSET_AUDIO] != 0;
+    Settings::MUSIC_ENABLED = record.bytes[GameSave::OFFSET_MUSIC] != 0;
+
+    u32 provider = record.Word(GameSave::OFFSET_PROVIDER);
+    if (provider == 0)
+        provider = Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT;
+    SetPreferredProvider(static_cast<Ombrel::SocialNetworkProviderType>(provider));
+    game_work.networkFlagC = record.bytes[GameSave::OFFSET_NETWORK_ASKED];
+    game_work.networkFlagA = record.bytes[GameSave::OFFSET_GAME_CENTER_READY];
+
+    game_work.startAtTitle = true;
+    if (game_work.pTaskManager)
+    {
+        game_work.pTaskManager->SetTask(record.Task());
+        game_work.pTaskManager->StateLoad(game, false);
+    }
+    game.SetPreviousVersionTotal(static_cast<s32>(record.Word(GameSave::OFFSET_PREVIOUS_VERSION)));
+    if (static_cast<long>(record.Version()) != GetVersionNumber(game))
+    {
+        game_work.ratingAnswered = 0;
+        game_work.completedLoads = 0;
+        game_work.vehiclePickupSeen = 0;
+        game.SetPreviousVersionTotal(record.Version());
+    }
+}
+
+// Only a whole record with its check word is taken; the cache's copy is tried when the save
+// folder's is refused, and a refused record is never looked at again.
+bool GameSaveSystem::LoadMainSaveData()
+{
+    GameSave record;
+    if (!ReadMainRecord(record))
+        return false;
+    load = record;
+    m_loadAccepted = true;
+    ApplyMainRecord(load);
+    return true;
+}
+
+void GameSaveSystem::LoadPrefferedNetwork()
+{
+    GameSave record;
+    if (!ReadMainRecord(record))
+        return;
+    game_work.networkFlagA = record.bytes[GameSave::OFFSET_GAME_CENTER_READY];
+    Settings::AUDIO_ENABLED = record.bytes[GameSave::OFFSET_AUDIO] != 0;
+    Settings::MUSIC_ENABLED = record.bytes[GameSave::OFFSET_MUSIC] != 0;
+    u32 provider = record.Word(GameSave::OFFSET_PROVIDER);
+    if (provider == 0)
+        provider = Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT;
+    SetPreferredProvider(static_cast<Ombrel::SocialNetworkProviderType>(provider));
+    game_work.networkFlagC = record.bytes[GameSave::OFFSET_NETWORK_ASKED];
+}
+
+bool GameSaveSystem::SaveAdditionalSaveData()
+{
+    GameSaveAdditional& record = saveAddData;
+    record.Clear();
+    record.bytes[GameSaveAdditional::OFFSET_MARKERS] = game_work.showFriendMarkers ? 1 : 0;
+    record.bytes[GameSaveAdditional::OFFSET_RATE_PROMPT] = game_work.ratingAnswered ? 1 : 0;
+    record.bytes[GameSaveAdditional::OFFSET_VEHICLE_PICKUP] = game_work.vehiclePickupSeen ? 1 : 0;
+    record.SetWord(GameSaveAdditional::OFFSET_LOAD_COUNT, static_cast<u32>(game_work.completedLoads));
+    record.SetWord(GameSaveAdditional::OFFSET_SIZE, GameSaveAdditional::SIZE);
+    record.SetWord(GameSaveAdditional::OFFSET_RESERVED_COUNTER, game_work.additionalSpareA);
+    record.SetWord(GameSaveAdditional::OFFSET_RUNS_STARTED, static_cast<u32>(game_work.levelLoads));
+    record.bytes[GameSaveAdditional::OFFSET_FIRST_MISSILE_DUD] = game_work.forceDudMissile ? 1 : 0;
+    record.SetWord(GameSaveAdditional::OFFSET_LAST_NEWS, game_work.lastNewsItem);
+    record.bytes[GameSaveAdditional::OFFSET_STATS_PAGE] = game_work.statsMenuPage;
+    return SaveBody(AdditionalSaveDataFilename,
+                    [&record](Ombrel::File* file) { return file->Write(record.bytes, GameSaveAdditional::SIZE); });
+}
+
+void GameSaveSystem::ApplyAdditionalRecord(const GameSaveAdditional& record)
+{
+    game_work.ratingAnswered = record.bytes[GameSaveAdditional::OFFSET_RATE_PROMPT];
+    game_work.completedLoads = static_cast<s32>(record.Word(GameSaveAdditional::OFFSET_LOAD_COUNT));
+    game_work.vehiclePickupSeen = record.bytes[GameSaveAdditional::OFFSET_VEHICLE_PICKUP];
+    game_work.showFriendMarkers = record.bytes[GameSaveAdditional::OFFSET_MARKERS];
+    game_work.additionalSpareA = record.Word(GameSaveAdditional::OFFSET_RESERVED_COUNTER);
+    game_work.levelLoads = static_cast<s32>(record.Word(GameSaveAdditional::OFFSET_RUNS_STARTED));
+    game_work.forceDudMissile = record.bytes[GameSaveAdditional::OFFSET_FIRST_MISSILE_DUD];
+    game_work.lastNewsItem = record.Word(GameSaveAdditional::OFFSET_LAST_NEWS);
+    game_work.statsMenuPage = record.bytes[GameSaveAdditional::OFFSET_STATS_PAGE];
+}
+
+bool GameSaveSystem::LoadAdditionalSaveData()
+{
+    GameSaveAdditional record;
+    const bool accepted = LoadFromSaveOrCache(AdditionalSaveDataFilename, [&record](const std::vector<u8>& bytes) {
+        if (bytes.size() != GameSaveAdditional::SIZE)
+            return false;
+        std::memcpy(record.bytes, bytes.data(), GameSaveAdditional::SIZE);
+        return record.Accepted();
+    });
+    if (!accepted)
+        return false;
+    loadAddData = record;
+    ApplyAdditionalRecord(loadAddData);
+    return true;
+}
+
+// ---- The managers' files ----
+
+bool GameSaveSystem::SaveMissionManagerSaveData()
+{
+    return SaveBody(MissionManagerSaveDataFilename,
+                    [](Ombrel::File* f) { return MissionManager::GetInstance()->SaveState(f); });
+}
+
+bool GameSaveSystem::LoadMissionManagerSaveData()
+{
+    return LoadFromSaveOrCache(MissionManagerSaveDataFilename, [](const std::vector<u8>& bytes) {
+        return SaveBuffer::Apply(bytes, [](Ombrel::File* f) { return MissionManager::GetInstance()->LoadState(f); });
+    });
+}
+
+bool GameSaveSystem::SaveDynamicMissionManagerSaveData()
+{
+    return SaveBody(DynamicMissionManagerSaveDataFilename,
+                    [](Ombrel::File* f) { return DynamicMissionManager::GetInstance()->SaveState(f); });
+}
+
+bool GameSaveSystem::LoadDynamicMissionManagerSaveData()
+{
+    return LoadFromSaveOrCache(DynamicMissionManagerSaveDataFilename, [](const std::vector<u8>& bytes) {
+        return SaveBuffer::Apply(bytes,
+                                 [](Ombrel::File* f) { return DynamicMissionManager::GetInstance()->LoadState(f); });
+    });
+}
+
+bool GameSaveSystem::SaveAchievementsSaveData()
+{
+    return SaveBody(AchievementsSaveDataFilename,
+                    [](Ombrel::File* f) { return AchievementManager::GetInstance()->SaveState(f); });
+}
+
+bool GameSaveSystem::LoadAchievementsSaveData()
+{
+    return LoadFromSaveOrCache(AchievementsSaveDataFilename, [](const std::vector<u8>& bytes) {
+        AchievementManager* achievements = AchievementManager::GetInstance();
+        return ApplyWhole(
+            bytes, [achievements](Ombrel::File* f) { return achievements->SaveState(f); },
+            [achievements](Ombrel::File* f) { return achievements->LoadState(f); });
+    });
+}
+
+bool GameSaveSystem::SavePerkSystemManagerSaveData()
+{
+    return SaveBody(PerkSystemManagerSaveDataFilename,
+                    [](Ombrel::File* f) { return PerkSystemManager::GetInstance()->SaveState(f); });
+}
+
+bool GameSaveSystem::LoadPerkSystemManagerSaveData()
+{
+    return LoadFromSaveOrCache(PerkSystemManagerSaveDataFilename, [](const std::vector<u8>& bytes) {
+        return SaveBuffer::Apply(bytes, [](Ombrel::File* f) { return PerkSystemManager::GetInstance()->LoadState(f); });
+    });
+}
+
+bool GameSaveSystem::SaveStatisticsManagerSaveData()
+{
+    return SaveBody(StatisticsManagerSaveDataFilename,
+                    [](Ombrel::File* f) { return StatisticsManager::GetInstance()->SaveState(f); });
+}
+
+bool GameSaveSystem::LoadStatisticsManagerSaveData()
+{
+    return LoadFromSaveOrCache(StatisticsManagerSaveDataFilename, [](const std::vector<u8>& bytes) {
+        return SaveBuffer::Apply(bytes, [](Ombrel::File* f) { return StatisticsManager::GetInstance()->LoadState(f); });
+    });
+}
+
+// A task without state (the title) writes nothing: the state of the task saved before stays
+// on disk rather than being replaced by an empty file.
+bool GameSaveSystem::SaveTaskManagerSaveData()
+{
+    std::vector<u8> body;
+    TaskManager* tasks = game_work.pTaskManager;
+    if (tasks && !SaveBuffer::Build(body, [tasks](Ombrel::File* f) { return tasks->SaveState(f); }))
+    {
+        std::printf("game: %s was not built whole; the previous file is kept\n", TaskManagerSaveDataFilename);
+        std::fflush(stdout);
+        return false;
+    }
+    if (body.empty() && Ombrel::File::Exists(TaskManagerSaveDataFilename, SysSaveHash()))
+        return true;
+    if (!WriteWhole(TaskManagerSaveDataFilename, SysSaveHash(), body))
+        return false;
+    DuplicateFileForBackup(TaskManagerSaveDataFilename);
+    return true;
+}
+
+bool GameSaveSystem::LoadTaskManagerSaveData()
+{
+    TaskManager* tasks = game_work.pTaskManager;
+    if (!tasks)
+        return false;
+    return LoadFromSaveOrCache(TaskManagerSaveDataFilename, [tasks](const std::vector<u8>& bytes) {
+        return ApplyWhole(
+            bytes, [tasks](Ombrel::File* f) { return tasks->SaveState(f); },
+            [tasks](Ombrel::File* f) { return tasks->LoadState(f); });
+    });
+}
+
+bool GameSaveSystem::SaveMissionBadgesSaveData()
+{
+    return SaveBody(MissionBadgesSaveDataFilename,
+                    [](Ombrel::File* f) { return MissionBadgeManager::GetInstance()->SaveState(f); });
+}
+
+// The badges' reader keeps what it read before a failure, so a trial read on a manager
+// without definitions comes first (badge displays point into the real one's).
+bool GameSaveSystem::LoadMissionBadgesSaveData()
+{
+    return LoadFromSaveOrCache(MissionBadgesSaveDataFilename, [](const std::vector<u8>& bytes) {
+        MissionBadgeManager trial;
+        if (!SaveBuffer::Apply(bytes, [&trial](Ombrel::File* f) { return trial.LoadState(f); }))
+            return false;
+        return SaveBuffer::Apply(bytes,
+                                 [](Ombrel::File* f) { return MissionBadgeManager::GetInstance()->LoadState(f); });
+    });
+}
+
+bool GameSaveSystem::SaveCoinGroupManagerSaveData()
+{
+    return SaveBody(CoinGroupManagerSaveDataFilename,
+                    [](Ombrel::File* f) { return CoinGroupManager::GetInstance()->SaveState(f); });
+}
+
+bool GameSaveSystem::LoadCoinGroupManagerSaveData()
+{
+    return LoadFromSaveOrCache(CoinGroupManagerSaveDataFilename, [](const std::vector<u8>& bytes) {
+        CoinGroupManager* groups = CoinGroupManager::GetInstance();
+        return ApplyWhole(
+            bytes, [groups](Ombrel::File* f) { return groups->SaveState(f); },
+            [groups](Ombrel::File* f) { return groups->LoadState(f); });
+    });
+}
+
+bool GameSaveSystem::SaveShopData()
+{
+    Shop* shop = game_work.pShop;
+    if (!shop)
+        return true;
+    return SaveBody(ShopSaveDataFilename, [shop](Ombrel::File* f) { return shop->SaveState(f); });
+}
+
+bool GameSaveSystem::LoadShopData()
+{
+    Shop* shop = game_work.pShop;
+    if (!shop)
+        return false;
+    return LoadFromSaveOrCache(ShopSaveDataFilename, [shop](const std::vector<u8>& bytes) {
+        return ApplyWhole(
+            bytes, [shop](Ombrel::File* f) { return shop->SaveState(f); },
+            [shop](Ombrel::File* f) { return shop->LoadState(f); });
+    });
+}
+
+// ---- The in-run snapshot ----
+
+// Written after the main record, whose in-run flag it follows: outside a run, and when the
+// run's sections cannot be built whole, the file is emptied and not copied.
+bool GameSaveSystem::SaveGameSaveData()
+{
+    std::vector<u8> body;
+    if (save.bytes[GameSave::OFFSET_IN_RUN])
+    {
+        const bool built = SaveBuffer::Build(body, [](Ombrel::File* file) {
+            return WriteMarker(file) && game_work.pTitleMenu && game_work.pTitleMenu->SaveState(file) &&
+                   WriteMarker(file) && game_work.pLevel && game_work.pLevel->SaveState(file) && WriteMarker(file) &&
+                   ActorManager::Instance()->SaveState(file);
+        });
+        if (!built)
+        {
+            std::printf("game: the run's snapshot was not built whole; it is not kept\n");
+            std::fflush(stdout);
+            body.clear();
+        }
+    }
+    if (!WriteWhole(GameSaveDataFilename, SysSaveHash(), body))
+        return false;
+    if (!body.empty())
+        DuplicateFileForBackup(GameSaveDataFilename);
+    return true;
+}
+
+void GameSaveSystem::LoadGameSaveData()
+{
+    Game& game = *Game::GetInstance();
+    if (game_work.launchedFromUrl)
+    {
+        LoadingGameSaveDataFailed();
+        return;
+    }
+    const s32 previous = LoadCrashFile(GameSaveCrashCheckFilename);
+    std::unique_ptr<Ombrel::File> file(LoadSaveFile(GameSaveDataFilename));
+    if (previous > 1 || !file->Open(nullptr))
+    {
+        if (previous > 1)
+        {
+            std::printf("game: the run's snapshot stopped the last %d starts; starting at the title\n",
+                        static_cast<int>(previous));
+            std::fflush(stdout);
+        }
+        LoadingGameSaveDataFailed();
+        return;
+    }
+    // A refused main record leaves load as it was: the version then differs.
+    if (!m_loadAccepted || static_cast<long>(load.Version()) != GetVersionNumber(game))
+        LoadingGameSaveDataFailed();
+    else
+    {
+        loadingGameState = true;
+        if (load.bytes[GameSave::OFFSET_IN_RUN])
+        {
+            Ombrel::File* in = file.get();
+            const bool read = ReadMarker(in) && game_work.pTitleMenu && game_work.pTitleMenu->LoadState(in, game) &&
+                              ReadMarker(in) && game_work.pLevel && game_work.pLevel->LoadState(in, game) &&
+                              ReadMarker(in) && ActorManager::Instance()->LoadState(in, game);
+            if (!read)
+            {
+                file->Close();
+                std::printf("game: the run's snapshot does not read whole; starting at the title\n");
+                std::fflush(stdout);
+                DropHalfRestoredRun();
+                LoadingGameSaveDataFailed();
+                return;
+            }
+        }
+        const s16 task = load.Task();
+        if (load.bytes[GameSave::OFFSET_AT_MENU] != 1)
+            game_work.paused = task == 2 || task == 6;
+        // The pause screen opens with its buttons, so the restored run can be resumed.
+        if (game_work.paused)
+            game.PauseInit();
+        if (load.bytes[GameSave::OFFSET_IN_RUN])
+        {
+            std::printf("game: the run is restored from its snapshot%s\n", game_work.paused ? ", paused" : "");
+            std::fflush(stdout);
+        }
+        // A restored slot machine visit carries on with the machine's own song.
+        if (game_work.pSlotMachine && game_work.pSlotMachine->IsActive())
+        {
+            const char* song = game.IsUsingDJHeadphones() ? "Music_Dubstep_Menu" : "Music_Menu";
+            Ombrel::SoundManager* sounds = Ombrel::SoundManager::GetInstance();
+            if (sounds->GetCurrentSong() != StringHash(song))
+                sounds->SongPlay(song);
+        }
+        loadingGameState = false;
+    }
+    file->Close();
+    ResetCrashFile(GameSaveCrashCheckFilename);
+}
+
+void GameSaveSystem::DropHalfRestoredRun()
+{
+    Game& game = *Game::GetInstance();
+    ActorManager::Instance()->Clear();
+    game_work.pPlayer = nullptr;
+    if (game_work.pLevel)
+        game_work.pLevel->Unload();
+    game_work.pPlayer = static_cast<Player*>(ActorManager::Instance()->Create(1));
+    if (game_work.pPlayer)
+        game_work.pPlayer->Init(nullptr);
+    if (game_work.pLevel)
+        game_work.pLevel->Load(game);
+}
+
+void GameSaveSystem::LoadingGameSaveDataFailed()
+{
+    Game& game = *Game::GetInstance();
+    TaskManager* tasks = game_work.pTaskManager;
+    if (tasks && tasks->GetTask() == 4 && game_work.launchedFromUrl != 1)
+    {
+        if (LoadCrashFile(MissionSaveCrashCheckFilename) <= 1 && tasks->GetTaskPtr())
+            MissionResultsTask::GetInstance()->VersionAutoComplete();
+        ResetCrashFile(MissionSaveCrashCheckFilename);
+    }
+    ResetCrashFile(GameSaveCrashCheckFilename);
+    game_work.startAtTitle = true;
+    game_work.loadingSave = false;
+    if (game_work.pTitleMenu)
+        game_work.pTitleMenu->Enter(game);
+    if (tasks)
+    {
+        tasks->SetTask(1);
+        tasks->StateLoad(game, false);
+    }
+    loadingGameState = false;
+    LoadFinished();
+}
+
+void GameSaveSystem::LoadFinished()
+{
+    Game& game = *Game::GetInstance();
+    Ombrel::SoundManager* sounds = Ombrel::SoundManager::GetInstance();
+    const char* menuSong = game.IsUsingDJHeadphones() ? "Music_Dubstep_Menu" : "Music_Menu";
+    if (game_work.pSlotMachine && game_work.pSlotMachine->IsActive())
+    {
+        if (sounds->GetCurrentSong() != StringHash(menuSong))
+            sounds->SongPlay(menuSong);
+    }
+    else if (game_work.pPlayer && game_work.pPlayer->IsDead())
+        sounds->SongStop();
+    else if (game_work.pTitleMenu && game_work.pTitleMenu->IsActive())
+    {
+        if (sounds->GetCurrentSong() != StringHash("menu_amb_lp"))
+            sounds->SongPlay("menu_amb_lp");
+    }
+    else
+        LevelGeneration::PlayCurrentSong(0.0f);
+    sounds->SetSFXVolume(Settings::AUDIO_ENABLED ? 1.0f : 0.0f);
+    ++game_work.completedLoads;
+    game_work.loadingSave = false;
+}

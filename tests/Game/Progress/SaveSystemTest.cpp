@@ -1,0 +1,652 @@
+// The progress files as the save system writes and reads them, in a scratch save folder and
+// save cache: the main record's bytes and what its fields restore, the save cache taking over
+// for a missing, short or damaged file, the crash guard, the gadget and statistics records in
+// their reading order, a disk that fills at any byte of a save, and the inventory backup.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Game/Progress/GameSaveSystem.h"
+#include "Game/Progress/InventoryBackupSystem.h"
+#include "Game/Progress/Save.h"
+#include "Source/File/IFile_Direct.h"
+#include <tinyxml.h>
+#include "tests/Game/Progress/AchievementTestSupport.h"
+
+namespace SaveSystemTest
+{
+    typedef std::vector<u8> Bytes;
+
+    Bytes FromHex(const std::string& hex)
+    {
+        Bytes bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        {
+            if (hex[i] == ' ')
+            {
+                --i;
+                continue;
+            }
+            bytes.push_back(static_cast<u8>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+        }
+        return bytes;
+    }
+
+    std::string ToHex(const Bytes& bytes, size_t from, size_t to)
+    {
+        static const char* digits = "0123456789abcdef";
+        std::string text;
+        for (size_t i = from; i < to && i < bytes.size(); ++i)
+        {
+            text += digits[bytes[i] >> 4];
+            text += digits[bytes[i] & 15];
+        }
+        return text;
+    }
+
+    class Saves : public AchievementTest::Fixture
+    {
+    protected:
+        void SetUp() override
+        {
+            AchievementTest::Fixture::SetUp();
+            // In memory where the system offers it: every save syncs each file it writes.
+            m_saves = std::filesystem::is_directory("/dev/shm")
+                          ? "/dev/shm/skarvel-saves-" + std::to_string(::getpid())
+                          : m_folder;
+            for (const char* root : {"savedir", "savecache"})
+            {
+                std::filesystem::create_directories(m_saves + "/" + root);
+                Ombrel::FileSystem_Direct* files = new Ombrel::FileSystem_Direct();
+                files->Initialise((std::filesystem::relative(m_saves + "/" + root).string() + "/").c_str(), false);
+                FileManager::GetInstance().AddSystem(files, StringHash(root), root[4] == 'd' ? 2 : 0);
+            }
+            m_savedWork = {game_work.bestDistance,   game_work.totalDistance, game_work.completedLoads,
+                           game_work.ratingAnswered, game_work.vehiclePickupSeen, game_work.networkFlagA,
+                           game_work.networkFlagC,   game_work.tokensCollected, game_work.screenshotCounter,
+                           game_work.coinTint,       game_work.startAtTitle, game_work.paused};
+            m_audio = Settings::AUDIO_ENABLED;
+            m_music = Settings::MUSIC_ENABLED;
+            m_previous = Game::GetInstance()->GetPreviousVersionTotal();
+            game_work.pTaskManager = nullptr;
+            game_work.pSlotMachine = nullptr;
+            GameSave_Init(*Game::GetInstance());
+        }
+        void TearDown() override
+        {
+            Ombrel::IFile_Direct::SetWriteFaultForTesting(-1);
+            game_work.bestDistance = m_savedWork.bestDistance;
+            game_work.totalDistance = m_savedWork.totalDistance;
+            game_work.completedLoads = m_savedWork.completedLoads;
+            game_work.ratingAnswered = m_savedWork.ratingAnswered;
+            game_work.vehiclePickupSeen = m_savedWork.vehiclePickupSeen;
+            game_work.networkFlagA = m_savedWork.networkFlagA;
+            game_work.networkFlagC = m_savedWork.networkFlagC;
+            game_work.tokensCollected = m_savedWork.tokensCollected;
+            game_work.screenshotCounter = m_savedWork.screenshotCounter;
+            game_work.coinTint = m_savedWork.coinTint;
+            game_work.startAtTitle = m_savedWork.startAtTitle;
+            game_work.paused = m_savedWork.paused;
+            Settings::AUDIO_ENABLED = m_audio;
+            Settings::MUSIC_ENABLED = m_music;
+            Game::GetInstance()->SetVersion(Game::GetInstance()->SelfVersion());
+            Game::GetInstance()->SetPreviousVersionTotal(m_previous);
+            SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_NONE);
+            for (const char* key : {"CLOTHING_HEAD", "PERK_SLOT_1"})
+                Ombrel::InventoryManager::GetInstance()->GetInventoryMetaData().erase(Ombrel::AsciiString(key));
+            AchievementTest::Fixture::TearDown();
+            if (m_saves != m_folder)
+                std::filesystem::remove_all(m_saves);
+        }
+
+        static GameSaveSystem& Saver() { return *GameSaveSystem::GetInstance(); }
+
+        std::string PathOf(const char* root, const std::string& name) const
+        {
+            std::string lower = name;
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return m_saves + "/" + root + "/" + lower;
+        }
+        Bytes Read(const char* root, const std::string& name) const
+        {
+            std::ifstream in(PathOf(root, name), std::ios::binary);
+            return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        bool Exists(const char* root, const std::string& name) const
+        {
+            return std::filesystem::exists(PathOf(root, name));
+        }
+        void Write(const char* root, const std::string& name, const Bytes& bytes) const
+        {
+            std::ofstream(PathOf(root, name), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        void Clear() const
+        {
+            for (const char* root : {"savedir", "savecache"})
+            {
+                std::filesystem::remove_all(m_saves + "/" + root);
+                std::filesystem::create_directories(m_saves + "/" + root);
+            }
+        }
+
+        // The main record of the values the tests set, saved in the title's place.
+        Bytes MainRecord(u32 best, u32 total)
+        {
+            game_work.bestDistance = best;
+            game_work.totalDistance = total;
+            Saver().LoadGame();
+            Saver().SaveGame();
+            return Read("savedir", "MainSaveData.dat");
+        }
+
+        struct
+        {
+            u32 bestDistance, totalDistance;
+            s32 completedLoads;
+            u8 ratingAnswered, vehiclePickupSeen, networkFlagA, networkFlagC;
+            s32 tokensCollected;
+            u32 screenshotCounter;
+            u8 coinTint, startAtTitle, paused;
+        } m_savedWork;
+        std::string m_saves;
+        bool m_audio = true;
+        bool m_music = true;
+        s32 m_previous = 0;
+    };
+}
+
+using SaveSystemTest::Bytes;
+using SaveSystemTest::FromHex;
+using SaveSystemTest::Saves;
+using SaveSystemTest::ToHex;
+
+TEST_F(Saves, TheMainRecordLaysItsFieldsOutByte_for_byte)
+{
+    Game::GetInstance()->SetVersion("1.3.5");
+    Game::GetInstance()->SetPreviousVersionTotal(0);
+    Settings::AUDIO_ENABLED = true;
+    Settings::MUSIC_ENABLED = true;
+    game_work.networkFlagA = 0;
+    game_work.networkFlagC = 0;
+    game_work.coinTint = 0;
+    game_work.screenshotCounter = 0;
+    game_work.slotTokens = 0;
+    game_work.tokensCollected = 0;
+    game_work.SetCoinCount(0);
+    game_work.mainSaveSpare = 0;
+    SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+    // Saved in the shop: stored as the title, at the menu.
+    game_work.bestDistance = 1234;
+    game_work.totalDistance = 5678;
+    Saver().LoadGame();
+    game_work.pTaskManager = &m_tasks;
+    SetTask(7);
+    Saver().SaveGame();
+    game_work.pTaskManager = nullptr;
+    const Bytes main = Read("savedir", "MainSaveData.dat");
+    ASSERT_EQ(main.size(), 328u);
+    EXPECT_EQ(ToHex(main, 0, 32), "6e6575516b63695719fa32000000000038010000d2040000000000002e160000");
+    EXPECT_EQ(ToHex(main, 304, 328), "000000000001010001000100000000000800000000000000");
+    // The reserved stretch stays zero.
+    EXPECT_EQ(ToHex(main, 48, 304), std::string(512, '0'));
+    // Mirrored whole into the cache; the additional record carries its own size.
+    EXPECT_EQ(Read("savecache", "MainSaveData.dat"), main);
+    const Bytes additional = Read("savedir", "AdditionalSaveData.dat");
+    ASSERT_EQ(additional.size(), 68u);
+    EXPECT_EQ(ToHex(additional, 0, 4), "44000000");
+}
+
+TEST_F(Saves, TheTaskDecidesTheRunAndMenuFlags)
+{
+    struct Case
+    {
+        long task;
+        int storedTask, inRun, atMenu;
+    } const cases[] = {{2, 2, 1, 0}, {3, 3, 1, 0}, {4, 4, 1, 0}, {6, 6, 1, 0},
+                       {5, 1, 0, 1}, {7, 1, 0, 1}, {1, 1, 0, 0}, {0, 0, 0, 0}};
+    Saver().LoadGame();
+    for (const Case& c : cases)
+    {
+        game_work.pTaskManager = &m_tasks;
+        SetTask(c.task);
+        Saver().SaveGame();
+        game_work.pTaskManager = nullptr;
+        const Bytes main = Read("savedir", "MainSaveData.dat");
+        ASSERT_EQ(main.size(), 328u) << c.task;
+        EXPECT_EQ(main[314] | main[315] << 8, c.storedTask) << c.task;
+        EXPECT_EQ(main[311], c.inRun) << c.task;
+        EXPECT_EQ(main[312], c.atMenu) << c.task;
+    }
+}
+
+TEST_F(Saves, AnAcceptedMainRecordRestoresItsFields)
+{
+    Game::GetInstance()->SetVersion("1.3.5");
+    SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+    Bytes main = MainRecord(1234, 5678);
+    ASSERT_EQ(main.size(), 328u);
+    struct Case
+    {
+        u32 provider;
+        u32 applied;
+        s32 coinField;
+    } const cases[] = {{0, 1, 0}, {8, 8, 999}, {4, 4, -5}};
+    for (const Case& c : cases)
+    {
+        std::memcpy(&main[320], &c.provider, 4);
+        // Never read back: the balance lives with the inventory.
+        std::memcpy(&main[32], &c.coinField, 4);
+        main[309] = 0;
+        Clear();
+        Write("savedir", "MainSaveData.dat", main);
+        game_work.bestDistance = 0;
+        game_work.totalDistance = 0;
+        game_work.totalDistanceCopy = 0;
+        Settings::AUDIO_ENABLED = true;
+        Saver().LoadGame();
+        EXPECT_EQ(static_cast<u32>(Ombrel::PreferredProvider()), c.applied) << c.provider;
+        EXPECT_EQ(game_work.bestDistance, 1234u);
+        EXPECT_EQ(game_work.totalDistance, 5678u);
+        EXPECT_EQ(game_work.totalDistanceCopy, 5678u);
+        EXPECT_FALSE(Settings::AUDIO_ENABLED);
+        EXPECT_EQ(Saver().GetLoadVersion(), 13050);
+    }
+}
+
+TEST_F(Saves, ARefusedMainRecordGivesWayToTheCacheCopy)
+{
+    Game::GetInstance()->SetVersion("1.3.5");
+    const Bytes good = MainRecord(4321, 9999);
+    ASSERT_EQ(good.size(), 328u);
+    Bytes wrongCheck = good;
+    wrongCheck[16] = 0;
+    Bytes longer = good;
+    longer.push_back(0);
+    struct Case
+    {
+        const char* what;
+        Bytes primary;
+        bool cacheCopy;
+        u32 best;
+    } const cases[] = {
+        {"cut to 100 bytes", Bytes(good.begin(), good.begin() + 100), true, 4321},
+        {"wrong check word", wrongCheck, true, 4321},
+        {"one byte too long", longer, true, 4321},
+        {"missing", Bytes(), true, 4321},
+        {"cut, no cache", Bytes(good.begin(), good.begin() + 100), false, 7},
+    };
+    for (const Case& c : cases)
+    {
+        Clear();
+        if (!c.primary.empty())
+            Write("savedir", "MainSaveData.dat", c.primary);
+        if (c.cacheCopy)
+            Write("savecache", "MainSaveData.dat", good);
+        game_work.bestDistance = 7;
+        Saver().LoadGame();
+        EXPECT_EQ(game_work.bestDistance, c.best) << c.what;
+        // A refused record is not taken for the version of the files being read.
+        EXPECT_EQ(Saver().GetLoadVersion(), 13050) << c.what;
+    }
+}
+
+TEST_F(Saves, TheFirstLoadOnEmptyFoldersCountsOneLoadAndLeavesTheGuardAtZero)
+{
+    Clear();
+    game_work.completedLoads = 0;
+    Saver().LoadGame();
+    EXPECT_EQ(game_work.completedLoads, 1);
+    EXPECT_EQ(ToHex(Read("savedir", "GameSafetyFallback.dat"), 0, 8), "00000000");
+    EXPECT_FALSE(Exists("savecache", "GameSafetyFallback.dat"));
+    Saver().SaveGame();
+    const Bytes additional = Read("savedir", "AdditionalSaveData.dat");
+    ASSERT_EQ(additional.size(), 68u);
+    EXPECT_EQ(additional[4], 1);
+    // Outside a run the snapshot is an empty file, not copied.
+    EXPECT_TRUE(Exists("savedir", "GameSaveData.dat"));
+    EXPECT_TRUE(Read("savedir", "GameSaveData.dat").empty());
+    EXPECT_FALSE(Exists("savecache", "GameSaveData.dat"));
+    EXPECT_FALSE(Exists("savecache", "GameSafetyFallback.dat"));
+
+    // The empty snapshot is taken, so the counter is not raised again.
+    Saver().LoadGame();
+    EXPECT_EQ(game_work.completedLoads, 1);
+}
+
+TEST_F(Saves, TheCrashGuardSkipsTheSnapshotAfterTwoStoppedStarts)
+{
+    Game::GetInstance()->SetVersion("1.3.5");
+    MainRecord(10, 20);
+    const s32 counted = static_cast<s32>(Read("savedir", "AdditionalSaveData.dat")[4]);
+    struct Case
+    {
+        s32 guard;
+        bool restored;
+    } const cases[] = {{0, true}, {1, true}, {2, false}, {9, false}};
+    for (const Case& c : cases)
+    {
+        Bytes guard(4);
+        std::memcpy(guard.data(), &c.guard, 4);
+        Write("savedir", "GameSafetyFallback.dat", guard);
+        game_work.completedLoads = 0;
+        Saver().LoadGame();
+        // The fallback is the only path that counts a load.
+        EXPECT_EQ(game_work.completedLoads, counted + (c.restored ? 0 : 1)) << c.guard;
+        EXPECT_EQ(ToHex(Read("savedir", "GameSafetyFallback.dat"), 0, 8), "00000000") << c.guard;
+    }
+    EXPECT_EQ(GameSaveSystem::LoadCrashFile("GameSafetyFallback.dat"), 0);
+    EXPECT_EQ(ToHex(Read("savedir", "GameSafetyFallback.dat"), 0, 8), "01000000");
+}
+
+TEST_F(Saves, NothingIsSavedBeforeTheFirstLoad)
+{
+    // A fresh system, as at start-up: only the singleton's first load opens saving.
+    Clear();
+    if (!Saver().IsReady())
+    {
+        Saver().SaveGame();
+        EXPECT_FALSE(Exists("savedir", "MainSaveData.dat"));
+    }
+    Saver().LoadGame();
+    EXPECT_TRUE(Saver().IsReady());
+    Saver().SaveGame();
+    EXPECT_TRUE(Exists("savedir", "MainSaveData.dat"));
+}
+
+TEST_F(Saves, StatisticsComeFromTheCacheWhenTheSaveFolderHasNone)
+{
+    Clear();
+    Write("savecache", "StatisticsManagerSaveData.dat", FromHex("01000000 a2a1eb3d fa000000"));
+    StatisticsManager* stats = StatisticsManager::GetInstance();
+    stats->SetValue(StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT, 3);
+    Saver().LoadGame();
+    EXPECT_EQ(stats->GetValue(StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT), 250u);
+    Saver().SaveGame();
+    const Bytes written = Read("savedir", "StatisticsManagerSaveData.dat");
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(Read("savecache", "StatisticsManagerSaveData.dat"), written);
+}
+
+TEST_F(Saves, ABodyCutShortChangesNoManagerAndTheCacheCopyIsRead)
+{
+    StatisticsManager* stats = StatisticsManager::GetInstance();
+    const u32 key = StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT;
+    const u32 other = StatisticsManager::STATISTICS_TYPE_GADGET_SPECIAL_COMBOS;
+    struct Case
+    {
+        const char* what;
+        std::string primary;
+        std::string cache;
+        u32 spent;
+    } const cases[] = {
+        // The count promises more pairs than the file holds.
+        {"count beyond the bytes", "03000000 a2a1eb3d fa000000", "", 3},
+        {"cut inside a pair", "01000000 a2a1eb3d fa00", "", 3},
+        {"cut, good cache", "02000000 a2a1eb3d fa000000", "01000000 a2a1eb3d 07000000", 7},
+    };
+    for (const Case& c : cases)
+    {
+        Clear();
+        Write("savedir", "StatisticsManagerSaveData.dat", FromHex(c.primary));
+        if (!c.cache.empty())
+            Write("savecache", "StatisticsManagerSaveData.dat", FromHex(c.cache));
+        stats->SetValue(key, 3);
+        stats->SetValue(other, 5);
+        Saver().LoadGame();
+        EXPECT_EQ(stats->GetValue(key), c.spent) << c.what;
+        EXPECT_EQ(stats->GetValue(other), 5u) << c.what;
+    }
+}
+
+TEST_F(Saves, TheGadgetPairsSetTheComboStatisticUnlessTheStatisticsHoldIt)
+{
+    PerkSystemManager* perks = PerkSystemManager::GetInstance();
+    StatisticsManager* stats = StatisticsManager::GetInstance();
+    const u32 key = StatisticsManager::STATISTICS_TYPE_GADGET_SPECIAL_COMBOS;
+    const u32 first = 0xea812c25, second = 0xaecf798a;
+    // The pair the record lists, named as a combination.
+    const char* names[2] = {nullptr, nullptr};
+    for (const char* name : {"PERK_MAGNET", "PERK_IDENTIFY_VEHICLES", "PERK_GROUND_BOOST", "PERK_RUBBER_BONES",
+                             "PERK_SPIDEY_SENSE", "PERK_REWIND", "PERK_DUD_ZAPPERS", "PERK_ROBOT_DOG",
+                             "PERK_BOOST_MACHINE"})
+    {
+        if (StringHash(name) == first)
+            names[0] = name;
+        if (StringHash(name) == second)
+            names[1] = name;
+    }
+    const std::string combo = names[0] && names[1]
+                                  ? std::string("<r><combo perk1=\"") + names[0] + "\" perk2=\"" + names[1] +
+                                        "\" stringID=\"X\"/></r>"
+                                  : std::string();
+    ASSERT_FALSE(combo.empty()) << "the record's gadget ids name no known gadgets";
+    TiXmlDocument document;
+    document.Parse(combo.c_str());
+    perks->LoadXML(&document);
+    const Bytes record = FromHex("02000000 252c81ea 8a79cfae 01000000 252c81ea 8a79cfae");
+    struct Case
+    {
+        const char* what;
+        std::string statistics;
+        u32 combos;
+    } const cases[] = {
+        {"no statistics file", "", 1},
+        {"statistics without the key", "01000000 a2a1eb3d fa000000", 1},
+        {"statistics holding the key", "", 6},
+    };
+    for (const Case& c : cases)
+    {
+        Clear();
+        Write("savedir", "PerkSystemManagerSaveData.dat", record);
+        std::string statistics = c.statistics;
+        if (c.combos == 6)
+        {
+            Bytes held = FromHex("01000000");
+            held.resize(12);
+            std::memcpy(&held[4], &key, 4);
+            held[8] = 6;
+            Write("savedir", "StatisticsManagerSaveData.dat", held);
+        }
+        else if (!statistics.empty())
+            Write("savedir", "StatisticsManagerSaveData.dat", FromHex(statistics));
+        stats->SetValue(key, 0);
+        Saver().LoadGame();
+        EXPECT_EQ(stats->GetValue(key), c.combos) << c.what;
+        EXPECT_EQ(perks->GetPerkInSlot(0), first) << c.what;
+        EXPECT_EQ(perks->GetPerkInSlot(1), second) << c.what;
+    }
+    perks->SetPerkInSlot(0, 0);
+    perks->SetPerkInSlot(1, 0);
+}
+
+TEST_F(Saves, AVersionChangeResetsThePromptCounterAndPickupFlagUnlessTheAdditionalRecordRestoresThem)
+{
+    Game::GetInstance()->SetVersion("1.3.5");
+    game_work.ratingAnswered = 1;
+    game_work.vehiclePickupSeen = 1;
+    game_work.completedLoads = 4;
+    MainRecord(1, 2);
+    const Bytes additional = Read("savedir", "AdditionalSaveData.dat");
+    for (bool withAdditional : {false, true})
+    {
+        if (!withAdditional)
+        {
+            std::filesystem::remove(PathOf("savedir", "AdditionalSaveData.dat"));
+            std::filesystem::remove(PathOf("savecache", "AdditionalSaveData.dat"));
+        }
+        else
+            Write("savedir", "AdditionalSaveData.dat", additional);
+        Game::GetInstance()->SetVersion("1.4");
+        game_work.ratingAnswered = 1;
+        game_work.vehiclePickupSeen = 1;
+        game_work.completedLoads = 4;
+        Saver().LoadGame();
+        // The snapshot of another build is refused, which counts one load.
+        EXPECT_EQ(game_work.ratingAnswered, withAdditional ? 1 : 0);
+        EXPECT_EQ(game_work.vehiclePickupSeen, withAdditional ? 1 : 0);
+        EXPECT_EQ(game_work.completedLoads, withAdditional ? additional[4] + 1 : 1);
+        EXPECT_EQ(Game::GetInstance()->GetPreviousVersionTotal(), 13050 * 256 + 25);
+        EXPECT_EQ(Saver().GetLoadVersion(), 13050);
+        Game::GetInstance()->SetVersion("1.3.5");
+    }
+}
+
+TEST_F(Saves, ADiskThatFillsAtAnyByteLeavesEveryFileOldOrNewAndNoManagerHalfApplied)
+{
+    StatisticsManager* stats = StatisticsManager::GetInstance();
+    const u32 key = StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT;
+    Clear();
+    Saver().LoadGame();
+    // The old progress, then the new one.
+    auto setState = [&](u32 value) {
+        SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+        stats->SetValue(key, value);
+        game_work.bestDistance = value;
+        game_work.completedLoads = static_cast<s32>(value);
+    };
+    auto folder = [&](const char* root) {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : std::filesystem::directory_iterator(m_saves + "/" + root))
+            files[entry.path().filename().string()] = Read(root, entry.path().filename().string());
+        return files;
+    };
+    setState(111);
+    Saver().SaveGame();
+    const std::map<std::string, Bytes> oldSave = folder("savedir"), oldCache = folder("savecache");
+    setState(222);
+    Saver().SaveGame();
+    const std::map<std::string, Bytes> newSave = folder("savedir"), newCache = folder("savecache");
+    size_t total = 0;
+    for (const auto& file : newSave)
+        total += file.second.size();
+    for (const auto& file : newCache)
+        total += file.second.size();
+    ASSERT_GT(total, 328u * 2);
+
+    std::set<size_t> loadedStates;
+    for (size_t offset = 0; offset <= total; ++offset)
+    {
+        Clear();
+        for (const auto& file : oldSave)
+            Write("savedir", file.first, file.second);
+        for (const auto& file : oldCache)
+            Write("savecache", file.first, file.second);
+        setState(222);
+        Ombrel::IFile_Direct::SetWriteFaultForTesting(static_cast<s64>(offset));
+        Saver().SaveGame();
+        Ombrel::IFile_Direct::SetWriteFaultForTesting(-1);
+        for (const char* root : {"savedir", "savecache"})
+        {
+            const auto& before = root[4] == 'd' ? oldSave : oldCache;
+            const auto& after = root[4] == 'd' ? newSave : newCache;
+            for (const auto& file : folder(root))
+            {
+                if (file.first == "gamesafetyfallback.dat")
+                    continue;
+                const auto old = before.find(file.first);
+                const auto now = after.find(file.first);
+                const bool whole = (old != before.end() && old->second == file.second) ||
+                                   (now != after.end() && now->second == file.second);
+                EXPECT_TRUE(whole) << root << "/" << file.first << " at byte " << offset;
+            }
+        }
+        // Each manager takes its file whole: the old state or the new one, as the file says.
+        // The load is the same for the same files, so each set of files is loaded once.
+        std::string state;
+        for (const char* root : {"savedir", "savecache"})
+            for (const auto& file : folder(root))
+                if (file.first != "gamesafetyfallback.dat")
+                    state += file.first + std::string(file.second.begin(), file.second.end());
+        if (!loadedStates.insert(std::hash<std::string>()(state)).second)
+            continue;
+        const bool statsNew = folder("savedir")["statisticsmanagersavedata.dat"] == newSave.at("statisticsmanagersavedata.dat");
+        const bool mainNew = folder("savedir")["mainsavedata.dat"] == newSave.at("mainsavedata.dat");
+        setState(0);
+        Saver().LoadGame();
+        EXPECT_EQ(stats->GetValue(key), statsNew ? 222u : 111u) << offset;
+        EXPECT_EQ(game_work.bestDistance, mainNew ? 222u : 111u) << offset;
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(Saves, TheInventoryBackupHoldsBalanceItemsAndMetadata)
+{
+    Clear();
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    InventoryBackupSystem* backup = InventoryBackupSystem::GetInstance();
+    if (inventory->IsEmpty())
+    {
+        backup->Save();
+        EXPECT_FALSE(Exists("savedir", "InventoryBackup0.bak"));
+        EXPECT_FALSE(Exists("savedir", "InventoryMerging.dat"));
+    }
+    const std::string longId(63, 'x');
+    Stocked().m_currencies[COIN_CURRENCY_ID] = 1;
+    inventory->StoreSetInventory(COIN_CURRENCY_ID, 1);
+    inventory->StoreSetInventory(longId.c_str(), 2);
+    Stocked().m_items[longId] = 5;
+    inventory->GetInventoryMetaData()[Ombrel::AsciiString("PERK_SLOT_1")] = Ombrel::AsciiString("Enabled");
+    inventory->GetInventoryMetaData()[Ombrel::AsciiString("CLOTHING_HEAD")] = Ombrel::AsciiString("DJ_HEAD");
+    for (s32 uid : {0, 7})
+    {
+        if (uid)
+        {
+            Bytes id(4);
+            std::memcpy(id.data(), &uid, 4);
+            Write("savedir", "InventoryUID.dat", id);
+        }
+        backup->Save();
+        const std::string name = "InventoryBackup" + std::to_string(uid) + ".bak";
+        const Bytes bytes = Read("savedir", name);
+        ASSERT_GE(bytes.size(), 12u) << uid;
+        EXPECT_EQ(Read("savecache", name), bytes) << uid;
+        EXPECT_EQ(ToHex(bytes, 0, 8), "0000000001000000") << uid;
+        u32 items = 0;
+        std::memcpy(&items, &bytes[8], 4);
+        ASSERT_EQ(bytes.size(), 12 + items * 68 + 4 + inventory->GetMetaDataSize() * 128u) << uid;
+        bool found = false;
+        for (u32 i = 0; i < items; ++i)
+        {
+            const u8* record = &bytes[12 + i * 68];
+            if (std::string(reinterpret_cast<const char*>(record)) != longId)
+                continue;
+            found = true;
+            EXPECT_EQ(record[63], 0) << uid;
+            s32 quantity = 0;
+            std::memcpy(&quantity, record + 64, 4);
+            // The provider's count, not the local record's.
+            EXPECT_EQ(quantity, 5) << uid;
+        }
+        EXPECT_TRUE(found) << uid;
+        // The metadata in key order (length, then hash, then bytes): value, then key.
+        const size_t meta = 12 + items * 68 + 4;
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (s32 i = 0; i < inventory->GetMetaDataSize(); ++i)
+            entries.emplace_back(reinterpret_cast<const char*>(&bytes[meta + i * 128]),
+                                 reinterpret_cast<const char*>(&bytes[meta + i * 128 + 64]));
+        const auto slot = std::find(entries.begin(), entries.end(),
+                                    std::make_pair(std::string("Enabled"), std::string("PERK_SLOT_1")));
+        EXPECT_NE(slot, entries.end()) << uid;
+        EXPECT_EQ(Read("savedir", "InventoryMerging.dat"), Bytes(1, 0)) << uid;
+    }
+    EXPECT_EQ(backup->GetSavedUserID(), 7);
+    inventory->StoreSetInventory(COIN_CURRENCY_ID, 0);
+    inventory->StoreSetInventory(longId.c_str(), 0);
+}
+
+TEST_F(Saves, TheLegacySaveIsAlwaysComplete)
+{
+    EXPECT_TRUE(Save::Instance()->IsComplete());
+    EXPECT_EQ(Save::Instance()->Result(), 5);
+}
