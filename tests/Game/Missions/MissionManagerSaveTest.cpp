@@ -1,7 +1,7 @@
 // The mission manager's progress body: its layout and length, a round trip of the level,
-// stars, completed flags and each slot's progress, empty slots, records from builds with
-// other mission lists, unknown missions, hostile counts and values, and bodies cut short,
-// which change nothing.
+// stars, completed flags and each slot's progress, empty slots and placeholders, records from
+// builds with other mission lists, unknown missions, hostile counts and values, and bodies cut
+// short, which change nothing.
 
 #include <gtest/gtest.h>
 

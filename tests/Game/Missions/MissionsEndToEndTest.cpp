@@ -3,7 +3,8 @@
 // its banner drops in at the top centre; a mission completed meanwhile waits and starts
 // as the first banner slides out; the zappers report close calls only while the close-call
 // mission is unfinished; a tap on the title room's sign and a run that harms nobody complete
-// their missions.
+// their missions, and so do the pause screen's music button switched off and on and a pause
+// held for its seconds.
 
 #include <gtest/gtest.h>
 
