@@ -22,14 +22,9 @@ AlarmObjective::AlarmObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-AlarmObjective::~AlarmObjective()
-{
-    Destroy();
-}
-
 bool AlarmObjective::IsPerRun() const
 {
-    return m_missionInfo && ObjectiveTypeOfHash(m_missionInfo->missionHash) == OBJECTIVE_TOUCH_ALARM;
+    return ObjectiveType() == OBJECTIVE_TOUCH_ALARM;
 }
 
 void AlarmObjective::Update()

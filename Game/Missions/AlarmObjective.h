@@ -12,7 +12,6 @@ public:
 
     AlarmObjective();
     explicit AlarmObjective(MISSION_INFORMATION* info);
-    ~AlarmObjective() override;
 
     void Update() override;
     void LevelRestarted() override;

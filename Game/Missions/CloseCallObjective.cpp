@@ -46,18 +46,13 @@ CloseCallObjective::CloseCallObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-CloseCallObjective::~CloseCallObjective()
-{
-    Destroy();
-}
-
 void CloseCallObjective::Update()
 {
     MissionObjective::Update();
     if (!m_missionInfo || IsComplete())
         return;
     MissionManager::GetInstance()->SetCloseCallActive(m_hazardKind);
-    const bool perRun = ObjectiveTypeOfHash(m_missionInfo->missionHash) == OBJECTIVE_CLOSE_CALL;
+    const bool perRun = ObjectiveType() == OBJECTIVE_CLOSE_CALL;
     const long task = game_work.pTaskManager ? game_work.pTaskManager->GetTask() : -1;
     // Without a player object nothing new can have happened.
     const s32 playerCount = game_work.pPlayer ? game_work.pPlayer->GetCloseCallCount(m_hazardKind) : m_lastPlayerCount;

@@ -13,7 +13,6 @@ public:
 
     CloseCallObjective();
     explicit CloseCallObjective(MISSION_INFORMATION* info);
-    ~CloseCallObjective() override;
 
     void Update() override;
     void UpdateDisplayString(bool force) override;

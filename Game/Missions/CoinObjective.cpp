@@ -44,7 +44,7 @@ CoinObjective::CoinObjective(MISSION_INFORMATION* info)
 {
     m_displayValue1 = m_target;
     m_displayValue2 = 0;
-    switch (Type())
+    switch (ObjectiveType())
     {
     case OBJECTIVE_COINS_COLLECT_GAME:
     case OBJECTIVE_COINS_COLLECT_TOTAL:
@@ -63,16 +63,6 @@ CoinObjective::CoinObjective(MISSION_INFORMATION* info)
     }
     MissionObjective::UpdateDisplayString(false);
     BuildFonts();
-}
-
-CoinObjective::~CoinObjective()
-{
-    Destroy();
-}
-
-unsigned CoinObjective::Type() const
-{
-    return m_missionInfo ? ObjectiveTypeOfHash(m_missionInfo->missionHash) : static_cast<unsigned>(OBJECTIVE_EMPTY);
 }
 
 void CoinObjective::CountRunCoins()
@@ -128,7 +118,7 @@ void CoinObjective::Update()
         return;
     const long task = CoinCurrentTask();
     const bool counting = task == COIN_TASK_RUN || task == COIN_TASK_SLOTS;
-    const unsigned type = Type();
+    const unsigned type = ObjectiveType();
     switch (type)
     {
     case OBJECTIVE_COINS_COLLECT_GAME:
@@ -181,7 +171,7 @@ void CoinObjective::Update()
 
 void CoinObjective::LevelRestarted()
 {
-    const unsigned type = Type();
+    const unsigned type = ObjectiveType();
     if (type != OBJECTIVE_COIN_GROUPS_RUN && type != OBJECTIVE_COINS_COLLECT_GAME)
         return;
     m_count = 0;

@@ -13,7 +13,6 @@ public:
 
     CoinObjective();
     explicit CoinObjective(MISSION_INFORMATION* info);
-    ~CoinObjective() override;
 
     void Update() override;
     void LevelRestarted() override;
@@ -25,7 +24,6 @@ public:
     s32 GetSpent() const { return m_spent; }
 
 private:
-    unsigned Type() const;
     void CountRunCoins();
     void CountCoinGroups(unsigned type);
 

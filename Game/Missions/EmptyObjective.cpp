@@ -49,7 +49,6 @@ EmptyObjective::~EmptyObjective()
 {
     delete m_cashInButton;
     m_cashInButton = nullptr;
-    Destroy();
 }
 
 void EmptyObjective::SwitchText()

@@ -54,7 +54,7 @@ FlyObjective::FlyObjective(MISSION_INFORMATION* info)
     : MissionObjective(info), m_target(info ? std::atoi(info->param1) : 0),
       m_secondValue(info ? std::atoi(info->param2) : 0), m_reference(0), m_hadVehicle(false)
 {
-    switch (Kind())
+    switch (ObjectiveType())
     {
     case OBJECTIVE_FLY_DIST:
     case OBJECTIVE_FLY_NOT_MACHINEGUN_DIST:
@@ -83,22 +83,12 @@ FlyObjective::FlyObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-FlyObjective::~FlyObjective()
-{
-    Destroy();
-}
-
-unsigned FlyObjective::Kind() const
-{
-    return m_missionInfo ? ObjectiveTypeOfHash(m_missionInfo->missionHash) : static_cast<unsigned>(OBJECTIVE_EMPTY);
-}
-
 void FlyObjective::Update()
 {
     MissionObjective::Update();
     if (!m_missionInfo || IsComplete())
         return;
-    switch (Kind())
+    switch (ObjectiveType())
     {
     case OBJECTIVE_FLY_DIST:
         UpdateFly();

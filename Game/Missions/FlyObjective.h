@@ -14,7 +14,6 @@ public:
 
     FlyObjective();
     explicit FlyObjective(MISSION_INFORMATION* info);
-    ~FlyObjective() override;
 
     void Update() override;
     void LevelRestarted() override;
@@ -34,7 +33,6 @@ public:
     bool HadVehicle() const { return m_hadVehicle; }
 
 private:
-    unsigned Kind() const;
     void ShowTouchMarker();
     // One more frame of an unbroken stretch at run distance d; complete past the target.
     void ContinueStretch(s32 d);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "Game/App/GameWork.h"
-#include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/Missions/ObjectiveRecord.h"
 #include "Game/PlayerCharacter/Player.h"
@@ -32,11 +31,6 @@ GameObjective::GameObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-GameObjective::~GameObjective()
-{
-    Destroy();
-}
-
 void GameObjective::CountOne()
 {
     m_progress = ObjectiveSaturate(static_cast<long long>(m_progress) + 1);
@@ -49,7 +43,7 @@ void GameObjective::Update()
     MissionObjective::Update();
     if (!m_missionInfo || IsComplete() || IsNew())
         return;
-    switch (MissionManager::GetMissionObjectiveType(m_missionInfo))
+    switch (ObjectiveType())
     {
     case OBJECTIVE_START_FROM_MENU:
     {

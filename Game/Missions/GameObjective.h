@@ -13,7 +13,6 @@ public:
 
     GameObjective();
     explicit GameObjective(MISSION_INFORMATION* info);
-    ~GameObjective() override;
 
     void Update() override;
     bool SaveState(Ombrel::File* file) override;

@@ -55,11 +55,6 @@ GravityObjective::GravityObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-GravityObjective::~GravityObjective()
-{
-    Destroy();
-}
-
 void GravityObjective::Update()
 {
     MissionObjective::Update();

@@ -12,7 +12,6 @@ public:
 
     GravityObjective();
     explicit GravityObjective(MISSION_INFORMATION* info);
-    ~GravityObjective() override;
 
     void Update() override;
     void LevelRestarted() override;

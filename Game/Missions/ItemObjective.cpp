@@ -52,11 +52,6 @@ ItemObjective::ItemObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-ItemObjective::~ItemObjective()
-{
-    Destroy();
-}
-
 s32 ItemObjective::WatchedQuantity() const
 {
     const s32 quantity = ItemQuantity(m_watchedItem);

@@ -12,7 +12,6 @@ public:
 
     ItemObjective();
     explicit ItemObjective(MISSION_INFORMATION* info);
-    ~ItemObjective() override;
 
     void Update() override;
     void UpdateDisplayString(bool force) override;

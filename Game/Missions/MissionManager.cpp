@@ -1,5 +1,6 @@
 #include "Game/Missions/MissionManager.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -546,7 +547,9 @@ int MissionManager::GetMissionReward() const
 
 void MissionManager::LevelUp(int stars)
 {
-    m_starsCollected += stars;
+    // A saved star count is only brought to 0 or more: it may already be the largest count.
+    const long long sum = static_cast<long long>(m_starsCollected) + stars;
+    m_starsCollected = sum > INT_MAX ? INT_MAX : sum < 0 ? 0 : static_cast<int>(sum);
     const float percent = LevelPercent(m_level);
     m_levelPercent = percent > 100.0f ? 100.0f : percent;
 }

@@ -7,6 +7,7 @@
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
+#include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionText.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Upscale/Downscaler.h"
@@ -128,6 +129,11 @@ void MissionObjective::Destroy()
     ObjectiveDeleteBox(m_completedText);
     if (s_bannerRunning == this)
         s_bannerRunning = nullptr;
+}
+
+unsigned MissionObjective::ObjectiveType() const
+{
+    return MissionManager::GetMissionObjectiveType(m_missionInfo);
 }
 
 void MissionObjective::LoadContent()

@@ -124,6 +124,8 @@ protected:
     void DrawResultIcon(bool immediate, int layer, _Vector2<float> i);
     // The mission's star row from the base point, the first skip stars left out.
     void DrawResultStars(bool immediate, int layer, _Vector2<float> base, int skip);
+    // The kind of the mission this objective counts for, the empty kind without a mission.
+    unsigned ObjectiveType() const;
     // The completed panel's star row base point, relative to its position.
     _Vector2<float> GetStartBase() const;
 

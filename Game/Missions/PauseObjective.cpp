@@ -5,7 +5,6 @@
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
-#include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionText.h"
 #include "Game/Missions/ObjectiveRecord.h"
 #include "Game/Missions/ObjectiveText.h"
@@ -41,20 +40,10 @@ PauseObjective::PauseObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-PauseObjective::~PauseObjective()
-{
-    Destroy();
-}
-
-unsigned PauseObjective::Type() const
-{
-    return MissionManager::GetMissionObjectiveType(m_missionInfo);
-}
-
 s32 PauseObjective::RemainingChanges() const
 {
     const long long changes = 2LL * m_target;
-    return ObjectiveSaturate(Type() == OBJECTIVE_PAUSE_DURATION ? changes : changes - m_switchCount);
+    return ObjectiveSaturate(ObjectiveType() == OBJECTIVE_PAUSE_DURATION ? changes : changes - m_switchCount);
 }
 
 void PauseObjective::Update()
@@ -62,7 +51,7 @@ void PauseObjective::Update()
     MissionObjective::Update();
     if (!m_missionInfo || IsComplete())
         return;
-    const unsigned type = Type();
+    const unsigned type = ObjectiveType();
     if (type == OBJECTIVE_PAUSE_DURATION)
     {
         if (game_work.paused)
@@ -93,7 +82,7 @@ void PauseObjective::UpdateDisplayString(bool force)
     m_shownRemaining = m_remaining;
     const char* description = GETSTRING(&game_work.stringTable, m_missionInfo->descriptionString);
     // A pause shows its target in whole minutes.
-    const s32 shown = Type() == OBJECTIVE_PAUSE_DURATION ? m_displayValue1 / 60 : m_displayValue1;
+    const s32 shown = ObjectiveType() == OBJECTIVE_PAUSE_DURATION ? m_displayValue1 / 60 : m_displayValue1;
     FormatMissionText(m_displayText, sizeof m_displayText, description, {shown, m_displayValue2});
     if (m_missionInfo->showProgress && m_remaining > 0 && m_remaining < shown)
     {

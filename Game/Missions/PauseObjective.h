@@ -13,7 +13,6 @@ public:
 
     PauseObjective();
     explicit PauseObjective(MISSION_INFORMATION* info);
-    ~PauseObjective() override;
 
     void Update() override;
     void UpdateDisplayString(bool force) override;
@@ -25,7 +24,6 @@ public:
     s32 GetSwitchCount() const { return m_switchCount; }
 
 private:
-    unsigned Type() const;
     // 2 x target changes, or for a pause 2 x target always.
     s32 RemainingChanges() const;
 

@@ -34,22 +34,12 @@ RunRoofObjective::RunRoofObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-RunRoofObjective::~RunRoofObjective()
-{
-    Destroy();
-}
-
-unsigned RunRoofObjective::Kind() const
-{
-    return m_missionInfo ? ObjectiveTypeOfHash(m_missionInfo->missionHash) : static_cast<unsigned>(OBJECTIVE_EMPTY);
-}
-
 void RunRoofObjective::Update()
 {
     MissionObjective::Update();
     if (!m_missionInfo || IsComplete())
         return;
-    const unsigned kind = Kind();
+    const unsigned kind = ObjectiveType();
     if (kind == OBJECTIVE_RUN_DISTANCE || kind == OBJECTIVE_RUN_DISTANCE_TOTAL)
         UpdateRun();
     else if (kind == OBJECTIVE_RUB_HEAD_DISTANCE || kind == OBJECTIVE_RUB_HEAD_DISTANCE_TOTAL)
@@ -113,7 +103,7 @@ void RunRoofObjective::UpdateSegments(bool inSegmentNow)
 void RunRoofObjective::LevelRestarted()
 {
     m_inSegment = false;
-    const unsigned kind = Kind();
+    const unsigned kind = ObjectiveType();
     if (kind == OBJECTIVE_RUN_DISTANCE || kind == OBJECTIVE_RUB_HEAD_DISTANCE)
         m_accumulatedDistance = 0;
 }

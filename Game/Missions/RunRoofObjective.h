@@ -12,7 +12,6 @@ public:
 
     RunRoofObjective();
     explicit RunRoofObjective(MISSION_INFORMATION* info);
-    ~RunRoofObjective() override;
 
     void Update() override;
     void LevelRestarted() override;
@@ -26,7 +25,6 @@ public:
     bool IsInSegment() const { return m_inSegment; }
 
 private:
-    unsigned Kind() const;
     // The segment routine of both kinds, over whether the player is in a segment now.
     void UpdateSegments(bool inSegmentNow);
 

@@ -55,19 +55,9 @@ ScientistObjective::ScientistObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-ScientistObjective::~ScientistObjective()
-{
-    Destroy();
-}
-
-unsigned ScientistObjective::Kind() const
-{
-    return m_missionInfo ? ObjectiveTypeOfHash(m_missionInfo->missionHash) : static_cast<unsigned>(OBJECTIVE_EMPTY);
-}
-
 bool ScientistObjective::NamesVehicle() const
 {
-    const unsigned kind = Kind();
+    const unsigned kind = ObjectiveType();
     return kind == OBJECTIVE_SCIENTISTS_KNOCK_OVER || kind == OBJECTIVE_SCIENTISTS_DONT_KNOCK_OVER;
 }
 
@@ -81,7 +71,7 @@ void ScientistObjective::Update()
     MissionObjective::Update();
     if (!m_missionInfo || IsComplete())
         return;
-    const unsigned kind = Kind();
+    const unsigned kind = ObjectiveType();
     const long task = game_work.pTaskManager ? game_work.pTaskManager->GetTask() : -1;
     const s32 d = game_work.pLevel ? game_work.pLevel->GetDistanceRan() : 0;
     const s32 knockedOver = game_work.runStats.scientistsKnockedOver;
@@ -148,7 +138,7 @@ void ScientistObjective::Update()
 
 void ScientistObjective::LevelRestarted()
 {
-    const unsigned kind = Kind();
+    const unsigned kind = ObjectiveType();
     if (kind != OBJECTIVE_SCIENTISTS_KNOCK_OVER && kind != OBJECTIVE_SCIENTISTS_HIGH_FIVE_TOTAL)
     {
         m_displayValue1 = 0;

@@ -16,7 +16,6 @@ public:
 
     ScientistObjective();
     explicit ScientistObjective(MISSION_INFORMATION* info);
-    ~ScientistObjective() override;
 
     void Update() override;
     void LevelRestarted() override;
@@ -30,7 +29,6 @@ public:
     bool IsRiding() const { return m_riding; }
 
 private:
-    unsigned Kind() const;
     bool NamesVehicle() const;
 
     s32 m_vehicleType;

@@ -22,11 +22,6 @@ ShopObjective::ShopObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-ShopObjective::~ShopObjective()
-{
-    Destroy();
-}
-
 void ShopObjective::Update()
 {
     MissionObjective::Update();

@@ -12,7 +12,6 @@ public:
 
     ShopObjective();
     explicit ShopObjective(MISSION_INFORMATION* info);
-    ~ShopObjective() override;
 
     void Update() override;
     bool SaveState(Ombrel::File* file) override;

@@ -35,11 +35,6 @@ SlotsObjective::SlotsObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-SlotsObjective::~SlotsObjective()
-{
-    Destroy();
-}
-
 void SlotsObjective::Count(s32 amount)
 {
     m_progress = ObjectiveSaturate(static_cast<long long>(m_progress) + amount);
@@ -55,7 +50,7 @@ void SlotsObjective::Update()
         return;
     const SlotMachine* machine = game_work.pSlotMachine;
     const bool active = machine && machine->IsActive();
-    switch (MissionManager::GetMissionObjectiveType(m_missionInfo))
+    switch (ObjectiveType())
     {
     case OBJECTIVE_SLOTS_WIN:
         if (active && machine->IsRewarding())

@@ -15,7 +15,6 @@ public:
 
     SlotsObjective();
     explicit SlotsObjective(MISSION_INFORMATION* info);
-    ~SlotsObjective() override;
 
     void Update() override;
     void UpdateDisplayString(bool force) override;

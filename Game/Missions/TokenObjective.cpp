@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "Game/App/GameWork.h"
-#include "Game/Missions/MissionManager.h"
 #include "Game/Missions/ObjectiveRecord.h"
 #include "Source/File/File.h"
 
@@ -25,11 +24,6 @@ TokenObjective::TokenObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-TokenObjective::~TokenObjective()
-{
-    Destroy();
-}
-
 void TokenObjective::Update()
 {
     MissionObjective::Update();
@@ -47,7 +41,7 @@ void TokenObjective::Update()
                 CompleteObjective();
         }
     }
-    else if (MissionManager::GetMissionObjectiveType(m_missionInfo) == OBJECTIVE_TOKENS_COLLECT_GAME)
+    else if (ObjectiveType() == OBJECTIVE_TOKENS_COLLECT_GAME)
         m_progress = 0;
     m_lastTokenCount = tokens;
     m_remaining = ObjectiveSaturate(static_cast<long long>(m_target) - m_progress);
@@ -56,7 +50,7 @@ void TokenObjective::Update()
 
 void TokenObjective::LevelRestarted()
 {
-    if (m_missionInfo && MissionManager::GetMissionObjectiveType(m_missionInfo) == OBJECTIVE_TOKENS_COLLECT_GAME)
+    if (ObjectiveType() == OBJECTIVE_TOKENS_COLLECT_GAME)
         m_progress = 0;
 }
 

@@ -13,7 +13,6 @@ public:
 
     TokenObjective();
     explicit TokenObjective(MISSION_INFORMATION* info);
-    ~TokenObjective() override;
 
     void Update() override;
     void LevelRestarted() override;

@@ -26,11 +26,6 @@ TouchObjective::TouchObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-TouchObjective::~TouchObjective()
-{
-    Destroy();
-}
-
 void TouchObjective::Update()
 {
     MissionObjective::Update();
@@ -53,8 +48,7 @@ void TouchObjective::Update()
 
 void TouchObjective::UpdateAtPoint(_Vector2<float> point)
 {
-    if (!m_missionInfo || ObjectiveTypeOfHash(m_missionInfo->missionHash) != OBJECTIVE_TOUCH_SIGN ||
-        !game_work.pTitleMenu)
+    if (ObjectiveType() != OBJECTIVE_TOUCH_SIGN || !game_work.pTitleMenu)
         return;
     const _Vector2<float> c = game_work.pTitleMenu->GetTouchSignPos();
     const _Vector2<float> s = game_work.pTitleMenu->GetTouchSignScale();

@@ -13,7 +13,6 @@ public:
 
     TouchObjective();
     explicit TouchObjective(MISSION_INFORMATION* info);
-    ~TouchObjective() override;
 
     void Update() override;
     bool SaveState(Ombrel::File* file) override;

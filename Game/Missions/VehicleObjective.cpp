@@ -56,19 +56,9 @@ VehicleObjective::VehicleObjective(MISSION_INFORMATION* info)
     BuildFonts();
 }
 
-VehicleObjective::~VehicleObjective()
-{
-    Destroy();
-}
-
-unsigned VehicleObjective::Kind() const
-{
-    return m_missionInfo ? ObjectiveTypeOfHash(m_missionInfo->missionHash) : static_cast<unsigned>(OBJECTIVE_EMPTY);
-}
-
 bool VehicleObjective::IsAnyVehicleKind() const
 {
-    const unsigned kind = Kind();
+    const unsigned kind = ObjectiveType();
     return kind == OBJECTIVE_VEHICLE_COLLECT_ANY || kind == OBJECTIVE_VEHICLE_FLY_TOTAL_ANY;
 }
 
@@ -87,7 +77,7 @@ void VehicleObjective::Update()
     MissionObjective::Update();
     if (!m_missionInfo || IsComplete())
         return;
-    switch (Kind())
+    switch (ObjectiveType())
     {
     case OBJECTIVE_VEHICLE_DISTANCE:
     case OBJECTIVE_VEHICLE_FLY_TOTAL:
@@ -128,13 +118,13 @@ void VehicleObjective::UpdateTokens()
 void VehicleObjective::UpdateVehicleDistanceObjectives()
 {
     const s32 d = VehicleMissionDistance();
-    const bool total = Kind() != OBJECTIVE_VEHICLE_DISTANCE;
+    const bool total = ObjectiveType() != OBJECTIVE_VEHICLE_DISTANCE;
     if (Riding())
     {
         if (!m_riding)
         {
             // The first frame of a counted ride only marks where it began.
-            if (Kind() == OBJECTIVE_VEHICLE_FLY_TOTAL_ANY || TypeMatches())
+            if (ObjectiveType() == OBJECTIVE_VEHICLE_FLY_TOTAL_ANY || TypeMatches())
             {
                 m_riding = true;
                 m_rideStartDistance = d;
@@ -189,7 +179,7 @@ void VehicleObjective::UpdateVehicleCollectObjectives()
     else if (!m_riding)
     {
         m_riding = true;
-        if (Kind() == OBJECTIVE_VEHICLE_COLLECT_ANY || TypeMatches())
+        if (ObjectiveType() == OBJECTIVE_VEHICLE_COLLECT_ANY || TypeMatches())
         {
             m_progress += 1;
             if (m_progress >= m_target)
@@ -197,7 +187,7 @@ void VehicleObjective::UpdateVehicleCollectObjectives()
         }
     }
     const long task = game_work.pTaskManager ? game_work.pTaskManager->GetTask() : -1;
-    if (task == VEHICLE_MISSION_TASK_RESULTS_BOARD && Kind() == OBJECTIVE_VEHICLE_COLLECT_GAME)
+    if (task == VEHICLE_MISSION_TASK_RESULTS_BOARD && ObjectiveType() == OBJECTIVE_VEHICLE_COLLECT_GAME)
     {
         m_progress = 0;
         m_riding = false;
@@ -206,7 +196,7 @@ void VehicleObjective::UpdateVehicleCollectObjectives()
 
 void VehicleObjective::LevelRestarted()
 {
-    const unsigned kind = Kind();
+    const unsigned kind = ObjectiveType();
     if (kind == OBJECTIVE_VEHICLE_COLLECT_GAME || kind == OBJECTIVE_VEHICLE_DISTANCE)
         m_progress = 0;
     m_riding = false;
@@ -226,7 +216,7 @@ void VehicleObjective::UpdateDisplayString(bool force)
     m_shownRemaining = m_remaining;
     const char* description = GETSTRING(&game_work.stringTable, m_missionInfo->descriptionString);
     const char* vehicleText = m_vehicleInfo->missionText;
-    const unsigned kind = Kind();
+    const unsigned kind = ObjectiveType();
     // The target is a plain number here; the descriptions name the vehicle first or last.
     if (kind == OBJECTIVE_VEHICLE_DISTANCE || kind == OBJECTIVE_VEHICLE_FLY_TOTAL)
         FormatMissionText(m_displayText, sizeof m_displayText, description, {m_target, vehicleText});

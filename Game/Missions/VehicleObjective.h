@@ -16,7 +16,6 @@ public:
 
     VehicleObjective();
     explicit VehicleObjective(MISSION_INFORMATION* info);
-    ~VehicleObjective() override;
 
     void Update() override;
     void LevelRestarted() override;
@@ -36,7 +35,6 @@ public:
     const VehicleInfo* GetVehicleInfo() const { return m_vehicleInfo; }
 
 private:
-    unsigned Kind() const;
     bool IsAnyVehicleKind() const;
     // The player holds a vehicle, and whether its type is the wanted one.
     static bool Riding();

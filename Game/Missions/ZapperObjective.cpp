@@ -48,11 +48,6 @@ void ZapperObjective::Destroy()
     MissionObjective::Destroy();
 }
 
-unsigned ZapperObjective::Type() const
-{
-    return m_missionInfo ? ObjectiveTypeOfHash(m_missionInfo->missionHash) : static_cast<unsigned>(OBJECTIVE_EMPTY);
-}
-
 void ZapperObjective::LaunchMarker(_Vector2<float> orb, bool rising)
 {
     TouchedEffect* marker = static_cast<TouchedEffect*>(ActorManager::Instance()->Create(22));
@@ -74,7 +69,7 @@ void ZapperObjective::Update()
     MissionObjective::Update();
     if (!m_missionInfo || IsComplete())
         return;
-    const unsigned type = Type();
+    const unsigned type = ObjectiveType();
     m_hint.SetUpDown(m_nextOver, m_count);
     m_hint.Update();
     const long task = game_work.pTaskManager ? game_work.pTaskManager->GetTask() : -1;
@@ -122,7 +117,7 @@ void ZapperObjective::Update()
 
 void ZapperObjective::LevelRestarted()
 {
-    if (Type() == OBJECTIVE_FLY_OVER_ZAPPER)
+    if (ObjectiveType() == OBJECTIVE_FLY_OVER_ZAPPER)
         m_count = 0;
     m_lastAlarmTouches = 0;
     m_hint.SetZaper(nullptr);
@@ -130,7 +125,7 @@ void ZapperObjective::LevelRestarted()
 
 void ZapperObjective::DrawLevelRelative()
 {
-    if (m_missionInfo && !IsComplete() && Type() == OBJECTIVE_SLALOM_ZAPPERS)
+    if (m_missionInfo && !IsComplete() && ObjectiveType() == OBJECTIVE_SLALOM_ZAPPERS)
         m_hint.Draw();
 }
 

@@ -29,7 +29,6 @@ public:
     ZapperHint& GetHint() { return m_hint; }
 
 private:
-    unsigned Type() const;
     void LaunchMarker(_Vector2<float> orb, bool rising);
 
     s32 m_count;

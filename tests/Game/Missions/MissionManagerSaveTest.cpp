@@ -1,7 +1,7 @@
 // The mission manager's progress body: its layout and length, a round trip of the level,
-// stars, completed flags and each slot's progress, empty slots, records from builds with
-// other mission lists, unknown missions, hostile counts and values, and bodies cut short,
-// which change nothing.
+// stars, completed flags and each slot's progress, empty slots and placeholders, records from
+// builds with other mission lists, unknown missions, hostile counts and values, and bodies cut
+// short, which change nothing.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Game/Missions/CoinObjective.h"
+#include "Game/Missions/EmptyObjective.h"
 #include "Game/Missions/MissionManager.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
@@ -216,6 +217,27 @@ TEST_F(MissionManagerSave, AnEmptySlotStaysEmptyAndOnlyUnrestoredSlotsAreDealt)
     }
 }
 
+TEST_F(MissionManagerSave, APlaceholderIsSavedByItsSlotsIdAndComesBackInThatSlot)
+{
+    MissionManager saved;
+    saved.SetupMissionObjective(nullptr, 2);
+    const std::vector<u8> bytes = Body(saved);
+    const size_t slot2 = 20 + 5 * saved.GetMissions().size() + 4 + 2 * SAVE_COIN_SLOT;
+    ASSERT_EQ(bytes.size(), slot2 + 1 + 4 + 29 + 5) << "two coin objectives, then the placeholder";
+    EXPECT_EQ(bytes[slot2], 1) << "present";
+    u32 id = 0;
+    std::memcpy(&id, bytes.data() + slot2 + 1, 4);
+    EXPECT_EQ(id, 10002u);
+
+    MissionManager loaded;
+    ASSERT_TRUE(Load(loaded, bytes, bytes.size()));
+    loaded.RefillUnrestoredSlots();
+    EXPECT_EQ(SlotIds(loaded), (std::vector<int>{0, 1, 10002}));
+    EXPECT_NE(dynamic_cast<EmptyObjective*>(loaded.GetObjective(2)), nullptr);
+    EXPECT_EQ(loaded.GetObjective(2)->GetMissionInfo(), MissionManager::GetEmptyMission(2));
+    EXPECT_EQ(Body(loaded, "missions_again.dat"), bytes);
+}
+
 TEST_F(MissionManagerSave, ABodyFromABuildWithOtherMissionsReadsTheOnesItKnows)
 {
     // Written by a build with four fixed missions (ids 0 to 3), read by one with three.
@@ -277,6 +299,26 @@ TEST_F(MissionManagerSave, HostileLevelStarsAndPercentagesAreBroughtIntoRange)
         EXPECT_EQ(manager.GetMissionStarsCollected(), c.wantStars);
         EXPECT_EQ(manager.GetDayStamp(), 7);
     }
+}
+
+TEST_F(MissionManagerSave, StarsEarnedOnTheLargestSavedCountStayInRange)
+{
+    MissionManager manager;
+    const std::vector<u8> bytes = SaveBytes()
+                                      .Put<s32>(1)
+                                      .Put(50.0f)
+                                      .Put(std::numeric_limits<s32>::max())
+                                      .Put<s32>(7)
+                                      .Put<u32>(0)
+                                      .Put<u32>(0)
+                                      .bytes;
+    ASSERT_TRUE(Load(manager, bytes, bytes.size()));
+    manager.LevelUp(1);
+    EXPECT_EQ(manager.GetMissionStarsCollected(), std::numeric_limits<s32>::max());
+    EXPECT_FLOAT_EQ(manager.GetMissionCompletePercent(), 100.0f);
+    manager.LevelUpLevel();
+    EXPECT_EQ(manager.GetLevelIndex(), 2);
+    EXPECT_TRUE(manager.ReachedMaxLevel());
 }
 
 TEST_F(MissionManagerSave, ABodyCutShortChangesNothing)

@@ -3,7 +3,8 @@
 // its banner drops in at the top centre; a mission completed meanwhile waits and starts
 // as the first banner slides out; the zappers report close calls only while the close-call
 // mission is unfinished; a tap on the title room's sign and a run that harms nobody complete
-// their missions.
+// their missions, and so do the pause screen's music button switched off and on and a pause
+// held for its seconds.
 
 #include <gtest/gtest.h>
 
@@ -253,4 +254,53 @@ TEST_F(MissionsEndToEnd, ATapOnTheTitleSignAndAHarmlessRunCompleteTheirMissions)
             EXPECT_EQ(line.fields.at("touchsign"), "-480,-320,32,32") << "gone with the wall";
         }
     }
+}
+
+TEST_F(MissionsEndToEnd, ThePauseScreensMusicButtonAndAPauseCompleteTheirMissions)
+{
+    UsePackWith("xml/missionsystem/missions.xml",
+                "<MissionFile>"
+                "<Mission UNIQUE_ID='90' MISSION_HASH='MUTE_MUSIC' Param1='1' STARTER='YES' "
+                "DESCRIPTION_STRING='MISSION_MUTE_MUSIC'/>"
+                "<Mission UNIQUE_ID='91' MISSION_HASH='PAUSE_DURATION' Param1='2' STARTER='YES' "
+                "DESCRIPTION_STRING='MISSION_PAUSE_DURATION'/>"
+                "<Mission UNIQUE_ID='92' MISSION_HASH='COINS_COLLECT_TOTAL' Param1='100000' STARTER='YES' "
+                "DESCRIPTION_STRING='MISSION_COLLECT_COINS_TOTAL'/>"
+                "</MissionFile>");
+    // The run starts from the centre, the corner pauses it; the music button sits 22 and 20
+    // units in from the top right of the 480 x 320 view: (977, 38) in the 1024 x 600 window.
+    const int start = 30, pause = 55, off = 65, on = 75, last = 195;
+    auto tap = [](int pass, const char* at) {
+        return std::to_string(pass) + " touch down 0 " + at + "\n" + std::to_string(pass + 1) + " touch up 0 " + at +
+               "\n";
+    };
+    WriteScript(tap(start, "512 300") + tap(pause, "994 26") + tap(off, "977 38") + tap(on, "977 38"));
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames " + std::to_string(last) + " --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    const int opened = SkarvelRun::UpdateAfter(m_out, "pause screen open");
+    ASSERT_GT(opened, pause) << m_out;
+    ASSERT_LT(opened, off) << m_out;
+    EXPECT_FALSE(OutHas("pause screen resume")) << m_out;
+
+    // Off, then on again: two changes make the one cycle.
+    const int muted = SkarvelRun::UpdateAfter(m_out, "mission 90 completed");
+    EXPECT_GT(muted, on) << m_out;
+    EXPECT_LE(muted, on + 2) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    for (const SkarvelRun::TraceLine& line : trace)
+    {
+        const int frame = static_cast<int>(line.Number("frame"));
+        if (frame == off - 1 || frame == on - 1)
+            EXPECT_EQ(MissionsE2ESlot(line, 0), frame == off - 1 ? "90:0:2" : "90:0:1") << frame;
+        if (frame == opened - 1 || frame == opened + 60)
+            EXPECT_EQ(MissionsE2ESlot(line, 1), "91:0:4") << frame;
+    }
+
+    // Two seconds of 1/60 s updates from the update that opened the pause screen.
+    const int paused = SkarvelRun::UpdateAfter(m_out, "mission 91 completed");
+    EXPECT_GE(paused - opened, 119) << m_out;
+    EXPECT_LE(paused - opened, 120) << m_out;
+    EXPECT_FALSE(OutHas("mission 92 completed")) << m_out;
 }
