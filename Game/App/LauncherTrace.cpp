@@ -37,6 +37,7 @@
 #include "Source/Sound/SoundManager.h"
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Screens/MissionList.h"
+#include "Game/ShopScreens/Shop.h"
 
 namespace
 {
@@ -380,6 +381,9 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("board", "%d", static_cast<int>(MissionResultsTask::GetState()));
     line.Add("badges", "%d", static_cast<int>(MissionBadgeManager::GetInstance()->GetNumCollectedBadges()));
     line.Add("scoreloopuser", TraceScoreloopUser());
+    line.Add("shopcategory", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetCurrentCategory()) : -1);
+    line.Add("shopcoins", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetShownCoins()) : 0);
+    line.Add("shoppopup", "%d", game_work.pShop ? game_work.pShop->GetPopupKind() : -1);
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The least of the inventory backup that the game application needs until progress lands:
-// its start and load, which do nothing in this build.
+// its start, load and save, which do nothing in this build.
 
 class InventoryBackupSystem
 {
@@ -12,10 +12,13 @@ public:
     }
     void Init() { m_initialised = true; }
     void Load() { ++m_loads; }
+    void Save() { ++m_saves; }
     bool IsInitialised() const { return m_initialised; }
     int Loads() const { return m_loads; }
+    int Saves() const { return m_saves; }
 
 private:
     bool m_initialised = false;
     int m_loads = 0;
+    int m_saves = 0;
 };

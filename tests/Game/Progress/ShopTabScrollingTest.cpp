@@ -35,7 +35,6 @@ namespace
         {
             m_tabs.emplace_back(new ShopTab(&m_shop, index));
             ShopTab* tab = m_tabs.back().get();
-            m_shop.SetTab(index, tab);
             for (int i = 0; i < rows; ++i)
                 tab->AddItem(new ShopItem(&m_shop, ShopTest::Sku(ShopTest::NewUniqueId(), {100, "SCROLL_ROW", "Other", true, 1}),
                                           ShopTest::Deliverable(true)));
