@@ -20,15 +20,12 @@
 
 namespace
 {
-    class ShopScreen : public ShopTest::Fixture
+    class ShopScreen : public ShopTest::LogicalWindowFixture
     {
     protected:
         void SetUp() override
         {
-            ShopTest::Fixture::SetUp();
-            Ombrel::OmbrelRectangleT<long>& window = ShopTest::Window::Rect(Ombrel::DisplayManager::GetInstance());
-            m_window = window;
-            window = Ombrel::OmbrelRectangleT<long>(0, 0, 480, 320);
+            ShopTest::LogicalWindowFixture::SetUp();
             m_frameTime = game_work.frameTime;
             game_work.frameTime = 1.0f / 60.0f;
             // A shop of the test's screen, on the category menu with the fade in done.
@@ -42,10 +39,9 @@ namespace
             m_finger = false;
             Run(3);
             game_work.frameTime = m_frameTime;
-            ShopTest::Window::Rect(Ombrel::DisplayManager::GetInstance()) = m_window;
             m_screen.reset();
             game_work.pShop = &m_shop;
-            ShopTest::Fixture::TearDown();
+            ShopTest::LogicalWindowFixture::TearDown();
         }
 
         // One frame: the game's first touch slot (a finger at a touch position, top-left
@@ -88,7 +84,6 @@ namespace
         bool m_finger = false;
         float m_x = 0.0f, m_y = 0.0f;
         float m_frameTime = 0.0f;
-        Ombrel::OmbrelRectangleT<long> m_window;
     };
 }
 

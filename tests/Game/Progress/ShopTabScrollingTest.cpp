@@ -14,21 +14,9 @@
 
 namespace
 {
-    class ShopTabScrolling : public ShopTest::Fixture
+    class ShopTabScrolling : public ShopTest::LogicalWindowFixture
     {
     protected:
-        void SetUp() override
-        {
-            ShopTest::Fixture::SetUp();
-            Ombrel::OmbrelRectangleT<long>& window = ShopTest::Window::Rect(Ombrel::DisplayManager::GetInstance());
-            m_window = window;
-            window = Ombrel::OmbrelRectangleT<long>(0, 0, 480, 320);
-        }
-        void TearDown() override
-        {
-            ShopTest::Window::Rect(Ombrel::DisplayManager::GetInstance()) = m_window;
-            ShopTest::Fixture::TearDown();
-        }
 
         // A tab of rows rows, each 56 high when closed; one layout pass done.
         ShopTab* Tab(int rows, int index = ShopTab::TAB_OTHER)
@@ -69,8 +57,6 @@ namespace
                 ShopItem::buttonWasSelected = true;
             Lift(tab);
         }
-
-        Ombrel::OmbrelRectangleT<long> m_window;
     };
 }
 

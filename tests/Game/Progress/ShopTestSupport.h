@@ -199,4 +199,25 @@ namespace ShopTest
         bool m_savedAudio = false;
         _Vector2<float> m_savedScreen;
     };
+    // The same with the display's window at the logical 480 x 320, so that a touch's device
+    // position is its logical one.
+    class LogicalWindowFixture : public Fixture
+    {
+    protected:
+        void SetUp() override
+        {
+            Fixture::SetUp();
+            Ombrel::OmbrelRectangleT<long>& window = Window::Rect(Ombrel::DisplayManager::GetInstance());
+            m_window = window;
+            window = Ombrel::OmbrelRectangleT<long>(0, 0, 480, 320);
+        }
+        void TearDown() override
+        {
+            Window::Rect(Ombrel::DisplayManager::GetInstance()) = m_window;
+            Fixture::TearDown();
+        }
+
+    private:
+        Ombrel::OmbrelRectangleT<long> m_window;
+    };
 }
