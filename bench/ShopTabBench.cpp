@@ -1,4 +1,5 @@
-// One frame of a shop tab of 40 rows, headless: the tab's update (taps, scroll physics,
+// One frame of a shop tab of 40 rows (the shop's Other tab, after the pack catalogue's own
+// rows of that tab), headless: the tab's update (taps, scroll physics,
 // layout pass with every row's height, buttons and visibility) and drawing (the rows on
 // screen, the bottom shade and the scroll indicator), the first row open, flushed by the 2D
 // system; and the shop screen's whole frame on that tab (its update with the counters and
