@@ -1,7 +1,10 @@
-// One frame of a shop tab of 40 rows, headless: the tab's update (taps, scroll physics,
+// One frame of a shop tab of 40 rows (the shop's Other tab, after the pack catalogue's own
+// rows of that tab), headless: the tab's update (taps, scroll physics,
 // layout pass with every row's height, buttons and visibility) and drawing (the rows on
 // screen, the bottom shade and the scroll indicator), the first row open, flushed by the 2D
-// system. Aim: under 2 ms of CPU per frame.
+// system; and the shop screen's whole frame on that tab (its update with the counters and
+// back button, then the tab, title bar, counters and back button drawn). Aim: under 2 ms of
+// CPU per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,8 @@ namespace
     const int SHOP_BENCH_ROWS = 40;
     const char* const SHOP_BENCH_ICONS[4] = {"tophat", "helmet", "cap", "suit"};
 
+    Shop* s_shop = nullptr;
+
     ShopTab* ShopBenchTab()
     {
         static ShopTab* s_tab = nullptr;
@@ -43,8 +48,12 @@ namespace
         int sizes[2] = {1000, 1000};
         Ombrel::Simple2DSystem::Init(2, sizes);
         Shop* shop = new Shop();
+        s_shop = shop;
         shop->Enter();
-        s_tab = new ShopTab(shop, 3);
+        for (int i = 0; i < 8; ++i)
+            shop->Update(*Game::GetInstance());
+        shop->SetCurrentCategory(3);
+        s_tab = shop->GetTabPtr(3);
         for (int i = 0; i < SHOP_BENCH_ROWS; ++i)
         {
             Json::Value sku;
@@ -89,4 +98,22 @@ namespace
         }
     }
     BENCHMARK(BM_ShopTabFrame);
+
+    void BM_ShopScreenFrame(benchmark::State& state)
+    {
+        ShopBenchTab();
+        Game& game = *Game::GetInstance();
+        Ombrel::DisplayManager& display = Ombrel::DisplayManager::GetInstance();
+        for (auto _ : state)
+        {
+            display.BeginFrame();
+            Ombrel::Simple2DSystem::StartFrame();
+            s_shop->Update(game);
+            s_shop->Draw(game);
+            Ombrel::Simple2DSystem::EndFrame(true);
+            display.EndFrame();
+            display.SwapBuffers();
+        }
+    }
+    BENCHMARK(BM_ShopScreenFrame);
 }

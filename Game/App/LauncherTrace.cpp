@@ -38,6 +38,7 @@
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Screens/NewsFeedView.h"
 #include "Game/Screens/MissionList.h"
+#include "Game/ShopScreens/Shop.h"
 
 namespace
 {
@@ -410,6 +411,9 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("newsunread", TraceNewsUnread());
     line.Add("lastnews", "%u", static_cast<unsigned>(game_work.lastNewsItem));
     line.Add("sfx", "%d", Settings::AUDIO_ENABLED ? 1 : 0);
+    line.Add("shopcategory", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetCurrentCategory()) : -1);
+    line.Add("shopcoins", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetShownCoins()) : 0);
+    line.Add("shoppopup", "%d", game_work.pShop ? game_work.pShop->GetPopupKind() : -1);
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -6,7 +6,8 @@
 // lies right of the player's start; collecting the vorizuv, the level's scroll delay and the
 // player's start offset are only recorded. It owns the button column, which takes the
 // touches on its buttons and panels before a tap can start the run. The run leaves through
-// the room's wall, which bursts into debris in a cloud of dust.
+// the room's wall, which bursts into debris in a cloud of dust. A shop button in the bottom
+// left corner opens the shop instead.
 
 #include <cstring>
 
@@ -162,19 +163,34 @@ public:
         const bool frameBusy = m_buttonFrame && m_buttonFrame->IsFrameOut();
         // The column claims the touches on it, its tab and its closing (and a while after).
         const bool claimed = m_buttonFrame && m_buttonFrame->Update();
+        // The shop button, 64 x 40 around (40, 290): a touch that goes down on it opens the shop
+        // when it is released there, and never starts the run.
+        const GameRect shopButton(270, 8, 310, 72);
+        bool openShop = false;
         for (int i = 0; i < 4; ++i)
         {
             const Touch& t = game_work.touch[i];
             _Vector2<float> p = t.GetPosition();
+            const bool onShop = shopButton.PointInside(static_cast<long>(p.x), static_cast<long>(p.y));
             if (t.IsPressed())
+            {
                 m_heldByFrame[i] =
                     claimed || frameBusy || IsCollidingWithFrame(_Vector2<float>(p.x - game_work.screenSize.x / 2.0f,
                                                                       game_work.screenSize.y / 2.0f - p.y));
-            if (t.IsReleased() && !claimed && !m_heldByFrame[i] &&
-                !corner.PointInside(static_cast<long>(p.x), static_cast<long>(p.y)))
+                m_heldByShop[i] = !m_heldByFrame[i] && onShop;
+            }
+            if (t.IsReleased() && m_heldByShop[i])
+                openShop = openShop || onShop;
+            else if (t.IsReleased() && !claimed && !m_heldByFrame[i] &&
+                     !corner.PointInside(static_cast<long>(p.x), static_cast<long>(p.y)))
                 start = true;
             if (t.IsReleased())
-                m_heldByFrame[i] = false;
+                m_heldByFrame[i] = m_heldByShop[i] = false;
+        }
+        if (openShop && !m_retry)
+        {
+            game_work.pTaskManager->SetTask(7);
+            return;
         }
         if (!start)
             return;
@@ -235,6 +251,7 @@ private:
     _Vector2<float> m_playerStartOffset;
     ButtonFrame* m_buttonFrame;
     bool m_heldByFrame[4];
+    bool m_heldByShop[4] = {false, false, false, false};
     bool m_touchSignLoaded = false;
     Ombrel::Texture2DPtr m_touchSign;
 };

@@ -160,8 +160,17 @@ TEST_F(ScreenTasks, ShopReturnsToTheTaskItWasEnteredFrom)
         Go(7);
         EXPECT_EQ(Singleton<ShopTask>::GetInstance()->GetReturnTask(), from);
         EXPECT_EQ(Ombrel::SoundManager::GetInstance()->GetCurrentSong(), StringHash("Music_Shop"));
-        // The shop's stand-in closes at its first update.
+        // The back button on the category menu fades the shop out over 0.0625 s.
+        m_shop.BackCalled();
+        const float frameTime = game_work.frameTime;
+        game_work.frameTime = 1.0f / 60.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            m_manager->Update(*m_game);
+            EXPECT_EQ(m_manager->GetNextTask(), 7) << "still fading, frame " << i;
+        }
         m_manager->Update(*m_game);
+        game_work.frameTime = frameTime;
         EXPECT_EQ(m_manager->GetNextTask(), from);
     }
 }

@@ -133,28 +133,27 @@ TEST_F(YesNoDialog, AnOutsideTouchClosesItOnlyAfterTheInputDelayAndEdgesCountAsI
 
 TEST_F(YesNoDialog, YesSwitchesTheShopToItsPremiumTabAndNoOrAnOutsideTouchOnlyClose)
 {
-    Shop shop;
     struct Case
     {
         const char* what;
-        Shop* shop;
+        bool withShop;
         float x, y;
         int tab;
     } const cases[] = {
-        {"yes with a shop", &shop, 175, 204, Shop::TAB_PREMIUM},
-        {"yes without a shop", nullptr, 175, 204, 0},
-        {"no", &shop, 305, 204, 0},
-        {"outside", &shop, 5, 5, 0},
+        {"yes with a shop", true, 175, 204, Shop::TAB_PREMIUM},
+        {"yes without a shop", false, 175, 204, -1},
+        {"no", true, 305, 204, -1},
+        {"outside", true, 5, 5, -1},
     };
     for (const Case& c : cases)
     {
-        shop = Shop();
-        game_work.pShop = c.shop;
+        Shop shop;
+        game_work.pShop = c.withShop ? &shop : nullptr;
         GamePopupDialog dialog("Title", "Message");
         OpenAndWait(dialog);
         Tap(dialog, c.x, c.y);
         EXPECT_EQ(dialog.State(), GamePopup::POPUP_CLOSING) << c.what;
-        EXPECT_EQ(shop.CurrentTab(), c.tab) << c.what;
+        EXPECT_EQ(shop.GetCurrentCategory(), c.tab) << c.what;
         bool done = false;
         for (int i = 0; i < 10 && !done; ++i)
             done = dialog.Update();

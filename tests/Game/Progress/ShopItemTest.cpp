@@ -187,11 +187,13 @@ TEST_F(ShopItemRow, ARefusedPurchaseShowsTheFailureOnlyWhileTheShopIsUp)
     {
         ShopItem* row = Row(SHOP_ITEM_GADGET);
         Coins() = 200;
-        // The stand-in closes at its first update.
         if (shown)
+        {
             m_shop.Enter();
+            m_shop.SetCurrentCategory(3);
+        }
         else
-            m_shop.Update(*Game::GetInstance());
+            CloseShop();
         const int saves = SaveRequests();
         EXPECT_FALSE(row->BuyItem(true));
         EXPECT_EQ(Coins(), 200);

@@ -14,28 +14,15 @@
 
 namespace
 {
-    class ShopTabScrolling : public ShopTest::Fixture
+    class ShopTabScrolling : public ShopTest::LogicalWindowFixture
     {
     protected:
-        void SetUp() override
-        {
-            ShopTest::Fixture::SetUp();
-            Ombrel::OmbrelRectangleT<long>& window = ShopTest::Window::Rect(Ombrel::DisplayManager::GetInstance());
-            m_window = window;
-            window = Ombrel::OmbrelRectangleT<long>(0, 0, 480, 320);
-        }
-        void TearDown() override
-        {
-            ShopTest::Window::Rect(Ombrel::DisplayManager::GetInstance()) = m_window;
-            ShopTest::Fixture::TearDown();
-        }
 
         // A tab of rows rows, each 56 high when closed; one layout pass done.
         ShopTab* Tab(int rows, int index = ShopTab::TAB_OTHER)
         {
             m_tabs.emplace_back(new ShopTab(&m_shop, index));
             ShopTab* tab = m_tabs.back().get();
-            m_shop.SetTab(index, tab);
             for (int i = 0; i < rows; ++i)
                 tab->AddItem(new ShopItem(&m_shop, ShopTest::Sku(ShopTest::NewUniqueId(), {100, "SCROLL_ROW", "Other", true, 1}),
                                           ShopTest::Deliverable(true)));
@@ -70,8 +57,6 @@ namespace
                 ShopItem::buttonWasSelected = true;
             Lift(tab);
         }
-
-        Ombrel::OmbrelRectangleT<long> m_window;
     };
 }
 

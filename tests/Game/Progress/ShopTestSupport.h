@@ -111,6 +111,9 @@ namespace ShopTest
             ShopItem::currentPurchaseItem = nullptr;
             ShopItem::buttonWasSelected = false;
             Ombrel::InventoryManager::GetInstance()->ClearMetaData();
+            // The shop was built before the test's files, font and screen: its rows' shared
+            // buttons are made again when a test needs them.
+            ShopItem::UnloadStaticContent();
             m_shop.Enter();
             m_shop.SetCurrentCategory(3);
             // The pack's effect table; without a sound device a started effect still takes
@@ -124,8 +127,6 @@ namespace ShopTest
         {
             m_rows.clear();
             m_tabs.clear();
-            for (int i = 0; i < 8; ++i)
-                m_shop.SetTab(i, nullptr);
             ShopItem::UnloadStaticContent();
             ShopItem::UnloadTextures();
             Ombrel::InventoryManager::GetInstance()->ClearMetaData();
@@ -135,6 +136,21 @@ namespace ShopTest
             game_work.pFont = m_savedFont;
             game_work.screenSize = m_savedScreen;
             AchievementTest::Fixture::TearDown();
+        }
+
+        // Leaves the shop through its back button, tab and menu, and lets it fade out; the
+        // back key's effects are taken.
+        void CloseShop()
+        {
+            const float frameTime = game_work.frameTime;
+            game_work.frameTime = 1.0f / 60.0f;
+            if (m_shop.GetCurrentCategory() >= 0)
+                m_shop.BackCalled();
+            m_shop.BackCalled();
+            for (int i = 0; i < 8 && m_shop.IsActive(); ++i)
+                m_shop.Update(*Game::GetInstance());
+            game_work.frameTime = frameTime;
+            TakeEffects();
         }
 
         // The effects started since the last call, in voice order.
@@ -182,5 +198,26 @@ namespace ShopTest
         std::unique_ptr<GameSound> m_sound;
         bool m_savedAudio = false;
         _Vector2<float> m_savedScreen;
+    };
+    // The same with the display's window at the logical 480 x 320, so that a touch's device
+    // position is its logical one.
+    class LogicalWindowFixture : public Fixture
+    {
+    protected:
+        void SetUp() override
+        {
+            Fixture::SetUp();
+            Ombrel::OmbrelRectangleT<long>& window = Window::Rect(Ombrel::DisplayManager::GetInstance());
+            m_window = window;
+            window = Ombrel::OmbrelRectangleT<long>(0, 0, 480, 320);
+        }
+        void TearDown() override
+        {
+            Window::Rect(Ombrel::DisplayManager::GetInstance()) = m_window;
+            Fixture::TearDown();
+        }
+
+    private:
+        Ombrel::OmbrelRectangleT<long> m_window;
     };
 }

@@ -1,0 +1,314 @@
+// The shop's catalogue: skus placed into tabs by category, the store entries a
+// synchronisation adds, the default and worn items, and the random quick pick.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <json/json.h>
+
+#include "Game/App/MersenneTwister.h"
+#include "Game/ShopScreens/PerkItem.h"
+#include "Game/ShopScreens/Shop.h"
+#include "Game/ShopScreens/ShopMissionItem.h"
+#include "Game/ShopScreens/ShopTab.h"
+#include "Source/File/FileManager.h"
+#include "Source/File/FileSystem_Direct.h"
+#include "Source/File/StringHash.h"
+#include "tests/Game/Progress/ShopTestSupport.h"
+
+namespace
+{
+    struct Sku
+    {
+        const char* deliverable;
+        const char* category;
+    };
+
+    class ShopCatalogue : public ShopTest::Fixture
+    {
+    protected:
+        void SetUp() override
+        {
+            ShopTest::Fixture::SetUp();
+            // Searched before the asset pack, so the test's catalogue replaces the pack's.
+            std::filesystem::create_directories(m_folder + "/override/xml");
+            Ombrel::FileSystem_Direct* files = new Ombrel::FileSystem_Direct();
+            files->Initialise("override/", true);
+            FileManager::GetInstance().AddSystem(files, StringHash("override"), 9);
+        }
+        void TearDown() override
+        {
+            m_built.reset();
+            game_work.pShop = &m_shop;
+            ShopTest::Fixture::TearDown();
+        }
+
+        // A catalogue of the skus, each with new unique identifiers and its own deliverable
+        // (unless told otherwise), then a shop built from it.
+        Shop& Build(const std::vector<Sku>& skus, bool deliverables = true, const char* extraCurrency = nullptr)
+        {
+            Json::Value root;
+            Json::Value currency;
+            currency["currency"]["identifier"] = COIN_CURRENCY_ID;
+            currency["currency"]["name"] = "Renamed";
+            root["currencies"].append(currency);
+            if (extraCurrency)
+            {
+                Json::Value extra;
+                extra["currency"]["identifier"] = extraCurrency;
+                extra["currency"]["name"] = "Gems";
+                root["currencies"].append(extra);
+                Json::Value empty;
+                empty["currency"]["identifier"] = "";
+                root["currencies"].append(empty);
+            }
+            root["deliverables"] = Json::Value(Json::arrayValue);
+            for (const Sku& s : skus)
+            {
+                Json::Value sku;
+                sku["sku"] = ShopTest::Sku(ShopTest::NewUniqueId(), {10, s.deliverable, s.category, true, 1});
+                root["skus"].append(sku);
+                Json::Value deliverable;
+                deliverable["deliverable"]["identifier"] = s.deliverable;
+                deliverable["deliverable"]["unique"] = true;
+                if (deliverables)
+                    root["deliverables"].append(deliverable);
+            }
+            Write(Json::StyledWriter().write(root));
+            return Rebuild();
+        }
+        void Write(const std::string& text) { std::ofstream(m_folder + "/override/xml/ios_store.json") << text; }
+        Shop& Rebuild()
+        {
+            m_built.reset();
+            m_built.reset(new Shop());
+            return *m_built;
+        }
+
+        // The deliverable identifiers of a tab's rows, in order.
+        static std::vector<std::string> Rows(Shop& shop, int tab)
+        {
+            std::vector<std::string> rows;
+            for (ShopItem* item : shop.GetTabPtr(tab)->GetItems())
+                rows.push_back(item->GetDeliverableIdentifier());
+            return rows;
+        }
+
+        std::unique_ptr<Shop> m_built;
+    };
+}
+
+TEST_F(ShopCatalogue, SkusGoToTheirTabsByCategoryInTheirGroups)
+{
+    Shop& shop = Build({{"LATE_HAT", "Fashion_1_1"},
+                        {"HAT", "Fashion_Head"},
+                        {"LATE_COAT", "Fashion_Body_1_1_5"},
+                        {"COAT", "Fashion_Body"},
+                        {"PLAIN_OLD", "VehicleUpgrades"},
+                        {"NEW_MAGNET_BIRD", "VehicleUpgrades_1_1"},
+                        {"PLAIN_NEW", "VehicleUpgrades_1_1"},
+                        {"MAGNET_MECH", "VehicleUpgrades"},
+                        {"PET", "Vorizuvs_1_1"},
+                        {"EXTRA", "OtherItems"},
+                        {"UNLOCK_MISSION_4", "MissionUnlockDifficulty_2"},
+                        {"GOLD", "Premium"},
+                        {"NOWHERE", "Nonsense"},
+                        {"LOWER_GADGET", "perks"}});
+    EXPECT_EQ(Rows(shop, 0), std::vector<std::string>({"HAT", "COAT", "LATE_HAT", "LATE_COAT"}));
+    EXPECT_EQ(Rows(shop, 1), std::vector<std::string>({"PET"}));
+    EXPECT_EQ(Rows(shop, 2), std::vector<std::string>({"MAGNET_MECH", "NEW_MAGNET_BIRD", "PLAIN_OLD", "PLAIN_NEW"}));
+    EXPECT_EQ(Rows(shop, 3), std::vector<std::string>({"EXTRA", "UNLOCK_MISSION_4"}));
+    EXPECT_EQ(Rows(shop, 4), std::vector<std::string>({"LOWER_GADGET"}));
+    EXPECT_EQ(Rows(shop, 7), std::vector<std::string>({"GOLD"}));
+    EXPECT_EQ(shop.GetItem("NOWHERE"), nullptr) << "an unplaced category leaves no row";
+    bool registered = false;
+    Ombrel::InAppStoreManager* store = Ombrel::InAppStoreManager::GetInstance();
+    for (s32 i = 0; i < store->GetPurchasableCount(); ++i)
+        registered = registered || std::string(store->GetPurchasableInfo(i)->GetProductDeliverableIdentifier()) == "NOWHERE";
+    EXPECT_TRUE(registered) << "its store entry stays";
+}
+
+TEST_F(ShopCatalogue, TheClassFollowsTheExactCategoryThenTheMissionPrefix)
+{
+    Shop& shop = Build({{"UNLOCK_MISSION_7", "Perks"},
+                        {"UNLOCK_MISSION_8", "MissionUnlockDifficulty_1"},
+                        {"LOWER_GADGET", "perks"},
+                        {"GADGET", "Perks"}});
+    struct
+    {
+        const char* id;
+        bool perk;
+        bool mission;
+    } const cases[] = {{"UNLOCK_MISSION_7", true, false},
+                       {"UNLOCK_MISSION_8", false, true},
+                       {"LOWER_GADGET", false, false},
+                       {"GADGET", true, false}};
+    for (const auto& c : cases)
+    {
+        ShopItem* item = shop.GetItem(c.id);
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_EQ(dynamic_cast<PerkItem*>(item) != nullptr, c.perk) << c.id;
+        EXPECT_EQ(dynamic_cast<ShopMissionItem*>(item) != nullptr, c.mission) << c.id;
+    }
+    EXPECT_EQ(shop.GetTabPtr(4)->GetItemsTotalSize(), 3);
+}
+
+TEST_F(ShopCatalogue, SkusNeedAMatchingDeliverableAndBannersANonEmptyList)
+{
+    Shop& withList = Build({{"SALE", "ShopAdBanners"}, {"TWIN", "OtherItems"}, {"TWIN", "OtherItems"}});
+    EXPECT_EQ(withList.GetBanner().GetSkus().size(), 1u);
+    EXPECT_EQ(Rows(withList, 3), std::vector<std::string>({"TWIN", "TWIN"})) << "two skus, two rows";
+
+    Shop& without = Build({{"SALE", "ShopAdBanners"}, {"LONELY", "OtherItems"}}, false);
+    EXPECT_TRUE(without.GetBanner().GetSkus().empty());
+    EXPECT_EQ(without.GetItem("LONELY"), nullptr);
+}
+
+TEST_F(ShopCatalogue, CurrenciesAreAddedOnceAndKeepWhatTheInventoryHolds)
+{
+    Coins() = 1234;
+    Build({}, true, "net.skarvel.test.gems");
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    ASSERT_NE(inventory->GetCurrencyPtr("net.skarvel.test.gems"), nullptr);
+    EXPECT_STREQ(inventory->GetCurrencyPtr("net.skarvel.test.gems")->name, "Gems");
+    EXPECT_STRNE(inventory->GetCurrencyPtr(COIN_CURRENCY_ID)->name, "Renamed");
+    EXPECT_EQ(inventory->GetCurrencyQty(COIN_CURRENCY_ID), 1234);
+}
+
+TEST_F(ShopCatalogue, ABrokenCatalogueGivesAShopWithoutCatalogueRows)
+{
+    for (const char* text : {" ", "{\"skus\": [", "[1, 2]", "{\"skus\": 5, \"deliverables\": {}}"})
+    {
+        Write(text);
+        Shop& shop = Rebuild();
+        for (int tab = 0; tab < 5; ++tab)
+            EXPECT_EQ(shop.GetTabPtr(tab)->GetItemsTotalSize(), 0) << text;
+    }
+}
+
+TEST_F(ShopCatalogue, ARandomItemIsPickedAcrossTheTabsUnboughtRows)
+{
+    // Quick-pick counts 0, 2, 0, 3 in tabs 0 to 3: n = r mod 5 picks tab 1's row n for n
+    // of 0 and 1, and tab 3's row n - 2 for n of 2 to 4.
+    for (int n = 0; n < 5; ++n)
+    {
+        u32 seed = 1;
+        for (;; ++seed)
+        {
+            MersenneTwister probe(seed);
+            if (probe.genrand_int31() % 5 == n)
+                break;
+        }
+        Shop& shop = Build({{"PET_A", "Vorizuvs"},
+                            {"PET_B", "Vorizuvs"},
+                            {"THING_A", "OtherItems"},
+                            {"THING_B", "OtherItems"},
+                            {"THING_C", "OtherItems"}});
+        std::vector<int> counts;
+        for (int tab = 0; tab < 8; ++tab)
+            counts.push_back(shop.GetTabPtr(tab)->GetQuickPickQTY());
+        ASSERT_EQ(counts, std::vector<int>({0, 2, 0, 3, 0, 0, 0, 0}));
+        const char* const expected[5] = {"PET_A", "PET_B", "THING_A", "THING_B", "THING_C"};
+        mt.init_genrand(seed);
+        ShopItem* given = shop.GiveItem("COLLECT_RND_ITEM");
+        ASSERT_NE(given, nullptr) << n;
+        EXPECT_STREQ(given->GetDeliverableIdentifier(), expected[n]) << n;
+    }
+    Shop& empty = Build({});
+    EXPECT_EQ(empty.GiveItem("COLLECT_RND_ITEM"), nullptr);
+}
+
+TEST_F(ShopCatalogue, ASynchronisationTakesEachAddedEntryOnce)
+{
+    Shop& shop = Build({});
+    Ombrel::InAppStoreManager* store = Ombrel::InAppStoreManager::GetInstance();
+    struct
+    {
+        const char* deliverable;
+        const char* category;
+        int tab;
+    } const added[] = {{"SYNC_PET", "Vorizuvs_1_1_5", 1},
+                       {"SYNC_BANNER", "ShopAdBanners", -1},
+                       {"SYNC_ODD", "Odd", -1},
+                       {"SYNC_GADGET", "Perks", 4},
+                       {"SYNC_UNLOCK", "MissionUnlockDifficulty_3", 3}};
+    for (const auto& a : added)
+    {
+        Ombrel::AppStoreItem entry;
+        entry.uniqueItemID = Ombrel::AsciiString(std::to_string(ShopTest::NewUniqueId()).c_str());
+        std::strncpy(entry.deliverableIdentifier, a.deliverable, sizeof entry.deliverableIdentifier - 1);
+        std::strncpy(entry.category, a.category, sizeof entry.category - 1);
+        entry.addedBySync = true;
+        store->AddPurchasableItem(&entry);
+    }
+    shop.UpdateItems();
+    shop.UpdateItems();
+    for (const auto& a : added)
+    {
+        int tab = -1;
+        for (int t = 0; t < 8; ++t)
+            if (shop.GetTabPtr(t)->GetItem(a.deliverable))
+                tab = t;
+        EXPECT_EQ(tab, a.tab) << a.deliverable;
+        if (tab >= 0)
+            EXPECT_EQ(shop.GetTabPtr(tab)->GetItemsTotalSize(), 1) << a.deliverable;
+    }
+    EXPECT_TRUE(dynamic_cast<PerkItem*>(shop.GetItem("SYNC_GADGET")) != nullptr);
+    ASSERT_EQ(shop.GetBanner().GetStoreIndices().size(), 1u);
+    EXPECT_STREQ(store->GetPurchasableInfo(shop.GetBanner().GetStoreIndices()[0])->GetProductDeliverableIdentifier(),
+                 "SYNC_BANNER");
+}
+
+TEST_F(ShopCatalogue, ASynchronisationRepairsWornItemsAndCashesPrestigeBadges)
+{
+    Shop& shop = Build({{"OLD_PET", "Vorizuvs"}, {"OWNED_HAT", "Fashion_Head"}});
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    Owned("OWNED_HAT") = 1;
+    Owned("PRESTIGE_BADGE") = 3;
+    inventory->EquipItem("OLD_PET", "CLOTHING_VORIZUV");
+    inventory->EquipItem("OWNED_HAT", "CLOTHING_HEAD");
+    inventory->EquipItem("LOST_COAT", "CLOTHING_BODY");
+    shop.UpdateItems();
+    std::string worn[3];
+    inventory->GetItem("CLOTHING_VORIZUV", worn[0]);
+    inventory->GetItem("CLOTHING_HEAD", worn[1]);
+    inventory->GetItem("CLOTHING_BODY", worn[2]);
+    EXPECT_EQ(worn[0], "4752") << "an unowned vorizuv, then no owned one found";
+    EXPECT_EQ(worn[1], "OWNED_HAT") << "owned and in the shop";
+    EXPECT_EQ(worn[2], "4732") << "no store entry for it: nothing owned found";
+    ASSERT_NE(inventory->GetItemPtr("PRESTIGE_BADGE"), nullptr);
+    EXPECT_EQ(inventory->GetItemPtr("PRESTIGE_BADGE")->qty, 0);
+}
+
+TEST_F(ShopCatalogue, DefaultsAreGivenOnlyAfterSynchronisingAndEmptySlotsAreFilled)
+{
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    game_work.shopSynced = false;
+    for (const char* id : {"4742", "4732", "4752"})
+        inventory->SetItemQty(id, 0);
+    Build({});
+    EXPECT_EQ(inventory->GetItemPtr("4742")->qty, 0)
+        << "not owned before the first synchronisation";
+    const char* const slots[3][2] = {
+        {"CLOTHING_HEAD", "DEFAULT_HEAD"}, {"CLOTHING_BODY", "DEFAULT_BODY"}, {"CLOTHING_VORIZUV", "VORIZUV_DEFAULT"}};
+    for (const auto& s : slots)
+    {
+        std::string worn;
+        inventory->GetItem(s[0], worn);
+        EXPECT_EQ(worn, s[1]);
+    }
+
+    Shop::SyncedCallback();
+    EXPECT_TRUE(game_work.shopSynced);
+    for (const char* id : {"4742", "4732", "4752"})
+    {
+        ASSERT_NE(inventory->GetItemPtr(id), nullptr) << id;
+        EXPECT_EQ(inventory->GetItemPtr(id)->qty, 1) << id;
+    }
+    game_work.shopSynced = false;
+}
