@@ -26,6 +26,9 @@
 //   <pass> notify <category> <text>                 the rest of the line as a notification of
 //                                                   the network layer (the probe handler gets
 //                                                   "notify <category> <text>")
+//   <pass> sync wait                                holds the pass until no synchronisation
+//                                                   with the online service is in flight
+//                                                   (the probe handler gets "sync wait")
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -200,6 +203,16 @@ namespace StandIn
                 in.get();
                 std::getline(in, text);
                 e.probe = "notify " + std::to_string(category) + " " + text;
+            }
+            else if (kind == "sync")
+            {
+                // "sync wait": holds the frame until no synchronisation with the online service
+                // is in flight.
+                std::string what;
+                in >> what;
+                if (what != "wait")
+                    return Fail(error, number, "expected wait");
+                e.probe = "sync wait";
             }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");
