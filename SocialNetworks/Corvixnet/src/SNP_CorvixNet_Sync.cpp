@@ -70,7 +70,18 @@ namespace Ombrel
                 host = host.substr(1, host.find(']') == std::string::npos ? std::string::npos : host.find(']') - 1);
             else if (host.find(':') != std::string::npos)
                 host = host.substr(0, host.find(':'));
-            return host == "localhost" || host == "::1" || host.compare(0, 4, "127.") == 0;
+            if (host == "localhost" || host == "::1")
+                return true;
+            // 127.0.0.0/8 written as an address, not a name that merely starts like one.
+            int dots = 0;
+            for (char c : host)
+            {
+                if (c == '.')
+                    ++dots;
+                else if (c < '0' || c > '9')
+                    return false;
+            }
+            return dots == 3 && host.compare(0, 4, "127.") == 0;
         }
 
         // The compact text of a value without the writer's closing line feed.

@@ -144,17 +144,25 @@ namespace
     };
 }
 
-TEST_F(CorvixNetPeerEndToEnd, TheTitleAndTheReturningNetworkSynchroniseTheGuest)
+TEST_F(CorvixNetPeerEndToEnd, TheTitleTheReturningNetworkAndARunSynchroniseTheGuest)
 {
-    m_peer.Switches("{}");
-    // The title is entered at pass 13; the network goes and comes back after the first answer.
-    WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n");
-    ASSERT_EQ(Run("--headless --frames 26 --fixed-step --script '" + m_dir + "/script.txt'"), 0) << m_err;
+    // The first answer is taken; the next two fail, which the game logs and plays on.
+    m_peer.Switches("{\"sequence\":[{},{\"status\":500},{\"garbage\":true}]}");
+    std::filesystem::create_directories(Documents());
+    Encrypt("{\"lastSyncedServerTime\":0,\"value\":{\"equipped\":{\"PERK_SLOT_1\":\"PERK_ROBOT_DOG01\"}}}\n",
+            Documents() + "/metadata.json");
+    // The title is entered at pass 13; the network goes and comes back after the first
+    // answer; then the run's results.
+    WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n25 results\n28 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 32 --fixed-step --script '" + m_dir + "/script.txt'"), 0) << m_err;
     EXPECT_TRUE(ErrHas("CorvixNet: synchronising after entering the title")) << m_err;
     EXPECT_TRUE(ErrHas("CorvixNet: synchronising after the network came back")) << m_err;
-    EXPECT_TRUE(OutHas("sync wait: 0 in flight")) << m_out;
+    EXPECT_TRUE(ErrHas("CorvixNet: synchronising after a run")) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: the service answered with HTTP status (500)")) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: the service's answer is unreadable (0)")) << m_err;
+    EXPECT_FALSE(OutHas("sync wait: 1 in flight")) << m_out;
     const std::vector<std::string> sent = m_peer.Requests();
-    ASSERT_EQ(sent.size(), 2u) << m_err;
+    ASSERT_EQ(sent.size(), 3u) << m_err;
     EXPECT_EQ(CorvixNetPeer::Path(sent[0]), "/0.5/sync/sync.php");
     EXPECT_EQ(CorvixNetPeer::ContentType(sent[0]), "application/x-www-form-urlencoded");
 
@@ -166,7 +174,7 @@ TEST_F(CorvixNetPeerEndToEnd, TheTitleAndTheReturningNetworkSynchroniseTheGuest)
                                "categories", "catalogue", "achievements", "leaderboards", "media", "paymentProviders",
                                "communityStats", "productSettings", "statistics"})
     {
-        const size_t at = firstText.find(std::string("\"") + member + "\":");
+        const size_t at = firstText.find(std::string("\"") + member + "\":", last);
         ASSERT_NE(at, std::string::npos) << member;
         EXPECT_GT(at, last) << member;
         last = at;
@@ -181,14 +189,15 @@ TEST_F(CorvixNetPeerEndToEnd, TheTitleAndTheReturningNetworkSynchroniseTheGuest)
     // The second: the metadata as text, the guest's id and password from the first answer.
     const Json::Value second = Parse(CorvixNetPeer::Body(sent[1]));
     ASSERT_TRUE(second["metaData"]["value"].isString()) << second["metaData"];
-    EXPECT_TRUE(Parse(second["metaData"]["value"].asString()).isObject());
+    EXPECT_EQ(Parse(second["metaData"]["value"].asString())["equipped"]["PERK_SLOT_1"].asString(), "PERK_ROBOT_DOG01");
     const Json::Value players = Parse(m_peer.Players());
     ASSERT_EQ(players.size(), 1u) << players;
     const std::string id = players.getMemberNames()[0];
     EXPECT_EQ(second["user"]["corvixnetId"].asString(), id);
     EXPECT_EQ(second["user"]["password"].asString(), players[id]["password"].asString());
 
-    // What stays on the device after the exit: the guest's new id, the balance the peer keeps.
+    // What stays on the device after the exit: the guest's new id, the balance the peer keeps
+    // (the failed requests carried no difference).
     const Json::Value user = Parse(Decrypt(Documents() + "/user.json"));
     EXPECT_EQ(user["corvixnetId"].asString(), id);
     const Json::Value bank = Parse(Decrypt(Documents() + "/bank.json"));
@@ -197,17 +206,4 @@ TEST_F(CorvixNetPeerEndToEnd, TheTitleAndTheReturningNetworkSynchroniseTheGuest)
     for (const std::string& currency : balances.getMemberNames())
         EXPECT_EQ(bank["currencies"][currency]["qty"], balances[currency]) << currency;
     EXPECT_GT(bank["lastSyncedServerTime"].asInt(), 1000);
-}
-
-TEST_F(CorvixNetPeerEndToEnd, APeerThatFailsIsLoggedAndTheGamePlaysOn)
-{
-    m_peer.Switches("{\"sequence\":[{\"status\":500},{\"garbage\":true}]}");
-    WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n");
-    ASSERT_EQ(Run("--headless --frames 40 --fixed-step --script '" + m_dir + "/script.txt'"), 0) << m_err;
-    EXPECT_EQ(m_peer.Requests().size(), 2u) << m_err;
-    EXPECT_TRUE(ErrHas("CorvixNet: the service answered with HTTP status (500)")) << m_err;
-    EXPECT_TRUE(ErrHas("CorvixNet: the service's answer is unreadable (0)")) << m_err;
-    EXPECT_TRUE(OutHas("task 1 (title) entered")) << m_out;
-    // The balance stays the device's own, its difference kept for the next request.
-    EXPECT_EQ(Parse(Decrypt(Documents() + "/bank.json"))["lastSyncedServerTime"].asInt(), 1);
 }

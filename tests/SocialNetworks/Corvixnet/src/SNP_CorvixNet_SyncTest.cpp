@@ -273,7 +273,7 @@ TEST_F(CorvixNetSync, TheRequestCarriesTheChangesInTheProtocolsOrder)
     size_t last = 0;
     for (const char* member : order)
     {
-        const size_t at = text.find(std::string("\"") + member + "\":");
+        const size_t at = text.find(std::string("\"") + member + "\":", last);
         ASSERT_NE(at, std::string::npos) << member;
         EXPECT_GT(at, last) << member;
         last = at;
@@ -310,8 +310,8 @@ TEST_F(CorvixNetSync, AfterTheFirstHandledAnswerTheMetadataTravelsAsText)
     // Until any answer of the run was handled the metadata is reported as never synced.
     if (Ombrel::SyncWrapper::GetNumberOfSyncs() == 0)
         EXPECT_EQ(Request()["metaData"], ParseOrFail("{\"lastSyncedServerTime\":0}"));
-    Ombrel::SyncWrapper* sync = new Ombrel::SyncWrapper(Recorder());
-    sync->OnAnswerHandled(false);
+    Ombrel::HttpRequest request;
+    Ombrel::SyncWrapper::CreateSync(request, Recorder())->OnAnswerHandled(false);
     ASSERT_GT(Ombrel::SyncWrapper::GetNumberOfSyncs(), 0);
     Ombrel::InventoryManager::GetInstance()->GetInventoryMetaData()[Ombrel::AsciiString("PERK_SLOT_1")] =
         Ombrel::AsciiString("PERK_MAGNET01");

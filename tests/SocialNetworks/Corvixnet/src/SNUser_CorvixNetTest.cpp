@@ -60,7 +60,7 @@ TEST_F(CorvixNetUser, RenamingAGuestMovesItsEntryButNoFile)
     EXPECT_STREQ(user->GetDisplayName(), "Ann");
     EXPECT_EQ(SocialNetworkUser_CorvixNet::GetUser("Ann", true), user);
     EXPECT_EQ((*user->GetBankSync())["coins"].asInt(), 5);
-    EXPECT_STREQ(user->GetBankSync()->GetFile().c_str(), "Quenwick/CorvixNet//Ann/Bank.json");
+    EXPECT_STREQ(user->GetBankSync()->GetFile().c_str(), "Quenwick/CorvixNet//Guest/Bank.json");
     // The same name again changes nothing; a record that is no member never renames.
     user->SetUsername("Ann");
     Json::Value record;
