@@ -4,94 +4,37 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Statistics.h"
-#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
-#include "Source/File/FileManager.h"
-#include "Source/File/FileSystem_Direct.h"
-#include "Source/File/StringHash.h"
 #include "Source/Security/base64/Base64.h"
+#include "bench/CorvixNetBenchClient.h"
 
 namespace
 {
-    const char* SyncBenchKeys(const char*) { return "0123456789abcdef"; }
-
-    class SyncBenchClient
+    // The guest owns every item once with an unsent difference and has 1,000 events recorded.
+    void FillSyncBench(CorvixNetBenchClient& bench)
     {
-    public:
-        SyncBenchClient()
+        Json::Value& owned = bench.m_user->GetInventorySync()->GetRef("items");
+        for (int i = 0; i < 200; ++i)
         {
-            char pattern[] = "/tmp/sync-bench-XXXXXX";
-            m_dir = mkdtemp(pattern);
-            m_saved = std::filesystem::current_path();
-            std::filesystem::current_path(m_dir);
-            std::filesystem::create_directories("xml");
-            std::string items;
-            for (int i = 0; i < 200; ++i)
-            {
-                char entry[160];
-                std::snprintf(entry, sizeof entry,
-                              "%s\"ITEM%03d\":{\"catalogueId\":\"ITEM%03d\",\"name\":\"n\",\"description\":\"d\","
-                              "\"cost\":\"1\",\"isBoughtWithCurrencyId\":\"bench.coins\"}",
-                              i ? "," : "", i, i);
-                items += entry;
-            }
-            FILE* offline = std::fopen("xml/offline.json", "w");
-            std::fprintf(offline,
-                         "{\"catalogue\":{\"lastSyncedServerTime\":1,\"items\":{%s}},"
-                         "\"currencies\":{\"lastSyncedServerTime\":1,\"currencies\":{\"bench.coins\":{}}},"
-                         "\"bank\":{\"lastSyncedServerTime\":1,\"currencies\":{\"bench.coins\":{\"qty\":1000}}}}",
-                         items.c_str());
-            std::fclose(offline);
-            FileManager& files = FileManager::GetInstance();
-            Ombrel::FileSystem_Direct* base = new Ombrel::FileSystem_Direct();
-            base->Initialise("", true);
-            files.AddSystem(base, StringHash("base"), 3);
-            Ombrel::FileSystem_Direct* save = new Ombrel::FileSystem_Direct();
-            save->Initialise("", false);
-            files.AddSystem(save, StringHash("save"), 1);
-            Ombrel::SetCorvixNetKeySource(&SyncBenchKeys, nullptr);
-            Ombrel::RegisterCorvixNet();
-            m_client = Ombrel::SNP_CorvixNet::GetInstance();
-            std::fprintf(stderr, "(the client's start-up log follows)\n");
-            m_client->Initialize();
-            m_user = m_client->GetSignedInCorvixNetUser();
-            Json::Value& owned = m_user->GetInventorySync()->GetRef("items");
-            for (int i = 0; i < 200; ++i)
-            {
-                char id[16];
-                std::snprintf(id, sizeof id, "ITEM%03d", i);
-                owned[id]["count"] = 1;
-                owned[id]["differenceSinceLastSync"] = i % 3 + 1;
-            }
-            Ombrel::CorvixNet_Statistics* statistics = Ombrel::CorvixNet_Statistics::GetInstance();
-            for (int i = 0; i < 1000; ++i)
-                statistics->CreateEvent("ITEM" + std::to_string(i % 200), Ombrel::IMPRESSION);
+            char id[16];
+            std::snprintf(id, sizeof id, "ITEM%03d", i);
+            owned[id]["count"] = 1;
+            owned[id]["differenceSinceLastSync"] = i % 3 + 1;
         }
-        ~SyncBenchClient()
-        {
-            Ombrel::SocialNetworkManager::GetInstance()->Destroy();
-            FileManager::GetInstance().ClearSystems();
-            std::filesystem::current_path(m_saved);
-            std::filesystem::remove_all(m_dir);
-        }
-
-        std::string m_dir;
-        std::filesystem::path m_saved;
-        Ombrel::SNP_CorvixNet* m_client = nullptr;
-        Ombrel::SocialNetworkUser_CorvixNet* m_user = nullptr;
-    };
+        Ombrel::CorvixNet_Statistics* statistics = Ombrel::CorvixNet_Statistics::GetInstance();
+        for (int i = 0; i < 1000; ++i)
+            statistics->CreateEvent("ITEM" + std::to_string(i % 200), Ombrel::IMPRESSION);
+    }
 
     void BM_SyncRequestOf200ItemsAnd1000Events(benchmark::State& state)
     {
-        SyncBenchClient bench;
+        CorvixNetBenchClient bench("", 1000);
+        FillSyncBench(bench);
         for (auto _ : state)
             benchmark::DoNotOptimize(bench.m_client->GetSyncUpData(bench.m_user));
     }
@@ -99,7 +42,8 @@ namespace
 
     void BM_SyncAnswerOf200Items(benchmark::State& state)
     {
-        SyncBenchClient bench;
+        CorvixNetBenchClient bench("", 1000);
+        FillSyncBench(bench);
         std::string items;
         for (int i = 0; i < 200; ++i)
         {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/Support/PythonHelper.h"
+
 class CorvixNetPeer
 {
 public:
@@ -26,25 +28,11 @@ public:
         if (!mkdtemp(pattern))
             return;
         m_dir = pattern;
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
-            return;
-        const std::string script = std::string(OMBREL_SOURCE_DIR) + "/tests/Support/corvixnet_peer.py";
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            dup2(toChild[0], 0);
-            dup2(fromChild[1], 1);
-            close(toChild[1]);
-            close(fromChild[0]);
-            execlp("python3", "python3", script.c_str(), m_dir.c_str(), key.c_str(), iv.c_str(),
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        m_stdin = toChild[1];
-        if (FILE* out = fdopen(fromChild[0], "r"))
+        PythonHelper helper;
+        FILE* out = helper.Start("corvixnet_peer.py", {m_dir, key, iv});
+        m_pid = helper.pid;
+        m_stdin = helper.input;
+        if (out)
         {
             if (std::fscanf(out, "PORTS %d %d", &m_httpsPort, &m_httpPort) != 2)
                 m_httpsPort = m_httpPort = 0;
