@@ -30,6 +30,9 @@
 //                                                   one-post news feed, handed to the social
 //                                                   layer's news-loaded callback (the probe
 //                                                   handler gets "news <text>")
+//   <pass> sync wait                                holds the pass until no synchronisation
+//                                                   with the online service is in flight
+//                                                   (the probe handler gets "sync wait")
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -211,6 +214,16 @@ namespace StandIn
                 in.get();
                 std::getline(in, text);
                 e.probe = "news " + text;
+            }
+            else if (kind == "sync")
+            {
+                // "sync wait": holds the frame until no synchronisation with the online service
+                // is in flight.
+                std::string what;
+                in >> what;
+                if (what != "wait")
+                    return Fail(error, number, "expected wait");
+                e.probe = "sync wait";
             }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");

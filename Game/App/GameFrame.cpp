@@ -12,6 +12,7 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/DemoScene.h"
 #include "Game/App/Input.h"
+#include "Game/App/OnlineSync.h"
 #include "Game/App/SplashScreens.h"
 #include "Game/App/TaskManager.h"
 #include "Game/Missions/MissionManager.h"
@@ -48,6 +49,7 @@ void Game::Update(float dt)
 {
     ++m_updates;
     Ombrel::SocialNetworkManager::GetInstance()->Update();
+    WatchNetworkForOnlineService();
     UpdateUploadTimer(IsGameCenterOnline(), game_work.gameCenterUploadTimer);
     UpdateUploadTimer(IsOpenFeintOnline(), game_work.openFeintUploadTimer);
 

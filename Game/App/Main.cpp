@@ -25,6 +25,8 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/FriendsList.h"
 #include "PlatformStandIn/StandIn.h"
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+#include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "PlatformStandIn/screen/screen.h"
 #include "Source/File/IFile_Direct.h"
 #include "Source/Input/InputManager.h"
@@ -257,6 +259,21 @@ namespace
         {
             if (game_work.pPlayer && Game::GetInstance())
                 game_work.pPlayer->HurtPlayer(*Game::GetInstance(), nullptr);
+            return;
+        }
+        // "sync wait": the frame waits, running the online service's client, until no
+        // synchronisation is in flight; a peer that does not answer in 20 s is reported.
+        if (path == "sync wait")
+        {
+            Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
+            const std::time_t giveUp = std::time(nullptr) + 20;
+            while (client && Ombrel::SyncWrapper::GetSyncsInFlight() > 0 && std::time(nullptr) < giveUp)
+            {
+                client->Update();
+                usleep(2000);
+            }
+            std::printf("sync wait: %zu in flight\n", Ombrel::SyncWrapper::GetSyncsInFlight());
+            std::fflush(stdout);
             return;
         }
         // "notify <category> <text>": nothing of the game raises notifications itself.

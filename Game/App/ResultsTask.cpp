@@ -3,6 +3,7 @@
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/OnlineSync.h"
 #include "Game/App/TaskDrawing.h"
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
@@ -26,7 +27,10 @@ void ResultsTask::Enter(Game& game)
 {
     long previous = game_work.pTaskManager ? game_work.pTaskManager->GetLastTask() : -1;
     if (previous != 7)
+    {
         ResultsTaskPostDistances();
+        SynchroniseOnlineService("a run");
+    }
     if (game_work.pResults)
     {
         if (previous == 7)

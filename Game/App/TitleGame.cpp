@@ -17,6 +17,7 @@
 #include "Game/Screens/TitleMenu.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/StringHash.h"
+#include "Game/App/OnlineSync.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
 
@@ -33,6 +34,7 @@ void TitleGame::Enter(Game& game)
     {
         DemoScene::Load();
         s_demoSceneLoaded = true;
+        SynchroniseOnlineService("entering the title");
     }
     game_work.snapshotRefresh = true;
     if (!game_work.pTaskManager || game_work.pTaskManager->GetLastTask() != 7)

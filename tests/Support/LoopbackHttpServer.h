@@ -17,6 +17,7 @@
 #include <string>
 
 #include "Source/Network/HttpClient/HttpClient.h"
+#include "tests/Support/PythonHelper.h"
 
 class LoopbackServer
 {
@@ -56,25 +57,10 @@ private:
             return;
         m_dir = pattern;
         m_caFile = m_dir + "/ca.pem";
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
-            return;
-        const std::string script =
-            std::string(OMBREL_SOURCE_DIR) + "/tests/Support/loopback_http_server.py";
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            dup2(toChild[0], 0);
-            dup2(fromChild[1], 1);
-            close(toChild[1]);
-            close(fromChild[0]);
-            execlp("python3", "python3", script.c_str(), m_dir.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        m_stdin = toChild[1];
-        FILE* out = fdopen(fromChild[0], "r");
+        PythonHelper helper;
+        FILE* out = helper.Start("loopback_http_server.py", {m_dir});
+        m_pid = helper.pid;
+        m_stdin = helper.input;
         if (out)
         {
             if (std::fscanf(out, "PORTS %d %d %d %d %d", &m_httpPort, &m_httpsPort, &m_wrongPort, &m_closedPort,

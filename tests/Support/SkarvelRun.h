@@ -482,12 +482,14 @@ namespace SkarvelRun
         {
             const std::string key = "Rw4dK9pL2mX7qT1z", iv = "Vb3nH8jC5gF2sD6a";
             const std::string data = m_dir + "/run/data";
-            std::filesystem::create_directories(data + "/savedir");
+            // The guest's folder of the online service's documents.
+            const std::string guest = data + "/savedir/quenwick/corvixnet/skarvel/guest";
+            std::filesystem::create_directories(guest);
             std::ofstream(data + "/servicekeys.txt") << "CorvixNetLocalKey=" << key << "\nCorvixNetLocalIV=" << iv << "\n";
             const std::string more = second.empty() ? "" : "\",\"PERK_SLOT_2\":\"" + second;
             return WriteDocument("{\"lastSyncedServerTime\":0,\"value\":{\"equipped\":{\"PERK_SLOT_1\":\"" + item +
                                      more + "\"}}}\n",
-                                 data + "/savedir/metadata.json", key, iv, m_dir + "/padded.bin");
+                                 guest + "/metadata.json", key, iv, m_dir + "/padded.bin");
         }
 
         // Gives the next Run a copy of the asset pack whose offline service reply names these

@@ -51,6 +51,8 @@ namespace Ombrel
         }
     }
 
+    const char* GetCorvixNetSetting(const char* name) { return s_keyLookup && name ? s_keyLookup(name) : nullptr; }
+
     void SetCorvixNetKeySource(CorvixNetKeyLookup lookup, CorvixNetKeyStore store)
     {
         s_keyLookup = lookup;

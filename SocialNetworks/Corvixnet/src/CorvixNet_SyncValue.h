@@ -31,6 +31,8 @@ namespace Ombrel
     extern const char* const CORVIXNET_NET_IV;
     extern const char* const CORVIXNET_LOCAL_KEY;
     extern const char* const CORVIXNET_LOCAL_IV;
+    // Another installation setting through the same lookup; null when it is not set.
+    const char* GetCorvixNetSetting(const char* name);
     // Takes effect at the next call of either accessor.
     void SetCorvixNetKeySource(CorvixNetKeyLookup lookup, CorvixNetKeyStore store);
     AESEncryptionCBC* GetNetEncryptionLib();

@@ -1,9 +1,10 @@
 #pragma once
 // The online service's client: a social-network provider of type 4096 and the inventory
 // provider, so the game's coins and items live in the signed-in user's documents. It owns
-// the service's cache documents and signs in the user named in "corvixnet.json", or the
-// guest. No request is sent from here: only the local documents are kept.
+// the service's cache documents, signs in the user named in "corvixnet.json", or the
+// guest, and reconciles the documents with the service through one encrypted request.
 
+#include <list>
 #include <map>
 #include <string>
 
@@ -19,6 +20,21 @@ namespace Ombrel
 {
     class HttpClient;
 
+    // A text message from the service, waiting for the dashboard.
+    struct CorvixnetMessage
+    {
+        std::string subject;
+        std::string message;
+    };
+    extern std::list<CorvixnetMessage> corvixnetMessages;
+
+    // The installation settings of the service's endpoint, read through the key source.
+    extern const char* const CORVIXNET_CA_FILE;
+    // The setting naming the host (and port) of a stage: this prefix and the stage's name.
+    extern const char* const CORVIXNET_HOST_PREFIX;
+    // Seconds a whole synchronisation transfer may take.
+    extern const char* const CORVIXNET_TIME_LIMIT;
+
     class SNP_CorvixNet : public SocialNetworkProvider
     {
     public:
@@ -33,10 +49,27 @@ namespace Ombrel
         void Initialize() override;
         // Releases the service's documents and users, then what the base holds.
         void Destroy() override;
-        // No request is sent from here yet.
-        void Connect() override {}
+        void Update() override;
+        void Connect() override;
         bool LaunchDashboardPage(SocialNetworkDashboardPage, const char*) override { return false; }
         bool IsInitialised() const { return m_isInitialised; }
+
+        void Synchronize(SynchronizedCallback callback) override;
+        void Synchronize(SynchronizedCallback callback, SocialNetworkUser_CorvixNet* user);
+        void AddKeyValuePair(const char* key, const char* value) override;
+        void SendAllKeyValuePairs() override;
+        bool HasKeyValuePair(const char* key) override;
+        const char* GetKeyValuePair(const char* key) override;
+        const char* GetCountry();
+        const char* GetLanguage() const { return m_language.c_str(); }
+        void Logout();
+        void LoginGuest();
+        bool IsUserSigningIn() const { return m_signingInUser != nullptr; }
+
+        // The synchronisation endpoint chosen from the provider setting "SERVER" and the
+        // stage's host setting; empty when that stage has no host, and nothing is sent.
+        static const std::string& GetSyncUrl();
+        static std::string ChooseSyncUrl(const char* server);
 
         // The path of a file in the service's folder, the game's folder or a user's folder;
         // the bare file name when the file layer reports no save root.
@@ -45,10 +78,25 @@ namespace Ombrel
         static AsciiString GetCorvixNetGameUserPathFile(const char* file, const char* userName);
 
         void InitCacheFiles();
+        void FillDeviceData();
         void WriteCacheFile();
         void ProcessOfflineFile();
         void ResetBankTimestamp();
         void ProcessSyncResponse(SocialNetworkUser_CorvixNet* user, const Json::Value& json);
+        bool ProcessSyncError(SocialNetworkUser_CorvixNet* user, int error);
+        void ParseMessages(SocialNetworkUser_CorvixNet* user);
+        // The request body for user: the request document, encrypted and encoded.
+        std::string GetSyncUpData(SocialNetworkUser_CorvixNet* user);
+        // The request document as compact text, its members in the protocol's order.
+        std::string GetSyncUpJson(SocialNetworkUser_CorvixNet* user);
+        static std::string EncryptString(const std::string& jsonData);
+        // The Base64 text in buffer becomes the decrypted text; false, buffer untouched, when
+        // it decodes to no bytes or to a length that is no multiple of the cipher's block.
+        static bool DecryptResponse(std::string& buffer);
+        // Whether every member the answer's handling reads has the type it expects.
+        static bool IsReadableAnswer(const Json::Value& answer);
+        // "error" as a number: an integer, the decimal value of a text, else 0.
+        static int AnswerError(const Json::Value& answer);
 
         void SetSignedInUser(SocialNetworkUser_CorvixNet* user);
         SocialNetworkUser_CorvixNet* GetSignedInCorvixNetUser() const;
@@ -66,13 +114,17 @@ namespace Ombrel
         SyncValue* GetCatalogue() const { return m_catalogue; }
         SyncValue* GetCategories() const { return m_categories; }
         SyncValue* GetCurrencies() const { return m_currencies; }
+        SyncValue* GetMedia() const { return m_media; }
+        SyncValue* GetPaymentProviders() const { return m_paymentProviders; }
+        SyncValue* GetProductSettings() const { return m_productSettings; }
         SyncValue* GetLeaderboards() const { return m_leaderboards; }
         SyncValue* GetAchievements() const { return m_achievements; }
         const Json::Value& GetMetaCache() const { return m_metaCache; }
         const std::map<AsciiString, AsciiString>& GetOldUIDRemap() const { return m_oldUIDRemap; }
 
-        // Null until the client makes its HTTP client when it connects.
         HttpClient* GetHttpClient() const { return m_httpClient; }
+        u64 GetLastSynced() const { return m_lastSynced; }
+        u64 GetLastSyncAttempt() const { return m_lastSyncAttempt; }
         u32 GetFailedSyncCount() const { return m_failedSyncCount; }
         void SetFailedSyncCount(u32 count) { m_failedSyncCount = count; }
         // Judges a synchronisation answer and answers the caller; true when the service took
@@ -89,6 +141,8 @@ namespace Ombrel
         SNP_CorvixNet& operator=(const SNP_CorvixNet&) = delete;
 
         static void NoCallback() {}
+        static void NoSyncCallback(SocialNetworkErrorType, int) {}
+        void ApplyAnswer(SocialNetworkUser_CorvixNet* user, const Json::Value& json, bool snapshot);
 
         AsciiString m_language;
         AsciiString m_country;
@@ -108,6 +162,8 @@ namespace Ombrel
         u64 m_lastSyncAttempt;
         u32 m_failedSyncCount;
         HttpClient* m_httpClient;
+        SocialNetworkUser_CorvixNet* m_signingInUser;
+        SynchronizedCallback m_callback;
         std::map<AsciiString, AsciiString> m_oldUIDRemap;
     };
 

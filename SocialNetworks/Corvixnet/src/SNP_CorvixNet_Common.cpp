@@ -10,6 +10,7 @@
 #include "Source/InAppStore/InAppStoreManager.h"
 #include "Source/InAppStore/StringUtils.h"
 #include "Source/InventoryManager/InventoryManager.h"
+#include "Source/Network/HttpClient/HttpClient.h"
 
 namespace Ombrel
 {
@@ -19,12 +20,14 @@ namespace Ombrel
 
         const char* const CORVIXNET_FOLDER = "Quenwick/CorvixNet/";
 
+        // Without a save root the folder stays, relative to the file layer's save folder: bare
+        // names would let every user's documents overwrite each other's.
         AsciiString PathInFolder(const char* folder, const char* file)
         {
             char root[512] = {};
             if (FileManager::GetInstance().GetSaveRootDirectory(root, folder, true, false))
                 return AsciiString(root) + AsciiString(file);
-            return AsciiString(file);
+            return AsciiString(folder) + AsciiString(file);
         }
 
         const char* ProductId()
@@ -64,7 +67,8 @@ namespace Ombrel
           m_syncAtTime(0),
           m_lastSyncAttempt(0),
           m_failedSyncCount(0),
-          m_httpClient(nullptr)
+          m_httpClient(HttpClient::CreateInstance()),
+          m_signingInUser(nullptr)
     {
     }
 
@@ -133,6 +137,9 @@ namespace Ombrel
 
     void SNP_CorvixNet::Destroy()
     {
+        // Requests still in flight are dropped with the HTTP client: no callback follows.
+        delete m_httpClient;
+        m_httpClient = nullptr;
         SyncValue** documents[9] = {&m_device, &m_catalogue, &m_categories, &m_currencies, &m_media,
                                     &m_paymentProviders, &m_leaderboards, &m_achievements, &m_productSettings};
         for (SyncValue** document : documents)
@@ -151,7 +158,10 @@ namespace Ombrel
     void SNP_CorvixNet::InitCacheFiles()
     {
         if (!m_device)
+        {
             m_device = new SyncValue(GetCorvixNetGlobalPathFile("Device.json").c_str(), false, true);
+            FillDeviceData();
+        }
         struct
         {
             SyncValue** document;
@@ -196,78 +206,13 @@ namespace Ombrel
             return;
         Json::Value json;
         ParseJsonText(text, json);
-        ProcessSyncResponse(GetSignedInCorvixNetUser(), json);
+        ApplyAnswer(GetSignedInCorvixNetUser(), json, true);
     }
 
     void SNP_CorvixNet::ResetBankTimestamp()
     {
         if (SocialNetworkUser_CorvixNet* user = GetSignedInCorvixNetUser())
             user->GetBankSync()->GetRef("lastSyncedServerTime") = 0;
-    }
-
-    void SNP_CorvixNet::ProcessSyncResponse(SocialNetworkUser_CorvixNet* user, const Json::Value& json)
-    {
-        if (!user)
-            return;
-        const Json::Value& userRecord = JsonMember(json, "user");
-        if (!userRecord.isNull())
-            user->SetSyncDownChanges(userRecord);
-        if (!JsonMember(json, "catalogue").isNull())
-            m_catalogue->SetFromSyncDown(json["catalogue"]);
-        if (!JsonMember(json, "categories").isNull())
-            m_categories->SetFromSyncDown(json["categories"]);
-
-        const Json::Value& inventory = JsonMember(json, "inventory");
-        if (!inventory.isNull())
-        {
-            SyncValue* document = user->GetInventorySync();
-            const Json::Value& items = JsonMember(inventory, "items");
-            if (items.isObject())
-            {
-                Json::Value& local = MakeObject(document->GetRef("items"));
-                for (const std::string& id : items.getMemberNames())
-                    ObjectMember(local, id.c_str())["count"] = JsonMember(items[id], "count");
-            }
-            document->GetRef("lastSyncedServerTime") = JsonInt(JsonMember(inventory, "lastSyncedServerTime"), 0);
-            document->SaveToFile();
-        }
-
-        if (!JsonMember(json, "currencies").isNull())
-            m_currencies->SetFromSyncDown(json["currencies"]);
-
-        const Json::Value& bank = JsonMember(json, "bank");
-        if (!bank.isNull())
-        {
-            SyncValue* document = user->GetBankSync();
-            // A missing time stamp would leave the bank without one, which the next start reads
-            // as a damaged document.
-            document->GetRef("lastSyncedServerTime") = JsonInt(JsonMember(bank, "lastSyncedServerTime"), 0);
-            const Json::Value& currencies = JsonMember(bank, "currencies");
-            if (currencies.isObject())
-            {
-                Json::Value& local = MakeObject(document->GetRef("currencies"));
-                for (const std::string& id : currencies.getMemberNames())
-                    ObjectMember(local, id.c_str())["qty"] = JsonInt(JsonMember(currencies[id], "qty"), 0);
-            }
-            document->SaveToFile();
-        }
-
-        const Json::Value& metaData = JsonMember(json, "metaData");
-        if (!metaData.isNull())
-        {
-            Json::Value copy = metaData;
-            const Json::Value& value = JsonMember(copy, "value");
-            if (!value.isNull())
-            {
-                Json::Value parsed;
-                if (!value.isString() || !ParseJsonText(value.asString(), parsed))
-                    parsed = Json::Value();
-                copy["value"] = parsed;
-            }
-            user->GetMetaDataSync()->ForceSetFromSyncDown(copy);
-        }
-
-        UpdateInventory(Delegate0<void>(&SNP_CorvixNet::NoCallback), user);
     }
 
     void SNP_CorvixNet::SetSignedInUser(SocialNetworkUser_CorvixNet* user)
@@ -499,16 +444,5 @@ namespace Ombrel
             }
         }
         callback();
-    }
-}
-
-namespace Ombrel
-{
-    bool SNP_CorvixNet::OnSyncResponse(HttpRequest*, HttpResponse*, SynchronizedCallback callback)
-    {
-        // Stand-in until the answer's decoding lands: every answer counts as unreadable, so
-        // the stashed differences go back and travel with the next request.
-        callback(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0);
-        return false;
     }
 }

@@ -1,6 +1,6 @@
 // The client in the running game, headless: the guest's documents under the installation's
 // key pair, readable by an outside tool, and a metadata document written by that tool
-// taken in at the next start.
+// taken in at the next start; the synchronisations with the local peer of the service.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
 #include "Source/File/StringHash.h"
+#include "tests/Support/CorvixNetPeer.h"
 #include "tests/Support/SkarvelRun.h"
 
 namespace
@@ -32,7 +34,8 @@ namespace
                                                         << "\n";
         }
         std::string Data() const { return m_dir + "/run/data"; }
-        std::string Documents() const { return Data() + "/savedir"; }
+        std::string Global() const { return Data() + "/savedir/quenwick/corvixnet"; }
+        std::string Documents() const { return Global() + "/skarvel/guest"; }
 
         // openssl's view of a document: the plain text up to its first NUL.
         std::string Decrypt(const std::string& file)
@@ -57,8 +60,10 @@ TEST_F(CorvixNetEndToEnd, TheGuestsDocumentsAreWrittenUnderTheInstallationsKeys)
 {
     ASSERT_EQ(Run("--headless --frames 20 --fixed-step"), 0) << m_err;
     EXPECT_TRUE(ErrHas("CorvixNet: Guest signed in")) << m_err;
+    // No host of the service is set: nothing is sent, and the log says so.
+    EXPECT_TRUE(ErrHas("no host for the service stage \"live\": nothing is sent")) << m_err;
     EXPECT_FALSE(OutHas("robot dog: state")) << m_out;
-    EXPECT_EQ(SkarvelRun::ReadAll(Documents() + "/corvixnet.json"), "{\"signedInUser\":{\"username\":\"Guest\"}}\n");
+    EXPECT_EQ(SkarvelRun::ReadAll(Global() + "/corvixnet.json"), "{\"signedInUser\":{\"username\":\"Guest\"}}\n");
     for (const char* name : {"user.json", "bank.json", "messages.json", "realpurchases.json", "virtualpurchases.json",
                              "inventory.json", "leaderboardup.json", "achievementsup.json", "metadata.json", "sync.json"})
     {
@@ -105,9 +110,100 @@ TEST_F(CorvixNetEndToEnd, AnUnreadableBankIsKeptAsideAndAnEquippedGadgetComesAlo
     EXPECT_EQ(trace.back().Number("coins"), 1000.0);
     EXPECT_EQ(trace.back().Hash("gadget1"), StringHash("PERK_ROBOT_DOG"));
     EXPECT_EQ(trace.back().Hash("gadget2"), 0ul);
-    EXPECT_TRUE(ErrHas("kept as Bank.json.bad")) << m_err;
+    EXPECT_TRUE(ErrHas("kept as Quenwick/CorvixNet/skarvel/Guest/Bank.json.bad")) << m_err;
     EXPECT_NE(Decrypt(Documents() + "/bank.json").find("{\"qty\":1000}"), std::string::npos);
     EXPECT_NE(Decrypt(Documents() + "/metadata.json").find("\"PERK_SLOT_1\":\"PERK_ROBOT_DOG01\""), std::string::npos);
     // The gadget in the first slot reaches the player, whose dog comes along and starts wagging.
     EXPECT_TRUE(OutHas("robot dog: state 0 -> 7")) << m_out;
+}
+
+namespace
+{
+    const char* const E2E_NET_KEY = "Zx8Wv7Ut6Sr5Qp4O";
+    const char* const E2E_NET_IV = "nM3lK2jI1hG0fE9d";
+
+    class CorvixNetPeerEndToEnd : public CorvixNetEndToEnd
+    {
+    protected:
+        void SetUp() override
+        {
+            CorvixNetEndToEnd::SetUp();
+            ASSERT_TRUE(m_peer.Running());
+            std::ofstream(Data() + "/servicekeys.txt", std::ios::app)
+                << "CorvixNetNetKey=" << E2E_NET_KEY << "\nCorvixNetNetIV=" << E2E_NET_IV
+                << "\nCorvixNetHost.live=" << m_peer.HttpsHost() << "\nCorvixNetCaFile=" << m_peer.CaFile() << "\n";
+        }
+        static Json::Value Parse(const std::string& text)
+        {
+            Json::Value value;
+            EXPECT_TRUE(Ombrel::ParseJsonText(text, value)) << text;
+            return value;
+        }
+
+        CorvixNetPeer m_peer{E2E_NET_KEY, E2E_NET_IV};
+    };
+}
+
+TEST_F(CorvixNetPeerEndToEnd, TheTitleTheReturningNetworkAndARunSynchroniseTheGuest)
+{
+    // The first answer is taken; the next two fail, which the game logs and plays on.
+    m_peer.Switches("{\"sequence\":[{},{\"status\":500},{\"garbage\":true}]}");
+    std::filesystem::create_directories(Documents());
+    Encrypt("{\"lastSyncedServerTime\":0,\"value\":{\"equipped\":{\"PERK_SLOT_1\":\"PERK_ROBOT_DOG01\"}}}\n",
+            Documents() + "/metadata.json");
+    // The title is entered at pass 13; the network goes and comes back after the first
+    // answer; then the run's results.
+    WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n25 results\n28 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 32 --fixed-step --script '" + m_dir + "/script.txt'"), 0) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: synchronising after entering the title")) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: synchronising after the network came back")) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: synchronising after a run")) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: the service answered with HTTP status (500)")) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: the service's answer is unreadable (0)")) << m_err;
+    EXPECT_FALSE(OutHas("sync wait: 1 in flight")) << m_out;
+    const std::vector<std::string> sent = m_peer.Requests();
+    ASSERT_EQ(sent.size(), 3u) << m_err;
+    EXPECT_EQ(CorvixNetPeer::Path(sent[0]), "/0.5/sync/sync.php");
+    EXPECT_EQ(CorvixNetPeer::ContentType(sent[0]), "application/x-www-form-urlencoded");
+
+    // The first request: the members in the protocol's order, the metadata never synced.
+    const std::string firstText = CorvixNetPeer::Body(sent[0]);
+    size_t last = 0;
+    for (const char* member : {"device", "user", "inventory", "bank", "realPurchases", "virtualPurchases",
+                               "userLeaderboards", "achievementProgress", "messages", "metaData", "currencies",
+                               "categories", "catalogue", "achievements", "leaderboards", "media", "paymentProviders",
+                               "communityStats", "productSettings", "statistics"})
+    {
+        const size_t at = firstText.find(std::string("\"") + member + "\":", last);
+        ASSERT_NE(at, std::string::npos) << member;
+        EXPECT_GT(at, last) << member;
+        last = at;
+    }
+    const Json::Value first = Parse(firstText);
+    EXPECT_EQ(first["metaData"], Parse("{\"lastSyncedServerTime\":0}"));
+    EXPECT_EQ(first["communityStats"], first["paymentProviders"]);
+    EXPECT_FALSE(first["user"].isMember("corvixnetId"));
+    EXPECT_EQ(first["device"]["productId"].asString(), "skarvel");
+    EXPECT_EQ(first["device"]["market"].asString(), "desktop");
+
+    // The second: the metadata as text, the guest's id and password from the first answer.
+    const Json::Value second = Parse(CorvixNetPeer::Body(sent[1]));
+    ASSERT_TRUE(second["metaData"]["value"].isString()) << second["metaData"];
+    EXPECT_EQ(Parse(second["metaData"]["value"].asString())["equipped"]["PERK_SLOT_1"].asString(), "PERK_ROBOT_DOG01");
+    const Json::Value players = Parse(m_peer.Players());
+    ASSERT_EQ(players.size(), 1u) << players;
+    const std::string id = players.getMemberNames()[0];
+    EXPECT_EQ(second["user"]["corvixnetId"].asString(), id);
+    EXPECT_EQ(second["user"]["password"].asString(), players[id]["password"].asString());
+
+    // What stays on the device after the exit: the guest's new id, the balance the peer keeps
+    // (the failed requests carried no difference).
+    const Json::Value user = Parse(Decrypt(Documents() + "/user.json"));
+    EXPECT_EQ(user["corvixnetId"].asString(), id);
+    const Json::Value bank = Parse(Decrypt(Documents() + "/bank.json"));
+    const Json::Value& balances = players[id]["bank"];
+    ASSERT_FALSE(balances.empty()) << players;
+    for (const std::string& currency : balances.getMemberNames())
+        EXPECT_EQ(bank["currencies"][currency]["qty"], balances[currency]) << currency;
+    EXPECT_GT(bank["lastSyncedServerTime"].asInt(), 1000);
 }

@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,20 @@ namespace CorvixNetTest
         if (std::string(name) == Ombrel::CORVIXNET_LOCAL_IV)
             return "fedcba9876543210";
         return "";
+    }
+
+    // Where the file layer keeps a document of the client's folders: under the save folder,
+    // in lower case. A user's folder sits in the game's ("" before a product id is set).
+    inline std::string GlobalDocument(const std::string& file)
+    {
+        std::string path = "quenwick/corvixnet/" + file;
+        for (char& c : path)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return path;
+    }
+    inline std::string UserDocument(const std::string& product, const std::string& user, const std::string& file)
+    {
+        return GlobalDocument(product + "/" + user + "/" + file);
     }
 
     class ScratchFiles

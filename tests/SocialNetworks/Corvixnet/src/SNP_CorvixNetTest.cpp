@@ -43,6 +43,7 @@ namespace
         {
             Ombrel::RegisterCorvixNet();
             Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
+            client->SetProviderSetting("PRODUCT_ID", "skarvel");
             testing::internal::CaptureStderr();
             client->Initialize();
             m_log = testing::internal::GetCapturedStderr();
@@ -53,6 +54,8 @@ namespace
             Ombrel::SocialNetworkManager::GetInstance()->Destroy();
             return Start();
         }
+
+        static std::string GuestDocument(const std::string& file) { return CorvixNetTest::UserDocument("skarvel", "guest", file); }
 
         CorvixNetTest::ScratchFiles m_files;
         std::string m_log;
@@ -79,15 +82,15 @@ TEST_F(CorvixNetProvider, RegistersOnceAsProviderAndInventoryProvider)
 TEST_F(CorvixNetProvider, AFirstStartSignsTheGuestInAndRecordsIt)
 {
     Ombrel::SNP_CorvixNet* client = Start();
-    EXPECT_EQ(m_files.Raw("corvixnet.json"), "{\"signedInUser\":{\"username\":\"Guest\"}}\n");
+    EXPECT_EQ(m_files.Raw(CorvixNetTest::GlobalDocument("corvixnet.json")), "{\"signedInUser\":{\"username\":\"Guest\"}}\n");
     ASSERT_NE(client->GetSignedInCorvixNetUser(), nullptr);
     EXPECT_STREQ(client->GetSignedInUser()->GetDisplayName(), "Guest");
     EXPECT_FALSE(client->GetSignedInUser()->IsRegisteredUser());
     for (const char* name : {"user.json", "bank.json", "messages.json", "realpurchases.json", "virtualpurchases.json",
                              "inventory.json", "leaderboardup.json", "achievementsup.json", "metadata.json", "sync.json"})
     {
-        EXPECT_TRUE(m_files.Exists(name)) << name;
-        EXPECT_TRUE(m_files.Exists(std::string(name) + "_meta")) << name;
+        EXPECT_TRUE(m_files.Exists(GuestDocument(name))) << name;
+        EXPECT_TRUE(m_files.Exists(GuestDocument(std::string(name) + "_meta"))) << name;
     }
     EXPECT_NE(m_log.find("Guest signed in"), std::string::npos);
     for (int capability : {0, 1, 2, 11, 12, 16, 20, 23, 26, 27})
@@ -99,10 +102,11 @@ TEST_F(CorvixNetProvider, AnEmptyOrUnreadableRecordedNameSignsTheGuestIn)
 {
     for (const char* record : {"{\"signedInUser\":{\"username\":\"\"}}", "{\"signedInUser\":", "[]", "{\"signedInUser\":7}"})
     {
-        m_files.WriteRaw("corvixnet.json", record);
+        std::filesystem::create_directories(m_files.m_dir + "/quenwick/corvixnet");
+        m_files.WriteRaw(CorvixNetTest::GlobalDocument("corvixnet.json"), record);
         Ombrel::SNP_CorvixNet* client = Restart();
         EXPECT_STREQ(client->GetSignedInUser()->GetDisplayName(), "Guest") << record;
-        EXPECT_EQ(m_files.Raw("corvixnet.json"), "{\"signedInUser\":{\"username\":\"Guest\"}}\n") << record;
+        EXPECT_EQ(m_files.Raw(CorvixNetTest::GlobalDocument("corvixnet.json")), "{\"signedInUser\":{\"username\":\"Guest\"}}\n") << record;
     }
 }
 
@@ -110,7 +114,7 @@ TEST_F(CorvixNetProvider, TheSnapshotBalanceComesBackEveryStartAndSpendingStaysA
 {
     Ombrel::SNP_CorvixNet* client = Start();
     EXPECT_EQ(client->GetCurrencyQty("test.coins"), 1000);
-    EXPECT_EQ(m_files.Plain("bank.json"), "{\"currencies\":{\"test.coins\":{\"qty\":1000}},\"lastSyncedServerTime\":1}\n");
+    EXPECT_EQ(m_files.Plain(GuestDocument("bank.json")), "{\"currencies\":{\"test.coins\":{\"qty\":1000}},\"lastSyncedServerTime\":1}\n");
     client->UpdateCurrency("test.coins", 50);
     client->UpdateCurrency("test.coins", -350);
     client->UpdateCurrency("test.coins", 0);
@@ -135,7 +139,7 @@ TEST_F(CorvixNetProvider, ItemsAreRecordedOnlyUnderCatalogueIds)
     EXPECT_EQ(client->GetItemQty("PREMIUM_MACHINE"), 1);
     client->UpdateItem("NOT_LISTED", 4);
     EXPECT_EQ(client->GetItemQty("NOT_LISTED"), 0);
-    EXPECT_EQ(m_files.Plain("inventory.json").find("NOT_LISTED"), std::string::npos);
+    EXPECT_EQ(m_files.Plain(GuestDocument("inventory.json")).find("NOT_LISTED"), std::string::npos);
 
     // A bundle adds its pack of the contained item and one bundle, whatever was asked.
     Ombrel::InventoryManager::GetInstance()->StoreSetInventory("HAT01", 0);
@@ -177,7 +181,8 @@ TEST_F(CorvixNetProvider, TheCatalogueBecomesStoreItems)
 
 TEST_F(CorvixNetProvider, TheEquipmentOfTheMetadataDocumentReachesTheInventory)
 {
-    m_files.WriteDocument("metadata.json", R"({"lastSyncedServerTime":0,"value":{"equipped":{
+    std::filesystem::create_directories(m_files.m_dir + "/" + GuestDocument(""));
+    m_files.WriteDocument(GuestDocument("metadata.json"), R"({"lastSyncedServerTime":0,"value":{"equipped":{
         "PERK_SLOT_2":"PERK_MAGNET01","PERK_SLOT_1":"PERK_ROBOT_DOG01","CLOTHING_HEAD":"HAT01","Z_BROKEN":5,"Z_ZZ":"after"}}})");
     Start();
     Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();

@@ -60,7 +60,7 @@ TEST_F(CorvixNetUser, RenamingAGuestMovesItsEntryButNoFile)
     EXPECT_STREQ(user->GetDisplayName(), "Ann");
     EXPECT_EQ(SocialNetworkUser_CorvixNet::GetUser("Ann", true), user);
     EXPECT_EQ((*user->GetBankSync())["coins"].asInt(), 5);
-    EXPECT_STREQ(user->GetBankSync()->GetFile().c_str(), "Bank.json");
+    EXPECT_STREQ(user->GetBankSync()->GetFile().c_str(), "Quenwick/CorvixNet//Guest/Bank.json");
     // The same name again changes nothing; a record that is no member never renames.
     user->SetUsername("Ann");
     Json::Value record;
@@ -74,12 +74,12 @@ TEST_F(CorvixNetUser, RenamingAGuestMovesItsEntryButNoFile)
 TEST_F(CorvixNetUser, WritingSwitchedOnWritesAllTenDocuments)
 {
     SocialNetworkUser_CorvixNet* user = SocialNetworkUser_CorvixNet::GetUser("Held", false);
-    EXPECT_FALSE(m_files.Exists("user.json"));
+    EXPECT_FALSE(m_files.Exists(CorvixNetTest::UserDocument("", "held", "user.json")));
     user->SetFileAccess(true);
     for (const char* name : {"user.json", "bank.json", "messages.json", "realpurchases.json", "virtualpurchases.json",
                              "inventory.json", "leaderboardup.json", "achievementsup.json", "metadata.json", "sync.json"})
-        EXPECT_TRUE(m_files.Exists(name)) << name;
+        EXPECT_TRUE(m_files.Exists(CorvixNetTest::UserDocument("", "held", name))) << name;
     user->GetBankSync()->ForceSetValue<int>("coins", 5, true);
     user->ResetGuest();
-    EXPECT_EQ(m_files.Plain("bank.json"), "{\"lastSyncedServerTime\":0}\n");
+    EXPECT_EQ(m_files.Plain(CorvixNetTest::UserDocument("", "held", "bank.json")), "{\"lastSyncedServerTime\":0}\n");
 }

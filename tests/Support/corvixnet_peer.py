@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""A local peer of the online service's synchronisation, for the tests and for trying the
+game against it.
+
+Usage: corvixnet_peer.py DIR NETKEY NETIV
+
+Makes a self-signed certificate for 127.0.0.1 and localhost in DIR (DIR/ca.pem), listens on
+127.0.0.1 with port 0 for HTTPS and for plain HTTP, and prints one line
+"PORTS <https> <http>". It serves until stdin closes or it is terminated; nothing is
+resolved by name and nothing leaves the machine.
+
+It takes POST requests on "/0.5/sync/sync.php" and "/sync/sync.php" whose form body is
+"api=0.5&encrypted=<Base64 of the AES-128-CBC cipher text>" or "api=0.5&sync=<JSON>",
+under the 16-character key and vector given, and answers with the Base64 text of the
+answer JSON, NUL-padded and encrypted the same way. A request whose user has no id gets a
+new guest id and password. Per player (by id) it keeps the bank and the inventory with
+the request's differences applied, the metadata text and messages to deliver.
+
+Files in DIR that the test writes and the peer reads at every request:
+  switches.json  {"status": N, "garbage": true, "error": 219 or "404",
+                  "noTimeStamp": true, "delay": seconds, "silent": true,
+                  "messages": [{"contentType": ..., "subject": ..., "payload": ...}],
+                  "sequence": [{...}, {...}]}: the n-th request takes the n-th
+                 entry of "sequence" over the others (past its end, none)
+  caches.json    {"catalogue": {...whole document with its lastSyncedServerTime...}, ...}:
+                 sent when newer than the request's time stamp of that cache
+Files the peer writes:
+  requests.log   one line per request: the path, the content type and the decrypted
+                 request text (JSON as it was sent), tab-separated, in arrival order
+  players.json   what it keeps per player
+"""
+
+import base64
+import http.server
+import json
+import os
+import secrets
+import socket
+import ssl
+import subprocess
+import sys
+import threading
+import time
+import urllib.parse
+
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+CACHES = ["currencies", "categories", "catalogue", "achievements", "leaderboards", "media",
+          "paymentProviders", "productSettings"]
+
+
+class Peer:
+    def __init__(self, directory, key, iv):
+        self.dir = directory
+        self.key = key.encode()
+        self.iv = iv.encode()
+        self.lock = threading.Lock()
+        self.clock = 1000
+        self.served = 0
+        self.players = {}
+
+    def read(self, name, default):
+        try:
+            with open(os.path.join(self.dir, name)) as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return default
+
+    def cipher(self):
+        return Cipher(algorithms.AES(self.key), modes.CBC(self.iv))
+
+    def decrypt(self, text):
+        data = base64.b64decode(text)
+        out = self.cipher().decryptor()
+        plain = out.update(data) + out.finalize()
+        return plain.split(b"\0", 1)[0].decode()
+
+    def encrypt(self, text):
+        data = text.encode()
+        data += b"\0" * (-len(data) % 16)
+        out = self.cipher().encryptor()
+        return base64.b64encode(out.update(data) + out.finalize())
+
+    def request_text(self, body):
+        form = urllib.parse.parse_qs(body.decode(), keep_blank_values=True)
+        if "encrypted" in form:
+            return self.decrypt(form["encrypted"][0])
+        return form["sync"][0]
+
+    def log(self, path, content_type, text):
+        with open(os.path.join(self.dir, "requests.log"), "a") as f:
+            f.write(path + "\t" + content_type + "\t" + text.rstrip("\n") + "\n")
+
+    def answer(self, request, switches):
+        self.clock += 1
+        now = self.clock
+        user = request.get("user") or {}
+        pid = user.get("corvixnetId")
+        if not pid or pid not in self.players:
+            pid = pid or "guest-%d" % (len(self.players) + 1)
+            self.players[pid] = {"password": user.get("password") or secrets.token_hex(8),
+                                 "bank": {}, "inventory": {}, "metaData": None}
+        player = self.players[pid]
+        for cid, entry in ((request.get("bank") or {}).get("currencies") or {}).items():
+            if cid not in player["bank"]:
+                player["bank"][cid] = entry.get("qty", 0) if isinstance(entry.get("qty"), int) else 0
+            player["bank"][cid] += entry.get("differenceSinceLastSync") or 0
+        for iid, entry in ((request.get("inventory") or {}).get("items") or {}).items():
+            player["inventory"][iid] = player["inventory"].get(iid, 0) + (entry.get("differenceSinceLastSync") or 0)
+        meta = request.get("metaData") or {}
+        if isinstance(meta.get("value"), str):
+            player["metaData"] = meta["value"]
+
+        record = {"corvixnetId": pid, "password": player["password"], "isMember": False}
+        if not switches.get("noTimeStamp"):
+            record["lastSyncedServerTime"] = now
+        reply = {"error": switches.get("error", 0), "user": record,
+                 "bank": {"lastSyncedServerTime": now,
+                          "currencies": {c: {"qty": q} for c, q in player["bank"].items()}},
+                 "inventory": {"lastSyncedServerTime": now,
+                               "items": {i: {"count": n} for i, n in player["inventory"].items()}}}
+        if player["metaData"] is not None:
+            reply["metaData"] = {"lastSyncedServerTime": now, "value": player["metaData"]}
+        if switches.get("messages"):
+            reply["messages"] = {"lastSyncedServerTime": now, "items": switches["messages"]}
+        caches = self.read("caches.json", {})
+        for name in CACHES:
+            doc = caches.get(name)
+            sent = (request.get(name) or {}).get("lastSyncedServerTime", 0)
+            if isinstance(doc, dict) and doc.get("lastSyncedServerTime", 0) > sent:
+                reply[name] = doc
+        with open(os.path.join(self.dir, "players.json"), "w") as f:
+            json.dump(self.players, f, sort_keys=True)
+        return reply
+
+
+def make_handler(peer):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, *args):
+            pass
+
+        def send(self, status, body):
+            self.send_response(status)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_POST(self):
+            body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+            if self.path not in ("/0.5/sync/sync.php", "/sync/sync.php"):
+                self.send(404, b"")
+                return
+            switches = peer.read("switches.json", {})
+            content_type = self.headers.get("Content-type", "")
+            with peer.lock:
+                sequence = switches.get("sequence") or []
+                if peer.served < len(sequence):
+                    switches = dict(switches, **sequence[peer.served])
+                peer.served += 1
+                try:
+                    text = peer.request_text(body)
+                    request = json.loads(text)
+                except (ValueError, KeyError, UnicodeDecodeError):
+                    peer.log(self.path, content_type, "UNREADABLE " + body[:200].decode(errors="replace"))
+                    self.send(400, b"")
+                    return
+                peer.log(self.path, content_type, text)
+                reply = peer.answer(request, switches)
+            if switches.get("silent"):
+                # Accepts and says nothing until the client gives up.
+                while True:
+                    time.sleep(1)
+            time.sleep(float(switches.get("delay", 0)))
+            if switches.get("status", 200) != 200:
+                self.send(int(switches["status"]), b"")
+            elif switches.get("garbage"):
+                self.send(200, b"this is no answer of the service")
+            else:
+                self.send(200, peer.encrypt(json.dumps(reply, separators=(",", ":")) + "\n"))
+
+    return Handler
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+
+def main():
+    directory, key, iv = sys.argv[1], sys.argv[2], sys.argv[3]
+    cert = os.path.join(directory, "ca.pem")
+    keyfile = os.path.join(directory, "peer.key")
+    subprocess.run(
+        ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+         "-nodes", "-keyout", keyfile, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1",
+         "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    peer = Peer(directory, key, iv)
+    secure = Server(("127.0.0.1", 0), make_handler(peer))
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, keyfile)
+    secure.socket = context.wrap_socket(secure.socket, server_side=True)
+    plain = Server(("127.0.0.1", 0), make_handler(peer))
+    for server in (secure, plain):
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    print("PORTS %d %d" % (secure.server_address[1], plain.server_address[1]), flush=True)
+    try:
+        sys.stdin.read()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
