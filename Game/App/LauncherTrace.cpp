@@ -35,6 +35,8 @@
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
+#include "Game/Screens/ResultsScreen.h"
+#include "Game/Screens/ScreenShot.h"
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Screens/MissionList.h"
 
@@ -266,6 +268,26 @@ static std::string TraceScoreloopUser()
     return user ? user->GetDisplayName() : "-";
 }
 
+// The results screen "state:slide offset" while it is up, else "-"; its action shot
+// "state:zoom".
+static std::string TraceResults(bool shot)
+{
+    const ResultsScreen* results = game_work.pResults;
+    if (!results || !results->IsActive())
+        return "-";
+    char text[48];
+    if (shot)
+    {
+        const ScreenShot* actionShot = results->GetActionShot();
+        if (!actionShot)
+            return "-";
+        std::snprintf(text, sizeof text, "%d:%.3f", static_cast<int>(actionShot->GetState()), actionShot->GetZoom());
+    }
+    else
+        std::snprintf(text, sizeof text, "%d:%.3f", static_cast<int>(results->GetState()), results->GetOffset().y);
+    return text;
+}
+
 bool LauncherTrace::Open(const std::string& path)
 {
     Close();
@@ -380,6 +402,8 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("board", "%d", static_cast<int>(MissionResultsTask::GetState()));
     line.Add("badges", "%d", static_cast<int>(MissionBadgeManager::GetInstance()->GetNumCollectedBadges()));
     line.Add("scoreloopuser", TraceScoreloopUser());
+    line.Add("results", TraceResults(false));
+    line.Add("actionshot", TraceResults(true));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -307,14 +307,16 @@ void ResultsScreen::CreateButtons()
         {&m_shopButton, 97.0f, -19.0f, 182.0f, 80.0f, Text(STRING_SHOP), 22.0f, _Vector2<float>(0.0f, 5.0f), 16.0f,
          &ResultsScreen::ShopCallback},
     };
+    // The button manager owns the buttons; without one there is nobody to own them.
+    if (!game_work.pButtonManager)
+        return;
     for (const ButtonSpec& spec : specs)
     {
         GameButton* button =
             new GameButton(m_buttonBacking, spec.x, spec.y, spec.callback, _Vector2<float>(spec.w, spec.h), 0.5f);
         button->SetupText(spec.label, spec.pointSize, Colour::White, spec.offset, 0, 0, spec.inset);
         *spec.slot = button;
-        if (game_work.pButtonManager)
-            game_work.pButtonManager->Add(button);
+        game_work.pButtonManager->Add(button);
     }
 }
 
