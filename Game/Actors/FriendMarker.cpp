@@ -71,7 +71,7 @@ void FriendMarker::Init(ActorTemplate* tmpl)
         titleBox = FriendMarkerBox(ownMarker ? 10.0f : 8.0f, boxWidth, ownMarker ? "MY" : "BEST");
         for (Ombrel::BakedStringBox*& box : nameBoxes)
         {
-            box = FriendMarkerBox(12.0f, boxWidth, ownMarker ? "BEST" : score->labelName);
+            box = FriendMarkerBox(12.0f, boxWidth, ownMarker ? "BEST" : score->m_displayName);
             box->DisableFitToSize();
             box->SetUseLocalClipping(true);
             box->Update();

@@ -196,6 +196,8 @@ struct GameWork
     u8 lostDogCounter;
     // Alarm lights the player touched in this run; the alarm objectives read it.
     s32 alarmsTouched;
+    // Metres of the run the results screen booked last.
+    u32 lastRunDistance;
 
 private:
     u32 coinCount;

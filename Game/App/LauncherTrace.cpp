@@ -35,6 +35,8 @@
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
+#include "Game/Screens/ResultsScreen.h"
+#include "Game/Screens/ScreenShot.h"
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Screens/NewsFeedView.h"
 #include "Game/Screens/MissionList.h"
@@ -292,6 +294,26 @@ static std::string TraceScoreloopUser()
     return user ? user->GetDisplayName() : "-";
 }
 
+// The results screen "state:slide offset" while it is up, else "-"; its action shot
+// "state:zoom".
+static std::string TraceResults(bool shot)
+{
+    const ResultsScreen* results = game_work.pResults;
+    if (!results || !results->IsActive())
+        return "-";
+    char text[48];
+    if (shot)
+    {
+        const ScreenShot* actionShot = results->GetActionShot();
+        if (!actionShot)
+            return "-";
+        std::snprintf(text, sizeof text, "%d:%.3f", static_cast<int>(actionShot->GetState()), actionShot->GetZoom());
+    }
+    else
+        std::snprintf(text, sizeof text, "%d:%.3f", static_cast<int>(results->GetState()), results->GetOffset().y);
+    return text;
+}
+
 bool LauncherTrace::Open(const std::string& path)
 {
     Close();
@@ -414,6 +436,8 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("shopcategory", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetCurrentCategory()) : -1);
     line.Add("shopcoins", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetShownCoins()) : 0);
     line.Add("shoppopup", "%d", game_work.pShop ? game_work.pShop->GetPopupKind() : -1);
+    line.Add("results", TraceResults(false));
+    line.Add("actionshot", TraceResults(true));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

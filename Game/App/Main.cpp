@@ -339,9 +339,18 @@ namespace
 
     bool s_launcherTrace = false;
     bool s_launcherSlotVisit = false;
+    // The friends' best distances given on the command line, put into the game's friends
+    // list once it exists: nothing downloads friends on this platform.
+    std::vector<std::pair<std::string, int>> s_friendScores;
 
     void LauncherFrame(int frame)
     {
+        if (!s_friendScores.empty() && game_work.pFriends)
+        {
+            for (const std::pair<std::string, int>& score : s_friendScores)
+                game_work.pFriends->AddScore(score.first.c_str(), score.second);
+            s_friendScores.clear();
+        }
         if (s_launcherTrace)
             LauncherTrace::WriteFrame(frame);
         if (s_launcherSlotVisit)
@@ -435,7 +444,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "skarvel: --friend-score wants NAME:METRES\n");
                 return 2;
             }
-            FriendsList::SuppliedScores().push_back(FriendsScore(value.substr(0, colon).c_str(), metres));
+            s_friendScores.emplace_back(value.substr(0, colon), metres);
         }
         else if (arg == "--slot-visit" && hasValue)
         {
@@ -533,7 +542,7 @@ int main(int argc, char** argv)
         }
         s_launcherTrace = true;
     }
-    if (s_launcherTrace || s_launcherSlotVisit)
+    if (s_launcherTrace || s_launcherSlotVisit || !s_friendScores.empty())
         StandIn::SetFrameObserver(&LauncherFrame);
 
     if (chdir(dir.c_str()) != 0)

@@ -13,24 +13,9 @@
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
 
-// Until the results screen books the run, its entry posts the run's distances: the total
-// travelled and the run's distance as the best (the services keep the higher).
-static void ResultsTaskPostDistances()
-{
-    Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
-    s64 run = game_work.pLevel ? static_cast<s64>(game_work.pLevel->GetDistanceRan()) : 0;
-    social->GetLeaderboard("TOTAL_DISTANCE")->SubmitScore(static_cast<s64>(game_work.totalDistance) + run);
-    social->GetLeaderboard("BEST_DISTANCE")->SubmitScore(run);
-}
-
 void ResultsTask::Enter(Game& game)
 {
     long previous = game_work.pTaskManager ? game_work.pTaskManager->GetLastTask() : -1;
-    if (previous != 7)
-    {
-        ResultsTaskPostDistances();
-        SynchroniseOnlineService("a run");
-    }
     if (game_work.pResults)
     {
         if (previous == 7)
@@ -38,6 +23,9 @@ void ResultsTask::Enter(Game& game)
         else
             game_work.pResults->Enter(game);
     }
+    // The booked run reaches the online service.
+    if (previous != 7)
+        SynchroniseOnlineService("a run");
     const char* song = game.IsUsingDJHeadphones() ? "Music_Dubstep_Menu" : "Music_Menu";
     Ombrel::SoundManager* sounds = Ombrel::SoundManager::GetInstance();
     bool differs = sounds->GetCurrentSong() != StringHash(song);

@@ -245,7 +245,7 @@ void Level::UpdateFriendsMarkers(float previousFurthestTravel)
     ActorTemplate record;
     record.pointer = const_cast<FriendsScore*>(friendScore);
     marker->Init(&record);
-    _Vector2<float> position(static_cast<float>(friendScore->distance) * divisor - (m_furthestTravel + m_offset.x) +
+    _Vector2<float> position(static_cast<float>(friendScore->m_score) * divisor - (m_furthestTravel + m_offset.x) +
                                  (game_work.screenSize.x / 2.0f - 390.0f),
                              -104.0f);
     marker->SetPosition(position);

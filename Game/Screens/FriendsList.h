@@ -1,86 +1,65 @@
 #pragma once
-// The least of the friends list until the social screens land: the per-frame update, the
-// request for a new download and the friends' best distances, which until the download is
-// built are the scores supplied before the game starts (the launcher's --friend-score), the
-// label name cut to 13 characters and upper-cased as the list adds each.
+// The best distances of the player and the player's friends, kept while the game runs for
+// the friend markers of the level: each results screen puts the player's own best into it,
+// a scheduled download merges one page of the friends-only best-distance board, and the
+// level asks it for one entry per distance window. Entries are keyed by the hash of the
+// full display name, only ever rise, and stay sorted highest first.
 
-#include <cctype>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include "Game/App/MathHelper.h"
-#include "Game/App/MersenneTwister.h"
-#include "Source/File/StringHash.h"
-#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/Network/SocialNetworking/SocialNetworkTypes.h"
 #include "Source/Types/Types.h"
 
-// One friend's best distance.
-struct FriendsScore
+namespace Ombrel
 {
-    FriendsScore() : name(), labelName(), nameHash(0), distance(0), user(nullptr) {}
-    FriendsScore(const char* friendName, s32 metres) : FriendsScore()
-    {
-        std::snprintf(name, sizeof(name), "%s", friendName);
-        nameHash = StringHash(name);
-        distance = metres;
-        size_t i = 0;
-        for (; i < 13 && name[i]; ++i)
-            labelName[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
-        labelName[i] = '\0';
-    }
+    class ILeaderboardView;
+}
 
-    // The signed-in user of the preferred social network is the one named.
-    bool IsCurrentUser() const
-    {
-        Ombrel::ISocialNetworkUser* signedIn = Ombrel::SocialNetworkManager::GetInstance()->GetPreferredSignedInUser();
-        return signedIn && signedIn->GetDisplayName() && nameHash == StringHash(signedIn->GetDisplayName());
-    }
+class FriendsScore
+{
+public:
+    // The display name is copied, at most 31 bytes.
+    FriendsScore(u32 nameHash, int score, const char* displayName);
+    ~FriendsScore() {}
 
-    char name[32];
-    char labelName[32];
-    u32 nameHash;
-    s32 distance;
-    Ombrel::ISocialNetworkUser* user;
+    // The entry of the preferred network's signed-in user; false while nobody is signed in.
+    bool IsCurrentUser() const;
+
+    // The label: the first 13 characters of the name, upper-cased.
+    char m_displayName[32];
+    u32 m_nameHash;
+    int m_score;
 };
+
+// Higher score first (signed).
+bool MyDataSortPredicate(FriendsScore* a, FriendsScore* b);
 
 class FriendsList
 {
 public:
-    FriendsList() : m_scores(SuppliedScores()), m_downloadScheduled(false) {}
-    virtual ~FriendsList() {}
+    FriendsList();
+    ~FriendsList();
 
-    // Scores every friends list made afterwards starts with.
-    static std::vector<FriendsScore>& SuppliedScores()
-    {
-        static std::vector<FriendsScore> s_scores;
-        return s_scores;
-    }
+    // Only while the friend markers are switched on.
+    void ScheduleDownload();
+    void Update();
+    void UpdateMyScore();
+    void LoadLeaderboards();
+    void LeaderboardDownloaded(Ombrel::SocialNetworkErrorType error, Ombrel::ILeaderboardView* view);
+    bool AddScore(const char* name, int score);
+    // Within the closed range: the player's own entry at once, else one of the others drawn
+    // from the shared gameplay generator (no draw when there is none).
+    FriendsScore* GetFriend(float minDistance, float maxDistance);
+    size_t Count() const { return m_scores.size(); }
 
-    void Update() {}
-    void AddScore(const FriendsScore& score) { m_scores.push_back(score); }
-    // Within the closed range: the signed-in user's own record, else one at random.
-    const FriendsScore* GetFriend(float lo, float hi) const
-    {
-        std::vector<const FriendsScore*> inRange;
-        for (const FriendsScore& score : m_scores)
-        {
-            const float d = static_cast<float>(score.distance);
-            if (d >= lo && d <= hi)
-            {
-                if (score.IsCurrentUser())
-                    return &score;
-                inRange.push_back(&score);
-            }
-        }
-        if (inRange.empty())
-            return nullptr;
-        return inRange[static_cast<size_t>(MathHelper::mt.genrand_int31()) % inRange.size()];
-    }
-    void ScheduleDownload() { m_downloadScheduled = true; }
+    const std::vector<FriendsScore*>& Scores() const { return m_scores; }
     bool IsDownloadScheduled() const { return m_downloadScheduled; }
 
 private:
-    std::vector<FriendsScore> m_scores;
+    FriendsList(const FriendsList&);
+    FriendsList& operator=(const FriendsList&);
+
+    std::vector<FriendsScore*> m_scores;
     bool m_downloadScheduled;
+    Ombrel::ILeaderboardView* m_view;
 };

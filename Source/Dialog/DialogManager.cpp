@@ -14,10 +14,20 @@ namespace Ombrel
         }
     }
 
+    namespace
+    {
+        DialogManager* s_replacement = nullptr;
+    }
+
     DialogManager& DialogManager::GetInstance()
     {
         static DialogManager s_instance;
-        return s_instance;
+        return s_replacement ? *s_replacement : s_instance;
+    }
+
+    void DialogManager::SetInstance(DialogManager* manager)
+    {
+        s_replacement = manager;
     }
 
     Dialog* DialogManager::NewDialog()

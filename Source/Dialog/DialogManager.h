@@ -12,6 +12,8 @@ namespace Ombrel
     {
     public:
         static DialogManager& GetInstance();
+        // Puts another manager (a platform's own) in place of the default one; null restores it.
+        static void SetInstance(DialogManager* manager);
 
         virtual ~DialogManager() {}
 

@@ -97,6 +97,15 @@ def home():
     return [walls, list(reversed(door))], 1200
 
 
+def exit_sign():
+    # An arrow pointing left out of an open box: the way back.
+    box = [(300, 0), (300, 380), (420, 380), (420, 120), (1000, 120), (1000, CAP - 120), (420, CAP - 120),
+           (420, CAP - 380), (300, CAP - 380), (300, CAP), (1120, CAP), (1120, 0)]
+    arrow = [(0, CAP / 2), (360, CAP / 2 + 300), (360, CAP / 2 + 90), (760, CAP / 2 + 90), (760, CAP / 2 - 90),
+             (360, CAP / 2 - 90), (360, CAP / 2 - 300)]
+    return [box, arrow], 1280
+
+
 def multiplier():
     # A multiplication cross.
     w = 900
@@ -129,6 +138,7 @@ def score_sign():
 
 ICONS = {
     0xE001: home,
+    0xE003: exit_sign,
     0xE005: distance_mark,
     0xE006: music_note,
     0xE007: speaker,

@@ -13,6 +13,7 @@
 #include "Game/App/GameWork.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Screens/FriendsList.h"
+#include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "tests/Support/FakeSocialNetworkProvider.h"
@@ -93,15 +94,18 @@ TEST(FriendMarkerTicker, TheWrapKeepsTheScrollInItsRange)
 
 TEST(FriendsScoreRecord, TheLabelIsTheNameCutToThirteenCapitals)
 {
-    const FriendsScore score("Ann Lovelace-Byron", 600);
-    EXPECT_STREQ(score.labelName, "ANN LOVELACE-");
-    EXPECT_STREQ(score.name, "Ann Lovelace-Byron");
-    EXPECT_EQ(score.distance, 600);
+    FriendsList list;
+    list.AddScore("Ann Lovelace-Byron", 600);
+    ASSERT_EQ(list.Count(), 1u);
+    const FriendsScore* score = list.Scores()[0];
+    EXPECT_STREQ(score->m_displayName, "ANN LOVELACE-");
+    EXPECT_EQ(score->m_nameHash, StringHash("Ann Lovelace-Byron"));
+    EXPECT_EQ(score->m_score, 600);
 }
 
 TEST_F(FriendMarkerTest, AFriendsLabelIsBestOverTheNameAndTheOwnIsMyOverBest)
 {
-    const FriendsScore friendScore("bob", 900);
+    const FriendsScore friendScore(StringHash("bob"), 900, "BOB");
     FriendMarker* marker = NewMarker(&friendScore, 0.0f);
     EXPECT_FALSE(marker->*FriendMarkerFields::own);
     EXPECT_FLOAT_EQ(marker->*FriendMarkerFields::boxW, 67.6f);
@@ -122,7 +126,7 @@ TEST_F(FriendMarkerTest, AFriendsLabelIsBestOverTheNameAndTheOwnIsMyOverBest)
     FriendMarkerTestUser user;
     Ombrel::ISocialNetworkUser* before = provider->GetSignedInUser();
     provider->SetSignedInUser(&user);
-    const FriendsScore ownScore("Ada", 700);
+    const FriendsScore ownScore(StringHash("Ada"), 700, "ADA");
     FriendMarker* own = NewMarker(&ownScore, 0.0f);
     provider->SetSignedInUser(before);
     EXPECT_TRUE(own->*FriendMarkerFields::own);
@@ -134,7 +138,7 @@ TEST_F(FriendMarkerTest, AFriendsLabelIsBestOverTheNameAndTheOwnIsMyOverBest)
 
 TEST_F(FriendMarkerTest, AWideNameTicksByAnEighthPerUpdateWhileOnScreen)
 {
-    const FriendsScore score("WWWWWWWWWWWWW", 900);
+    const FriendsScore score(StringHash("WWWWWWWWWWWWW"), 900, "WWWWWWWWWWWWW");
     FriendMarker* marker = NewMarker(&score, 0.0f);
     const float names = marker->*FriendMarkerFields::nameW;
     const float box = marker->*FriendMarkerFields::boxW;
@@ -157,7 +161,7 @@ TEST_F(FriendMarkerTest, AWideNameTicksByAnEighthPerUpdateWhileOnScreen)
 
 TEST_F(FriendMarkerTest, DrawsOnScreenAndGoesPastTheLeftEdgeUnlessRewinding)
 {
-    const FriendsScore score("bob", 900);
+    const FriendsScore score(StringHash("bob"), 900, "BOB");
     struct Case
     {
         float screenX;
@@ -198,17 +202,17 @@ TEST_F(FriendMarkerTest, WithoutAScoreThereIsNoLabelAndNothingIsDrawn)
 TEST_F(FriendMarkerTest, TheFriendsListAnswersTheOwnScoreFirstElseOneInTheClosedRange)
 {
     FriendsList list;
-    list.AddScore(FriendsScore("bob", 550));
-    list.AddScore(FriendsScore("cy", 1050));
-    list.AddScore(FriendsScore("Ada", 800));
-    list.AddScore(FriendsScore("dee", 1051));
+    list.AddScore("bob", 550);
+    list.AddScore("cy", 1050);
+    list.AddScore("Ada", 800);
+    list.AddScore("dee", 1051);
     EXPECT_EQ(list.GetFriend(0.0f, 549.0f), nullptr);
-    EXPECT_STREQ(list.GetFriend(1051.0f, 2000.0f)->name, "dee");
+    EXPECT_STREQ(list.GetFriend(1051.0f, 2000.0f)->m_displayName, "DEE");
     for (int i = 0; i < 8; ++i)
     {
         const FriendsScore* chosen = list.GetFriend(550.0f, 1050.0f);
         ASSERT_NE(chosen, nullptr);
-        EXPECT_TRUE(chosen->distance >= 550 && chosen->distance <= 1050) << chosen->name;
+        EXPECT_TRUE(chosen->m_score >= 550 && chosen->m_score <= 1050) << chosen->m_displayName;
     }
 
     SocialTest::FakeProvider* provider = FriendMarkerPreferredProvider();
@@ -216,6 +220,6 @@ TEST_F(FriendMarkerTest, TheFriendsListAnswersTheOwnScoreFirstElseOneInTheClosed
     Ombrel::ISocialNetworkUser* before = provider->GetSignedInUser();
     provider->SetSignedInUser(&user);
     for (int i = 0; i < 8; ++i)
-        EXPECT_STREQ(list.GetFriend(550.0f, 1050.0f)->name, "Ada");
+        EXPECT_STREQ(list.GetFriend(550.0f, 1050.0f)->m_displayName, "ADA");
     provider->SetSignedInUser(before);
 }

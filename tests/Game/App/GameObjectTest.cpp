@@ -49,6 +49,11 @@ TEST(GameObject, BackgroundSavesAndComingBackSchedulesTheFriends)
     Game::GetInstance();
     FriendsList friends;
     game_work.pFriends = &friends;
+    const u8 markers = game_work.showFriendMarkers;
+    game_work.showFriendMarkers = 1;
+    // A download clears the schedule the cache starts with.
+    friends.LoadLeaderboards();
+    ASSERT_FALSE(friends.IsDownloadScheduled());
     int saves = GameSaveSystem::GetInstance()->GetSaveRequests();
     game_work.frameBufferCountdown = 12;
     Ombrel::AppEvents::GetInstance().EnteringBackground();
@@ -64,10 +69,12 @@ TEST(GameObject, BackgroundSavesAndComingBackSchedulesTheFriends)
 
     // Active without having been in the background: no download.
     FriendsList other;
+    other.LoadLeaderboards();
     game_work.pFriends = &other;
     BecameActive();
     EXPECT_FALSE(other.IsDownloadScheduled());
     game_work.pFriends = nullptr;
+    game_work.showFriendMarkers = markers;
 }
 
 TEST(GameObject, CoinsAndHeadphonesGoThroughTheInventory)

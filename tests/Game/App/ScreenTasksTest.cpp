@@ -14,6 +14,7 @@
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/ResultsScreen.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/Slots/SlotMachine.h"
@@ -110,13 +111,13 @@ TEST_F(ScreenTasks, ResultsMusicAndEntryFollowThePreviousTask)
         Go(c.previous);
         inventory->EquipItem(c.headphones ? "DJ_HEAD" : "", "CLOTHING_HEAD");
         sounds->SongSwitchCrossFade(c.songBefore, 9.0f);
-        const int entries = m_results.Entries();
-        const int resets = m_results.Resets();
+        StatisticsManager* stats = StatisticsManager::GetInstance();
+        const u32 games = stats->GetValue(StatisticsManager::STATISTICS_TYPE_TOTAL_GAMES_PLAYED);
         Go(5);
         EXPECT_EQ(sounds->GetCurrentSong(), StringHash(c.songAfter));
         EXPECT_FLOAT_EQ(sounds->GetCrossFadeDuration(), c.crossFade);
-        EXPECT_EQ(m_results.Resets(), resets + (c.reset ? 1 : 0));
-        EXPECT_EQ(m_results.Entries(), entries + (c.reset ? 0 : 1));
+        // An entry books the run; a return from the shop books nothing.
+        EXPECT_EQ(stats->GetValue(StatisticsManager::STATISTICS_TYPE_TOTAL_GAMES_PLAYED), games + (c.reset ? 0 : 1));
     }
     inventory->EquipItem("", "CLOTHING_HEAD");
 }

@@ -274,8 +274,9 @@ TEST_F(MissionListTest, TheResultsScreenOwnsALeftHandPanelAtTheLeftEdge)
     results.Enter(*Game::GetInstance());
     MissionList* panel = results.GetMissions();
     ASSERT_NE(panel, nullptr);
-    EXPECT_FLOAT_EQ(panel->GetPosition().x, 104.0f - 240.0f);
-    EXPECT_FLOAT_EQ(panel->Centre().x, 104.0f - 240.0f - 208.0f) << "waiting to the left";
+    EXPECT_FLOAT_EQ(panel->GetPosition().x, 103.0f - 240.0f);
+    EXPECT_FLOAT_EQ(panel->GetPosition().y, 320.0f - 65.0f) << "below the screen, sliding in with it";
+    EXPECT_FLOAT_EQ(panel->Centre().x, 103.0f - 240.0f - 208.0f) << "waiting to the left";
     EXPECT_EQ(panel->Layer(), 12);
     results.Enter(*Game::GetInstance());
     EXPECT_EQ(results.GetMissions(), panel) << "kept across entries";

@@ -301,8 +301,8 @@ TEST_F(AchievementRunKinds, TheActionShotAndTheShopIdler)
 {
     Define(Element("ACTIONSHOT", "SHOT", 1));
     Play({{RUN_KINDS_RESULTS, 0, nullptr, false},
-          {RUN_KINDS_TITLE, 0, [this] { m_results.SetSavedActionShot(true); }, true}});
-    m_results.SetSavedActionShot(false);
+          {RUN_KINDS_TITLE, 0, [this] { SaveActionShot(); }, true}});
+    m_results.GetActionShot()->Enter(*Game::GetInstance());
 
     const std::string idler = Element("DEVELOPER", "IDLER", 60, "subtype='shop_idle'");
     auto frames = [this](int n, int category, long task = RUN_KINDS_SHOP) {

@@ -29,6 +29,7 @@
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/ResultsScreen.h"
+#include "Game/Screens/ScreenShot.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/Slots/SlotMachine.h"
 #include "Source/File/File.h"
@@ -257,6 +258,17 @@ namespace AchievementTest
         {
             static Stock s_stock;
             return s_stock;
+        }
+        // The results screen's action shot saved as its saving path does: the frame after 1/30 s.
+        void SaveActionShot()
+        {
+            ScreenShot* shot = m_results.GetActionShot();
+            shot->SaveCalled();
+            const float frameTime = game_work.frameTime;
+            game_work.frameTime = 0.05f;
+            shot->Update(*Game::GetInstance());
+            game_work.frameTime = frameTime;
+            m_results.ProcessScreenShot();
         }
         // Runs the frames through the first achievement, checking its unlocked flag after each.
         void Play(const std::vector<Frame>& frames)
