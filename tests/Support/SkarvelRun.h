@@ -439,12 +439,12 @@ namespace SkarvelRun
             std::filesystem::remove(m_dir + "/run/cachesave/gamesavedata.dat");
         }
 
-        // Removes one progress file (its lower-case name) and its copy in the save cache, so
-        // the next start finds neither.
-        void ForgetProgressFile(const std::string& name) const
+        // Removes everything the earlier runs saved (the data folder and the save cache): the
+        // next start is a first start again.
+        void StartAfresh() const
         {
-            std::filesystem::remove(m_dir + "/run/data/savedir/" + name);
-            std::filesystem::remove(m_dir + "/run/cachesave/" + name);
+            std::filesystem::remove_all(m_dir + "/run/data");
+            std::filesystem::remove_all(m_dir + "/run/cachesave");
         }
 
         // Removes the missions' progress files and their backups, so the next start deals the

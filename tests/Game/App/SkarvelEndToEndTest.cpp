@@ -107,7 +107,7 @@ TEST_F(SkarvelEndToEnd, FramesDrawnOnlyWhereCapturedMatchFramesDrawnThroughout)
             frames[onlyCaptured].push_back(image);
         }
         // The second start begins afresh, not from the first one's saves.
-        std::filesystem::remove_all(m_dir + "/run/data");
+        StartAfresh();
     }
     for (size_t i = 0; i < frames[0].size(); ++i)
         EXPECT_TRUE(frames[0][i].pixels == frames[1][i].pixels) << "capture " << i;

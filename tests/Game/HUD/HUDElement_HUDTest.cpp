@@ -515,7 +515,7 @@ TEST_F(VisorTest, AScientistIsNudeWhileSettledAndClothedWhenDroppedButAFreedOneI
 
 TEST_F(VisorTest, ALostPickupKeepsItsLabelFromItsRememberedKindEvenWhenFreed)
 {
-    VehiclePickup* pickup = Place(new VehiclePickup(), 200.0f, 0.0f);
+    Place(new VehiclePickup(), 200.0f, 0.0f);
     Settle();
     m_visor->m_nameBox->SetText("Mech");
     m_visor->m_nameBox->Update();

@@ -140,13 +140,8 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     for (size_t i = 1; i < types.size(); ++i)
         EXPECT_NE(types[i], types[i - 1]) << i;
 
-    // The same date and clock give the same run.
-    ForgetSavedRun();
-    // From the same progress too: the first run's unlocked achievements would show no banner.
-    for (const char* name : {"achievementssavedata.dat", "statisticsmanagersavedata.dat", "perksystemmanagersavedata.dat",
-                             "additionalsavedata.dat"})
-        ForgetProgressFile(name);
-    ForgetMissionProgress();
+    // The same date and clock give the same run, from the same first start.
+    StartAfresh();
     ASSERT_EQ(RunLevel(151, "again.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
     const std::string whole = SkarvelRun::ReadAll(m_dir + "/trace.txt");
     const std::string again = SkarvelRun::ReadAll(m_dir + "/again.txt");

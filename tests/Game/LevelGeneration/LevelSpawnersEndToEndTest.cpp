@@ -75,17 +75,8 @@ TEST_F(LevelSpawnersEndToEnd, TheOpeningIsCoinsThenThreeZappersAndTheSecondKills
     EXPECT_GE(bytes, 8u);
     EXPECT_EQ((bytes - 8u) % 12u, 0u);
 
-    // The same date and clock give the same run.
-    ForgetSavedRun();
-    // From the same progress too: the first run's unlocked achievements would show no banner.
-    for (const char* name : {"achievementssavedata.dat", "statisticsmanagersavedata.dat", "perksystemmanagersavedata.dat",
-                             "additionalsavedata.dat"})
-        ForgetProgressFile(name);
-    ForgetMissionProgress();
-    // Nor is the mission results board, the task when the first run ended, entered again
-    // (with its menu song) on loading.
-    ForgetProgressFile("mainsavedata.dat");
-    ForgetProgressFile("taskmanagersavedata.dat");
+    // The same date and clock give the same run, from the same first start.
+    StartAfresh();
     ASSERT_EQ(RunSpawners(SPAWNERS_E2E_TAP, frames, "again.txt"), 0) << m_err;
     EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/again.txt"), SkarvelRun::ReadAll(m_dir + "/trace.txt"));
 }

@@ -50,8 +50,14 @@ TEST_F(SaveFilesEndToEnd, AFirstStartWritesEveryFileAndARestartKeepsTheLoadCount
     EXPECT_EQ(SkarvelRun::ValueAt<u32>(additional, 0), 68u);
     EXPECT_EQ(SkarvelRun::ValueAt<s32>(additional, 4), 1);
     EXPECT_EQ(SkarvelRun::Hex(SkarvelRun::ReadAll(Saved("gamesafetyfallback.dat"))), SkarvelRun::Hex(std::string(4, '\0')));
-    // The shop's eight empty tab records.
-    EXPECT_EQ(SkarvelRun::ReadAll(Saved("shopsavedata.dat")), std::string(32, '\0'));
+    // The shop's eight tab records, each a row count and per row its number and state (the
+    // catalogue's rows: none is owned yet).
+    const std::string shop = SkarvelRun::ReadAll(Saved("shopsavedata.dat"));
+    size_t at = 0;
+    for (int tab = 0; tab < 8 && at + 4 <= shop.size(); ++tab)
+        at += 4 + 8 * static_cast<size_t>(SkarvelRun::ValueAt<u32>(shop, at));
+    EXPECT_EQ(at, shop.size());
+    EXPECT_GT(shop.size(), 32u) << "the rows of the catalogue";
     for (const char* name : MIRRORED)
     {
         const std::string saved = SkarvelRun::ReadAll(Saved(name));

@@ -57,8 +57,9 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHat)
     std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 90);
     const int shop = FirstFrame(trace, "task", 7.0);
     ASSERT_GT(shop, 20) << "the shop button opens the shop";
-    // The counter follows the balance from the first frame after the 0.0625 s fade in.
-    EXPECT_EQ(FirstFrame(trace, "shopcoins", 1000.0), shop + 4) << "the first start's balance";
+    // The counter follows the balance from the first update after the 0.0625 s fade in: the
+    // fade ends in the fourth update after the one that entered the shop.
+    EXPECT_EQ(FirstFrame(trace, "shopcoins", 1000.0), shop + 5) << "the first start's balance";
     const int tab = FirstFrame(trace, "shopcategory", 0.0);
     ASSERT_GT(tab, 40);
     const int bought = FirstFrame(trace, "shoppopup", 0.0);
@@ -69,5 +70,5 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHat)
     trace = RunShop(ShopRunTap(20, 40.0f, 290.0f), 40);
     const int again = FirstFrame(trace, "task", 7.0);
     ASSERT_GT(again, 20);
-    EXPECT_EQ(FirstFrame(trace, "shopcoins", 900.0), again + 4) << "the next start keeps the balance";
+    EXPECT_EQ(FirstFrame(trace, "shopcoins", 900.0), again + 5) << "the next start keeps the balance";
 }

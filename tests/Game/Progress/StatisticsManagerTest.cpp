@@ -90,7 +90,7 @@ TEST(StatisticsManager, TheRecordAddsToWhatIsHeld)
     EXPECT_EQ(stats->GetValue(0x5EED0010u), 7u);
     EXPECT_EQ(stats->GetValue(0x5EED0011u), 99u);
 
-    // A short record stops with false; what was read stays.
+    // A short record stops with false and changes nothing: a record is taken whole or not at all.
     const u32 truncated[3] = {5, 0x5EED0012u, 3};
     {
         Ombrel::File out("short.dat", Ombrel::File::WRITE | Ombrel::File::CREATE | Ombrel::File::TRUNCATE, 0);
@@ -101,7 +101,8 @@ TEST(StatisticsManager, TheRecordAddsToWhatIsHeld)
     Ombrel::File in("short.dat", Ombrel::File::READ, 0);
     ASSERT_TRUE(in.Open(nullptr));
     EXPECT_FALSE(stats->LoadState(&in));
-    EXPECT_EQ(stats->GetValue(0x5EED0012u), 3u);
+    EXPECT_EQ(stats->GetValue(0x5EED0012u), 0u);
+    EXPECT_EQ(stats->GetValue(0x5EED0010u), 7u);
 }
 
 TEST_F(StatisticsFromThePack, TimesShowFromTheirLargestGroup)

@@ -163,7 +163,8 @@ TEST_F(MechEndToEnd, ClosingTheWindowMidAssemblyOrMidRideRestoresIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        ForgetSavedRun();
+        // Each case from a first start (the other's guest, gadgets and progress stay behind).
+        StartAfresh();
         if (c.startRiding)
             ASSERT_TRUE(EquipGadget("PERK_START_IN_VEHICLE01"));
         WriteScript(MECH_E2E_SCRIPT);
