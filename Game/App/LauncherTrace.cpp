@@ -41,6 +41,8 @@
 #include "Game/Screens/NewsFeedView.h"
 #include "Game/Screens/MissionList.h"
 #include "Game/ShopScreens/Shop.h"
+#include "Game/ShopScreens/ShopItem.h"
+#include "Game/ShopScreens/ShopTab.h"
 
 namespace
 {
@@ -250,6 +252,25 @@ static std::string TraceTouchSign()
     return text;
 }
 
+// The rows of the shop's open tab in list order, each "<unique id>:<marks>" with o when it
+// is owned, t when it shows the equipped tick and c when it shows its price ("." for
+// none), comma-separated; "-" while no tab is open.
+static std::string TraceShopRows()
+{
+    ShopTab* tab = game_work.pShop ? game_work.pShop->GetTabPtr(game_work.pShop->GetCurrentCategory()) : nullptr;
+    if (!tab)
+        return "-";
+    std::string text;
+    for (ShopItem* item : tab->GetItems())
+    {
+        std::string marks = std::string(item->IsPurchased() ? "o" : "") + (item->ShowsTick(tab) ? "t" : "") +
+                            (item->ShowsCost(tab) ? "c" : "");
+        text += (text.empty() ? "" : ",") + std::string(item->GetUniqueItemID()->c_str()) + ":" +
+                (marks.empty() ? "." : marks);
+    }
+    return text.empty() ? "-" : text;
+}
+
 // The centre of the title's missions panel on one axis, "-" while there is none.
 static std::string TraceMissionPanel(bool y)
 {
@@ -436,6 +457,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("shopcategory", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetCurrentCategory()) : -1);
     line.Add("shopcoins", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetShownCoins()) : 0);
     line.Add("shoppopup", "%d", game_work.pShop ? game_work.pShop->GetPopupKind() : -1);
+    line.Add("shoprows", TraceShopRows());
     line.Add("results", TraceResults(false));
     line.Add("actionshot", TraceResults(true));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());

@@ -19,7 +19,8 @@ ScreenShot* pSS = nullptr;
 
 void SSHelperInitialise() {}
 void SSHelperDestroy() {}
-bool SSHelperTakeScreenShot(unsigned int, unsigned int, char*)
+// Weak: a platform layer (or a test) that stores frames supplies its own.
+__attribute__((weak)) bool SSHelperTakeScreenShot(unsigned int, unsigned int, char*)
 {
     return false;
 }

@@ -121,6 +121,11 @@ public:
     void ItemFailedCall(Ombrel::AppStoreItem::AppStoreItemFailedStatus status) { ItemFailed(status); }
     void ItemDownloadedCall() {}
 
+    // Whether the row, drawn in the tab, shows the equipped tick on its icon, and its price
+    // with the coin.
+    bool ShowsTick(ShopTab* tab);
+    bool ShowsCost(ShopTab* tab);
+
     // Drawing, tap test and the shared resources.
     void DrawItemBackingHighlighted();
     void UpdateButtons();

@@ -269,6 +269,16 @@ bool ShopItem::InputUpdate(Game&, _Vector2<float> point)
     return m_visible && inside;
 }
 
+bool ShopItem::ShowsTick(ShopTab* tab)
+{
+    return m_icon && IsEquiped() && !IsConsumable() && !(tab && tab->GetTabIdx() == 5);
+}
+
+bool ShopItem::ShowsCost(ShopTab* tab)
+{
+    return m_costText && !(tab && tab->GetTabIdx() == 5) && (!IsPurchased() || IsConsumable());
+}
+
 void ShopItem::Draw(Game&, ShopTab* tab, int index)
 {
     if (!m_visible)
@@ -290,12 +300,11 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
             ShopDrawWhole(glow, _Vector2<float>(x - 212.5f, y), ShopDrawnSize(glow));
         }
     }
-    const bool onMyStuff = tab && tab->GetTabIdx() == 5;
     const _Vector2<float> icon(x + bw / 4.0f - SHOP_ROW_HALF_WIDTH + m_iconCentreOffset, y);
     if (m_icon)
     {
         ShopDrawWhole(m_icon, icon, m_iconSize);
-        if (IsEquiped() && !IsConsumable() && !onMyStuff)
+        if (ShowsTick(tab))
             ShopDrawWhole(pEquippedTick, icon + _Vector2<float>(16.0f, -16.0f), ShopDrawnSize(pEquippedTick));
     }
     if (m_badgePriority >= 0)
@@ -323,7 +332,7 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
         m_nameText->SetTranslation(_Vector3<float>(corner.x, corner.y, 0.0f), false);
         m_nameText->Draw(1.0f, 0.0f, true);
     }
-    if (m_costText && !onMyStuff && (!IsPurchased() || IsConsumable()))
+    if (ShowsCost(tab))
     {
         const _Vector2<float> c(x + 174.5f, y);
         m_costText->Draw(_Vector3<float>(c.x - 4.0f, c.y, 0.0f), 1.0f, 0.0f, Ombrel::ALIGN_RIGHT_CENTRE);

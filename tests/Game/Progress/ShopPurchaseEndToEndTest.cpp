@@ -1,14 +1,24 @@
 // The real executable headless on the fixed frame step: the title's shop button opens the
 // shop, the first category opens the fashion tab, a tap opens its first row and the row's buy
 // button buys the top hat for 100 of the 1,000 coins of the first start, with the bought
-// popup; the next start's shop shows the balance that is left.
+// popup; the purchase is kept in the statistics, the inventory backup and the online
+// service's local documents of the guest; the next start's shop shows the balance that is
+// left and the top hat's row as owned and worn, without its price.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <json/json.h>
+
+#include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
+#include "Source/Types/Types.h"
 #include "tests/Support/SkarvelRun.h"
 
 namespace
@@ -24,10 +34,83 @@ namespace
                "\n";
     }
 
+    // The throw-away key pair of the service's local documents.
+    const char* const SHOP_E2E_KEY = "Hs6tQ1wE9rN3yU5i";
+    const char* const SHOP_E2E_IV = "pL4kJ7gD2sA8zX0c";
+
+    // The inventory backup: the balance, each item's quantity and the metadata entries.
+    struct ShopBackup
+    {
+        s32 coins = -1;
+        std::map<std::string, s32> items;
+        std::map<std::string, std::string> metadata;
+        bool whole = false;
+    };
+
+    // A zero-filled text field of 64 bytes.
+    std::string ShopBackupField(const std::string& bytes, size_t at)
+    {
+        const std::string field = bytes.substr(at, 64);
+        return field.substr(0, field.find('\0'));
+    }
+
+    ShopBackup ReadShopBackup(const std::string& bytes)
+    {
+        ShopBackup backup;
+        if (bytes.size() < 12)
+            return backup;
+        backup.coins = SkarvelRun::ValueAt<s32>(bytes, 4);
+        size_t at = 12;
+        for (u32 n = SkarvelRun::ValueAt<u32>(bytes, 8); n > 0 && at + 68 <= bytes.size(); --n, at += 68)
+            backup.items[ShopBackupField(bytes, at)] = SkarvelRun::ValueAt<s32>(bytes, at + 64);
+        if (at + 4 > bytes.size())
+            return backup;
+        u32 entries = SkarvelRun::ValueAt<u32>(bytes, at);
+        for (at += 4; entries > 0 && at + 128 <= bytes.size(); --entries, at += 128)
+            backup.metadata[ShopBackupField(bytes, at + 64)] = ShopBackupField(bytes, at);
+        backup.whole = entries == 0 && at == bytes.size();
+        return backup;
+    }
+
+    // The value of a statistic in the statistics file (a count, then key and value pairs);
+    // -1 when the key is not there.
+    long long ShopStatistic(const std::string& bytes, u32 key)
+    {
+        for (size_t at = 4; at + 8 <= bytes.size(); at += 8)
+            if (SkarvelRun::ValueAt<u32>(bytes, at) == key)
+                return SkarvelRun::ValueAt<u32>(bytes, at + 4);
+        return -1;
+    }
+
     class ShopPurchaseEndToEnd : public SkarvelRun::Fixture
     {
     protected:
         ShopPurchaseEndToEnd() : Fixture("skarvel-shop") {}
+
+        void SetUp() override
+        {
+            SkarvelRun::Fixture::SetUp();
+            std::filesystem::create_directories(m_dir + "/run/data");
+            std::ofstream(m_dir + "/run/data/servicekeys.txt")
+                << "CorvixNetLocalKey=" << SHOP_E2E_KEY << "\nCorvixNetLocalIV=" << SHOP_E2E_IV << "\n";
+        }
+        std::string Saved(const std::string& name) const { return m_dir + "/run/data/savedir/" + name; }
+        // A local document of the guest, decrypted with openssl and parsed; null when either fails.
+        Json::Value Document(const std::string& name) const
+        {
+            const std::string plain = m_dir + "/plain.txt";
+            const std::string command = "openssl enc -d -aes-128-cbc -nopad -K " + SkarvelRun::Hex(SHOP_E2E_KEY) +
+                                        " -iv " + SkarvelRun::Hex(SHOP_E2E_IV) + " -in '" +
+                                        Saved("quenwick/corvixnet/skarvel/guest/" + name) + "' -out '" + plain + "'";
+            Json::Value value;
+            if (std::system(command.c_str()) != 0)
+                return value;
+            std::string text = SkarvelRun::ReadAll(plain);
+            text = text.substr(0, text.find('\0'));
+            if (!Ombrel::ParseJsonText(text, value))
+                return Json::Value();
+            return value;
+        }
 
         std::vector<SkarvelRun::TraceLine> RunShop(const std::string& script, int frames)
         {
@@ -67,8 +150,31 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHat)
     EXPECT_EQ(FirstFrame(trace, "shopcoins", 900.0), bought) << "the price paid in the frame of the purchase";
     EXPECT_EQ(FirstFrame(trace, "shoppopup", 3.0), -1) << "no failure on the way";
 
-    trace = RunShop(ShopRunTap(20, 40.0f, 290.0f), 40);
+
+    // What the purchase left behind after the exit.
+    EXPECT_EQ(ShopStatistic(SkarvelRun::ReadAll(Saved("statisticsmanagersavedata.dat")), 0x3DEBA1A2u), 100)
+        << "the coins spent";
+    const std::string bytes = SkarvelRun::ReadAll(Saved("inventorybackup0.bak"));
+    const ShopBackup backup = ReadShopBackup(bytes);
+    EXPECT_TRUE(backup.whole) << SkarvelRun::Hex(bytes);
+    EXPECT_EQ(backup.coins, 900);
+    EXPECT_EQ(backup.items.count("5001") ? backup.items.at("5001") : -1, 1);
+    EXPECT_EQ(backup.metadata.count("CLOTHING_HEAD") ? backup.metadata.at("CLOTHING_HEAD") : "", "TOPHAT");
+    const Json::Value bank = Document("bank.json");
+    EXPECT_EQ(bank["currencies"]["net.skarvel.game.coins"]["differenceSinceLastSync"].asInt(), -100) << bank;
+    const Json::Value inventory = Document("inventory.json");
+    EXPECT_EQ(inventory["items"]["5001"]["differenceSinceLastSync"].asInt(), 1) << inventory;
+    const Json::Value metadata = Document("metadata.json");
+    EXPECT_EQ(metadata["value"]["equipped"]["CLOTHING_HEAD"].asString(), "TOPHAT") << metadata;
+
+    // The next start: the balance that is left, and in the fashion tab the top hat owned, worn
+    // and without its price.
+    trace = RunShop(ShopRunTap(20, 40.0f, 290.0f) + ShopRunTap(40, 60.0f, 108.0f), 56);
     const int again = FirstFrame(trace, "task", 7.0);
     ASSERT_GT(again, 20);
     EXPECT_EQ(FirstFrame(trace, "shopcoins", 900.0), again + 5) << "the next start keeps the balance";
+    ASSERT_EQ(trace.back().Number("shopcategory"), 0.0);
+    const std::string rows = "," + trace.back().fields["shoprows"] + ",";
+    EXPECT_NE(rows.find(",5001:ot,"), std::string::npos) << rows;
+    EXPECT_EQ(FirstFrame(trace, "shoppopup", 3.0), -1);
 }

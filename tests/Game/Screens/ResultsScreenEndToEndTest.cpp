@@ -2,13 +2,15 @@
 // ended by a hurt and the mission results board: the screen comes to rest on its tenth
 // update, a tap on the action shot enlarges it and a later release brings it back, play
 // again starts the next run, and a second visit's home button returns to the title with
-// the title's music.
+// the title's music; the statistics and the main record count both visits.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Game/Progress/GameSave.h"
 #include "Source/File/StringHash.h"
 #include "tests/Support/SkarvelRun.h"
 
@@ -89,10 +91,31 @@ TEST_F(ResultsScreenEndToEnd, RestsEnlargesTheShotPlaysAgainAndGoesHome)
     EXPECT_GT(SkarvelRun::UpdateAfter(m_out.substr(again), "task 2 (play) entered"), 492) << m_out;
 
     // The second visit's home button: back to the title with the title's music.
+    int second = 0;
+    for (int f = 600; f < 615 && !second; ++f)
+        if (at(f).Number("task") == 5.0)
+            second = f;
+    ASSERT_GT(second, 0);
     EXPECT_EQ(at(615).Number("task"), 5.0);
     EXPECT_EQ(StateOf(at(615), "results"), 0);
     const SkarvelRun::TraceLine& last = trace.back();
     EXPECT_EQ(last.Number("task"), 1.0);
     EXPECT_EQ(last.fields.at("results"), "-");
     EXPECT_EQ(last.Hash("song"), StringHash("menu_amb_lp"));
+
+    // After the quit: both visits booked, each with the distance its level had run.
+    const u32 first = static_cast<u32>(at(entered).Number("distance"));
+    const u32 next = static_cast<u32>(at(second).Number("distance"));
+    ASSERT_GT(first, 0u);
+    ASSERT_GT(next, 0u);
+    const std::string statistics = SkarvelRun::ReadAll(m_dir + "/run/data/savedir/statisticsmanagersavedata.dat");
+    int games = -1;
+    for (size_t p = 4; p + 8 <= statistics.size(); p += 8)
+        if (SkarvelRun::ValueAt<u32>(statistics, p) == StringHash("TOTAL_GAMES_PLAYED"))
+            games = static_cast<int>(SkarvelRun::ValueAt<u32>(statistics, p + 4));
+    EXPECT_EQ(games, 2) << SkarvelRun::Hex(statistics);
+    const std::string main = SkarvelRun::ReadAll(m_dir + "/run/data/savedir/mainsavedata.dat");
+    ASSERT_EQ(main.size(), 328u);
+    EXPECT_EQ(SkarvelRun::ValueAt<u32>(main, GameSave::OFFSET_BEST_DISTANCE), std::max(first, next));
+    EXPECT_EQ(SkarvelRun::ValueAt<u32>(main, GameSave::OFFSET_TOTAL_DISTANCE), first + next);
 }

@@ -1,7 +1,8 @@
 // The results screen: the run booked once on entry (coins doubled by the premium machine,
 // distances with unsigned maxima, statistics, nothing again after the shop), the slide and
 // the overlay per update, the rate prompt's conditions, the wallet's formats and rebuilds,
-// drawing with missing textures, and the action shot's tap area, timings and saving path.
+// drawing with missing textures, the distances submitted to the leaderboards, and the
+// action shot's tap area, timings and saving path with the name it hands the hook.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,48 @@
 
 namespace
 {
+    // The file names the screenshot hook was handed, in order.
+    std::vector<std::string>& HookedShotNames()
+    {
+        static std::vector<std::string> s_names;
+        return s_names;
+    }
+}
+
+// The platform's screenshot hook, recording instead of storing a frame.
+bool SSHelperTakeScreenShot(unsigned int, unsigned int, char* fileName)
+{
+    HookedShotNames().push_back(fileName ? fileName : "");
+    return true;
+}
+
+namespace
+{
+    // A leaderboard that adds its id and the score to one log shared by all boards.
+    class OrderedBoard : public SocialTest::FakeLeaderboard
+    {
+    public:
+        OrderedBoard(const char* id, std::vector<std::pair<std::string, s64>>& log) : FakeLeaderboard(id), m_log(log) {}
+        Ombrel::SocialNetworkErrorType SubmitScore(s64 scoreValue) override
+        {
+            m_log.emplace_back(GetID(), scoreValue);
+            return FakeLeaderboard::SubmitScore(scoreValue);
+        }
+
+    private:
+        std::vector<std::pair<std::string, s64>>& m_log;
+    };
+
+    class OrderedBoards : public SocialTest::FakeProvider
+    {
+    public:
+        OrderedBoards() : SocialTest::FakeProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_CORVIXNET, "CorvixNet", true) {}
+        std::vector<std::pair<std::string, s64>> submitted;
+
+    protected:
+        Ombrel::Leaderboard* CreateLeaderboard(const char* id) override { return new OrderedBoard(id, submitted); }
+    };
+
     // The inventory provider: currencies and items by name.
     class Stock : public SocialTest::FakeProvider
     {
@@ -201,6 +244,37 @@ TEST_F(ResultsScreenTest, EntryBooksTheRunOnceAndTheShopsReturnBooksNothing)
     EXPECT_EQ(game_work.totalDistance, 1500u);
     EXPECT_EQ(Stat(StatisticsManager::STATISTICS_TYPE_TOTAL_GAMES_PLAYED), games + 1);
     EXPECT_EQ(m_buttons.Count(), 3u);
+}
+
+TEST_F(ResultsScreenTest, EntrySubmitsTheTotalDistanceBeforeTheBest)
+{
+    // The settings name the best first: the order is the screen's, not the file's.
+    SoundTest::RegisterFileSystems(SpriteTest::Folder());
+    SpriteTest::WriteAsset("xml/results_social.xml",
+                           "<socialNetworkProviderSettings><achievements/><leaderboards>"
+                           "<leaderboard id=\"BEST_DISTANCE\" displayText=\"Best\"/>"
+                           "<leaderboard id=\"TOTAL_DISTANCE\" displayText=\"Total\"/>"
+                           "</leaderboards><providers/></socialNetworkProviderSettings>");
+    OrderedBoards boards;
+    Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
+    struct Unregister
+    {
+        Ombrel::SocialNetworkManager* social;
+        ~Unregister()
+        {
+            social->Destroy();
+            social->SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_NONE);
+        }
+    } unregister{social};
+    social->RegisterProvider(&boards);
+    social->LoadSettings("xml/results_social.xml", nullptr, nullptr, nullptr);
+    ASSERT_EQ(social->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_CORVIXNET), &boards);
+    social->SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_CORVIXNET);
+    game_work.bestDistance = 700;
+    game_work.totalDistance = 1000;
+    EndRun(300, 0);
+    const std::vector<std::pair<std::string, s64>> expected = {{"TOTAL_DISTANCE", 1300}, {"BEST_DISTANCE", 700}};
+    EXPECT_EQ(boards.submitted, expected);
 }
 
 TEST_F(ResultsScreenTest, TheScreenSlidesInByHalvesAndTheOverlayRisesTo192PerUpdate)
@@ -441,6 +515,7 @@ TEST_F(ActionShotTest, ItGrowsFadesTheFrameAndRaisesTheControlThenAReleaseTakesI
 TEST_F(ActionShotTest, SavingHandsOneFrameToTheHookAfterAThirtiethAndShowsTheMessageAfterAFifteenth)
 {
     const u32 counter = game_work.screenshotCounter;
+    HookedShotNames().clear();
     game_work.frameTime = 0.02f;
     m_shot->SaveCalled();
     m_shot->ProcessScreenShot();
@@ -451,6 +526,7 @@ TEST_F(ActionShotTest, SavingHandsOneFrameToTheHookAfterAThirtiethAndShowsTheMes
     m_shot->ProcessScreenShot();
     m_shot->ProcessScreenShot();
     EXPECT_EQ(game_work.screenshotCounter, counter + 1) << "once";
+    EXPECT_EQ(HookedShotNames(), std::vector<std::string>{"TRVK_" + std::to_string(counter) + ".jpeg"});
     EXPECT_TRUE(m_shot->SavedActionShot());
     EXPECT_EQ(m_shot->GetPopup(), nullptr);
     Updates(2);
