@@ -28,10 +28,7 @@ public:
         if (!mkdtemp(pattern))
             return;
         m_dir = pattern;
-        PythonHelper helper;
-        FILE* out = helper.Start("corvixnet_peer.py", {m_dir, key, iv});
-        m_pid = helper.pid;
-        m_stdin = helper.input;
+        FILE* out = m_helper.Start("corvixnet_peer.py", {m_dir, key, iv});
         if (out)
         {
             if (std::fscanf(out, "PORTS %d %d", &m_httpsPort, &m_httpPort) != 2)
@@ -41,13 +38,7 @@ public:
     }
     ~CorvixNetPeer()
     {
-        if (m_stdin >= 0)
-            close(m_stdin);
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
+        m_helper.Stop();
         if (!m_dir.empty())
             std::filesystem::remove_all(m_dir);
     }
@@ -95,8 +86,7 @@ private:
         std::filesystem::rename(temporary, m_dir + "/" + name);
     }
 
-    pid_t m_pid = -1;
-    int m_stdin = -1;
+    PythonHelper m_helper;
     int m_httpsPort = 0, m_httpPort = 0;
     std::string m_dir;
 };

@@ -57,10 +57,7 @@ private:
             return;
         m_dir = pattern;
         m_caFile = m_dir + "/ca.pem";
-        PythonHelper helper;
-        FILE* out = helper.Start("loopback_http_server.py", {m_dir});
-        m_pid = helper.pid;
-        m_stdin = helper.input;
+        FILE* out = m_helper.Start("loopback_http_server.py", {m_dir});
         if (out)
         {
             if (std::fscanf(out, "PORTS %d %d %d %d %d", &m_httpPort, &m_httpsPort, &m_wrongPort, &m_closedPort,
@@ -72,13 +69,7 @@ private:
 
     ~LoopbackServer()
     {
-        if (m_stdin >= 0)
-            close(m_stdin);
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
+        m_helper.Stop();
         if (!m_dir.empty())
         {
             for (const char* file : {"ca.pem", "good.pem", "good.key", "wrong.pem", "wrong.key"})
@@ -87,8 +78,7 @@ private:
         }
     }
 
-    pid_t m_pid = -1;
-    int m_stdin = -1;
+    PythonHelper m_helper;
     int m_httpPort = 0, m_httpsPort = 0, m_wrongPort = 0, m_closedPort = 0, m_otherHostPort = 0;
     std::string m_dir, m_caFile;
 };

@@ -2,6 +2,8 @@
 // Starts one of the tests' python helpers beside this file with its standard input and
 // output on pipes: the helper serves until its input closes and prints its ports first.
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,5 +42,19 @@ struct PythonHelper
         close(fromChild[1]);
         input = toChild[1];
         return fdopen(fromChild[0], "r");
+    }
+
+    // Ends the helper: its input closes, then it is told to stop and waited for.
+    void Stop()
+    {
+        if (input >= 0)
+            close(input);
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        input = -1;
+        pid = -1;
     }
 };
