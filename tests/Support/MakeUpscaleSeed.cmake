@@ -5,7 +5,8 @@ file(REMOVE_RECURSE "${SEED}")
 file(MAKE_DIRECTORY "${SEED}")
 file(WRITE "${SEED}/script.txt" "20 touch down 0 500 300\n22 touch up 0 500 300\n")
 set(ENV{LP_NUM_THREADS} 0)
-set(ENV{MESA_SHADER_CACHE_DISABLE} true)
+# The driver's compiled shaders of this run start the cache the tests' runs share.
+set(ENV{MESA_SHADER_CACHE_DIR} "${SEED}/shader-cache")
 set(ENV{LP_NO_RAST} true)
 set(ENV{ASAN_OPTIONS} "quarantine_size_mb=64")
 execute_process(
