@@ -24,6 +24,16 @@ include_directories(${PROJECT_SOURCE_DIR})
 
 set_property(GLOBAL PROPERTY OMBREL_LIBRARIES "")
 
+# The standard, GL and XML headers that most of the engine's and game's sources include are
+# compiled once for every library (they all build with the same options): about a sixth of
+# a combined source's compile time. The project's own headers stay out, so that editing one
+# rebuilds only what includes it.
+add_library(ombrel_pch OBJECT "${PROJECT_SOURCE_DIR}/cmake/PchAnchor.cpp")
+target_precompile_headers(ombrel_pch PRIVATE
+  <algorithm> <cmath> <climits> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <limits>
+  <list> <map> <memory> <set> <string> <unordered_map> <vector> <GLES/gl.h> <EGL/egl.h>
+  <tinyxml.h>)
+
 # ombrel_library(name DIRS <dirs> [FILES <files>] [EXCLUDE <files>] [DEPS <targets>])
 # One static library built from every .cpp directly inside each listed folder
 # (paths relative to the calling CMakeLists), plus single files.
@@ -54,6 +64,7 @@ function(ombrel_library name)
   # per batch instead of once per file. File-local names must therefore differ between
   # the files of a folder.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_precompile_headers(${name} REUSE_FROM ombrel_pch)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
