@@ -77,12 +77,6 @@ namespace
             return 15;
         return 16 + (stage - 55);
     }
-
-    // A device pixel of the 1024 x 600 frame from the logical screen (480 x 320, y up).
-    const uint8_t* At(const StandIn::RgbaImage& image, float x, float y)
-    {
-        return SkarvelRun::LogicalPixel(image, x, y);
-    }
 }
 
 TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves)
@@ -130,18 +124,18 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     // Frame 10 is the loading screen: the bar's filled part on the left, empty on the right.
     StandIn::RgbaImage loading, loaded, paused, before;
     ASSERT_TRUE(Frame(10, loading));
-    const uint8_t* filled = At(loading, 240 - 60, 160 - 160 + 44 + 0.5f);
-    const uint8_t* empty = At(loading, 240 + 60, 160 - 160 + 44 + 0.5f);
+    const uint8_t* filled = SkarvelRun::LogicalPixel(loading, 240 - 60, 160 - 160 + 44 + 0.5f);
+    const uint8_t* empty = SkarvelRun::LogicalPixel(loading, 240 + 60, 160 - 160 + 44 + 0.5f);
     EXPECT_NEAR(filled[0], 122, 6);
     EXPECT_NEAR(empty[0], 14, 6);
     // Frame 18 is the last loading frame, drawn with the bar full; update 19 ends loading.
     ASSERT_TRUE(Frame(18, loaded));
-    EXPECT_NEAR(At(loaded, 240 + 60, 44.5f)[0], 122, 6);
+    EXPECT_NEAR(SkarvelRun::LogicalPixel(loaded, 240 + 60, 44.5f)[0], 122, 6);
     // The run's scenery: plain in update 50, dimmed to a quarter while paused.
     ASSERT_TRUE(Frame(53, paused));
     ASSERT_TRUE(Frame(50, before));
-    const uint8_t* dim = At(paused, 470, 20);
-    const uint8_t* plain = At(before, 470, 20);
+    const uint8_t* dim = SkarvelRun::LogicalPixel(paused, 470, 20);
+    const uint8_t* plain = SkarvelRun::LogicalPixel(before, 470, 20);
     EXPECT_GT(plain[0] + plain[1] + plain[2], 60);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(dim[c], plain[c] / 4, 6) << c;
