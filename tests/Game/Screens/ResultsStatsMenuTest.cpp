@@ -31,28 +31,6 @@
 
 namespace
 {
-    class SignedUser : public Ombrel::SocialNetworkUser
-    {
-    public:
-        explicit SignedUser(const char* name) { SetDisplayName(name); }
-    };
-
-    class AnswerView : public Ombrel::LeaderboardView
-    {
-    public:
-        void Add(Ombrel::ISocialNetworkUser* user, s64 score)
-        {
-            Ombrel::LeaderboardEntry entry;
-            entry.SetUser(user);
-            entry.SetScore(score);
-            m_entries.push_back(entry);
-        }
-        Ombrel::SocialNetworkErrorType PageUp() override { return Ombrel::SOCIAL_NETWORK_ERROR_NONE; }
-        Ombrel::SocialNetworkErrorType PageDown() override { return Ombrel::SOCIAL_NETWORK_ERROR_NONE; }
-        void Release() override { ++releases; }
-        int releases = 0;
-    };
-
     // The Scoreloop provider's place taken by a fake that is online or not as the test says,
     // with "ADA" signed in; the results screen of the game record holds the statistics menu
     // at its place, (119, 93), whose rectangle the list's touches must start in.
@@ -62,12 +40,7 @@ namespace
         void SetUp() override
         {
             HUDTest::Fixture::SetUp();
-            static SocialTest::FakeProvider s_provider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP, "ScoreLoop");
-            Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
-            if (!social->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP))
-                social->RegisterProvider(&s_provider);
-            social->SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
-            m_provider = &s_provider;
+            m_provider = &SocialTest::SharedScoreloop();
             m_provider->log.clear();
             m_before = m_provider->GetSignedInUser();
             m_provider->SetSignedInUser(&m_me);
@@ -124,7 +97,7 @@ namespace
 
         SocialTest::FakeProvider* m_provider = nullptr;
         Ombrel::ISocialNetworkUser* m_before = nullptr;
-        SignedUser m_me{"Ada"};
+        SocialTest::NamedUser m_me{"Ada"};
         u8 m_page = 0;
         Ombrel::Texture2DPtr m_bar;
         ResultsScreen* m_results = nullptr;
@@ -299,8 +272,8 @@ TEST_F(StatsMenuTest, ADragStartsPastEightUnitsInsideTheMenuAndCoastsAfterReleas
 TEST_F(StatsMenuTest, AnAnswerAfterExitChangesNothingAndItsViewIsReleased)
 {
     // The answers outlive the list, which releases the view it holds.
-    SignedUser bob("bob");
-    AnswerView late, failed;
+    SocialTest::NamedUser bob("bob");
+    SocialTest::FixedView late, failed;
     game_work.lastRunDistance = 640;
     LeaderboardList list;
     list.LoadLeaderboards();
@@ -326,8 +299,8 @@ TEST_F(StatsMenuTest, AnAnswerAfterExitChangesNothingAndItsViewIsReleased)
 
 TEST_F(StatsMenuTest, ThePanelWaitsTwoSecondsDownloadsOnceAndTimesOutOnlyWhileOnline)
 {
-    SignedUser bob("bob");
-    AnswerView alone, two;
+    SocialTest::NamedUser bob("bob");
+    SocialTest::FixedView alone, two;
     FriendsLeaderboard panel(false);
     EXPECT_FALSE(panel.GetList().IsWeekly());
     panel.Enter();
