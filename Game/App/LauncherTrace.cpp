@@ -13,6 +13,7 @@
 #include "Game/Actors/Obstacle.h"
 #include "Game/Actors/SectorNumbers.h"
 #include "Game/App/Game.h"
+#include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
@@ -36,6 +37,8 @@
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
 #include "Game/Screens/ResultsScreen.h"
+#include "Game/Screens/ResultsStatsMenu.h"
+#include "Game/Screens/FriendsLeaderboardPanel.h"
 #include "Game/Screens/ScreenShot.h"
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/Screens/NewsFeedView.h"
@@ -335,6 +338,36 @@ static std::string TraceResults(bool shot)
     return text;
 }
 
+// The results statistics menu "tab:friends panel state:rows:scroll" while the results screen
+// is up, else "-".
+static std::string TraceStatsMenu()
+{
+    const ResultsScreen* results = game_work.pResults;
+    const StatsMenu* menu = results && results->IsActive() ? results->GetStatsMenu() : nullptr;
+    if (!menu)
+        return "-";
+    FriendsLeaderboard* friends = menu->GetFriendsLeaderboard();
+    char text[64];
+    std::snprintf(text, sizeof text, "%d:%d:%d:%.1f", static_cast<int>(menu->GetMode()),
+                  static_cast<int>(friends->GetState()), static_cast<int>(friends->GetList().Count()),
+                  friends->GetList().GetScroll().y);
+    return text;
+}
+
+// The sound effects started in this frame, e.g. "71,74", "-" for none.
+static std::string TraceEffectsStarted()
+{
+    const GameSound* sound = game_work.pSound;
+    std::string text;
+    for (int v = 0; sound && v < GameSound::NUM_VOICES; ++v)
+    {
+        const GameSound::Voice& voice = sound->GetVoice(v);
+        if (voice.free != 1 && voice.startFrame == sound->FrameCounter())
+            text += (text.empty() ? "" : ",") + std::to_string(voice.effect);
+    }
+    return text.empty() ? "-" : text;
+}
+
 bool LauncherTrace::Open(const std::string& path)
 {
     Close();
@@ -460,6 +493,9 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("shoprows", TraceShopRows());
     line.Add("results", TraceResults(false));
     line.Add("actionshot", TraceResults(true));
+    line.Add("statsmenu", TraceStatsMenu());
+    line.Add("statstab", "%d", static_cast<int>(game_work.statsMenuPage));
+    line.Add("effects", TraceEffectsStarted());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -21,15 +21,6 @@ namespace
     {
         std::snprintf(out, size, "%s", text);
     }
-
-    // The preferred signed-in user's display name, empty when there is none.
-    void SignedInName(char (&name)[NAME_BYTES])
-    {
-        name[0] = '\0';
-        Ombrel::ISocialNetworkUser* user = Ombrel::SocialNetworkManager::GetInstance()->GetPreferredSignedInUser();
-        if (user && user->GetDisplayName())
-            StrnCpy(name, user->GetDisplayName(), NAME_BYTES);
-    }
 }
 
 FriendsScore::FriendsScore(u32 nameHash, int score, const char* displayName)
@@ -40,10 +31,23 @@ FriendsScore::FriendsScore(u32 nameHash, int score, const char* displayName)
 
 bool FriendsScore::IsCurrentUser() const
 {
+    return IsSignedInNameHash(m_nameHash);
+}
+
+void GetSignedInName(char* name, size_t size)
+{
+    name[0] = '\0';
+    Ombrel::ISocialNetworkUser* user = Ombrel::SocialNetworkManager::GetInstance()->GetPreferredSignedInUser();
+    if (user && user->GetDisplayName())
+        StrnCpy(name, user->GetDisplayName(), size);
+}
+
+bool IsSignedInNameHash(u32 nameHash)
+{
     Ombrel::ISocialNetworkUser* user = Ombrel::SocialNetworkManager::GetInstance()->GetPreferredSignedInUser();
     if (!user || !user->GetDisplayName())
         return false;
-    return m_nameHash == StringHash(user->GetDisplayName());
+    return nameHash == StringHash(user->GetDisplayName());
 }
 
 bool MyDataSortPredicate(FriendsScore* a, FriendsScore* b)
@@ -84,7 +88,7 @@ void FriendsList::Update()
 void FriendsList::UpdateMyScore()
 {
     char name[NAME_BYTES];
-    SignedInName(name);
+    GetSignedInName(name, sizeof(name));
     if (name[0])
         AddScore(name, static_cast<int>(game_work.bestDistance));
 }
@@ -96,7 +100,7 @@ void FriendsList::LoadLeaderboards()
     char name[NAME_BYTES];
     name[0] = '\0';
     if (manager->IsOnline(manager->GetPreferredProvider()))
-        SignedInName(name);
+        GetSignedInName(name, sizeof(name));
     if (name[0])
         AddScore(name, static_cast<int>(game_work.bestDistance));
     Ombrel::ILeaderboard* board = manager->GetLeaderboard("BEST_DISTANCE");
@@ -139,7 +143,8 @@ bool FriendsList::AddScore(const char* name, int score)
         (*same)->m_score = std::max((*same)->m_score, score);
     else
         m_scores.push_back(new FriendsScore(hash, score, label));
-    std::stable_sort(m_scores.begin(), m_scores.end(), MyDataSortPredicate);
+    std::stable_sort(m_scores.begin(), m_scores.end(),
+                     [](FriendsScore* a, FriendsScore* b) { return MyDataSortPredicate(a, b); });
     return true;
 }
 

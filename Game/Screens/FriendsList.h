@@ -5,6 +5,7 @@
 // level asks it for one entry per distance window. Entries are keyed by the hash of the
 // full display name, only ever rise, and stay sorted highest first.
 
+#include <cstddef>
 #include <vector>
 
 #include "Source/Network/SocialNetworking/SocialNetworkTypes.h"
@@ -30,6 +31,12 @@ public:
     u32 m_nameHash;
     int m_score;
 };
+
+// The preferred signed-in user's display name, at most size - 1 bytes; empty when nobody is
+// signed in.
+void GetSignedInName(char* name, size_t size);
+// True when the hash is that of the preferred signed-in user's display name.
+bool IsSignedInNameHash(u32 nameHash);
 
 // Higher score first (signed).
 bool MyDataSortPredicate(FriendsScore* a, FriendsScore* b);

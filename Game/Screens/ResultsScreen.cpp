@@ -22,6 +22,7 @@
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/FriendsList.h"
 #include "Game/Screens/MissionList.h"
+#include "Game/Screens/ResultsStatsMenu.h"
 #include "Game/Screens/ScreenShot.h"
 #include "Game/Screens/ScreenHelpers.h"
 #include "Game/Sprites/PSPParticleManager.h"
@@ -92,6 +93,7 @@ ResultsScreen::ResultsScreen()
 {
     game_work.lastRunDistance = 0;
     m_missionList = new MissionList(false);
+    m_statsMenu = new StatsMenu();
     m_actionShot = new ScreenShot();
     PlaceSubObjects();
 
@@ -131,6 +133,8 @@ ResultsScreen::~ResultsScreen()
     }
     delete m_messageBox;
     m_messageBox = nullptr;
+    delete m_statsMenu;
+    m_statsMenu = nullptr;
     delete m_missionList;
     m_missionList = nullptr;
     delete m_actionShot;
@@ -155,6 +159,8 @@ void ResultsScreen::Rebuild(Ombrel::FancyBakedString*& text, const char* value, 
 void ResultsScreen::PlaceSubObjects()
 {
     const float W = game_work.screenSize.x;
+    if (m_statsMenu)
+        m_statsMenu->SetPosition(m_offset + _Vector2<float>(119.0f, 93.0f));
     if (m_missionList)
         m_missionList->SetPosition(m_offset + _Vector2<float>(-W / 2.0f + 103.0f, -65.0f));
     if (m_actionShot)
@@ -242,6 +248,8 @@ void ResultsScreen::BookRun(Game& game)
         game_work.pHud->Visible(false);
     }
     BuildVisitTexts(coins);
+    if (m_statsMenu)
+        m_statsMenu->Enter();
     if (m_missionList)
         m_missionList->Enter();
     PlaceSubObjects();
@@ -349,7 +357,7 @@ void ResultsScreen::Update(Game& game)
     switch (m_state)
     {
     case RESULTS_IDLE:
-        if (!shotFirst && game_work.pButtonManager)
+        if (!shotFirst && !(m_statsMenu && m_statsMenu->IsInputDown()) && game_work.pButtonManager)
             game_work.pButtonManager->Update();
         break;
     case RESULTS_SLIDE_IN:
@@ -384,6 +392,8 @@ void ResultsScreen::Update(Game& game)
     }
 
     PlaceSubObjects();
+    if (m_statsMenu && !shotFirst)
+        m_statsMenu->Update();
     if (m_missionList && !shotFirst)
         m_missionList->Update();
     PlaceSubObjects();
@@ -405,6 +415,8 @@ void ResultsScreen::Exit(Game& game)
     game_work.pPlayer = nullptr;
     if (game_work.pLevel)
         game_work.pLevel->Unload();
+    if (m_statsMenu)
+        m_statsMenu->Exit();
     if (m_missionList)
         m_missionList->Exit();
     Settings::HEART_COUNT = static_cast<float>(static_cast<int>(Settings::NUM_HEARTS));
@@ -436,9 +448,9 @@ void ResultsScreen::Exit(Game& game)
     m_active = false;
 }
 
-bool ResultsScreen::IsInputInsideStatsMenu(_Vector2<float>) const
+bool ResultsScreen::IsInputInsideStatsMenu(_Vector2<float> point) const
 {
-    return false;
+    return m_statsMenu && m_statsMenu->IsInputInsideMenu(point);
 }
 
 void ResultsScreen::ProcessScreenShot()

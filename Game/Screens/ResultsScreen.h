@@ -23,8 +23,6 @@ namespace Ombrel
     class BakedStringBox;
 }
 
-// The statistics menu of the results screen; none is built yet, so the screen keeps its
-// pointer null and skips it.
 class StatsMenu;
 
 class ResultsScreen
@@ -77,6 +75,7 @@ public:
     u32 GetBankedCoins() const { return m_bankedCoins; }
     MissionList* GetMissions() const { return m_missionList; }
     ScreenShot* GetActionShot() const { return m_actionShot; }
+    StatsMenu* GetStatsMenu() const { return m_statsMenu; }
     Button* GetHomeButton() const { return m_homeButton; }
     Button* GetPlayAgainButton() const { return m_playAgainButton; }
     Button* GetShopButton() const { return m_shopButton; }

@@ -12,6 +12,7 @@
 #include "Game/Missions/Interpolation.h"
 #include "Game/Screens/MissionList.h"
 #include "Game/Screens/ResultsScreen.h"
+#include "Game/Screens/ResultsStatsMenu.h"
 #include "Game/Screens/ScreenShot.h"
 #include "Game/Screens/ScreenHelpers.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -106,7 +107,7 @@ ResultsScreen::CoinsRow ResultsScreen::LayOutCoinsRow() const
     return row;
 }
 
-void ResultsScreen::Draw(Game&)
+void ResultsScreen::Draw(Game& game)
 {
     const _Vector2<float> screen = game_work.screenSize;
     if (m_blankTexture)
@@ -116,7 +117,8 @@ void ResultsScreen::Draw(Game&)
         return;
     const _Vector2<float> o = m_offset;
 
-    // The statistics menu would draw here; the screen has none yet.
+    if (m_statsMenu)
+        m_statsMenu->Draw(game);
     const _Vector2<float> home = o + HOME_AT, playAgain = o + PLAY_AGAIN_AT, shop = o + SHOP_AT;
     if (m_homeButton)
         m_homeButton->SetPos(home.x, home.y);

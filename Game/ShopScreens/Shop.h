@@ -43,6 +43,7 @@ public:
     void SetSelected(bool selected) { m_selected = selected; }
     bool IsSelected() const { return m_selected; }
     ShopItem* GetCurrentItem() const { return nullptr; }
+    const char* GetTitle() const { return nullptr; }
 
 private:
     int m_slot;

@@ -8,11 +8,38 @@
 #include <string>
 #include <vector>
 
+#include "Source/Network/SocialNetworking/Leaderboard.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkProvider.h"
+#include "Source/Network/SocialNetworking/SocialNetworkUser.h"
 
 namespace SocialTest
 {
+    // A user known only by its display name.
+    class NamedUser : public Ombrel::SocialNetworkUser
+    {
+    public:
+        explicit NamedUser(const char* name) { SetDisplayName(name); }
+    };
+
+    // A download answer of the entries the test adds; its users stay the test's, and its
+    // releases are only counted.
+    class FixedView : public Ombrel::LeaderboardView
+    {
+    public:
+        void Add(Ombrel::ISocialNetworkUser* user, s64 score)
+        {
+            Ombrel::LeaderboardEntry entry;
+            entry.SetUser(user);
+            entry.SetScore(score);
+            m_entries.push_back(entry);
+        }
+        Ombrel::SocialNetworkErrorType PageUp() override { return Ombrel::SOCIAL_NETWORK_ERROR_NONE; }
+        Ombrel::SocialNetworkErrorType PageDown() override { return Ombrel::SOCIAL_NETWORK_ERROR_NONE; }
+        void Release() override { ++releases; }
+        int releases = 0;
+    };
+
     class FakeAchievement : public Ombrel::Achievement
     {
     public:
@@ -184,4 +211,16 @@ namespace SocialTest
         std::string m_id;
         bool m_withObjects;
     };
+
+    // One fake Scoreloop provider for all the tests of a program, registered with the
+    // manager on first use and made the preferred provider on every call.
+    inline FakeProvider& SharedScoreloop()
+    {
+        static FakeProvider s_provider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP, "ScoreLoop");
+        Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
+        if (!social->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP))
+            social->RegisterProvider(&s_provider);
+        social->SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+        return s_provider;
+    }
 }

@@ -17,23 +17,12 @@
 
 namespace
 {
-    class NamedUser : public Ombrel::SocialNetworkUser
-    {
-    public:
-        explicit NamedUser(const char* name) { SetDisplayName(name); }
-    };
-
     class FriendsCache : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
-            static SocialTest::FakeProvider s_provider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP, "ScoreLoop");
-            Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
-            if (!social->GetSpecificProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP))
-                social->RegisterProvider(&s_provider);
-            social->SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
-            m_provider = &s_provider;
+            m_provider = &SocialTest::SharedScoreloop();
             m_before = m_provider->GetSignedInUser();
             m_best = game_work.bestDistance;
             m_markers = game_work.showFriendMarkers;
@@ -44,34 +33,18 @@ namespace
             game_work.bestDistance = m_best;
             game_work.showFriendMarkers = m_markers;
         }
-        void SignIn(NamedUser* user) { m_provider->SetSignedInUser(user); }
+        void SignIn(SocialTest::NamedUser* user) { m_provider->SetSignedInUser(user); }
 
         SocialTest::FakeProvider* m_provider = nullptr;
         Ombrel::ISocialNetworkUser* m_before = nullptr;
         u32 m_best = 0;
         u8 m_markers = 0;
     };
-
-    class FixedView : public Ombrel::LeaderboardView
-    {
-    public:
-        void Add(Ombrel::ISocialNetworkUser* user, s64 score)
-        {
-            Ombrel::LeaderboardEntry entry;
-            entry.SetUser(user);
-            entry.SetScore(score);
-            m_entries.push_back(entry);
-        }
-        Ombrel::SocialNetworkErrorType PageUp() override { return Ombrel::SOCIAL_NETWORK_ERROR_NONE; }
-        Ombrel::SocialNetworkErrorType PageDown() override { return Ombrel::SOCIAL_NETWORK_ERROR_NONE; }
-        void Release() override { ++releases; }
-        int releases = 0;
-    };
 }
 
 TEST_F(FriendsCache, ThePlayersOwnBestIsOneEntryThatOnlyRises)
 {
-    NamedUser me("Ada");
+    SocialTest::NamedUser me("Ada");
     SignIn(&me);
     FriendsList list;
     for (u32 best : {800u, 1200u, 1000u})
@@ -105,7 +78,7 @@ TEST_F(FriendsCache, LabelsAreThirteenCapitalsAndNamesMatchWithoutCase)
 
 TEST_F(FriendsCache, TheOwnEntryWinsItsWindowWithoutADrawElseOneIsDrawn)
 {
-    NamedUser me("Ada");
+    SocialTest::NamedUser me("Ada");
     SignIn(&me);
     FriendsList list;
     for (const auto& e : {std::make_pair("a", 2500), std::make_pair("b", 2000), std::make_pair("Ada", 1500),
@@ -132,8 +105,8 @@ TEST_F(FriendsCache, TheOwnEntryWinsItsWindowWithoutADrawElseOneIsDrawn)
 
 TEST_F(FriendsCache, ADownloadAnswerMergesOnlyWithoutAnErrorAndTheHeldViewIsReleasedWhenReplaced)
 {
-    NamedUser bob("bob"), cy("cy");
-    FixedView first, second;
+    SocialTest::NamedUser bob("bob"), cy("cy");
+    SocialTest::FixedView first, second;
     first.Add(&bob, 700);
     first.Add(nullptr, 900);
     second.Add(&cy, 400);

@@ -2,11 +2,18 @@
 // ended by a hurt and the mission results board: the screen comes to rest on its tenth
 // update, a tap on the action shot enlarges it and a later release brings it back, play
 // again starts the next run, and a second visit's home button returns to the title with
-// the title's music; the statistics and the main record count both visits.
+// the title's music; the statistics and the main record count both visits. The statistics
+// menu beside the figures: online, its friends tab downloads the best distances from the
+// Scoreloop service after 2 s and shows them with the player's row marked; offline, it opens
+// on the gadgets tab, its friends tab offers to connect, and the rows come once the network
+// is back.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +38,37 @@ namespace
     {
     protected:
         ResultsScreenEndToEnd() : Fixture("skarvel-results") {}
+
+        // The Scoreloop service with the player "tester" and four others, all of whose bests
+        // lie below the run's distance.
+        void SeedFriends()
+        {
+            std::filesystem::create_directories(m_dir + "/run");
+            std::ofstream(m_dir + "/run/scoreloop.json")
+                << "{\"users\": [{\"login\": \"starlight_runner\", \"best\": {\"1\": 4}}, {\"login\": \"zed\", "
+                   "\"best\": {\"1\": 3}}, {\"login\": \"tester\", \"player\": true, \"best\": {\"1\": 1}}, "
+                   "{\"login\": \"ann\", \"best\": {\"1\": 2}}, {\"login\": \"bob\", \"best\": {\"1\": 1}}]}\n";
+        }
     };
+
+    // "tab:friends panel state:rows:scroll" of the statistics menu, split.
+    std::vector<std::string> StatsMenuOf(const SkarvelRun::TraceLine& line)
+    {
+        std::vector<std::string> parts;
+        std::stringstream in(line.fields.at("statsmenu"));
+        for (std::string part; std::getline(in, part, ':');)
+            parts.push_back(part);
+        return parts;
+    }
+
+    bool Started(const SkarvelRun::TraceLine& line, const std::string& effect)
+    {
+        std::stringstream in(line.fields.at("effects"));
+        for (std::string part; std::getline(in, part, ',');)
+            if (part == effect)
+                return true;
+        return false;
+    }
 
     // "state:value" of a trace field; -1 for "-".
     int StateOf(const SkarvelRun::TraceLine& line, const char* field)
@@ -118,4 +155,98 @@ TEST_F(ResultsScreenEndToEnd, RestsEnlargesTheShotPlaysAgainAndGoesHome)
     ASSERT_EQ(main.size(), 328u);
     EXPECT_EQ(SkarvelRun::ValueAt<u32>(main, GameSave::OFFSET_BEST_DISTANCE), std::max(first, next));
     EXPECT_EQ(SkarvelRun::ValueAt<u32>(main, GameSave::OFFSET_TOTAL_DISTANCE), first + next);
+}
+
+TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePlayersRowMarked)
+{
+    SeedFriends();
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n200 results\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
+                  "/script.txt' --frames 330 --capture 330:'" + m_dir + "/cap' --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), 330u);
+    auto at = [&trace](int frame) -> const SkarvelRun::TraceLine& { return trace[static_cast<size_t>(frame - 1)]; };
+    EXPECT_EQ(at(199).Number("statstab"), 255.0) << "not chosen before the first results";
+    ASSERT_EQ(at(200).Number("task"), 5.0);
+    EXPECT_EQ(at(200).Number("statstab"), 0.0) << "online: the friends tab";
+    EXPECT_EQ(StatsMenuOf(at(200))[0], "0");
+
+    // The icon for 2 s, the download, then the list a few passes later.
+    int listed = 0;
+    for (int f = 200; f <= 330 && !listed; ++f)
+        if (StatsMenuOf(at(f))[1] == "2")
+            listed = f;
+    EXPECT_EQ(StatsMenuOf(at(319))[1], "1");
+    ASSERT_GT(listed, 320);
+    EXPECT_LT(listed, 326);
+    EXPECT_EQ(StatsMenuOf(at(330)), (std::vector<std::string>{"0", "2", "5", "0.0"}));
+
+    StandIn::RgbaImage image;
+    ASSERT_TRUE(Frame(330, image));
+    auto colourAt = [&image](float x, float y) {
+        const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    // Between the name and the distance of each row, rows 24 apart from y 115 down.
+    const std::vector<int> own{199, 138, 0}, other{49, 60, 82}, panel{29, 35, 50};
+    EXPECT_EQ(colourAt(160.0f, 115.0f), own);
+    EXPECT_EQ(colourAt(160.0f, 103.0f), panel) << "the gap between rows";
+    EXPECT_EQ(colourAt(160.0f, 91.0f), other);
+    EXPECT_EQ(colourAt(160.0f, 67.0f), other);
+    EXPECT_EQ(colourAt(160.0f, 37.0f), other) << "the top of the fourth row";
+    EXPECT_EQ(colourAt(160.0f, 34.9f), panel) << "cut at the clip's bottom, y 35.4";
+}
+
+TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffersToConnect)
+{
+    SeedFriends();
+    // Offline results; the friends tab (device y 36); connect (device (766, 186)); the
+    // network back; the gadgets tab again.
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n150 network off\n200 results\n"
+                "220 touch down 0 600 36\n221 touch up 0 600 36\n240 touch down 0 766 186\n"
+                "241 touch up 0 766 186\n260 network on\n400 touch down 0 938 36\n401 touch up 0 938 36\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
+                  "/script.txt' --frames 410 --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), 410u);
+    auto at = [&trace](int frame) -> const SkarvelRun::TraceLine& { return trace[static_cast<size_t>(frame - 1)]; };
+    auto startedWithin = [&at](const std::string& effect, int from, int to) {
+        for (int f = from; f <= to; ++f)
+            if (Started(at(f), effect))
+                return f;
+        return 0;
+    };
+
+    ASSERT_EQ(at(200).Number("task"), 5.0);
+    EXPECT_EQ(at(200).Number("statstab"), 1.0) << "offline: the gadgets tab";
+    EXPECT_EQ(StatsMenuOf(at(219))[0], "1");
+
+    // The friends tab: the click, the connect invitation while offline.
+    EXPECT_GT(startedWithin("74", 219, 222), 0);
+    EXPECT_EQ(at(225).Number("statstab"), 0.0);
+    EXPECT_EQ(StatsMenuOf(at(225))[0], "0");
+    EXPECT_EQ(StatsMenuOf(at(225))[1], "0");
+
+    // Connect: asked of Scoreloop once, the click, and still offline.
+    EXPECT_GT(startedWithin("71", 240, 244), 0);
+    const size_t connect = m_out.find("[Scoreloop Sample] Connect to Scoreloop\n");
+    ASSERT_NE(connect, std::string::npos) << m_out;
+    EXPECT_EQ(m_out.find("[Scoreloop Sample] Connect to Scoreloop\n", connect + 1), std::string::npos);
+    EXPECT_EQ(StatsMenuOf(at(259))[1], "0");
+
+    // The network back: the icon with its caption for the 2 s delay, then the rows.
+    EXPECT_EQ(StatsMenuOf(at(262))[1], "1");
+    EXPECT_EQ(StatsMenuOf(at(378))[1], "1");
+    EXPECT_EQ(StatsMenuOf(at(399)), (std::vector<std::string>{"0", "2", "5", "0.0"}));
+
+    // The gadgets tab again; the additional record keeps it.
+    EXPECT_GT(startedWithin("74", 400, 403), 0);
+    EXPECT_EQ(at(410).Number("statstab"), 1.0);
+    const std::string additional = SkarvelRun::ReadAll(m_dir + "/run/data/savedir/additionalsavedata.dat");
+    ASSERT_EQ(additional.size(), 68u);
+    EXPECT_EQ(static_cast<int>(static_cast<u8>(additional[GameSaveAdditional::OFFSET_STATS_PAGE])), 1);
 }
