@@ -166,6 +166,8 @@ protected:
     // The title, or "%s (x%i)" with the owned count for a one-off owned more than once.
     void NameText(char (&buffer)[512]);
     void SetIconFrom(const Ombrel::Texture2DPtr& texture);
+    // The badge backing and its text turned by 17 degrees, centred on q.
+    void DrawBadge(_Vector2<float> q);
     void BindCallbacks(Ombrel::AppStoreItem* product, bool download);
     bool CustomValue(const char* key, std::string& value);
 

@@ -308,24 +308,7 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
             ShopDrawWhole(pEquippedTick, icon + _Vector2<float>(16.0f, -16.0f), ShopDrawnSize(pEquippedTick));
     }
     if (m_badgePriority >= 0)
-    {
-        const _Vector2<float> q = icon + _Vector2<float>(-14.0f, 16.0f);
-        if (m_badgeBackground)
-            Ombrel::Simple2DSystem::DrawSprite(m_badgeBackground, q, ShopDrawnSize(m_badgeBackground), 0.0f, 0.0f,
-                                               1.0f, 0.0f, 1.0f, m_badgeBackingColour);
-        if (m_badgeText)
-        {
-            const int w = m_badgeText->GetWidth();
-            const int hh = m_badgeText->GetHeight();
-            const _Vector2<float> c(w / 2.0f, -hh / 2.0f);
-            const float angle = 17.0f * 0.017453292f;
-            const _Vector2<float> rc(c.x * std::cos(angle) - c.y * std::sin(angle),
-                                     c.x * std::sin(angle) + c.y * std::cos(angle));
-            const _Vector2<float> t = q - rc + _Vector2<float>(static_cast<float>(w / 2), -static_cast<float>(hh / 2));
-            m_badgeText->SetTranslation(_Vector3<float>(t.x, t.y, 0.0f), true);
-            m_badgeText->Draw(1.0f, 17.0f, true);
-        }
-    }
+        DrawBadge(icon + _Vector2<float>(-14.0f, 16.0f));
     if (m_nameText)
     {
         const _Vector2<float> corner = m_icon ? icon + _Vector2<float>(m_iconCentreOffset, 12.0f) : icon;
@@ -342,6 +325,25 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
             if (coin)
                 ShopDrawWhole(coin, _Vector2<float>(c.x + coin->GetWidth() * 0.125f, c.y + 1.0f), ShopDrawnSize(coin));
         }
+    }
+}
+
+void ShopItem::DrawBadge(_Vector2<float> q)
+{
+    if (m_badgeBackground)
+        Ombrel::Simple2DSystem::DrawSprite(m_badgeBackground, q, ShopDrawnSize(m_badgeBackground), 0.0f, 0.0f,
+                                           1.0f, 0.0f, 1.0f, m_badgeBackingColour);
+    if (m_badgeText)
+    {
+        const int w = m_badgeText->GetWidth();
+        const int hh = m_badgeText->GetHeight();
+        const _Vector2<float> c(w / 2.0f, -hh / 2.0f);
+        const float angle = 17.0f * 0.017453292f;
+        const _Vector2<float> rc(c.x * std::cos(angle) - c.y * std::sin(angle),
+                                 c.x * std::sin(angle) + c.y * std::cos(angle));
+        const _Vector2<float> t = q - rc + _Vector2<float>(static_cast<float>(w / 2), -static_cast<float>(hh / 2));
+        m_badgeText->SetTranslation(_Vector3<float>(t.x, t.y, 0.0f), true);
+        m_badgeText->Draw(1.0f, 17.0f, true);
     }
 }
 
