@@ -144,17 +144,11 @@ void AchievementItem::Update(Game&, ShopTab* tab, int sortIdx, _Vector2<float>* 
         m_categoryIdx = static_cast<u8>(tab->GetTabIdx());
     m_categorySortIdx = sortIdx;
     m_myTab = tab;
-    const float d = m_targetHeight - m_height;
-    if (d < -1.0f || d > 1.0f)
-        m_height += d * 0.5f;
-    else
-        m_height = m_targetHeight;
+    EaseHeight();
     m_active = true;
     if (position)
         m_position = *position;
-    const float H = game_work.screenSize.y;
-    const float reach = (m_height + 16.0f) / 2.0f;
-    m_visible = m_position.y >= -H / 2.0f - reach && m_position.y <= H / 2.0f - 32.0f + reach;
+    m_visible = OnScreen();
 }
 
 void AchievementItem::Draw(Game&, ShopTab* tab, int index)
@@ -163,10 +157,7 @@ void AchievementItem::Draw(Game&, ShopTab* tab, int index)
         return;
     const float x = m_position.x;
     const float y = m_position.y;
-    if (m_height >= 112.0f || m_highlighted)
-        DrawHighlighted(tab, index, true);
-    else
-        DrawUnHighlighted(tab, index, true);
+    DrawBacking(tab, index);
     DrawProgressBar(tab, m_position, 0.0f);
 
     const float W = AchievementTexels((index & 1) ? pBackingLight : pBackingDark).x;

@@ -168,6 +168,12 @@ protected:
     void SetIconFrom(const Ombrel::Texture2DPtr& texture);
     // The badge backing and its text turned by 17 degrees, centred on q.
     void DrawBadge(_Vector2<float> q);
+    // The height halves its way to the target height, snapping within 1.
+    void EaseHeight();
+    // Whether the row reaches into the list's part of the screen.
+    bool OnScreen() const;
+    // The open backing when the row is open or opening, else the closed one.
+    void DrawBacking(ShopTab* tab, int index);
     void BindCallbacks(Ombrel::AppStoreItem* product, bool download);
     bool CustomValue(const char* key, std::string& value);
 

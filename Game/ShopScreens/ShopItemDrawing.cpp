@@ -159,12 +159,7 @@ void ShopItem::Update(Game&, ShopTab* tab, int sortIdx, _Vector2<float>* positio
     Ombrel::AppStoreItem* product = GetProduct();
     if (product && product->RequiresPayloadDownload())
         product->DownloadPayload();
-    // Per update, not per second: the opening always takes the same seven frames.
-    const float d = m_targetHeight - m_height;
-    if (d < -1.0f || d > 1.0f)
-        m_height += d * 0.5f;
-    else
-        m_height = m_targetHeight;
+    EaseHeight();
     m_active = true;
     if (position)
         m_position = *position;
@@ -174,9 +169,32 @@ void ShopItem::Update(Game&, ShopTab* tab, int sortIdx, _Vector2<float>* positio
         buttonWasSelected = buttonWasSelected || (m_buyButton && m_buyButton->IsSelected()) ||
                             (m_equipButton && m_equipButton->IsSelected()) ||
                             (m_unequipButton && m_unequipButton->IsSelected());
+    m_visible = OnScreen();
+}
+
+void ShopItem::EaseHeight()
+{
+    // Per update, not per second: the opening always takes the same seven frames.
+    const float d = m_targetHeight - m_height;
+    if (d < -1.0f || d > 1.0f)
+        m_height += d * 0.5f;
+    else
+        m_height = m_targetHeight;
+}
+
+bool ShopItem::OnScreen() const
+{
     const float H = game_work.screenSize.y;
     const float reach = (m_height + 16.0f) / 2.0f;
-    m_visible = m_position.y >= -H / 2.0f - reach && m_position.y <= H / 2.0f - 32.0f + reach;
+    return m_position.y >= -H / 2.0f - reach && m_position.y <= H / 2.0f - 32.0f + reach;
+}
+
+void ShopItem::DrawBacking(ShopTab* tab, int index)
+{
+    if (m_height >= 112.0f || m_highlighted)
+        DrawHighlighted(tab, index, true);
+    else
+        DrawUnHighlighted(tab, index, true);
 }
 
 void ShopItem::UpdateButtonsPositions()
@@ -285,10 +303,7 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
         return;
     const float x = m_position.x;
     const float y = m_position.y;
-    if (m_height >= 112.0f || m_highlighted)
-        DrawHighlighted(tab, index, true);
-    else
-        DrawUnHighlighted(tab, index, true);
+    DrawBacking(tab, index);
     const Ombrel::Texture2DPtr& backing = (index & 1) ? pBackingLight : pBackingDark;
     const float bw = ShopDrawnSize(backing).x;
     if (IsPurchased())
