@@ -271,16 +271,6 @@ static std::string TraceShopRows()
     return text.empty() ? "-" : text;
 }
 
-// The gadgets the perk system has in its two slots, as the hashes of their names ("0" for an
-// empty slot), e.g. "4f1c2a9b,0".
-static std::string TraceGadgets()
-{
-    PerkSystemManager* perks = PerkSystemManager::GetInstance();
-    char text[32];
-    std::snprintf(text, sizeof text, "%x,%x", perks->GetPerkInSlot(0), perks->GetPerkInSlot(1));
-    return text;
-}
-
 // The centre of the title's missions panel on one axis, "-" while there is none.
 static std::string TraceMissionPanel(bool y)
 {
@@ -470,7 +460,6 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("shoprows", TraceShopRows());
     line.Add("results", TraceResults(false));
     line.Add("actionshot", TraceResults(true));
-    line.Add("gadgets", TraceGadgets());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -253,6 +253,7 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     // The start after that has the magnet in use.
     trace = RunShop("", 16);
     char magnet[16];
-    std::snprintf(magnet, sizeof magnet, "%x,0", static_cast<unsigned>(StringHash("PERK_MAGNET")));
-    EXPECT_EQ(trace.back().fields["gadgets"], magnet);
+    std::snprintf(magnet, sizeof magnet, "%08x", static_cast<unsigned>(StringHash("PERK_MAGNET")));
+    EXPECT_EQ(trace.back().fields["gadget1"], magnet);
+    EXPECT_EQ(trace.back().fields["gadget2"], "00000000");
 }
