@@ -118,7 +118,7 @@ void Game::PauseInit()
         delete m_perkDisplays[slot];
         m_perkDisplays[slot] = new ShopPerkDisplay(slot);
         m_perkDisplays[slot]->SetInteractive(false);
-        m_perkDisplays[slot]->position = p;
+        m_perkDisplays[slot]->m_pos = p;
         p.x += 40.0f;
     }
 }

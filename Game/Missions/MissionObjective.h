@@ -80,6 +80,8 @@ public:
 
     u8 GetCompleteState() const { return m_completeState; }
     s32 GetRemaining() const { return m_remaining; }
+    // Drops the progress count, so that the next rebuilt text shows none.
+    void ClearProgress() { m_remaining = 0; }
     const char* GetDisplayText() const { return m_displayText; }
     const _Vector2<float>& GetPopupPos() const { return m_popupPos; }
     const _Vector2<float>& GetSlideOffset() const { return m_slideOffset; }

@@ -115,7 +115,7 @@ void PerksList::Update()
         ShopPerkDisplay* display = m_perkDisplays[i];
         if (!display)
             continue;
-        display->position = m_position + _Vector2<float>(-32.0f + 64.0f * static_cast<float>(i), -8.0f);
+        display->m_pos = m_position + _Vector2<float>(-32.0f + 64.0f * static_cast<float>(i), -8.0f);
         display->Update(nullptr);
         titles[i] = display->GetTitle();
     }

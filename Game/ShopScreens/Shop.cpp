@@ -11,6 +11,7 @@
 #include "Game/HUD/GamePopup.h"
 #include "Game/Progress/AchievementManager.h"
 #include "Game/Progress/InventoryBackupSystem.h"
+#include "Game/ShopScreens/PerkItem.h"
 #include "Game/ShopScreens/ShopTab.h"
 #include "Game/Upscale/Downscaler.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -168,6 +169,7 @@ Shop::Shop()
 Shop::~Shop()
 {
     ShopItem::UnloadStaticContent();
+    PerkItem::UnloadStaticContent();
     delete m_backButton;
     delete m_titleText;
     delete m_coinCounter;
@@ -227,6 +229,7 @@ void Shop::LoadContent()
     m_bottomBarOverlayTexture = ShopLoadTexture("textures/menus/shop/bottomBarOverlay.tex");
     m_soldStripTexture = ShopLoadTexture("textures/menus/shop/soldStrip.tex");
     ShopItem::LoadTextures();
+    PerkItem::LoadTextures();
 }
 
 void Shop::UnloadContent()
@@ -244,6 +247,7 @@ void Shop::UnloadContent()
           &m_bottomBarTexture, &m_bottomBarOverlayTexture, &m_soldStripTexture})
         *texture = Ombrel::Texture2DPtr();
     ShopItem::UnloadTextures();
+    PerkItem::UnloadTextures();
 }
 
 void Shop::Enter()

@@ -10,6 +10,7 @@
 #include "Game/App/Touch.h"
 #include "Game/ShopScreens/ShopAdBanner.h"
 #include "Game/ShopScreens/ShopItem.h"
+#include "Game/ShopScreens/ShopPerkDisplay.h"
 #include "Source/File/File.h"
 #include "Source/InAppStore/AppStoreItem.h"
 #include "Source/Texture/Texture.h"
@@ -28,28 +29,6 @@ namespace Ombrel
     class FancyBakedString;
     class File;
 }
-
-class ShopPerkDisplay
-{
-public:
-    explicit ShopPerkDisplay(int slot) : position(0.0f, 0.0f), m_slot(slot), m_interactive(true), m_selected(false) {}
-    _Vector2<float> position;
-
-    // Stand-in until the gadget slot displays land: they draw nothing and show no gadget.
-    void SetInteractive(bool interactive) { m_interactive = interactive; }
-    void Update(ShopTab*) {}
-    void Draw(ShopTab*) {}
-    int GetSlot() const { return m_slot; }
-    void SetSelected(bool selected) { m_selected = selected; }
-    bool IsSelected() const { return m_selected; }
-    ShopItem* GetCurrentItem() const { return nullptr; }
-    const char* GetTitle() const { return nullptr; }
-
-private:
-    int m_slot;
-    bool m_interactive;
-    bool m_selected;
-};
 
 class Shop
 {

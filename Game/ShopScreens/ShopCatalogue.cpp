@@ -122,6 +122,7 @@ ShopItem* Shop::MakeItem(const char* category, const char* identifier, long stor
 void Shop::CreateShopItems()
 {
     ShopItem::LoadStaticContent();
+    PerkItem::LoadStaticContent();
 
     // Waiting lists: magnet upgrades, magnet upgrades of the later catalogue, other upgrades,
     // other upgrades of the later catalogue, and the later fashion items.

@@ -166,6 +166,14 @@ protected:
     // The title, or "%s (x%i)" with the owned count for a one-off owned more than once.
     void NameText(char (&buffer)[512]);
     void SetIconFrom(const Ombrel::Texture2DPtr& texture);
+    // The badge backing and its text turned by 17 degrees, centred on q.
+    void DrawBadge(_Vector2<float> q);
+    // The height halves its way to the target height, snapping within 1.
+    void EaseHeight();
+    // Whether the row reaches into the list's part of the screen.
+    bool OnScreen() const;
+    // The open backing when the row is open or opening, else the closed one.
+    void DrawBacking(ShopTab* tab, int index);
     void BindCallbacks(Ombrel::AppStoreItem* product, bool download);
     bool CustomValue(const char* key, std::string& value);
 

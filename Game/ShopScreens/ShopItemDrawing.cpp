@@ -159,12 +159,7 @@ void ShopItem::Update(Game&, ShopTab* tab, int sortIdx, _Vector2<float>* positio
     Ombrel::AppStoreItem* product = GetProduct();
     if (product && product->RequiresPayloadDownload())
         product->DownloadPayload();
-    // Per update, not per second: the opening always takes the same seven frames.
-    const float d = m_targetHeight - m_height;
-    if (d < -1.0f || d > 1.0f)
-        m_height += d * 0.5f;
-    else
-        m_height = m_targetHeight;
+    EaseHeight();
     m_active = true;
     if (position)
         m_position = *position;
@@ -174,9 +169,32 @@ void ShopItem::Update(Game&, ShopTab* tab, int sortIdx, _Vector2<float>* positio
         buttonWasSelected = buttonWasSelected || (m_buyButton && m_buyButton->IsSelected()) ||
                             (m_equipButton && m_equipButton->IsSelected()) ||
                             (m_unequipButton && m_unequipButton->IsSelected());
+    m_visible = OnScreen();
+}
+
+void ShopItem::EaseHeight()
+{
+    // Per update, not per second: the opening always takes the same seven frames.
+    const float d = m_targetHeight - m_height;
+    if (d < -1.0f || d > 1.0f)
+        m_height += d * 0.5f;
+    else
+        m_height = m_targetHeight;
+}
+
+bool ShopItem::OnScreen() const
+{
     const float H = game_work.screenSize.y;
     const float reach = (m_height + 16.0f) / 2.0f;
-    m_visible = m_position.y >= -H / 2.0f - reach && m_position.y <= H / 2.0f - 32.0f + reach;
+    return m_position.y >= -H / 2.0f - reach && m_position.y <= H / 2.0f - 32.0f + reach;
+}
+
+void ShopItem::DrawBacking(ShopTab* tab, int index)
+{
+    if (m_height >= 112.0f || m_highlighted)
+        DrawHighlighted(tab, index, true);
+    else
+        DrawUnHighlighted(tab, index, true);
 }
 
 void ShopItem::UpdateButtonsPositions()
@@ -285,10 +303,7 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
         return;
     const float x = m_position.x;
     const float y = m_position.y;
-    if (m_height >= 112.0f || m_highlighted)
-        DrawHighlighted(tab, index, true);
-    else
-        DrawUnHighlighted(tab, index, true);
+    DrawBacking(tab, index);
     const Ombrel::Texture2DPtr& backing = (index & 1) ? pBackingLight : pBackingDark;
     const float bw = ShopDrawnSize(backing).x;
     if (IsPurchased())
@@ -308,24 +323,7 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
             ShopDrawWhole(pEquippedTick, icon + _Vector2<float>(16.0f, -16.0f), ShopDrawnSize(pEquippedTick));
     }
     if (m_badgePriority >= 0)
-    {
-        const _Vector2<float> q = icon + _Vector2<float>(-14.0f, 16.0f);
-        if (m_badgeBackground)
-            Ombrel::Simple2DSystem::DrawSprite(m_badgeBackground, q, ShopDrawnSize(m_badgeBackground), 0.0f, 0.0f,
-                                               1.0f, 0.0f, 1.0f, m_badgeBackingColour);
-        if (m_badgeText)
-        {
-            const int w = m_badgeText->GetWidth();
-            const int hh = m_badgeText->GetHeight();
-            const _Vector2<float> c(w / 2.0f, -hh / 2.0f);
-            const float angle = 17.0f * 0.017453292f;
-            const _Vector2<float> rc(c.x * std::cos(angle) - c.y * std::sin(angle),
-                                     c.x * std::sin(angle) + c.y * std::cos(angle));
-            const _Vector2<float> t = q - rc + _Vector2<float>(static_cast<float>(w / 2), -static_cast<float>(hh / 2));
-            m_badgeText->SetTranslation(_Vector3<float>(t.x, t.y, 0.0f), true);
-            m_badgeText->Draw(1.0f, 17.0f, true);
-        }
-    }
+        DrawBadge(icon + _Vector2<float>(-14.0f, 16.0f));
     if (m_nameText)
     {
         const _Vector2<float> corner = m_icon ? icon + _Vector2<float>(m_iconCentreOffset, 12.0f) : icon;
@@ -342,6 +340,25 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
             if (coin)
                 ShopDrawWhole(coin, _Vector2<float>(c.x + coin->GetWidth() * 0.125f, c.y + 1.0f), ShopDrawnSize(coin));
         }
+    }
+}
+
+void ShopItem::DrawBadge(_Vector2<float> q)
+{
+    if (m_badgeBackground)
+        Ombrel::Simple2DSystem::DrawSprite(m_badgeBackground, q, ShopDrawnSize(m_badgeBackground), 0.0f, 0.0f,
+                                           1.0f, 0.0f, 1.0f, m_badgeBackingColour);
+    if (m_badgeText)
+    {
+        const int w = m_badgeText->GetWidth();
+        const int hh = m_badgeText->GetHeight();
+        const _Vector2<float> c(w / 2.0f, -hh / 2.0f);
+        const float angle = 17.0f * 0.017453292f;
+        const _Vector2<float> rc(c.x * std::cos(angle) - c.y * std::sin(angle),
+                                 c.x * std::sin(angle) + c.y * std::cos(angle));
+        const _Vector2<float> t = q - rc + _Vector2<float>(static_cast<float>(w / 2), -static_cast<float>(hh / 2));
+        m_badgeText->SetTranslation(_Vector3<float>(t.x, t.y, 0.0f), true);
+        m_badgeText->Draw(1.0f, 17.0f, true);
     }
 }
 

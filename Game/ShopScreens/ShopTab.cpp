@@ -136,7 +136,7 @@ ShopTab::ShopTab(Shop* shop, int index)
         if (index == TAB_PERKS)
         {
             m_perkDisplays[i] = new ShopPerkDisplay(i);
-            m_perkDisplays[i]->position = _Vector2<float>(36.0f + 60.0f * i, game_work.screenSize.y / 2.0f - 26.0f);
+            m_perkDisplays[i]->m_pos = _Vector2<float>(36.0f + 60.0f * i, game_work.screenSize.y / 2.0f - 26.0f);
         }
     }
     for (int j = 0; j < MAX_DIVIDERS; ++j)

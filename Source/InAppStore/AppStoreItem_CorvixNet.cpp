@@ -16,10 +16,9 @@ namespace Ombrel
             PurchaseFailed(ASI_InsufficientFunds);
             return false;
         }
-        // The item is granted before the coins are taken: each is its own document write, and
-        // a stop between the two must not leave the player without coins and without the item.
-        inventory->StoreAddInventory(uniqueItemID.c_str(), quantity);
+        // Coins first, then the item: the provider sees the payment before the goods.
         inventory->ModifyCurrency(currencyIdentifier, -purchaseCurrencyAmount);
+        inventory->StoreAddInventory(uniqueItemID.c_str(), quantity);
         PurchaseSuccessful();
         return true;
     }

@@ -161,11 +161,11 @@ TEST_F(ShopCatalogue, TheClassFollowsTheExactCategoryThenTheMissionPrefix)
 TEST_F(ShopCatalogue, SkusNeedAMatchingDeliverableAndBannersANonEmptyList)
 {
     Shop& withList = Build({{"SALE", "ShopAdBanners"}, {"TWIN", "OtherItems"}, {"TWIN", "OtherItems"}});
-    EXPECT_EQ(withList.GetBanner().GetSkus().size(), 1u);
+    ASSERT_EQ(withList.GetBanner().GetAds().size(), 1u);
     EXPECT_EQ(Rows(withList, 3), std::vector<std::string>({"TWIN", "TWIN"})) << "two skus, two rows";
 
     Shop& without = Build({{"SALE", "ShopAdBanners"}, {"LONELY", "OtherItems"}}, false);
-    EXPECT_TRUE(without.GetBanner().GetSkus().empty());
+    EXPECT_TRUE(without.GetBanner().GetAds().empty());
     EXPECT_EQ(without.GetItem("LONELY"), nullptr);
 }
 
@@ -259,8 +259,8 @@ TEST_F(ShopCatalogue, ASynchronisationTakesEachAddedEntryOnce)
             EXPECT_EQ(shop.GetTabPtr(tab)->GetItemsTotalSize(), 1) << a.deliverable;
     }
     EXPECT_TRUE(dynamic_cast<PerkItem*>(shop.GetItem("SYNC_GADGET")) != nullptr);
-    ASSERT_EQ(shop.GetBanner().GetStoreIndices().size(), 1u);
-    EXPECT_STREQ(store->GetPurchasableInfo(shop.GetBanner().GetStoreIndices()[0])->GetProductDeliverableIdentifier(),
+    ASSERT_EQ(shop.GetBanner().GetAds().size(), 1u);
+    EXPECT_STREQ(store->GetPurchasableInfo(shop.GetBanner().GetAds()[0].m_storeIndex)->GetProductDeliverableIdentifier(),
                  "SYNC_BANNER");
 }
 

@@ -3,7 +3,8 @@
 // button buys the top hat for 100 of the 1,000 coins of the first start, with the bought
 // popup; the purchase is kept in the statistics, the inventory backup and the online
 // service's local documents of the guest; the next start's shop shows the balance that is
-// left and the top hat's row as owned and worn, without its price.
+// left and the top hat's row as owned and worn, without its price; its gadgets tab sells the
+// magnet, which goes into the first gadget slot and is in use at the start after.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <json/json.h>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
+#include "Source/File/StringHash.h"
 #include "Source/Types/Types.h"
 #include "tests/Support/SkarvelRun.h"
 
@@ -82,6 +84,50 @@ namespace
         return -1;
     }
 
+    const uint8_t SHOP_E2E_POPUP[3] = {182, 95, 217};
+    const uint8_t SHOP_E2E_MAGNET[3] = {0x00, 0xe0, 0xff};
+
+    bool ShopColourIs(const uint8_t* pixel, const uint8_t (&colour)[3])
+    {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(pixel[i] - colour[i]) > 6)
+                return false;
+        return true;
+    }
+
+    // The columns that the dark pixels (a text's stroke) of a box of the 1024 x 600 frame reach.
+    struct ShopExtent
+    {
+        int left = -1, right = -1;
+    };
+    ShopExtent ShopDarkExtent(const StandIn::RgbaImage& image, int x0, int x1, int y0, int y1)
+    {
+        ShopExtent extent;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint8_t* p = image.Pixel(x, y);
+                if (p[0] + p[1] + p[2] >= 150)
+                    continue;
+                extent.left = extent.left < 0 || x < extent.left ? x : extent.left;
+                extent.right = x > extent.right ? x : extent.right;
+            }
+        return extent;
+    }
+
+    // The first column of the coin counter's white digits, -1 without any.
+    int ShopCounterLeft(const StandIn::RgbaImage& image)
+    {
+        for (int x = 820; x < 962; ++x)
+            for (int y = 35; y < 58; ++y)
+            {
+                const uint8_t* p = image.Pixel(x, y);
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    return x;
+            }
+        return -1;
+    }
+
     class ShopPurchaseEndToEnd : public SkarvelRun::Fixture
     {
     protected:
@@ -112,11 +158,12 @@ namespace
             return value;
         }
 
-        std::vector<SkarvelRun::TraceLine> RunShop(const std::string& script, int frames)
+        std::vector<SkarvelRun::TraceLine> RunShop(const std::string& script, int frames, const std::string& capture = "")
         {
             WriteScript(script);
             EXPECT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +
-                          " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),
+                          " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'" +
+                          (capture.empty() ? "" : " --capture " + capture + ":'" + m_dir + "/cap'")),
                       0)
                 << m_err;
             return SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
@@ -133,11 +180,11 @@ namespace
     };
 }
 
-TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHat)
+TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
 {
     const std::string script = ShopRunTap(20, 40.0f, 290.0f) + ShopRunTap(40, 60.0f, 108.0f) +
                                ShopRunTap(50, 233.0f, 76.0f) + ShopRunTap(62, 407.5f, 124.0f);
-    std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 90);
+    std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 90, "70");
     const int shop = FirstFrame(trace, "task", 7.0);
     ASSERT_GT(shop, 20) << "the shop button opens the shop";
     // The counter follows the balance from the first update after the 0.0625 s fade in: the
@@ -149,6 +196,15 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHat)
     ASSERT_GT(bought, 62) << "the buy button buys";
     EXPECT_EQ(FirstFrame(trace, "shopcoins", 900.0), bought) << "the price paid in the frame of the purchase";
     EXPECT_EQ(FirstFrame(trace, "shoppopup", 3.0), -1) << "no failure on the way";
+    // A frame of the bought popup: its text is the black-stroked "Bought!" in the middle of the
+    // panel, and the counter's text, right-aligned, starts where "900" starts, not "1,000".
+    StandIn::RgbaImage popup;
+    ASSERT_TRUE(Frame(70, popup));
+    EXPECT_TRUE(ShopColourIs(popup.Pixel(512, 200), SHOP_E2E_POPUP)) << "the popup's panel";
+    const ShopExtent stroke = ShopDarkExtent(popup, 120, 900, 170, 430);
+    EXPECT_NEAR(stroke.left, 306, 12) << "the text of string 804";
+    EXPECT_NEAR(stroke.right, 716, 12);
+    EXPECT_NEAR(ShopCounterLeft(popup), 888, 8) << "the counter shows 900";
 
 
     // What the purchase left behind after the exit.
@@ -169,12 +225,35 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHat)
 
     // The next start: the balance that is left, and in the fashion tab the top hat owned, worn
     // and without its price.
-    trace = RunShop(ShopRunTap(20, 40.0f, 290.0f) + ShopRunTap(40, 60.0f, 108.0f), 56);
+    // Then back to the menu, the gadgets tab, its first row and its buy button: the magnet
+    // goes into the first gadget slot.
+    trace = RunShop(ShopRunTap(20, 40.0f, 290.0f) + ShopRunTap(40, 60.0f, 108.0f) + ShopRunTap(54, 40.0f, 19.0f) +
+                        ShopRunTap(66, 60.0f, 228.0f) + ShopRunTap(78, 233.0f, 102.0f) +
+                        ShopRunTap(90, 407.5f, 150.5f),
+                    177, "176");
     const int again = FirstFrame(trace, "task", 7.0);
     ASSERT_GT(again, 20);
     EXPECT_EQ(FirstFrame(trace, "shopcoins", 900.0), again + 5) << "the next start keeps the balance";
-    ASSERT_EQ(trace.back().Number("shopcategory"), 0.0);
-    const std::string rows = "," + trace.back().fields["shoprows"] + ",";
+    ASSERT_GE(trace.size(), 53u);
+    SkarvelRun::TraceLine& fashion = trace[52];
+    ASSERT_EQ(fashion.Number("shopcategory"), 0.0);
+    const std::string rows = "," + fashion.fields["shoprows"] + ",";
     EXPECT_NE(rows.find(",5001:ot,"), std::string::npos) << rows;
+    EXPECT_EQ(FirstFrame(trace, "shopcategory", 4.0), 69);
+    const int gadget = FirstFrame(trace, "shoppopup", 0.0);
+    EXPECT_GT(gadget, 90) << "the gadget bought";
     EXPECT_EQ(FirstFrame(trace, "shoppopup", 3.0), -1);
+    EXPECT_EQ(Document("metadata.json")["value"]["equipped"]["PERK_SLOT_1"].asString(), "PERK_MAGNET01");
+    // Once the popup has gone, the magnet's icon has grown into the first slot display.
+    StandIn::RgbaImage slots;
+    ASSERT_TRUE(Frame(176, slots));
+    EXPECT_TRUE(ShopColourIs(SkarvelRun::ViewPixel(slots, 36.0f, 134.0f), SHOP_E2E_MAGNET)) << "the first slot";
+    EXPECT_FALSE(ShopColourIs(SkarvelRun::ViewPixel(slots, 96.0f, 134.0f), SHOP_E2E_MAGNET)) << "the second slot";
+
+    // The start after that has the magnet in use.
+    trace = RunShop("", 16);
+    char magnet[16];
+    std::snprintf(magnet, sizeof magnet, "%08x", static_cast<unsigned>(StringHash("PERK_MAGNET")));
+    EXPECT_EQ(trace.back().fields["gadget1"], magnet);
+    EXPECT_EQ(trace.back().fields["gadget2"], "00000000");
 }

@@ -240,7 +240,7 @@ TEST_F(ShopTabScrolling, AReleaseBelowTheSlotDisplaysEndsAGadgetSelection)
     {
         float y;
         bool ends;
-    } const releases[] = {{96.0f, true}, {0.0f, true}, {97.0f, false}, {134.0f, false}};
+    } const releases[] = {{96.0f, true}, {0.0f, true}, {97.0f, false}, {106.0f, false}};
     for (const auto& r : releases)
     {
         ShopTab* tab = Tab(2, ShopTab::TAB_PERKS);

@@ -1,5 +1,5 @@
 // The store list and a coin purchase: the balance checked against the price, the item
-// granted before the coins are taken, exactly one callback told, and items held by value.
+// granted after the coins are taken, exactly one callback told, and items held by value.
 
 #include <gtest/gtest.h>
 
@@ -72,15 +72,15 @@ namespace
     };
 }
 
-TEST_F(CoinPurchase, APriceEqualToTheBalanceLeavesZeroAndGrantsFirst)
+TEST_F(CoinPurchase, APriceEqualToTheBalanceLeavesZeroAndPaysFirst)
 {
     m_provider.m_balance["store.coins"] = 250;
     EXPECT_TRUE(m_item.CanAffordItem());
     EXPECT_TRUE(m_item.PurchaseFeature());
     EXPECT_EQ(m_provider.m_balance["store.coins"], 0);
     EXPECT_EQ(m_provider.m_items["store.hat"], 1);
-    // Granted before the coins are taken: a stop between the two writes costs no coins.
-    EXPECT_EQ(m_provider.m_log, (std::vector<std::string>{"item", "currency"}));
+    // The coins are taken before the item is granted.
+    EXPECT_EQ(m_provider.m_log, (std::vector<std::string>{"currency", "item"}));
     EXPECT_EQ(StoreTestOutcome::successes, 1);
     EXPECT_TRUE(StoreTestOutcome::failures.empty());
     EXPECT_TRUE(m_item.IsProductPurchased());
