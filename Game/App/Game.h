@@ -14,6 +14,7 @@
 namespace Ombrel
 {
     class BakedStringBox;
+    class Component;
     class FancyBakedString;
 }
 
@@ -101,6 +102,10 @@ public:
     void SignInStatus(Ombrel::SocialNetworkErrorType error, Ombrel::SocialNetworkProviderType providerType,
                       Ombrel::ISocialNetworkUser* user);
     static void GameSynchronizedCallback(Ombrel::SocialNetworkErrorType error, int value);
+    // Handlers for the service's sign-in layout ("CXlogin" slides off, then "CXnext" slides
+    // on); no layout of the game binds them. A missing component is passed over.
+    void LoginButtonPressed(Ombrel::Component* component, const _Vector2<float>& position, bool& handled);
+    void LoginOut(Ombrel::Component* component, const Ombrel::AsciiString& name, bool& handled);
 
     bool IsGameInitialised() const { return m_gameInitialised != 0; }
     s32 GetPreviousVersionTotal() const { return m_previousVersionTotal; }
@@ -252,3 +257,6 @@ void EnteringBackground();
 void BecameActive();
 void PreUpdate(float dt);
 void PostUpdate(float dt);
+
+// Handler for the service's interstitial layout: disables "CXinterstitial"; nothing binds it.
+void SkipAds(Ombrel::Component* component, bool& handled);

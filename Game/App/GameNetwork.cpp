@@ -18,6 +18,8 @@
 #include "Source/InAppStore/InAppStoreManager.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/UserInterface/Component.h"
+#include "Source/UserInterface/UserInterfaceManager.h"
 
 namespace
 {
@@ -47,6 +49,30 @@ void Game::LoadSetupNetwork()
         Ombrel::SocialNetworkManager::SignInCallback(this, &Game::SignInStatus));
     social->SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
     Ombrel::AppEvents::GetInstance().EnteringForeground += Ombrel::Delegate0<void>(&RestartNewsDownload);
+}
+
+void Game::LoginButtonPressed(Ombrel::Component*, const _Vector2<float>&, bool& handled)
+{
+    handled = true;
+    Ombrel::Component* login = Ombrel::UserInterfaceManager::GetInstance()->FindComponent("CXlogin");
+    if (!login)
+        return;
+    login->PlayAnimation("slide off", true);
+    login->OnAnimationFinishedEvent.RegisterCallee(this, &Game::LoginOut);
+}
+
+void Game::LoginOut(Ombrel::Component*, const Ombrel::AsciiString&, bool& handled)
+{
+    handled = true;
+    if (Ombrel::Component* next = Ombrel::UserInterfaceManager::GetInstance()->FindComponent("CXnext"))
+        next->PlayAnimation("slide on", true);
+}
+
+void SkipAds(Ombrel::Component*, bool& handled)
+{
+    if (Ombrel::Component* interstitial = Ombrel::UserInterfaceManager::GetInstance()->FindComponent("CXinterstitial"))
+        interstitial->SetIsEnabled(false);
+    handled = true;
 }
 
 void Game::SetupNetwork()

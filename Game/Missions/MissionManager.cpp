@@ -71,8 +71,7 @@ namespace
 
 MissionManager::MissionManager()
     : m_level(0), m_levelPercent(5.0f), m_starsCollected(0), m_emptySlotText(nullptr), m_changeState(0),
-      m_changeTimer(0.0f), m_dayStamp(0), m_closeCallZapper(false), m_closeCallLaser(false), m_closeCallMissile(false),
-      m_standInType(-1), m_standInVehicle(-1)
+      m_changeTimer(0.0f), m_dayStamp(0), m_closeCallZapper(false), m_closeCallLaser(false), m_closeCallMissile(false)
 {
     const OmbrelDate today = OmbrelDate::CurrentDate(true);
     m_dayStamp = today.day_y + 365 * today.year;
@@ -238,7 +237,6 @@ MISSION_INFORMATION* MissionManager::GetEmptyMission(int slot)
 
 MissionObjective* MissionManager::LoadMissionObjectiveType(MISSION_INFORMATION* info, unsigned type)
 {
-    // The kinds not built yet give null.
     switch (type)
     {
     case OBJECTIVE_COINS_COLLECT_GAME:
@@ -612,8 +610,6 @@ bool MissionManager::IsObjectiveType(int type) const
 {
     if (type < 0 || type >= OBJECTIVE_TYPE_COUNT)
         return false;
-    if (type == m_standInType)
-        return true;
     const u32 hash = ObjectiveHashes()[type];
     for (const MissionObjective* objective : m_objectives)
     {
@@ -626,8 +622,6 @@ bool MissionManager::IsObjectiveType(int type) const
 
 bool MissionManager::IsVehicleTypeInMissions(int vehicleType) const
 {
-    if (m_standInVehicle >= 0 && vehicleType == m_standInVehicle)
-        return true;
     for (MissionObjective* objective : m_objectives)
         if (objective && objective->GetVehicleIdx() == vehicleType)
             return true;
@@ -636,8 +630,6 @@ bool MissionManager::IsVehicleTypeInMissions(int vehicleType) const
 
 bool MissionManager::IsVehicleInMissions() const
 {
-    if (m_standInVehicle >= 0)
-        return true;
     for (MissionObjective* objective : m_objectives)
         if (objective && objective->GetVehicleIdx() != -1)
             return true;
@@ -646,8 +638,6 @@ bool MissionManager::IsVehicleInMissions() const
 
 int MissionManager::GetVehicleTypeFromMissions()
 {
-    if (m_standInVehicle >= 0)
-        return m_standInVehicle;
     int wanting[NUM_SLOTS];
     int n = 0;
     for (MissionObjective* objective : m_objectives)

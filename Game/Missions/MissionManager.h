@@ -91,7 +91,7 @@ public:
     static MISSION_INFORMATION GetMissionInformation(TiXmlElement* element);
     static MISSION_LEVEL GetMissionLevelInformation(TiXmlElement* element);
     static unsigned GetMissionObjectiveType(const MISSION_INFORMATION* info);
-    // Owned by the caller; null for a type of a kind not built yet and for 52 on.
+    // Owned by the caller; null for a type of 52 or more.
     static MissionObjective* LoadMissionObjectiveType(MISSION_INFORMATION* info, unsigned type);
     // The slot's placeholder record, reset as it is handed out.
     static MISSION_INFORMATION* GetEmptyMission(int slot);
@@ -102,12 +102,6 @@ public:
     float GetChangeTimer() const { return m_changeTimer; }
     s32 GetDayStamp() const { return m_dayStamp; }
     Ombrel::BakedStringBox* GetEmptySlotText() const { return m_emptySlotText; }
-
-    // Stand in for the objectives of kinds not built yet (the vehicle, alarm and scientist
-    // missions) in the tests of the gameplay code that asks for them: a type that counts as
-    // under way and a vehicle type that a mission wants (-1: none).
-    void SetRunningObjectiveType(int type) { m_standInType = type; }
-    void SetVehicleObjectiveType(int type) { m_standInVehicle = type; }
 
 private:
     MissionManager(const MissionManager&) = delete;
@@ -134,7 +128,5 @@ private:
     bool m_closeCallZapper;
     bool m_closeCallLaser;
     bool m_closeCallMissile;
-    int m_standInType;
-    int m_standInVehicle;
     bool m_refillPending[NUM_SLOTS];
 };

@@ -36,8 +36,8 @@
 
 namespace
 {
-    // The ridden vehicle of a definition, by its name; the vehicle classes not built yet
-    // leave their names building none.
+    // The ridden vehicle of a definition, by its name; a definition of any other name
+    // builds none.
     bool PowerupsHasVehicleClass(const VehicleInfo* info)
     {
         return info->nameHash == sMechHash || info->nameHash == sDragonHash || info->nameHash == sGravHash ||
@@ -63,7 +63,7 @@ namespace
 
 VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
 {
-    // The other vehicles' own sequences are not built yet: they get the plain one.
+    // A definition of any other name gets the plain sequence.
     if (info && !std::strcmp(info->vehicleName, "Mech"))
         return new MechPickupSequence(info);
     if (info && !std::strcmp(info->vehicleName, "Dragon"))

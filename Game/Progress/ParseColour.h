@@ -1,6 +1,6 @@
 #pragma once
-// The colour reader of the game's data files, until progress lands with it: up to four
-// comma-separated decimal components, red, green, blue and alpha.
+// The colour reader of the game's data files: up to four comma-separated decimal
+// components, red, green, blue and alpha.
 
 #include <cstdlib>
 #include <cstring>

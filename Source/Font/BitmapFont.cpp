@@ -1,16 +1,14 @@
 #include "Source/Font/BitmapFont.h"
 
-#include <GLES/gl.h>
-
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "Source/Display/GlClientStates.h"
 #include "Source/Display/MatrixManager.h"
 #include "Source/File/File.h"
 #include "Source/Font/BakedStringTTF.h"
 #include "Source/Font/WordWrap.h"
+#include "Source/Mesh/Mesh.h"
 #include "Source/Startup/PowerManager.h"
 #include "Source/Texture/TextureManager.h"
 
@@ -23,24 +21,6 @@ namespace
 {
 
 const u32 SPACE = 0x20;
-
-// count vertices as one strip with the bound texture and the current matrices. The least
-// the font needs of the mesh layer's strip drawing until that layer lands.
-void DrawTriStrip(const QUADCUSTOMVERTEX* verts, long count)
-{
-    if (verts == nullptr || count <= 0)
-        return;
-    glBindBuffer<GL_ARRAY_BUFFER>(0);
-    glClientState<GL_VERTEX_ARRAY, true>();
-    glClientState<GL_COLOR_ARRAY, true>();
-    glClientState<GL_TEXTURE_COORD_ARRAY, true>();
-    glClientState<GL_NORMAL_ARRAY, false>();
-    const u8* d = reinterpret_cast<const u8*>(verts);
-    ::glVertexPointer(3, GL_FLOAT, sizeof(QUADCUSTOMVERTEX), d + offsetof(QUADCUSTOMVERTEX, x));
-    ::glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(QUADCUSTOMVERTEX), d + offsetof(QUADCUSTOMVERTEX, color));
-    ::glTexCoordPointer(2, GL_FLOAT, sizeof(QUADCUSTOMVERTEX), d + offsetof(QUADCUSTOMVERTEX, u));
-    ::glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(count));
-}
 
 bool StartsWithNoCase(const char* text, const char* prefix)
 {
@@ -891,7 +871,8 @@ void Font::DrawString(Utf8StringIterator text, _Vector3<float> pos, Colour colou
                 if (pageLetters[p] == 0 || !m_pages[p].m_texture)
                     continue;
                 m_pages[p].m_texture->Set();
-                DrawTriStrip(m_pageVertices[p].data(), static_cast<long>(pageLetters[p]) * VERTICES_PER_LETTER);
+                Mesh::DrawTriStrip(m_pageVertices[p].data(), static_cast<long>(pageLetters[p]) * VERTICES_PER_LETTER, false,
+                                   nullptr, nullptr);
                 m_pages[p].m_texture->UnSet(false);
             }
         }

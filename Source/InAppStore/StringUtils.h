@@ -1,5 +1,5 @@
 #pragma once
-// Only the bounded copy that the version numbers need, until the store code lands here.
+// The bounded copy of a text into a fixed array, always terminated.
 
 #include "Source/Types/Types.h"
 

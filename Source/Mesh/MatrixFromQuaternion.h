@@ -1,6 +1,5 @@
 #pragma once
-// The rendering layer's quaternion-to-rotation conversion; only this much of the
-// rendering layer exists until it lands.
+// The rendering layer's quaternion-to-rotation conversion.
 
 template <typename T> struct _Quaternion;
 

@@ -1,5 +1,5 @@
 #pragma once
-// A 2D point, x then y. Only this much of the point type exists until the vehicles land.
+// A 2D point, x then y.
 
 template <typename T> struct _Point2D
 {

@@ -25,6 +25,7 @@
 #include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActiveMission.h"
 #include "tests/Support/ActorSupport.h"
 
 namespace
@@ -389,7 +390,7 @@ TEST_F(ObjLightTest, TheAlarmCountsOneTouchWhileAnAlarmObjectiveRunsAndThePlayer
     for (const Case& c : cases)
     {
         ActorManager::Instance()->Clear();
-        MissionManager::GetInstance()->SetRunningObjectiveType(c.objective);
+        ActiveMission mission(c.objective);
         game_work.pPlayer = c.who;
         c.who->SetPosition(_Vector2<float>(10.0f, 5.0f));
         game_work.alarmsTouched = 0;
@@ -404,13 +405,12 @@ TEST_F(ObjLightTest, TheAlarmCountsOneTouchWhileAnAlarmObjectiveRunsAndThePlayer
 
     // A second alarm counts its own touch; with the gadget a running objective keeps it lit.
     PerkSystemManager::GetInstance()->SetPerkInSlot(0, PerkSystemManager::PERK_NO_SCIENTISTS);
-    MissionManager::GetInstance()->SetRunningObjectiveType(39);
+    ActiveMission mission(OBJECTIVE_TOUCH_ALARM_TOTAL);
     game_work.pPlayer = &player;
     ObjLight* second = NewLight(0.0f, 0.0f, -1, "LIGHT_HALLWAY_ALARM");
     EXPECT_TRUE(second->*ObjLightFields::lit);
     game_work.alarmsTouched = 5;
     second->Update(*Game::GetInstance());
     EXPECT_EQ(game_work.alarmsTouched, 6);
-    MissionManager::GetInstance()->SetRunningObjectiveType(-1);
     game_work.pPlayer = nullptr;
 }

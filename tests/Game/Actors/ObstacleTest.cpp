@@ -27,6 +27,7 @@
 #include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActiveMission.h"
 
 namespace
 {
@@ -238,14 +239,13 @@ TEST_F(ObstacleTest, WhileASlalomRunsZappersKeep64InsideTheEndsOfTheirRange)
         for (bool slalom : {false, true})
         {
             SCOPED_TRACE(std::string(c.what) + (slalom ? ", slalom" : ""));
-            MissionManager::GetInstance()->SetRunningObjectiveType(slalom ? 50 : -1);
+            std::unique_ptr<ActiveMission> mission(slalom ? new ActiveMission(OBJECTIVE_SLALOM_ZAPPERS) : nullptr);
             UseTable(c.weights + Pattern("<maxScale value='160'/><startAngle value='90'/><probability value='1'/>"));
             SettleCamping();
             EXPECT_FLOAT_EQ(NewZapper()->GetPosition().y, slalom ? c.slalom : c.plain);
             ActorManager::Instance()->Clear();
         }
     }
-    MissionManager::GetInstance()->SetRunningObjectiveType(-1);
 }
 
 TEST_F(ObstacleTest, APlayerKeepingItsHeightForThreeZappersMeetsTheNextAtThatHeight)

@@ -27,6 +27,7 @@
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
+#include "tests/Support/ActiveMission.h"
 #include "tests/Support/VehicleTableSupport.h"
 
 namespace
@@ -56,7 +57,6 @@ namespace
             game_work.pVehiclePickup = nullptr;
             m_table.reset();
             VehiclePickup::UnloadContent();
-            MissionManager::GetInstance()->SetVehicleObjectiveType(-1);
             PerkSystemManager::GetInstance()->SetPerkInSlot(0, 0);
             Game::GetInstance()->SetVersion(Game::GetInstance()->SelfVersion());
             Settings::VEHICLE_MISSION_CURRENT_COUNT = Settings::VEHICLE_MISSION_OVERRIDE_COUNT = 0.0f;
@@ -268,7 +268,8 @@ TEST_F(VehiclePickupTest, TouchingItGivesTheVehicleWithItsSoundShardsAndCount)
 
 TEST_F(VehiclePickupTest, AWaitingMissionGetsItsVehicleAfterTheOverrideCount)
 {
-    MissionManager::GetInstance()->SetVehicleObjectiveType(2);
+    // The table's third vehicle, type 2.
+    ActiveMission mission(OBJECTIVE_VEHICLE_COLLECT, "Dragon");
     Settings::VEHICLE_MISSION_OVERRIDE_COUNT = 2.0f;
     Settings::VEHICLE_MISSION_CURRENT_COUNT = 0.0f;
     const auto collect = [this](VehiclePickup* pickup) {

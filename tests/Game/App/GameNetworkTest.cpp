@@ -3,6 +3,7 @@
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "tests/Source/UserInterface/UITestComponents.h"
 
 TEST(GameNetwork, LaunchAddressIsReadWithinItsLength)
 {
@@ -67,4 +68,42 @@ TEST(GameNetwork, ChangingTheProviderShowsTheNoticeOnceAndMarksAChange)
     Game::ChangePreferredNetworkProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_GAMECENTER);
     EXPECT_TRUE(game_work.networkFlagB);
     EXPECT_EQ(Ombrel::PreferredProvider(), Ombrel::SOCIAL_NETWORK_PROVIDER_GAMECENTER);
+}
+
+// The service's sign-in and interstitial layouts, which no screen of the game loads.
+class SignInLayout : public UITest::ManagerFixture
+{
+};
+
+TEST_F(SignInLayout, TheLoginSlidesOffThenTheNextPageSlidesOnAndSkippingAdsDisablesTheInterstitial)
+{
+    Game* game = Game::GetInstance();
+    // Without the layout's components the handlers only take the touch.
+    bool handled = false;
+    game->LoginButtonPressed(nullptr, _Vector2<float>(0.0f, 0.0f), handled);
+    EXPECT_TRUE(handled);
+    handled = false;
+    SkipAds(nullptr, handled);
+    EXPECT_TRUE(handled);
+
+    UITest::Box* login = AddBox(ui->GetRoot(), "CXlogin", 0, 0, 10, 10);
+    UITest::Box* next = AddBox(ui->GetRoot(), "CXnext", 0, 0, 10, 10);
+    UITest::Box* interstitial = AddBox(ui->GetRoot(), "CXinterstitial", 0, 0, 10, 10);
+    login->AddEmptyAnimationKeyframe("slide off", 0.5f);
+    next->AddEmptyAnimationKeyframe("slide on", 5.0f);
+
+    handled = false;
+    game->LoginButtonPressed(nullptr, _Vector2<float>(0.0f, 0.0f), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(login->IsAnimationPlaying("slide off", false));
+    EXPECT_FALSE(next->IsAnimationPlaying("slide on", false)) << "the next page waits for the slide";
+    ui->Update(1.0f);
+    EXPECT_FALSE(login->IsAnimationPlaying("slide off", false));
+    EXPECT_TRUE(next->IsAnimationPlaying("slide on", false));
+
+    EXPECT_TRUE(interstitial->GetIsEnabled());
+    handled = false;
+    SkipAds(nullptr, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(interstitial->GetIsEnabled());
 }

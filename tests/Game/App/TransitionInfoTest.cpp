@@ -26,6 +26,10 @@ TEST(Transition, CurveValues)
         {InAndOut, 0.05f, 0.1f, 0.5f, "in"},
         {InAndOut, 0.5f, 0.1f, 1.0f, "hold"},
         {InAndOut, 0.95f, 0.1f, 0.5f, "out"},
+        // The sine arc over the in-and-out ramp: halfway up the ramp is sin 57.5 / sin 115.
+        {SinInAndOut, 0.05f, 0.1f, 0.9302f, "sin in"},
+        {SinInAndOut, 0.5f, 0.1f, 1.0f, "sin hold"},
+        {SinInAndOut, 0.0f, 0.1f, 0.0f, "sin rest"},
         {SinPulse, 0.0f, 1.0f, 0.0f, "pulse start"},
         {SinPulse, 0.5f, 1.0f, 1.0f, "pulse middle"},
         {JumpyPulse, 0.25f, 0.5f, 1.0f, "jumpy top"},
