@@ -335,8 +335,8 @@ TEST_F(ShopTabRows, OnlyTheGadgetsTabHasSlotDisplaysAndHelpAndOnlyItAndMyStuffHa
     ShopTab* gadgets = Tab(4);
     for (int i = 0; i < 2; ++i)
     {
-        EXPECT_EQ(gadgets->GetPerkDisplayItem(i)->position.x, 36.0f + 60.0f * i);
-        EXPECT_EQ(gadgets->GetPerkDisplayItem(i)->position.y, 134.0f);
+        EXPECT_EQ(gadgets->GetPerkDisplayItem(i)->m_pos.x, 36.0f + 60.0f * i);
+        EXPECT_EQ(gadgets->GetPerkDisplayItem(i)->m_pos.y, 134.0f);
         gadgets->GetPerkDisplayItem(i)->SetSelected(true);
     }
     EXPECT_EQ(gadgets->GetPerkDisplayItem(2), nullptr);
