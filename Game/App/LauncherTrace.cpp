@@ -460,6 +460,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("shoprows", TraceShopRows());
     line.Add("results", TraceResults(false));
     line.Add("actionshot", TraceResults(true));
+    line.Add("best", "%u", static_cast<unsigned>(game_work.bestDistance));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

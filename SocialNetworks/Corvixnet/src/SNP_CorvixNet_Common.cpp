@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SocialNetworks/Corvixnet/src/CorvixNet_Achievement.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_Leaderboard.h"
+#include "SocialNetworks/Corvixnet/src/DownloadManager.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/StringFunctions.h"
@@ -68,7 +71,8 @@ namespace Ombrel
           m_lastSyncAttempt(0),
           m_failedSyncCount(0),
           m_httpClient(HttpClient::CreateInstance()),
-          m_signingInUser(nullptr)
+          m_signingInUser(nullptr),
+          m_signInSerial(0)
     {
     }
 
@@ -128,6 +132,7 @@ namespace Ombrel
         }
         SetSignedInUser(SocialNetworkUser_CorvixNet::GetUser(name.c_str(), true));
         std::fprintf(stderr, "CorvixNet: %s signed in\n", GetSignedInCorvixNetUser()->GetDisplayName());
+        DownloadManager::GetInstance()->LoadStateFile();
         ProcessOfflineFile();
         UpdateInventory(Delegate0<void>(&SNP_CorvixNet::NoCallback), GetSignedInCorvixNetUser());
         UpdateEquipped(GetSignedInCorvixNetUser());
@@ -137,6 +142,7 @@ namespace Ombrel
 
     void SNP_CorvixNet::Destroy()
     {
+        DownloadManager::Destroy();
         // Requests still in flight are dropped with the HTTP client: no callback follows.
         delete m_httpClient;
         m_httpClient = nullptr;
@@ -147,6 +153,8 @@ namespace Ombrel
             delete *document;
             *document = nullptr;
         }
+        // A candidate of a sign-in in flight is in no registry.
+        ReleaseSignIns();
         SyncWrapper::Destroy();
         // The registry owns the users: the base must not release the signed-in one again.
         SocialNetworkUser_CorvixNet::Destroy();
@@ -154,6 +162,10 @@ namespace Ombrel
         SocialNetworkProvider::Destroy();
         m_isInitialised = false;
     }
+
+    Achievement* SNP_CorvixNet::CreateAchievement(const char* id) { return new CorvixNet_Achievement(id); }
+
+    Leaderboard* SNP_CorvixNet::CreateLeaderboard(const char* id) { return new CorvixNet_Leaderboard(id); }
 
     void SNP_CorvixNet::InitCacheFiles()
     {

@@ -207,3 +207,50 @@ TEST_F(CorvixNetPeerEndToEnd, TheTitleTheReturningNetworkAndARunSynchroniseTheGu
         EXPECT_EQ(bank["currencies"][currency]["qty"], balances[currency]) << currency;
     EXPECT_GT(bank["lastSyncedServerTime"].asInt(), 1000);
 }
+
+TEST_F(CorvixNetPeerEndToEnd, TheServicesBestDistanceRaisesTheGamesAndTheNextRunSendsItsScores)
+{
+    // The service holds an all-time best of 5000 for the player; the game's own is 0.
+    m_peer.Switches("{\"scores\":{\"1\":{\"allTime\":5000}}}");
+    // The title's synchronisation, then a run long enough for the 50 m achievement, ended by a
+    // hurt; the results book it and synchronise.
+    WriteScript("18 sync wait\n30 touch down 0 500 300\n31 touch up 0 500 300\n260 player hurt\n"
+                "270 results\n280 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 285 --fixed-step --script '" + m_dir + "/script.txt' --trace '" + m_dir +
+                  "/trace.txt'"),
+              0)
+        << m_err;
+    EXPECT_TRUE(OutHas("network: best distance raised from 0 to 5000")) << m_out;
+    EXPECT_TRUE(OutHas("achievement: unlocked ACH_DISTANCE_50")) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_GE(trace.size(), 30u);
+    EXPECT_EQ(trace[10].Number("best"), 0.0);
+    EXPECT_EQ(trace[25].Number("best"), 5000.0);
+
+    // The first request had no score to send; the one after the run sends the booked best
+    // and the unlocked achievement.
+    const std::vector<std::string> sent = m_peer.Requests();
+    ASSERT_EQ(sent.size(), 2u) << m_err;
+    EXPECT_FALSE(Parse(CorvixNetPeer::Body(sent[0]))["userLeaderboards"].isMember("items"));
+    const Json::Value second = Parse(CorvixNetPeer::Body(sent[1]));
+    const Json::Value scores = second["userLeaderboards"]["items"];
+    EXPECT_EQ(scores["1"]["leaderboardId"].asString(), "1") << scores;
+    EXPECT_EQ(scores["1"]["usersScore"].asInt(), 5000) << scores;
+    EXPECT_FALSE(scores["1"].isMember("allTime"));
+    EXPECT_EQ(second["achievementProgress"]["items"]["101"],
+              Parse("{\"differenceSinceLastSync\":1,\"achievementId\":\"101\"}"))
+        << second["achievementProgress"];
+    const Json::Value progress = Parse(Decrypt(Documents() + "/achievementsup.json"));
+    EXPECT_EQ(progress["items"]["101"]["progress"].asInt(), 1) << progress;
+    // The service's best stays on the device.
+    const Json::Value up = Parse(Decrypt(Documents() + "/leaderboardup.json"));
+    EXPECT_EQ(up["items"]["1"]["allTime"].asInt(), 5000) << up;
+
+    // The next start, without the service: the raised best was saved with the progress.
+    std::ofstream(Data() + "/servicekeys.txt") << "CorvixNetLocalKey=" << E2E_KEY << "\nCorvixNetLocalIV=" << E2E_IV << "\n";
+    ASSERT_EQ(Run("--headless --frames 20 --fixed-step --trace '" + m_dir + "/trace2.txt'"), 0) << m_err;
+    EXPECT_FALSE(OutHas("network: best distance raised")) << m_out;
+    const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace2.txt"));
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back().Number("best"), 5000.0) << m_out;
+}
