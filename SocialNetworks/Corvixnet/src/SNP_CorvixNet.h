@@ -18,6 +18,8 @@
 
 namespace Ombrel
 {
+    class CampaignManager;
+    class CorvixNet_NewsFeed;
     class HttpClient;
 
     // A text message from the service, waiting for the dashboard.
@@ -146,6 +148,8 @@ namespace Ombrel
         const std::map<AsciiString, AsciiString>& GetOldUIDRemap() const { return m_oldUIDRemap; }
 
         HttpClient* GetHttpClient() const { return m_httpClient; }
+        CampaignManager* GetCampaignManager() const { return m_campaignManager; }
+        CorvixNet_NewsFeed* GetNewsFeed() const { return m_newsFeed; }
         u64 GetLastSynced() const { return m_lastSynced; }
         u64 GetLastSyncAttempt() const { return m_lastSyncAttempt; }
         u32 GetFailedSyncCount() const { return m_failedSyncCount; }
@@ -184,7 +188,9 @@ namespace Ombrel
 
         AsciiString m_language;
         AsciiString m_country;
+        CorvixNet_NewsFeed* m_newsFeed;
         bool m_isInitialised;
+        CampaignManager* m_campaignManager;
         Json::Value m_metaCache;
         SyncValue* m_device;
         SyncValue* m_catalogue;

@@ -4,9 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SocialNetworks/Corvixnet/src/CampaignManager.h"
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Achievement.h"
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Leaderboard.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_NewsPost.h"
 #include "SocialNetworks/Corvixnet/src/DownloadManager.h"
+#include "SocialNetworks/Corvixnet/src/MediaManager.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/StringFunctions.h"
@@ -56,7 +59,9 @@ namespace Ombrel
     }
 
     SNP_CorvixNet::SNP_CorvixNet()
-        : m_isInitialised(false),
+        : m_newsFeed(new CorvixNet_NewsFeed()),
+          m_isInitialised(false),
+          m_campaignManager(new CampaignManager()),
           m_device(nullptr),
           m_catalogue(nullptr),
           m_categories(nullptr),
@@ -80,6 +85,9 @@ namespace Ombrel
     // makes a new one.
     SNP_CorvixNet::~SNP_CorvixNet()
     {
+        if (m_newsFeed)
+            m_newsFeed->Release();
+        delete m_campaignManager;
         if (s_provider == this)
             s_provider = nullptr;
     }
@@ -133,6 +141,7 @@ namespace Ombrel
         SetSignedInUser(SocialNetworkUser_CorvixNet::GetUser(name.c_str(), true));
         std::fprintf(stderr, "CorvixNet: %s signed in\n", GetSignedInCorvixNetUser()->GetDisplayName());
         DownloadManager::GetInstance()->LoadStateFile();
+        MediaManager::GetInstance()->LoadStateFile();
         ProcessOfflineFile();
         UpdateInventory(Delegate0<void>(&SNP_CorvixNet::NoCallback), GetSignedInCorvixNetUser());
         UpdateEquipped(GetSignedInCorvixNetUser());
@@ -142,6 +151,12 @@ namespace Ombrel
 
     void SNP_CorvixNet::Destroy()
     {
+        if (m_newsFeed)
+            m_newsFeed->Release();
+        m_newsFeed = nullptr;
+        delete m_campaignManager;
+        m_campaignManager = nullptr;
+        MediaManager::Destroy();
         DownloadManager::Destroy();
         // Requests still in flight are dropped with the HTTP client: no callback follows.
         delete m_httpClient;

@@ -12,6 +12,7 @@
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Statistics.h"
 #include "SocialNetworks/Corvixnet/src/DownloadManager.h"
+#include "SocialNetworks/Corvixnet/src/MediaManager.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/File/StringFunctions.h"
 #include "Source/InventoryManager/InventoryManager.h"
@@ -227,6 +228,7 @@ namespace Ombrel
         }
         if (m_httpClient)
             m_httpClient->Update();
+        MediaManager::GetInstance()->Update();
         DownloadManager::GetInstance()->Update();
     }
 
@@ -616,6 +618,8 @@ namespace Ombrel
                 if (!JsonMember(media, part).isNull())
                     ObjectMember(m_media->GetRef("media"), part) = media[part];
             }
+            if (!JsonMember(media, "items").isNull())
+                MediaManager::GetInstance()->ParseMedia(media);
             m_media->SaveToFile();
         }
 
