@@ -140,7 +140,15 @@ namespace Ombrel
         }
         SetSignedInUser(SocialNetworkUser_CorvixNet::GetUser(name.c_str(), true));
         std::fprintf(stderr, "CorvixNet: %s signed in\n", GetSignedInCorvixNetUser()->GetDisplayName());
+        // The cached media keep their time stamp at the top and the campaigns under "media":
+        // parsed together, the campaigns survive a restart.
+        Json::Value cached = (*m_media)["media"];
+        if (!cached.isObject())
+            cached = Json::Value(Json::objectValue);
+        cached["lastSyncedServerTime"] = (*m_media)["lastSyncedServerTime"];
+        m_campaignManager->ParseMedia(cached);
         DownloadManager::GetInstance()->LoadStateFile();
+        m_campaignManager->ParseMedia(cached);
         MediaManager::GetInstance()->LoadStateFile();
         ProcessOfflineFile();
         UpdateInventory(Delegate0<void>(&SNP_CorvixNet::NoCallback), GetSignedInCorvixNetUser());

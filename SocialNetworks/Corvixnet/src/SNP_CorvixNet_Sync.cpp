@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "SocialNetworks/Corvixnet/src/CampaignManager.h"
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Statistics.h"
 #include "SocialNetworks/Corvixnet/src/DownloadManager.h"
 #include "SocialNetworks/Corvixnet/src/MediaManager.h"
@@ -228,6 +229,8 @@ namespace Ombrel
         }
         if (m_httpClient)
             m_httpClient->Update();
+        if (m_campaignManager)
+            m_campaignManager->Update();
         MediaManager::GetInstance()->Update();
         DownloadManager::GetInstance()->Update();
     }
@@ -620,6 +623,10 @@ namespace Ombrel
             }
             if (!JsonMember(media, "items").isNull())
                 MediaManager::GetInstance()->ParseMedia(media);
+            if (!JsonMember(media, "campaigns").isNull() && m_campaignManager)
+                m_campaignManager->ParseMedia(media);
+            if (m_campaignManager)
+                m_campaignManager->RefreshMedia();
             m_media->SaveToFile();
         }
 
