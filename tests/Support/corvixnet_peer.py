@@ -35,6 +35,8 @@ Files in DIR that the test writes and the peer reads at every request:
                   registration answered under that name and not kept),
                   "scores": {leaderboard id: {"allTime": N, ...}} (the player's best at least
                   these), "files404": true (every GET answers 404),
+                  "media": {"items": {...}, "campaigns": [...]} (sent as the answer's media
+                  section, with the peer's time stamp),
                   "sequence": [{...}, {...}]}: the n-th request takes the n-th
                  entry of "sequence" over the others (past its end, none)
   caches.json    {"catalogue": {...whole document with its lastSyncedServerTime...}, ...}:
@@ -212,6 +214,8 @@ class Peer:
                                "items": {i: {"count": n} for i, n in player["inventory"].items()}}}
         if player["metaData"] is not None:
             reply["metaData"] = {"lastSyncedServerTime": now, "value": player["metaData"]}
+        if isinstance(switches.get("media"), dict):
+            reply["media"] = dict(switches["media"], lastSyncedServerTime=now)
         if switches.get("messages"):
             reply["messages"] = {"lastSyncedServerTime": now, "items": switches["messages"]}
         if player["scores"]:

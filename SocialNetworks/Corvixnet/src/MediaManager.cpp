@@ -159,34 +159,38 @@ namespace Ombrel
             delete item;
     }
 
+    namespace
+    {
+        struct TypeText
+        {
+            const char* text;
+            s32 type;
+        };
+        const TypeText CONTENT_TYPES[] = {
+            {"image", IMAGE}, {"corvixUIZip", CORVIXUI}, {"text", TEXT}, {"html", HTML}, {"video", YOUTUBE}};
+        const TypeText MEDIA_TYPES[] = {
+            {"banner", BANNER}, {"interstitial", INTERSTITIAL}, {"news", NEWS}, {"gameAsset", ASSET}, {"ad", BANNER}};
+
+        template <size_t N>
+        s32 TypeOf(const TypeText (&table)[N], const Json::Value& text, s32 otherwise)
+        {
+            for (const TypeText& entry : table)
+            {
+                if (text.isString() && text.asString() == entry.text)
+                    return entry.type;
+            }
+            return otherwise;
+        }
+    }
+
     ContentType MediaManager::ContentTypeOf(const Json::Value& text)
     {
-        const std::string type = text.isString() ? text.asString() : "";
-        if (type == "image")
-            return IMAGE;
-        if (type == "corvixUIZip")
-            return CORVIXUI;
-        if (type == "text")
-            return TEXT;
-        if (type == "html")
-            return HTML;
-        if (type == "video")
-            return YOUTUBE;
-        return UNKNOWN_CONTENT;
+        return static_cast<ContentType>(TypeOf(CONTENT_TYPES, text, UNKNOWN_CONTENT));
     }
 
     MediaType MediaManager::MediaTypeOf(const Json::Value& text)
     {
-        const std::string type = text.isString() ? text.asString() : "";
-        if (type == "banner" || type == "ad")
-            return BANNER;
-        if (type == "interstitial")
-            return INTERSTITIAL;
-        if (type == "news")
-            return NEWS;
-        if (type == "gameAsset")
-            return ASSET;
-        return UNKNOWN_MEDIA;
+        return static_cast<MediaType>(TypeOf(MEDIA_TYPES, text, UNKNOWN_MEDIA));
     }
 
     void MediaManager::ParseMedia(const Json::Value& media)

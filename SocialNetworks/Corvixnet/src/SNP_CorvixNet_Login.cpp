@@ -192,6 +192,14 @@ namespace Ombrel
         return known;
     }
 
+    void SNP_CorvixNet::RefuseSignIn(const char* what, int error, SynchronizedCallback callback)
+    {
+        std::fprintf(stderr, "CorvixNet: %s %s failed (%d)\n", what, m_signingInUser->GetDisplayName(), error);
+        delete m_signingInUser;
+        m_signingInUser = nullptr;
+        callback(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, error);
+    }
+
     int SNP_CorvixNet::ReadSignInAnswer(HttpResponse* response, Json::Value& answer)
     {
         if (!response || response->GetHttpResponseCode() != HTTP_STATUS_CODE_SUCCESS)
@@ -213,10 +221,7 @@ namespace Ombrel
         if (error != 0)
         {
             ProcessSyncError(m_signingInUser, error);
-            std::fprintf(stderr, "CorvixNet: signing in %s failed (%d)\n", m_signingInUser->GetDisplayName(), error);
-            delete m_signingInUser;
-            m_signingInUser = nullptr;
-            callback(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, error);
+            RefuseSignIn("signing in", error, callback);
             return;
         }
         const std::string tried = TextOrEmpty(m_signingInUser->GetPassword());
@@ -253,10 +258,7 @@ namespace Ombrel
         if (error != 0 || !guest || guest->IsRegisteredUser() || !name.isString() ||
             name.asString() != m_signingInUser->GetDisplayName())
         {
-            std::fprintf(stderr, "CorvixNet: registering %s failed (%d)\n", m_signingInUser->GetDisplayName(), error);
-            delete m_signingInUser;
-            m_signingInUser = nullptr;
-            callback(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, error);
+            RefuseSignIn("registering", error, callback);
             return;
         }
         guest->ResetGuest();

@@ -20,13 +20,6 @@ namespace
     u64 s_campaignNow = 5000;
     u64 CampaignClock() { return s_campaignNow; }
 
-    Json::Value CampaignJson(const std::string& text)
-    {
-        Json::Value value;
-        EXPECT_TRUE(Ombrel::ParseJsonText(text, value)) << text;
-        return value;
-    }
-
     struct Announced
     {
         static std::vector<std::string> s_log;
@@ -53,12 +46,7 @@ namespace
         }
         void Start()
         {
-            Ombrel::RegisterCorvixNet();
-            m_client = Ombrel::SNP_CorvixNet::GetInstance();
-            m_client->SetProviderSetting("PRODUCT_ID", "skarvel");
-            testing::internal::CaptureStderr();
-            m_client->Initialize();
-            testing::internal::GetCapturedStderr();
+            m_client = CorvixNetTest::StartClient();
             Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
             social->SetNewsLoadedCallback(Ombrel::NewsLoadedCallback(&Announced::News));
             social->SetYoutubeVideoReadyCallback(Ombrel::YoutubeVideoReadyCallback(&Announced::Video));
@@ -75,7 +63,7 @@ namespace
         bool Valid(const std::string& members)
         {
             static int stamp = 1;
-            Campaigns()->ParseMedia(CampaignJson("{\"lastSyncedServerTime\":" + std::to_string(stamp++) +
+            Campaigns()->ParseMedia(CorvixNetTest::ParseJson("{\"lastSyncedServerTime\":" + std::to_string(stamp++) +
                                                  ",\"campaigns\":[{\"campaignId\":\"c\",\"media\":{\"Exempt\":[\"m\"]}" +
                                                  members + "}]}"));
             return Campaigns()->GetCampaigns().at(Ombrel::AsciiString("c"))->IsCurrentAndValid();
@@ -83,7 +71,7 @@ namespace
         // A news item of that content whose payload file holds text, reported ready.
         Ombrel::MediaItem* ReadyItem(const char* id, const char* contentType, const std::string& text)
         {
-            Ombrel::MediaManager::GetInstance()->ParseMedia(CampaignJson(
+            Ombrel::MediaManager::GetInstance()->ParseMedia(CorvixNetTest::ParseJson(
                 std::string("{\"lastSyncedServerTime\":1,\"items\":{\"") + id +
                 "\":{\"payloads\":{\"en\":{\"payloadLocation\":\"http://p/" + id + "\",\"link\":\"http://l/" + id +
                 "\"}},\"mediaType\":\"news\",\"contentType\":\"" + contentType + "\"}}}"));
@@ -118,7 +106,7 @@ TEST(CorvixNetCampaignFilter, ExemptListsPassOrBarTheirTexts)
         {"null", "de", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Ombrel::PassesFilter(c.text, CampaignJson(c.filter)), c.passes) << c.filter << " " << c.text;
+        EXPECT_EQ(Ombrel::PassesFilter(c.text, CorvixNetTest::ParseJson(c.filter)), c.passes) << c.filter << " " << c.text;
 }
 
 TEST_F(CorvixNetCampaigns, ValidityIsDecidedWhenTheCampaignIsParsed)
@@ -154,7 +142,7 @@ TEST_F(CorvixNetCampaigns, ASectionReplacesTheCampaignsAndAWaitingItemIsTaken)
 {
     {
         // The answer goes after parsing: the campaigns keep copies.
-        const Json::Value first = CampaignJson(R"({"lastSyncedServerTime":3,"campaigns":[
+        const Json::Value first = CorvixNetTest::ParseJson(R"({"lastSyncedServerTime":3,"campaigns":[
             {"campaignId":"a","media":{"Exempt":["other"]}},{"campaignId":"z","media":{"Exempt":[]}},
             {"campaignId":"m","media":{"Exempt":[]}},{"campaignId":"","media":{"Exempt":["n"]}},
             {"media":{"Exempt":["n"]}}]})");
@@ -166,9 +154,9 @@ TEST_F(CorvixNetCampaigns, ASectionReplacesTheCampaignsAndAWaitingItemIsTaken)
     ASSERT_EQ(Campaigns()->GetUnusedMedia().size(), 1u);
     EXPECT_EQ(m_client->GetNewsFeed()->GetPostCount(), 0u);
     // Older: ignored. A later section lists only "b", which covers the waiting item.
-    Campaigns()->ParseMedia(CampaignJson(R"({"lastSyncedServerTime":2,"campaigns":[]})"));
+    Campaigns()->ParseMedia(CorvixNetTest::ParseJson(R"({"lastSyncedServerTime":2,"campaigns":[]})"));
     EXPECT_EQ(Campaigns()->GetCampaigns().size(), 3u);
-    Campaigns()->ParseMedia(CampaignJson(R"({"lastSyncedServerTime":3,"campaigns":[
+    Campaigns()->ParseMedia(CorvixNetTest::ParseJson(R"({"lastSyncedServerTime":3,"campaigns":[
         {"campaignId":"b","media":{"Exempt":["n"]}}]})"));
     ASSERT_EQ(Campaigns()->GetCampaigns().size(), 1u);
     EXPECT_TRUE(Campaigns()->GetUnusedMedia().empty());
@@ -190,7 +178,7 @@ TEST_F(CorvixNetCampaigns, ASectionReplacesTheCampaignsAndAWaitingItemIsTaken)
 
 TEST_F(CorvixNetCampaigns, AVideoIsAnnouncedAsNewOnceAndTheCampaignsSurviveARestart)
 {
-    Campaigns()->ParseMedia(CampaignJson(R"({"lastSyncedServerTime":3,"campaigns":[
+    Campaigns()->ParseMedia(CorvixNetTest::ParseJson(R"({"lastSyncedServerTime":3,"campaigns":[
         {"campaignId":"v","media":{"Exempt":["clip","late"]}},{"campaignId":"w","media":{"Exempt":["clip"]}}]})"));
     Ombrel::MediaItem* clip = ReadyItem("clip", "video", "abc123");
     EXPECT_EQ(clip->GetReadCount(), 1u);
@@ -198,7 +186,7 @@ TEST_F(CorvixNetCampaigns, AVideoIsAnnouncedAsNewOnceAndTheCampaignsSurviveARest
     EXPECT_EQ(Announced::s_log, (std::vector<std::string>{"video new abc123 http://l/clip", "news 1 none",
                                                           "video seen abc123 http://l/clip"}));
     // A campaign that is not current takes nothing.
-    Campaigns()->ParseMedia(CampaignJson(R"({"lastSyncedServerTime":4,"campaigns":[
+    Campaigns()->ParseMedia(CorvixNetTest::ParseJson(R"({"lastSyncedServerTime":4,"campaigns":[
         {"campaignId":"v","status":"draft","media":{"Exempt":["late"]}}]})"));
     ReadyItem("late", "text", "later news");
     EXPECT_EQ(m_client->GetNewsFeed()->GetPostCount(), 0u);
@@ -207,7 +195,7 @@ TEST_F(CorvixNetCampaigns, AVideoIsAnnouncedAsNewOnceAndTheCampaignsSurviveARest
     // The cached media document holds the campaigns under "media": they come back at start.
     Ombrel::SyncValue* cache = m_client->GetMedia();
     cache->GetRef("lastSyncedServerTime") = 9;
-    cache->GetRef("media")["campaigns"] = CampaignJson(R"([{"campaignId":"kept","media":{"Exempt":["x"]}}])");
+    cache->GetRef("media")["campaigns"] = CorvixNetTest::ParseJson(R"([{"campaignId":"kept","media":{"Exempt":["x"]}}])");
     cache->SaveToFile();
     Ombrel::SocialNetworkManager::GetInstance()->Destroy();
     Start();

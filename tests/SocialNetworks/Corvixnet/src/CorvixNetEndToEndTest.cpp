@@ -254,3 +254,62 @@ TEST_F(CorvixNetPeerEndToEnd, TheServicesBestDistanceRaisesTheGamesAndTheNextRun
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again.back().Number("best"), 5000.0) << m_out;
 }
+
+TEST_F(CorvixNetPeerEndToEnd, TheServicesNewsReachesTheTitlesPanelAndComesBackAfterARestart)
+{
+    const std::string news = "Hello [url=http://127.0.0.1/more]there[/url] reader";
+    m_peer.ServeFile("news1.txt", news);
+    const std::string address = "http://" + m_peer.HttpHost() + "/news1.txt";
+    m_peer.Switches("{\"media\":{\"items\":{\"n1\":{\"payloads\":{\"en\":{\"payloadLocation\":\"" + address +
+                    "\",\"link\":\"http://127.0.0.1/more\"}},\"contentType\":\"text\",\"mediaType\":\"news\"}},"
+                    "\"campaigns\":[{\"campaignId\":\"c1\",\"status\":\"published\",\"media\":{\"Exempt\":[\"n1\"]}}]}}");
+    // The first answer at the title, its payload, then the column's news button, and a run's
+    // results to send the read.
+    WriteScript("18 sync wait\n20 download wait\n30 touch down 0 1005 28\n31 touch up 0 1005 28\n"
+                "45 touch down 0 873 303\n46 touch up 0 873 303\n60 results\n63 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 66 --fixed-step --script '" + m_dir + "/script.txt' --trace '" + m_dir +
+                  "/trace.txt'"),
+              0)
+        << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: news post of n1 added")) << m_err;
+    std::map<int, SkarvelRun::TraceLine> t;
+    for (const SkarvelRun::TraceLine& l : SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt")))
+        t[static_cast<int>(l.Number("frame"))] = l;
+    ASSERT_EQ(t.count(50), 1u);
+    EXPECT_EQ(t[25].fields["newsunread"], "1");
+    EXPECT_EQ(t[50].fields["newsunread"], "0") << "opening the panel reads the news";
+    EXPECT_EQ(t[50].fields["lastnews"], std::to_string(StringHash("Hello  reader")));
+
+    // Fetched once, kept under the hash of its address; the read went with the next request.
+    auto gets = [this]() {
+        int count = 0;
+        for (const std::string& line : m_peer.Requests())
+            count += CorvixNetPeer::ContentType(line) == "GET" ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(gets(), 1);
+    const std::string file = "corvixnet_ota_" + std::to_string(Ombrel::AsciiString::GetCStrHash(address.c_str()));
+    EXPECT_EQ(SkarvelRun::ReadAll(Data() + "/savedir/" + file), news);
+    const std::vector<std::string> sent = m_peer.Requests();
+    const Json::Value last = Parse(CorvixNetPeer::Body(sent.back()));
+    const Json::Value& events = last["statistics"]["statistics"]["events"];
+    bool reported = false;
+    for (const Json::Value& event : events)
+        reported = reported || (event["id"].asString() == "MEDIA_n1" && event["eventId"].asInt() == 1);
+    EXPECT_TRUE(reported) << last["statistics"];
+    const Json::Value state = Parse(Decrypt(Global() + "/mediamanager.json"));
+    ASSERT_EQ(state["items"].size(), 1u) << state;
+    EXPECT_EQ(state["items"][0]["mediaType"].asInt(), 0);
+    EXPECT_EQ(state["items"][0]["contentType"].asInt(), 3);
+    EXPECT_EQ(state["items"][0]["mediaID"].asString(), "n1");
+    EXPECT_EQ(state["items"][0]["readCount"].asInt(), 1);
+
+    // Started again: the item is ready from its recorded file, and the news comes back.
+    WriteScript("18 sync wait\n20 download wait\n");
+    ASSERT_EQ(Run("--headless --frames 24 --fixed-step --trace '" + m_dir + "/trace.txt' --script '" + m_dir +
+                  "/script.txt'"),
+              0)
+        << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: news post of n1 added")) << m_err;
+    EXPECT_EQ(gets(), 1);
+}

@@ -32,24 +32,12 @@ namespace
     Ombrel::SocialNetworkErrorType ViewReceived::s_type = Ombrel::SOCIAL_NETWORK_ERROR_NONE;
     Ombrel::ILeaderboardView* ViewReceived::s_view = nullptr;
 
-    Json::Value Parsed(const std::string& text)
-    {
-        Json::Value value;
-        EXPECT_TRUE(Ombrel::ParseJsonText(text, value)) << text;
-        return value;
-    }
-
     class CorvixNetScores : public ::testing::Test
     {
     protected:
         void SetUp() override
         {
-            Ombrel::RegisterCorvixNet();
-            m_client = Ombrel::SNP_CorvixNet::GetInstance();
-            m_client->SetProviderSetting("PRODUCT_ID", "skarvel");
-            testing::internal::CaptureStderr();
-            m_client->Initialize();
-            testing::internal::GetCapturedStderr();
+            m_client = CorvixNetTest::StartClient();
             m_board.SetProviderID("1");
             m_achievement.SetProviderID("101");
             m_achievement.SetRange(1);
@@ -99,7 +87,7 @@ namespace
 
 TEST_F(CorvixNetScores, AViewIsBuiltFromTheCacheOfTheChosenTimeSpan)
 {
-    m_client->GetLeaderboards()->GetRef("items") = Parsed(R"({"1": {
+    m_client->GetLeaderboards()->GetRef("items") = CorvixNetTest::ParseJson(R"({"1": {
         "daily": [{"username": "day", "score": 3, "ts": 50}],
         "weekly": [{"username": "week", "score": 7}],
         "allTime": [{"username": "ann", "score": -12, "ts": -1}, {"username": "", "score": 9},
@@ -162,13 +150,13 @@ TEST_F(CorvixNetScores, AnUnlockSetsTheProgressToTheRangeAgainstTheCachedTarget)
     m_achievement.Unlock();
     m_achievement.Unlock();
     const Json::Value& item = (*m_client->GetAchievementsUp())["items"]["101"];
-    EXPECT_EQ(item, Parsed(R"({"differenceSinceLastSync":1,"progress":1,"achievementId":"101"})"));
+    EXPECT_EQ(item, CorvixNetTest::ParseJson(R"({"differenceSinceLastSync":1,"progress":1,"achievementId":"101"})"));
     EXPECT_NE(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "guest", "achievementsup.json"))
                   .find("\"differenceSinceLastSync\":1"),
               std::string::npos);
     // Without a target in the cache it never counts as unlocked.
     EXPECT_FALSE(m_achievement.IsUnlocked());
-    m_client->GetAchievements()->GetRef("items") = Parsed(R"({"101": {"name": "Fifty", "description": "Run 50 m",
+    m_client->GetAchievements()->GetRef("items") = CorvixNetTest::ParseJson(R"({"101": {"name": "Fifty", "description": "Run 50 m",
         "maxProgress": 1}, "102": {"name": 3, "maxProgress": 2}})");
     EXPECT_TRUE(m_achievement.IsUnlocked());
     EXPECT_STREQ(m_achievement.GetName(), "Fifty");
@@ -189,7 +177,7 @@ TEST_F(CorvixNetScores, AnUnlockSetsTheProgressToTheRangeAgainstTheCachedTarget)
 TEST_F(CorvixNetScores, TheIconIsAskedForUntilItsFileArrives)
 {
     m_client->GetAchievements()->GetRef("items") =
-        Parsed(R"({"101": {"iconUrl": "http://127.0.0.1:1/icon.png"}, "102": {"name": "no icon"}})");
+        CorvixNetTest::ParseJson(R"({"101": {"iconUrl": "http://127.0.0.1:1/icon.png"}, "102": {"name": "no icon"}})");
     Ombrel::DownloadManager* downloads = Ombrel::DownloadManager::GetInstance();
     EXPECT_TRUE(m_achievement.GetIcon().IsEmpty());
     EXPECT_TRUE(m_achievement.GetIcon().IsEmpty());

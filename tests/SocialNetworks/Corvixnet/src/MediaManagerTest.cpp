@@ -14,17 +14,10 @@
 
 namespace
 {
-    Json::Value MediaJson(const std::string& text)
-    {
-        Json::Value value;
-        EXPECT_TRUE(Ombrel::ParseJsonText(text, value)) << text;
-        return value;
-    }
-
     // A media section at the time stamp with the items' JSON text.
     Json::Value Section(int stamp, const std::string& items)
     {
-        return MediaJson("{\"lastSyncedServerTime\":" + std::to_string(stamp) + ",\"items\":" + items + "}");
+        return CorvixNetTest::ParseJson("{\"lastSyncedServerTime\":" + std::to_string(stamp) + ",\"items\":" + items + "}");
     }
 
     std::string Item(const char* payload, const std::string& more = "")
@@ -38,12 +31,7 @@ namespace
     protected:
         void SetUp() override
         {
-            Ombrel::RegisterCorvixNet();
-            m_client = Ombrel::SNP_CorvixNet::GetInstance();
-            m_client->SetProviderSetting("PRODUCT_ID", "skarvel");
-            testing::internal::CaptureStderr();
-            m_client->Initialize();
-            testing::internal::GetCapturedStderr();
+            m_client = CorvixNetTest::StartClient();
             Ombrel::CorvixNet_Statistics::GetInstance()->GetStatistics()->ClearFile();
         }
         void TearDown() override { Ombrel::SocialNetworkManager::GetInstance()->Destroy(); }
@@ -57,7 +45,7 @@ namespace
         {
             return (*Ombrel::CorvixNet_Statistics::GetInstance()->GetStatistics())["statistics"]["events"];
         }
-        Json::Value State() { return MediaJson(m_files.Plain(CorvixNetTest::GlobalDocument("mediamanager.json"))); }
+        Json::Value State() { return CorvixNetTest::ParseJson(m_files.Plain(CorvixNetTest::GlobalDocument("mediamanager.json"))); }
 
         CorvixNetTest::ScratchFiles m_files;
         Ombrel::SNP_CorvixNet* m_client = nullptr;
@@ -143,7 +131,7 @@ TEST_F(CorvixNetMedia, ReadsAndLinkPressesAreCountedSavedAndReported)
     EXPECT_EQ(events[0]["eventId"].asInt(), 1);
     EXPECT_EQ(events[1]["eventId"].asInt(), 1);
     EXPECT_EQ(events[2]["eventId"].asInt(), 2);
-    EXPECT_EQ(State()["items"][0], MediaJson(R"({"mediaType":5,"contentType":3,"mediaID":"n","link":"http://link",
+    EXPECT_EQ(State()["items"][0], CorvixNetTest::ParseJson(R"({"mediaType":5,"contentType":3,"mediaID":"n","link":"http://link",
         "payload":"http://p/n","readCount":3,"weight":1,"maxRead":0,"linkedCount":1,"suppressCount":1})"));
 }
 

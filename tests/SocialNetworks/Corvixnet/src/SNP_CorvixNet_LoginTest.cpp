@@ -18,18 +18,6 @@ namespace
     const char* const ACCOUNT_NET_KEY = "ACCOUNTKEY012345";
     const char* const ACCOUNT_NET_IV = "ACCOUNTIV_012345";
 
-    std::map<std::string, std::string>& AccountSettings()
-    {
-        static std::map<std::string, std::string> settings;
-        return settings;
-    }
-
-    const char* AccountSetting(const char* name)
-    {
-        std::map<std::string, std::string>::const_iterator it = AccountSettings().find(name);
-        return it != AccountSettings().end() ? it->second.c_str() : CorvixNetTest::FixedKeys(name);
-    }
-
     struct AccountAnswer
     {
         static int s_calls;
@@ -48,13 +36,6 @@ namespace
 
     Ombrel::SynchronizedCallback AccountRecorder() { return Ombrel::SynchronizedCallback(&AccountAnswer::Record); }
 
-    Json::Value AccountJson(const std::string& text)
-    {
-        Json::Value value;
-        EXPECT_TRUE(Ombrel::ParseJsonText(text, value)) << text;
-        return value;
-    }
-
     using Ombrel::SocialNetworkUser_CorvixNet;
 
     class CorvixNetAccounts : public ::testing::Test
@@ -63,27 +44,18 @@ namespace
         void SetUp() override
         {
             ASSERT_TRUE(m_peer.Running());
-            AccountSettings() = {{Ombrel::CORVIXNET_NET_KEY, ACCOUNT_NET_KEY},
+            CorvixNetTest::Settings() = {{Ombrel::CORVIXNET_NET_KEY, ACCOUNT_NET_KEY},
                                  {Ombrel::CORVIXNET_NET_IV, ACCOUNT_NET_IV},
                                  {std::string(Ombrel::CORVIXNET_HOST_PREFIX) + "live", m_peer.HttpsHost()},
                                  {Ombrel::CORVIXNET_CA_FILE, m_peer.CaFile()},
                                  {Ombrel::CORVIXNET_TIME_LIMIT, "5"}};
-            Ombrel::SetCorvixNetKeySource(&AccountSetting, nullptr);
+            Ombrel::SetCorvixNetKeySource(&CorvixNetTest::Setting, nullptr);
             m_peer.Switches("{}");
             Start();
         }
         void TearDown() override { Ombrel::SocialNetworkManager::GetInstance()->Destroy(); }
 
-        void Start()
-        {
-            Ombrel::RegisterCorvixNet();
-            m_client = Ombrel::SNP_CorvixNet::GetInstance();
-            m_client->SetProviderSetting("SERVER", "live");
-            m_client->SetProviderSetting("PRODUCT_ID", "skarvel");
-            testing::internal::CaptureStderr();
-            m_client->Initialize();
-            testing::internal::GetCapturedStderr();
-        }
+        void Start() { m_client = CorvixNetTest::StartClient("live"); }
         void Restart()
         {
             Ombrel::SocialNetworkManager::GetInstance()->Destroy();
@@ -124,7 +96,7 @@ namespace
             ASSERT_EQ(AccountAnswer::s_type, 0) << m_log;
         }
         SocialNetworkUser_CorvixNet* Signed() { return m_client->GetSignedInCorvixNetUser(); }
-        Json::Value LastRequest() { return AccountJson(CorvixNetPeer::Body(m_peer.Requests().back())); }
+        Json::Value LastRequest() { return CorvixNetTest::ParseJson(CorvixNetPeer::Body(m_peer.Requests().back())); }
 
         CorvixNetTest::ScratchFiles m_files;
         CorvixNetPeer m_peer{ACCOUNT_NET_KEY, ACCOUNT_NET_IV};
@@ -137,7 +109,7 @@ TEST_F(CorvixNetAccounts, ARestoreAndARegistrationTurnTheGuestIntoAnAccountInIts
 {
     ASSERT_TRUE(Sync()) << m_log;
     // A restore gives the guest an identity the service knows: emptied, then synchronised.
-    const Json::Value players = AccountJson(m_peer.Players());
+    const Json::Value players = CorvixNetTest::ParseJson(m_peer.Players());
     const std::string restored = players.getMemberNames()[0];
     const std::string restoredPassword = players[restored]["password"].asString();
     Signed()->GetBankSync()->ForceSetValue<int>("stale", 1, true);
@@ -179,7 +151,7 @@ TEST_F(CorvixNetAccounts, ARestoreAndARegistrationTurnTheGuestIntoAnAccountInIts
     EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("ann"), Signed());
     EXPECT_EQ(m_files.Raw(CorvixNetTest::GlobalDocument("corvixnet.json")), "{\"signedInUser\":{\"username\":\"ann\"}}\n");
     EXPECT_EQ(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "guest", "user.json")), "{\"lastSyncedServerTime\":0}\n");
-    const Json::Value account = AccountJson(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "ann", "user.json")));
+    const Json::Value account = CorvixNetTest::ParseJson(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "ann", "user.json")));
     EXPECT_EQ(account["password"].asString(), "secret");
     EXPECT_EQ(account["corvixnetId"].asString(), guestId);
     EXPECT_FALSE(account.isMember("newPassword"));
@@ -320,7 +292,7 @@ TEST_F(CorvixNetAccounts, OfflineAKnownNameSignsInAtOnceAndItsProgressIsKept)
     EXPECT_EQ(LastRequest()["user"]["corvixnetId"].asString(), annId);
     // What the player earns now reaches the account's files.
     m_client->UpdateCurrency("coins", 7);
-    const Json::Value bank = AccountJson(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "ann", "bank.json")));
+    const Json::Value bank = CorvixNetTest::ParseJson(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "ann", "bank.json")));
     EXPECT_EQ(bank["currencies"]["coins"]["differenceSinceLastSync"].asInt(), 7) << bank;
     EXPECT_EQ(m_files.Raw(CorvixNetTest::GlobalDocument("corvixnet.json")), "{\"signedInUser\":{\"username\":\"ann\"}}\n");
 }
