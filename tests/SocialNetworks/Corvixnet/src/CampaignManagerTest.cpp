@@ -202,3 +202,38 @@ TEST_F(CorvixNetCampaigns, AVideoIsAnnouncedAsNewOnceAndTheCampaignsSurviveARest
     ASSERT_EQ(Campaigns()->GetCampaigns().size(), 1u);
     EXPECT_STREQ(Campaigns()->GetCampaigns().begin()->first.c_str(), "kept");
 }
+
+TEST_F(CorvixNetCampaigns, AReadWhileTheMediaStateLoadsIsSavedAtTheNextUpdate)
+{
+    // A video item whose payload arrived before any campaign covered it.
+    Ombrel::SyncValue* cache = m_client->GetMedia();
+    cache->GetRef("lastSyncedServerTime") = 9;
+    cache->GetRef("media")["campaigns"] = CorvixNetTest::ParseJson(R"([{"campaignId":"v","media":{"Exempt":["clip"]}}])");
+    cache->SaveToFile();
+    Ombrel::MediaManager::GetInstance()->ParseMedia(CorvixNetTest::ParseJson(R"({"lastSyncedServerTime":1,"items":{
+        "clip":{"payloads":{"en":{"payloadLocation":"http://p/clip","link":"http://l"}},"mediaType":"news",
+        "contentType":"video"}}})"));
+    Ombrel::DownloadManager* downloads = Ombrel::DownloadManager::GetInstance();
+    Ombrel::HttpResponse response;
+    response.SetHttpResponseCode(200);
+    response.WriteToResponseBuffer(reinterpret_cast<const u8*>("abc123"), 6);
+    downloads->OnDownloadResponse(downloads->GetCurrentRequests().begin()->second, nullptr, &response);
+    EXPECT_TRUE(Announced::s_log.empty());
+
+    // At the next start the cached campaign takes it while the state loads: announced as new,
+    // which reads it, and the save that asks for waits for the load to end.
+    Ombrel::SocialNetworkManager::GetInstance()->Destroy();
+    Start();
+    EXPECT_EQ(Announced::s_log, std::vector<std::string>{"video new abc123 http://l"});
+    Ombrel::MediaManager* media = Ombrel::MediaManager::GetInstance();
+    EXPECT_TRUE(media->IsSaveDue());
+    auto savedReads = [this]() {
+        const Json::Value state =
+            CorvixNetTest::ParseJson(m_files.Plain(CorvixNetTest::GlobalDocument("mediamanager.json")));
+        return state["items"][0]["readCount"].asInt();
+    };
+    EXPECT_EQ(savedReads(), 0);
+    m_client->Update();
+    EXPECT_FALSE(media->IsSaveDue());
+    EXPECT_EQ(savedReads(), 1);
+}

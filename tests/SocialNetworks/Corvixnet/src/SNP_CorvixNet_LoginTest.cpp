@@ -255,6 +255,17 @@ TEST_F(CorvixNetAccounts, ASignInActsOnlyWhenTheServiceAcceptsAndOnlyForTheLates
     EXPECT_EQ(Signed(), ann);
     EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("nobody"), nullptr);
 
+    // An answer that does not read (a password other than the stored one goes to the service).
+    m_peer.Switches("{\"garbage\":true}");
+    Reset();
+    m_client->LoginUser("ann", "other", AccountRecorder());
+    ASSERT_TRUE(Pump(1)) << m_log;
+    EXPECT_EQ(AccountAnswer::s_type, 4);
+    EXPECT_EQ(AccountAnswer::s_code, -2);
+    EXPECT_EQ(Signed(), ann);
+    EXPECT_STREQ(ann->GetPassword(), "secret");
+    EXPECT_FALSE(m_client->IsUserSigningIn());
+
     // An ordinary synchronisation of an account the service no longer knows: the guest signs
     // in, and the stored password becomes the marker, so the old one signs in offline no more.
     m_peer.Switches("{\"error\":404}");
