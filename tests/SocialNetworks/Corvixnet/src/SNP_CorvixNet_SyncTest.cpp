@@ -252,6 +252,9 @@ TEST_F(CorvixNetSync, TheRequestCarriesTheChangesInTheProtocolsOrder)
     progress->GetRef("items")["ACH"] = ParseOrFail("{\"differenceSinceLastSync\":1,\"progress\":5}");
     progress->GetRef("items")["STILL"] = ParseOrFail("{\"differenceSinceLastSync\":0,\"progress\":5}");
     Ombrel::CorvixNet_Statistics::GetInstance()->CreateEvent("shop", Ombrel::CLICK);
+    // Metadata with a value is sent whether or not an answer of this process was handled
+    // before (other tests of the program may have synchronised).
+    m_user->GetMetaDataSync()->GetRef("value")["save"]["k"] = "v";
 
     const std::string text = m_client->GetSyncUpJson(m_user);
     const char* order[] = {"device", "user", "inventory", "bank", "realPurchases", "virtualPurchases",
