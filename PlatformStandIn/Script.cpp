@@ -33,6 +33,10 @@
 //   <pass> sync wait                                holds the pass until no synchronisation
 //                                                   with the online service is in flight
 //                                                   (the probe handler gets "sync wait")
+//   <pass> download wait                            holds the pass until no download of the
+//                                                   online service is in flight or waiting
+//                                                   to start (the probe handler gets
+//                                                   "download wait")
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -224,6 +228,16 @@ namespace StandIn
                 if (what != "wait")
                     return Fail(error, number, "expected wait");
                 e.probe = "sync wait";
+            }
+            else if (kind == "download")
+            {
+                // "download wait": holds the frame until the online service's downloads that
+                // can still start have ended.
+                std::string what;
+                in >> what;
+                if (what != "wait")
+                    return Fail(error, number, "expected wait");
+                e.probe = "download wait";
             }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");

@@ -4,6 +4,7 @@
 
 #include "Game/App/Game.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -156,7 +157,12 @@ void Game::GameSynchronizedCallback(Ombrel::SocialNetworkErrorType, int)
     Ombrel::SocialNetworkManager* social = Ombrel::SocialNetworkManager::GetInstance();
     s64 score = social->GetLeaderboard("BEST_DISTANCE")->GetScore();
     if (score > static_cast<s64>(game_work.bestDistance))
+    {
+        std::printf("network: best distance raised from %u to %lld\n", game_work.bestDistance,
+                    static_cast<long long>(score));
+        std::fflush(stdout);
         game_work.bestDistance = static_cast<u32>(score);
+    }
     s64 total = social->GetLeaderboard("TOTAL_DISTANCE")->GetScore();
     if (total > static_cast<s64>(game_work.totalDistance))
     {

@@ -496,6 +496,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("statsmenu", TraceStatsMenu());
     line.Add("statstab", "%d", static_cast<int>(game_work.statsMenuPage));
     line.Add("effects", TraceEffectsStarted());
+    line.Add("best", "%u", static_cast<unsigned>(game_work.bestDistance));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -25,6 +25,7 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Screens/FriendsList.h"
 #include "PlatformStandIn/StandIn.h"
+#include "SocialNetworks/Corvixnet/src/DownloadManager.h"
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "PlatformStandIn/screen/screen.h"
@@ -273,6 +274,32 @@ namespace
                 usleep(2000);
             }
             std::printf("sync wait: %zu in flight\n", Ombrel::SyncWrapper::GetSyncsInFlight());
+            std::fflush(stdout);
+            return;
+        }
+        // "download wait": the same for the online service's downloads that can still start
+        // (a failed one waits two minutes for its retry and is not waited for).
+        if (path == "download wait")
+        {
+            Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
+            auto waiting = []() {
+                if (!Ombrel::DownloadManager::HasInstance())
+                    return false;
+                const Ombrel::DownloadManager* downloads = Ombrel::DownloadManager::GetInstance();
+                if (downloads->GetCurrentRequest())
+                    return true;
+                for (const auto& pending : downloads->GetCurrentRequests())
+                    if (pending.second->GetFailedCount() == 0)
+                        return true;
+                return false;
+            };
+            const std::time_t giveUp = std::time(nullptr) + 20;
+            while (client && waiting() && std::time(nullptr) < giveUp)
+            {
+                client->Update();
+                usleep(2000);
+            }
+            std::printf("download wait: %s\n", waiting() ? "still waiting" : "done");
             std::fflush(stdout);
             return;
         }

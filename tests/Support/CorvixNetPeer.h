@@ -53,6 +53,12 @@ public:
     // The switches for the following requests, as JSON text ("{}" for plain answers).
     void Switches(const std::string& json) const { Write("switches.json", json); }
     void Caches(const std::string& json) const { Write("caches.json", json); }
+    // A file the peer serves by GET at "/" + name from its plain listener.
+    void ServeFile(const std::string& name, const std::string& bytes) const
+    {
+        std::filesystem::create_directories(m_dir + "/files");
+        std::ofstream(m_dir + "/files/" + name, std::ios::binary) << bytes;
+    }
     // The decrypted requests so far: "path\tcontent type\ttext" per request.
     std::vector<std::string> Requests() const
     {

@@ -16,17 +16,35 @@ answer JSON, NUL-padded and encrypted the same way. A request whose user has no 
 new guest id and password. Per player (by id) it keeps the bank and the inventory with
 the request's differences applied, the metadata text and messages to deliver.
 
+Accounts: a request whose user is a member ("isMember" true, a "username") signs in by
+name and password (404 for an unknown name, 405 for a wrong password); a request carrying
+"newPassword" and "email" registers the requesting guest (its id and password) under
+"username", answered with "isMember" true and the same name (214 when the name is taken);
+any other request with an id restores that player (404 for an unknown id, 405 for a wrong
+password). Per player it also keeps the best scores of each leaderboard ("allTime",
+"weekly", "daily", sent back in "userLeaderboards") and the achievement progress (sent back
+in "achievementProgress"); the leaderboard cache lists every named player's scores.
+
+GET requests are answered with the file of that path under DIR/files (404 when missing).
+
 Files in DIR that the test writes and the peer reads at every request:
   switches.json  {"status": N, "garbage": true, "error": 219 or "404",
                   "noTimeStamp": true, "delay": seconds, "silent": true,
                   "messages": [{"contentType": ..., "subject": ..., "payload": ...}],
+                  "registerError": 111..117, 214 or 215, "renameTo": name (a
+                  registration answered under that name and not kept),
+                  "scores": {leaderboard id: {"allTime": N, ...}} (the player's best at least
+                  these), "files404": true (every GET answers 404),
+                  "media": {"items": {...}, "campaigns": [...]} (sent as the answer's media
+                  section, with the peer's time stamp),
                   "sequence": [{...}, {...}]}: the n-th request takes the n-th
                  entry of "sequence" over the others (past its end, none)
   caches.json    {"catalogue": {...whole document with its lastSyncedServerTime...}, ...}:
                  sent when newer than the request's time stamp of that cache
 Files the peer writes:
   requests.log   one line per request: the path, the content type and the decrypted
-                 request text (JSON as it was sent), tab-separated, in arrival order
+                 request text (JSON as it was sent), tab-separated, in arrival order; a
+                 GET is logged with "GET" as its content type and no text
   players.json   what it keeps per player
 """
 
@@ -91,15 +109,73 @@ class Peer:
         with open(os.path.join(self.dir, "requests.log"), "a") as f:
             f.write(path + "\t" + content_type + "\t" + text.rstrip("\n") + "\n")
 
+    def new_player(self, password):
+        pid = "guest-%d" % (len(self.players) + 1)
+        self.players[pid] = {"password": password or secrets.token_hex(8), "bank": {}, "inventory": {},
+                             "metaData": None, "scores": {}, "achievements": {}}
+        return pid
+
+    def account(self, name):
+        for pid, player in self.players.items():
+            if player.get("username") == name:
+                return pid
+        return None
+
+    # The player a request speaks for, or an error code.
+    def identify(self, user, switches):
+        pid = user.get("corvixnetId")
+        if user.get("newPassword") and user.get("email"):
+            if pid not in self.players or self.players[pid]["password"] != user.get("password"):
+                return None, 405
+            if switches.get("registerError"):
+                return None, int(switches["registerError"])
+            if self.account(user.get("username")) not in (None, pid):
+                return None, 214
+            if switches.get("renameTo"):
+                # Answered under another name, and not kept.
+                return pid, 0
+            player = self.players[pid]
+            player.update(username=user["username"], email=user["email"], password=user["newPassword"],
+                          isMember=True)
+            return pid, 0
+        if user.get("isMember") and user.get("username"):
+            pid = self.account(user["username"])
+            if pid is None:
+                return None, 404
+            if self.players[pid]["password"] != user.get("password"):
+                return None, 405
+            return pid, 0
+        if not pid:
+            return self.new_player(user.get("password")), 0
+        if pid not in self.players:
+            return None, 404
+        if self.players[pid]["password"] != user.get("password"):
+            return None, 405
+        return pid, 0
+
+    def leaderboards(self, now):
+        tables = {}
+        for player in self.players.values():
+            for lid, best in player["scores"].items():
+                table = tables.setdefault(lid, {"daily": [], "weekly": [], "allTime": []})
+                for span in table:
+                    if best.get(span):
+                        table[span].append({"username": player.get("username", "Guest"),
+                                            "score": best[span], "ts": now})
+        for table in tables.values():
+            for rows in table.values():
+                rows.sort(key=lambda row: -row["score"])
+        return {"lastSyncedServerTime": now, "items": tables}
+
     def answer(self, request, switches):
         self.clock += 1
         now = self.clock
         user = request.get("user") or {}
-        pid = user.get("corvixnetId")
-        if not pid or pid not in self.players:
-            pid = pid or "guest-%d" % (len(self.players) + 1)
-            self.players[pid] = {"password": user.get("password") or secrets.token_hex(8),
-                                 "bank": {}, "inventory": {}, "metaData": None}
+        pid, error = self.identify(user, switches)
+        if pid is None:
+            # The refusal names the user the request spoke for.
+            named = {k: user[k] for k in ("isMember", "username") if k in user}
+            return {"error": error, "user": named}
         player = self.players[pid]
         for cid, entry in ((request.get("bank") or {}).get("currencies") or {}).items():
             if cid not in player["bank"]:
@@ -110,20 +186,47 @@ class Peer:
         meta = request.get("metaData") or {}
         if isinstance(meta.get("value"), str):
             player["metaData"] = meta["value"]
+        for lid, entry in ((request.get("userLeaderboards") or {}).get("items") or {}).items():
+            score = entry.get("usersScore")
+            if isinstance(score, int):
+                best = player["scores"].setdefault(lid, {})
+                for span in ("allTime", "weekly", "daily"):
+                    best[span] = max(best.get(span, 0), score)
+        for aid, entry in ((request.get("achievementProgress") or {}).get("items") or {}).items():
+            player["achievements"][aid] = player["achievements"].get(aid, 0) + (entry.get("differenceSinceLastSync") or 0)
+        for lid, seeded in (switches.get("scores") or {}).items():
+            best = player["scores"].setdefault(lid, {})
+            for span, score in seeded.items():
+                best[span] = max(best.get(span, 0), score)
 
-        record = {"corvixnetId": pid, "password": player["password"], "isMember": False}
+        record = {"corvixnetId": pid, "password": player["password"], "isMember": bool(player.get("isMember"))}
+        if player.get("username"):
+            record["username"] = player["username"]
+            record["email"] = player["email"]
+        if switches.get("renameTo"):
+            record.update(isMember=True, username=switches["renameTo"])
         if not switches.get("noTimeStamp"):
             record["lastSyncedServerTime"] = now
-        reply = {"error": switches.get("error", 0), "user": record,
+        reply = {"error": switches.get("error", error), "user": record,
                  "bank": {"lastSyncedServerTime": now,
                           "currencies": {c: {"qty": q} for c, q in player["bank"].items()}},
                  "inventory": {"lastSyncedServerTime": now,
                                "items": {i: {"count": n} for i, n in player["inventory"].items()}}}
         if player["metaData"] is not None:
             reply["metaData"] = {"lastSyncedServerTime": now, "value": player["metaData"]}
+        if isinstance(switches.get("media"), dict):
+            reply["media"] = dict(switches["media"], lastSyncedServerTime=now)
         if switches.get("messages"):
             reply["messages"] = {"lastSyncedServerTime": now, "items": switches["messages"]}
+        if player["scores"]:
+            reply["userLeaderboards"] = {"lastSyncedServerTime": now, "items": {
+                lid: dict(best, leaderboardId=lid) for lid, best in player["scores"].items()}}
+        if player["achievements"]:
+            reply["achievementProgress"] = {"lastSyncedServerTime": now, "items": {
+                aid: {"progress": p, "achievementId": aid} for aid, p in player["achievements"].items()}}
         caches = self.read("caches.json", {})
+        if "leaderboards" not in caches and any(p["scores"] for p in self.players.values()):
+            caches["leaderboards"] = self.leaderboards(now)
         for name in CACHES:
             doc = caches.get(name)
             sent = (request.get(name) or {}).get("lastSyncedServerTime", 0)
@@ -147,6 +250,18 @@ def make_handler(peer):
             self.end_headers()
             self.wfile.write(body)
 
+        def do_GET(self):
+            switches = peer.read("switches.json", {})
+            with peer.lock:
+                peer.log(self.path, "GET", "")
+            root = os.path.realpath(os.path.join(peer.dir, "files"))
+            path = os.path.realpath(os.path.join(root, self.path.split("?", 1)[0].lstrip("/")))
+            if switches.get("files404") or not path.startswith(root + os.sep) or not os.path.isfile(path):
+                self.send(404, b"")
+                return
+            with open(path, "rb") as f:
+                self.send(200, f.read())
+
         def do_POST(self):
             body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
             if self.path not in ("/0.5/sync/sync.php", "/sync/sync.php"):
@@ -167,7 +282,10 @@ def make_handler(peer):
                     self.send(400, b"")
                     return
                 peer.log(self.path, content_type, text)
-                reply = peer.answer(request, switches)
+                # A request that gets no readable answer changes nothing the peer keeps.
+                delivered = not switches.get("silent") and switches.get("status", 200) == 200 and \
+                    not switches.get("garbage")
+                reply = peer.answer(request, switches) if delivered else None
             if switches.get("silent"):
                 # Accepts and says nothing until the client gives up.
                 while True:

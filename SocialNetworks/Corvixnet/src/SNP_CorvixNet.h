@@ -18,6 +18,8 @@
 
 namespace Ombrel
 {
+    class CampaignManager;
+    class CorvixNet_NewsFeed;
     class HttpClient;
 
     // A text message from the service, waiting for the dashboard.
@@ -62,13 +64,33 @@ namespace Ombrel
         const char* GetKeyValuePair(const char* key) override;
         const char* GetCountry();
         const char* GetLanguage() const { return m_language.c_str(); }
+        using SocialNetworkProvider::CreateUser;
+        using SocialNetworkProvider::LoginUser;
+        // Signs in with an account's name and password: at once when offline and the name and
+        // password are known on this device, otherwise when the service accepts them.
+        void LoginUser(const char* userName, const char* password, SynchronizedCallback callback);
+        void CreateUser(const char* userName, const char* emailAddress, const char* password,
+                        SynchronizedCallback callback);
+        // Registers the signed-in guest as an account; nothing at all (no callback either) when a
+        // field is empty or the passwords differ.
+        void CreateUser(const char* username, const char* email, const char* password,
+                        const char* passwordConfirmation, SynchronizedCallback callback);
+        // Gives the signed-in guest an existing id and password and synchronises.
+        void RestoreUser(const char* id, const char* password) override;
         void Logout();
         void LoginGuest();
         bool IsUserSigningIn() const { return m_signingInUser != nullptr; }
+        SocialNetworkUser_CorvixNet* GetSigningInUser() const { return m_signingInUser; }
+        // The answers of the sign-in and registration request in flight; an answer to a request
+        // that a newer one replaced never reaches them.
+        void OnLoginResponse(HttpRequest* request, HttpResponse* response);
+        void OnRegisterResponse(HttpRequest* request, HttpResponse* response);
 
         // The synchronisation endpoint chosen from the provider setting "SERVER" and the
         // stage's host setting; empty when that stage has no host, and nothing is sent.
         static const std::string& GetSyncUrl();
+        // How long one exchange with the service may take, in milliseconds.
+        static u32 GetSyncTimeLimitMs();
         static std::string ChooseSyncUrl(const char* server);
 
         // The path of a file in the service's folder, the game's folder or a user's folder;
@@ -119,10 +141,15 @@ namespace Ombrel
         SyncValue* GetProductSettings() const { return m_productSettings; }
         SyncValue* GetLeaderboards() const { return m_leaderboards; }
         SyncValue* GetAchievements() const { return m_achievements; }
+        // The signed-in user's upload documents; null without one.
+        SyncValue* GetLeaderboardsUp() const;
+        SyncValue* GetAchievementsUp() const;
         const Json::Value& GetMetaCache() const { return m_metaCache; }
         const std::map<AsciiString, AsciiString>& GetOldUIDRemap() const { return m_oldUIDRemap; }
 
         HttpClient* GetHttpClient() const { return m_httpClient; }
+        CampaignManager* GetCampaignManager() const { return m_campaignManager; }
+        CorvixNet_NewsFeed* GetNewsFeed() const { return m_newsFeed; }
         u64 GetLastSynced() const { return m_lastSynced; }
         u64 GetLastSyncAttempt() const { return m_lastSyncAttempt; }
         u32 GetFailedSyncCount() const { return m_failedSyncCount; }
@@ -132,9 +159,8 @@ namespace Ombrel
         bool OnSyncResponse(HttpRequest* request, HttpResponse* response, SynchronizedCallback callback);
 
     protected:
-        // Null until the service's leaderboards and achievements are built here.
-        Achievement* CreateAchievement(const char*) override { return nullptr; }
-        Leaderboard* CreateLeaderboard(const char*) override { return nullptr; }
+        Achievement* CreateAchievement(const char* id) override;
+        Leaderboard* CreateLeaderboard(const char* id) override;
 
     private:
         SNP_CorvixNet(const SNP_CorvixNet&) = delete;
@@ -144,9 +170,29 @@ namespace Ombrel
         static void NoSyncCallback(SocialNetworkErrorType, int) {}
         void ApplyAnswer(SocialNetworkUser_CorvixNet* user, const Json::Value& json, bool snapshot);
 
+        class SignInExchange;
+        // Sends the request of a sign-in or registration for m_signingInUser, replacing any in
+        // flight.
+        void SendSignIn(bool registration);
+        void FinishSignIn(SignInExchange* exchange, HttpRequest* request, HttpResponse* response);
+        // Drops the attempt in flight: its candidate is deleted, its answer will be ignored.
+        void AbandonSignIn();
+        // At shutdown: the attempt in flight and every exchange still waiting for an answer.
+        void ReleaseSignIns();
+        // The user that an accepted candidate becomes: the registry's user of its name when
+        // there is one (given the accepted password), else the candidate itself, entered.
+        SocialNetworkUser_CorvixNet* AcceptCandidate(const char* password);
+        // Reads the answer of a sign-in or registration: the error code, or -1 for a status other
+        // than 200 and -2 for a body that does not read.
+        int ReadSignInAnswer(HttpResponse* response, Json::Value& answer);
+        // The service refused: only the candidate is deleted, then the caller hears (4, error).
+        void RefuseSignIn(const char* what, int error, SynchronizedCallback callback);
+
         AsciiString m_language;
         AsciiString m_country;
+        CorvixNet_NewsFeed* m_newsFeed;
         bool m_isInitialised;
+        CampaignManager* m_campaignManager;
         Json::Value m_metaCache;
         SyncValue* m_device;
         SyncValue* m_catalogue;
@@ -165,6 +211,9 @@ namespace Ombrel
         SocialNetworkUser_CorvixNet* m_signingInUser;
         SynchronizedCallback m_callback;
         std::map<AsciiString, AsciiString> m_oldUIDRemap;
+        // Counts sign-in and registration requests: only the latest one's answer acts.
+        u32 m_signInSerial;
+        std::list<SignInExchange*> m_signInExchanges;
     };
 
     // Makes the one client, registers it and names it the inventory provider; later calls

@@ -4,6 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SocialNetworks/Corvixnet/src/CampaignManager.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_Achievement.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_Leaderboard.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_NewsPost.h"
+#include "SocialNetworks/Corvixnet/src/DownloadManager.h"
+#include "SocialNetworks/Corvixnet/src/MediaManager.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/StringFunctions.h"
@@ -53,7 +59,9 @@ namespace Ombrel
     }
 
     SNP_CorvixNet::SNP_CorvixNet()
-        : m_isInitialised(false),
+        : m_newsFeed(new CorvixNet_NewsFeed()),
+          m_isInitialised(false),
+          m_campaignManager(new CampaignManager()),
           m_device(nullptr),
           m_catalogue(nullptr),
           m_categories(nullptr),
@@ -68,7 +76,8 @@ namespace Ombrel
           m_lastSyncAttempt(0),
           m_failedSyncCount(0),
           m_httpClient(HttpClient::CreateInstance()),
-          m_signingInUser(nullptr)
+          m_signingInUser(nullptr),
+          m_signInSerial(0)
     {
     }
 
@@ -76,6 +85,9 @@ namespace Ombrel
     // makes a new one.
     SNP_CorvixNet::~SNP_CorvixNet()
     {
+        if (m_newsFeed)
+            m_newsFeed->Release();
+        delete m_campaignManager;
         if (s_provider == this)
             s_provider = nullptr;
     }
@@ -128,6 +140,16 @@ namespace Ombrel
         }
         SetSignedInUser(SocialNetworkUser_CorvixNet::GetUser(name.c_str(), true));
         std::fprintf(stderr, "CorvixNet: %s signed in\n", GetSignedInCorvixNetUser()->GetDisplayName());
+        // The cached media keep their time stamp at the top and the campaigns under "media":
+        // parsed together, the campaigns survive a restart.
+        Json::Value cached = (*m_media)["media"];
+        if (!cached.isObject())
+            cached = Json::Value(Json::objectValue);
+        cached["lastSyncedServerTime"] = (*m_media)["lastSyncedServerTime"];
+        m_campaignManager->ParseMedia(cached);
+        DownloadManager::GetInstance()->LoadStateFile();
+        m_campaignManager->ParseMedia(cached);
+        MediaManager::GetInstance()->LoadStateFile();
         ProcessOfflineFile();
         UpdateInventory(Delegate0<void>(&SNP_CorvixNet::NoCallback), GetSignedInCorvixNetUser());
         UpdateEquipped(GetSignedInCorvixNetUser());
@@ -137,6 +159,13 @@ namespace Ombrel
 
     void SNP_CorvixNet::Destroy()
     {
+        if (m_newsFeed)
+            m_newsFeed->Release();
+        m_newsFeed = nullptr;
+        delete m_campaignManager;
+        m_campaignManager = nullptr;
+        MediaManager::Destroy();
+        DownloadManager::Destroy();
         // Requests still in flight are dropped with the HTTP client: no callback follows.
         delete m_httpClient;
         m_httpClient = nullptr;
@@ -147,6 +176,8 @@ namespace Ombrel
             delete *document;
             *document = nullptr;
         }
+        // A candidate of a sign-in in flight is in no registry.
+        ReleaseSignIns();
         SyncWrapper::Destroy();
         // The registry owns the users: the base must not release the signed-in one again.
         SocialNetworkUser_CorvixNet::Destroy();
@@ -154,6 +185,10 @@ namespace Ombrel
         SocialNetworkProvider::Destroy();
         m_isInitialised = false;
     }
+
+    Achievement* SNP_CorvixNet::CreateAchievement(const char* id) { return new CorvixNet_Achievement(id); }
+
+    Leaderboard* SNP_CorvixNet::CreateLeaderboard(const char* id) { return new CorvixNet_Leaderboard(id); }
 
     void SNP_CorvixNet::InitCacheFiles()
     {

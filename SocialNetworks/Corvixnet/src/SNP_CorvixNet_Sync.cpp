@@ -10,7 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#include "SocialNetworks/Corvixnet/src/CampaignManager.h"
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Statistics.h"
+#include "SocialNetworks/Corvixnet/src/DownloadManager.h"
+#include "SocialNetworks/Corvixnet/src/MediaManager.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/File/StringFunctions.h"
 #include "Source/InventoryManager/InventoryManager.h"
@@ -143,6 +146,8 @@ namespace Ombrel
 
     const std::string& SNP_CorvixNet::GetSyncUrl() { return s_url; }
 
+    u32 SNP_CorvixNet::GetSyncTimeLimitMs() { return SyncTimeLimitMs(); }
+
     std::string SNP_CorvixNet::ChooseSyncUrl(const char* server)
     {
         const SyncStage* stage = &SYNC_STAGES[0];
@@ -224,6 +229,10 @@ namespace Ombrel
         }
         if (m_httpClient)
             m_httpClient->Update();
+        if (m_campaignManager)
+            m_campaignManager->Update();
+        MediaManager::GetInstance()->Update();
+        DownloadManager::GetInstance()->Update();
     }
 
     void SNP_CorvixNet::Connect() { Synchronize(SynchronizedCallback(&SNP_CorvixNet::NoSyncCallback)); }
@@ -505,14 +514,17 @@ namespace Ombrel
             if (!user->IsRegisteredUser())
             {
                 user->ResetGuest();
-                SetSignedInUser(user);
+                // The candidate of a sign-in is deleted when refused: it is never signed in.
+                if (user != m_signingInUser)
+                    SetSignedInUser(user);
             }
             else
                 user->SetPassword(REJECTED_PASSWORD);
             break;
         case 219:
             user->ResetGuest();
-            SetSignedInUser(user);
+            if (user != m_signingInUser)
+                SetSignedInUser(user);
             break;
         case 535:
             user->ResetGuest();
@@ -609,6 +621,12 @@ namespace Ombrel
                 if (!JsonMember(media, part).isNull())
                     ObjectMember(m_media->GetRef("media"), part) = media[part];
             }
+            if (!JsonMember(media, "items").isNull())
+                MediaManager::GetInstance()->ParseMedia(media);
+            if (!JsonMember(media, "campaigns").isNull() && m_campaignManager)
+                m_campaignManager->ParseMedia(media);
+            if (m_campaignManager)
+                m_campaignManager->RefreshMedia();
             m_media->SaveToFile();
         }
 

@@ -27,7 +27,43 @@ namespace Ombrel
             return it->second;
         SocialNetworkUser_CorvixNet* user = new SocialNetworkUser_CorvixNet(username, allowedToWrite);
         s_users[username] = user;
+        user->m_inRegistry = true;
         return user;
+    }
+
+    SocialNetworkUser_CorvixNet* SocialNetworkUser_CorvixNet::FindUser(const char* username)
+    {
+        if (!username)
+            return nullptr;
+        std::map<std::string, SocialNetworkUser_CorvixNet*>::iterator it = s_users.find(username);
+        return it != s_users.end() ? it->second : nullptr;
+    }
+
+    SocialNetworkUser_CorvixNet* SocialNetworkUser_CorvixNet::CreateCandidate(const char* username)
+    {
+        return username ? new SocialNetworkUser_CorvixNet(username, false) : nullptr;
+    }
+
+    void SocialNetworkUser_CorvixNet::EnterRegistry()
+    {
+        if (m_inRegistry)
+            return;
+        s_users[GetDisplayName()] = this;
+        m_inRegistry = true;
+    }
+
+    void SocialNetworkUser_CorvixNet::AddFriend(ISocialNetworkUser* user)
+    {
+        if (!user)
+            return;
+        const char* id = user->GetID();
+        for (u32 i = 0; i < m_friendList.GetCount(); ++i)
+        {
+            const char* known = m_friendList.GetFriendByIndex(static_cast<s32>(i))->GetID();
+            if ((!known && !id) || (known && id && std::strcmp(known, id) == 0))
+                return;
+        }
+        m_friendList.Add(user);
     }
 
     void SocialNetworkUser_CorvixNet::Destroy()
@@ -48,7 +84,7 @@ namespace Ombrel
     size_t SocialNetworkUser_CorvixNet::GetUserCount() { return s_users.size(); }
 
     SocialNetworkUser_CorvixNet::SocialNetworkUser_CorvixNet(const char* username, bool allowedToWrite)
-        : m_allowedToWrite(allowedToWrite)
+        : m_allowedToWrite(allowedToWrite), m_inRegistry(false)
     {
         CreateSyncValues(username);
     }
@@ -57,7 +93,7 @@ namespace Ombrel
     {
         // Every entry that names this user goes, not only the one under "username": the
         // guest is registered as "Guest" without one.
-        if (!s_destructingCorvixnet)
+        if (!s_destructingCorvixnet && m_inRegistry)
         {
             for (auto it = s_users.begin(); it != s_users.end();)
                 it = it->second == this ? s_users.erase(it) : std::next(it);
@@ -69,6 +105,7 @@ namespace Ombrel
             delete *document;
             *document = nullptr;
         }
+        m_friendList.Clear();
     }
 
     void SocialNetworkUser_CorvixNet::CreateSyncValues(const char* username)
@@ -152,9 +189,12 @@ namespace Ombrel
         const char* current = Text("username");
         if (current && std::strcmp(current, name) == 0)
             return;
-        s_users.erase(RegistryName());
+        // A candidate of a sign-in stays out of the registry until the service accepts it.
+        if (m_inRegistry)
+            s_users.erase(RegistryName());
         m_user->SetValue("username", name, true);
-        s_users[name] = this;
+        if (m_inRegistry)
+            s_users[name] = this;
         if (!IsRegisteredUser())
             return;
         SyncValue* documents[10] = {m_user,           m_inventory,      m_bank,          m_messages, m_realPurchases,

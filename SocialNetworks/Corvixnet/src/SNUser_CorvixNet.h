@@ -15,6 +15,15 @@ namespace Ombrel
     public:
         // Null for a null name; the registry's user of that name, made on first request.
         static SocialNetworkUser_CorvixNet* GetUser(const char* username, bool allowedToWrite);
+        // The registry's user of that name, or null; makes none.
+        static SocialNetworkUser_CorvixNet* FindUser(const char* username);
+        // A user for a sign-in or registration attempt: its documents read from the folder of
+        // that name with writing off, kept outside the registry, so deleting it when the service
+        // refuses touches no user in use. Enter it with EnterRegistry once accepted.
+        static SocialNetworkUser_CorvixNet* CreateCandidate(const char* username);
+        // Enters a candidate under its display name.
+        void EnterRegistry();
+        bool IsInRegistry() const { return m_inRegistry; }
         // Deletes every user of the registry.
         static void Destroy();
         static size_t GetUserCount();
@@ -48,6 +57,13 @@ namespace Ombrel
         void SetFileAccess(bool allowed);
         void ResetGuest();
 
+        IFriendList* GetFriends() override { return &m_friendList; }
+        // Unless the list already holds a friend of the same id.
+        void AddFriend(ISocialNetworkUser* user);
+        IFriendRequestList* GetFriendRequests() override { return nullptr; }
+        bool AreFriendsFullyLoaded() const override { return false; }
+        bool AreStatisticsLoaded() const override { return false; }
+
         SyncValue* GetUserSync() const { return m_user; }
         SyncValue* GetInventorySync() const { return m_inventory; }
         SyncValue* GetBankSync() const { return m_bank; }
@@ -79,5 +95,15 @@ namespace Ombrel
         SyncValue* m_metaData;
         SyncValue* m_syncTempData;
         bool m_allowedToWrite;
+        bool m_inRegistry;
+        FriendList m_friendList;
+    };
+
+    // The service keeps no friend requests for this client: nothing makes one.
+    class FriendRequest_CorvixNet : public FriendRequest
+    {
+    public:
+        void Accept() override {}
+        void Reject() override {}
     };
 }

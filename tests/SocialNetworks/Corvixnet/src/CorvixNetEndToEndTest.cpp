@@ -207,3 +207,109 @@ TEST_F(CorvixNetPeerEndToEnd, TheTitleTheReturningNetworkAndARunSynchroniseTheGu
         EXPECT_EQ(bank["currencies"][currency]["qty"], balances[currency]) << currency;
     EXPECT_GT(bank["lastSyncedServerTime"].asInt(), 1000);
 }
+
+TEST_F(CorvixNetPeerEndToEnd, TheServicesBestDistanceRaisesTheGamesAndTheNextRunSendsItsScores)
+{
+    // The service holds an all-time best of 5000 for the player; the game's own is 0.
+    m_peer.Switches("{\"scores\":{\"1\":{\"allTime\":5000}}}");
+    // The title's synchronisation, then a run long enough for the 50 m achievement, ended by a
+    // hurt; the results book it and synchronise.
+    WriteScript("18 sync wait\n30 touch down 0 500 300\n31 touch up 0 500 300\n260 player hurt\n"
+                "270 results\n280 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 285 --fixed-step --script '" + m_dir + "/script.txt' --trace '" + m_dir +
+                  "/trace.txt'"),
+              0)
+        << m_err;
+    EXPECT_TRUE(OutHas("network: best distance raised from 0 to 5000")) << m_out;
+    EXPECT_TRUE(OutHas("achievement: unlocked ACH_DISTANCE_50")) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_GE(trace.size(), 30u);
+    EXPECT_EQ(trace[10].Number("best"), 0.0);
+    EXPECT_EQ(trace[25].Number("best"), 5000.0);
+
+    // The first request had no score to send; the one after the run sends the booked best
+    // and the unlocked achievement.
+    const std::vector<std::string> sent = m_peer.Requests();
+    ASSERT_EQ(sent.size(), 2u) << m_err;
+    EXPECT_FALSE(Parse(CorvixNetPeer::Body(sent[0]))["userLeaderboards"].isMember("items"));
+    const Json::Value second = Parse(CorvixNetPeer::Body(sent[1]));
+    const Json::Value scores = second["userLeaderboards"]["items"];
+    EXPECT_EQ(scores["1"]["leaderboardId"].asString(), "1") << scores;
+    EXPECT_EQ(scores["1"]["usersScore"].asInt(), 5000) << scores;
+    EXPECT_FALSE(scores["1"].isMember("allTime"));
+    EXPECT_EQ(second["achievementProgress"]["items"]["101"],
+              Parse("{\"differenceSinceLastSync\":1,\"achievementId\":\"101\"}"))
+        << second["achievementProgress"];
+    const Json::Value progress = Parse(Decrypt(Documents() + "/achievementsup.json"));
+    EXPECT_EQ(progress["items"]["101"]["progress"].asInt(), 1) << progress;
+    // The service's best stays on the device.
+    const Json::Value up = Parse(Decrypt(Documents() + "/leaderboardup.json"));
+    EXPECT_EQ(up["items"]["1"]["allTime"].asInt(), 5000) << up;
+
+    // The next start, without the service: the raised best was saved with the progress.
+    std::ofstream(Data() + "/servicekeys.txt") << "CorvixNetLocalKey=" << E2E_KEY << "\nCorvixNetLocalIV=" << E2E_IV << "\n";
+    ASSERT_EQ(Run("--headless --frames 20 --fixed-step --trace '" + m_dir + "/trace2.txt'"), 0) << m_err;
+    EXPECT_FALSE(OutHas("network: best distance raised")) << m_out;
+    const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace2.txt"));
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back().Number("best"), 5000.0) << m_out;
+}
+
+TEST_F(CorvixNetPeerEndToEnd, TheServicesNewsReachesTheTitlesPanelAndComesBackAfterARestart)
+{
+    const std::string news = "Hello [url=http://127.0.0.1/more]there[/url] reader";
+    m_peer.ServeFile("news1.txt", news);
+    const std::string address = "http://" + m_peer.HttpHost() + "/news1.txt";
+    m_peer.Switches("{\"media\":{\"items\":{\"n1\":{\"payloads\":{\"en\":{\"payloadLocation\":\"" + address +
+                    "\",\"link\":\"http://127.0.0.1/more\"}},\"contentType\":\"text\",\"mediaType\":\"news\"}},"
+                    "\"campaigns\":[{\"campaignId\":\"c1\",\"status\":\"published\",\"media\":{\"Exempt\":[\"n1\"]}}]}}");
+    // The first answer at the title, its payload, then the column's news button, and a run's
+    // results to send the read.
+    WriteScript("18 sync wait\n20 download wait\n30 touch down 0 1005 28\n31 touch up 0 1005 28\n"
+                "45 touch down 0 873 303\n46 touch up 0 873 303\n60 results\n63 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 66 --fixed-step --script '" + m_dir + "/script.txt' --trace '" + m_dir +
+                  "/trace.txt'"),
+              0)
+        << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: news post of n1 added")) << m_err;
+    std::map<int, SkarvelRun::TraceLine> t;
+    for (const SkarvelRun::TraceLine& l : SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt")))
+        t[static_cast<int>(l.Number("frame"))] = l;
+    ASSERT_EQ(t.count(50), 1u);
+    EXPECT_EQ(t[25].fields["newsunread"], "1");
+    EXPECT_EQ(t[50].fields["newsunread"], "0") << "opening the panel reads the news";
+    EXPECT_EQ(t[50].fields["lastnews"], std::to_string(StringHash("Hello  reader")));
+
+    // Fetched once, kept under the hash of its address; the read went with the next request.
+    auto gets = [this]() {
+        int count = 0;
+        for (const std::string& line : m_peer.Requests())
+            count += CorvixNetPeer::ContentType(line) == "GET" ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(gets(), 1);
+    const std::string file = "corvixnet_ota_" + std::to_string(Ombrel::AsciiString::GetCStrHash(address.c_str()));
+    EXPECT_EQ(SkarvelRun::ReadAll(Data() + "/savedir/" + file), news);
+    const std::vector<std::string> sent = m_peer.Requests();
+    const Json::Value last = Parse(CorvixNetPeer::Body(sent.back()));
+    const Json::Value& events = last["statistics"]["statistics"]["events"];
+    bool reported = false;
+    for (const Json::Value& event : events)
+        reported = reported || (event["id"].asString() == "MEDIA_n1" && event["eventId"].asInt() == 1);
+    EXPECT_TRUE(reported) << last["statistics"];
+    const Json::Value state = Parse(Decrypt(Global() + "/mediamanager.json"));
+    ASSERT_EQ(state["items"].size(), 1u) << state;
+    EXPECT_EQ(state["items"][0]["mediaType"].asInt(), 0);
+    EXPECT_EQ(state["items"][0]["contentType"].asInt(), 3);
+    EXPECT_EQ(state["items"][0]["mediaID"].asString(), "n1");
+    EXPECT_EQ(state["items"][0]["readCount"].asInt(), 1);
+
+    // Started again: the item is ready from its recorded file, and the news comes back.
+    WriteScript("18 sync wait\n20 download wait\n");
+    ASSERT_EQ(Run("--headless --frames 24 --fixed-step --trace '" + m_dir + "/trace.txt' --script '" + m_dir +
+                  "/script.txt'"),
+              0)
+        << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: news post of n1 added")) << m_err;
+    EXPECT_EQ(gets(), 1);
+}

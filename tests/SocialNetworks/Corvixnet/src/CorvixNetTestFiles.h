@@ -13,7 +13,10 @@
 #include <sstream>
 #include <string>
 
+#include <map>
+
 #include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "tests/Support/DirectFiles.h"
 
 namespace CorvixNetTest
@@ -25,6 +28,39 @@ namespace CorvixNetTest
         if (std::string(name) == Ombrel::CORVIXNET_LOCAL_IV)
             return "fedcba9876543210";
         return "";
+    }
+
+    // Settings a test gives the client (the network pair, hosts, ...) over the fixed local pair.
+    inline std::map<std::string, std::string>& Settings()
+    {
+        static std::map<std::string, std::string> settings;
+        return settings;
+    }
+    inline const char* Setting(const char* name)
+    {
+        std::map<std::string, std::string>::const_iterator it = Settings().find(name);
+        return it != Settings().end() ? it->second.c_str() : FixedKeys(name);
+    }
+
+    inline Json::Value ParseJson(const std::string& text)
+    {
+        Json::Value value;
+        EXPECT_TRUE(Ombrel::ParseJsonText(text, value)) << text;
+        return value;
+    }
+
+    // Registers and initialises the client for the game folder "skarvel", its log swallowed.
+    inline Ombrel::SNP_CorvixNet* StartClient(const char* server = nullptr)
+    {
+        Ombrel::RegisterCorvixNet();
+        Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
+        if (server)
+            client->SetProviderSetting("SERVER", server);
+        client->SetProviderSetting("PRODUCT_ID", "skarvel");
+        testing::internal::CaptureStderr();
+        client->Initialize();
+        testing::internal::GetCapturedStderr();
+        return client;
     }
 
     // Where the file layer keeps a document of the client's folders: under the save folder,

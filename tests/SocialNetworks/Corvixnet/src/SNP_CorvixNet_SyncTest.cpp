@@ -24,18 +24,6 @@ namespace
     const char* const SYNC_NET_KEY = "NETKEY0123456789";
     const char* const SYNC_NET_IV = "NETIV_0123456789";
 
-    std::map<std::string, std::string>& SyncSettings()
-    {
-        static std::map<std::string, std::string> settings;
-        return settings;
-    }
-
-    const char* SyncSetting(const char* name)
-    {
-        std::map<std::string, std::string>::const_iterator it = SyncSettings().find(name);
-        return it != SyncSettings().end() ? it->second.c_str() : CorvixNetTest::FixedKeys(name);
-    }
-
     struct SyncAnswer
     {
         static int s_calls;
@@ -80,8 +68,8 @@ namespace
     protected:
         void SetUp() override
         {
-            SyncSettings() = {{Ombrel::CORVIXNET_NET_KEY, SYNC_NET_KEY}, {Ombrel::CORVIXNET_NET_IV, SYNC_NET_IV}};
-            Ombrel::SetCorvixNetKeySource(&SyncSetting, nullptr);
+            CorvixNetTest::Settings() = {{Ombrel::CORVIXNET_NET_KEY, SYNC_NET_KEY}, {Ombrel::CORVIXNET_NET_IV, SYNC_NET_IV}};
+            Ombrel::SetCorvixNetKeySource(&CorvixNetTest::Setting, nullptr);
             SyncAnswer::Reset();
         }
         void TearDown() override
@@ -153,9 +141,9 @@ TEST_F(CorvixNetSync, TheStageAndItsHostChooseTheEndpoint)
     for (const Case& c : cases)
     {
         const std::string stage = std::string(c.server) == "gamma" ? "live" : c.server;
-        SyncSettings()[Ombrel::CORVIXNET_HOST_PREFIX + stage] = c.host;
+        CorvixNetTest::Settings()[Ombrel::CORVIXNET_HOST_PREFIX + stage] = c.host;
         EXPECT_EQ(Ombrel::SNP_CorvixNet::ChooseSyncUrl(c.server), c.url) << c.server << " " << c.host;
-        SyncSettings().erase(Ombrel::CORVIXNET_HOST_PREFIX + stage);
+        CorvixNetTest::Settings().erase(Ombrel::CORVIXNET_HOST_PREFIX + stage);
     }
 }
 
@@ -264,6 +252,9 @@ TEST_F(CorvixNetSync, TheRequestCarriesTheChangesInTheProtocolsOrder)
     progress->GetRef("items")["ACH"] = ParseOrFail("{\"differenceSinceLastSync\":1,\"progress\":5}");
     progress->GetRef("items")["STILL"] = ParseOrFail("{\"differenceSinceLastSync\":0,\"progress\":5}");
     Ombrel::CorvixNet_Statistics::GetInstance()->CreateEvent("shop", Ombrel::CLICK);
+    // Metadata with a value is sent whether or not an answer of this process was handled
+    // before (other tests of the program may have synchronised).
+    m_user->GetMetaDataSync()->GetRef("value")["save"]["k"] = "v";
 
     const std::string text = m_client->GetSyncUpJson(m_user);
     const char* order[] = {"device", "user", "inventory", "bank", "realPurchases", "virtualPurchases",
@@ -482,10 +473,10 @@ namespace
         {
             CorvixNetSync::SetUp();
             ASSERT_TRUE(m_peer.Running());
-            SyncSettings()[std::string(Ombrel::CORVIXNET_HOST_PREFIX) + "live"] = m_peer.HttpsHost();
-            SyncSettings()[std::string(Ombrel::CORVIXNET_HOST_PREFIX) + "beta"] = m_peer.HttpHost();
-            SyncSettings()[Ombrel::CORVIXNET_CA_FILE] = m_peer.CaFile();
-            SyncSettings()[Ombrel::CORVIXNET_TIME_LIMIT] = "2";
+            CorvixNetTest::Settings()[std::string(Ombrel::CORVIXNET_HOST_PREFIX) + "live"] = m_peer.HttpsHost();
+            CorvixNetTest::Settings()[std::string(Ombrel::CORVIXNET_HOST_PREFIX) + "beta"] = m_peer.HttpHost();
+            CorvixNetTest::Settings()[Ombrel::CORVIXNET_CA_FILE] = m_peer.CaFile();
+            CorvixNetTest::Settings()[Ombrel::CORVIXNET_TIME_LIMIT] = "2";
             m_peer.Switches("{}");
         }
         // Sends one request and runs the client until its answer was handled.

@@ -83,3 +83,58 @@ TEST_F(CorvixNetUser, WritingSwitchedOnWritesAllTenDocuments)
     user->ResetGuest();
     EXPECT_EQ(m_files.Plain(CorvixNetTest::UserDocument("", "held", "bank.json")), "{\"lastSyncedServerTime\":0}\n");
 }
+
+TEST_F(CorvixNetUser, RenamingARegisteredUserStartsItsDocumentsEmptyInTheNewFolder)
+{
+    SocialNetworkUser_CorvixNet* user = SocialNetworkUser_CorvixNet::GetUser("Old", true);
+    user->SetRegistered(true);
+    user->GetBankSync()->ForceSetValue<int>("coins", 5, true);
+    user->SetUsername("New");
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("New"), user);
+    EXPECT_STREQ(user->GetBankSync()->GetFile().c_str(), "Quenwick/CorvixNet//New/Bank.json");
+    // Empty until the service's record arrives; the old folder is left emptied too.
+    EXPECT_TRUE((*user->GetBankSync())["coins"].isNull());
+    EXPECT_EQ(m_files.Plain(CorvixNetTest::UserDocument("", "new", "bank.json")), "{\"lastSyncedServerTime\":0}\n");
+    EXPECT_EQ(m_files.Plain(CorvixNetTest::UserDocument("", "old", "bank.json")), "{\"lastSyncedServerTime\":0}\n");
+}
+
+TEST_F(CorvixNetUser, ACandidateStaysOutOfTheRegistryUntilEntered)
+{
+    SocialNetworkUser_CorvixNet* known = SocialNetworkUser_CorvixNet::GetUser("Ann", true);
+    known->SetPassword("kept");
+    SocialNetworkUser_CorvixNet* candidate = SocialNetworkUser_CorvixNet::CreateCandidate("Ann");
+    // It reads what the account holds on the device and writes nothing back.
+    EXPECT_TRUE(candidate->ValidatePassword("kept"));
+    candidate->SetPassword("tried");
+    candidate->SetUsername("Ann");
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("Ann"), known);
+    delete candidate;
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("Ann"), known);
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::GetUserCount(), 1u);
+    EXPECT_NE(m_files.Plain(CorvixNetTest::UserDocument("", "ann", "user.json")).find("\"password\":\"kept\""),
+              std::string::npos);
+
+    SocialNetworkUser_CorvixNet* fresh = SocialNetworkUser_CorvixNet::CreateCandidate("Bob");
+    fresh->SetUsername("Bob");
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("Bob"), nullptr);
+    fresh->EnterRegistry();
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::GetUser("Bob", true), fresh);
+}
+
+TEST_F(CorvixNetUser, FriendsAreKeptOncePerIdAndNothingElseIsLoaded)
+{
+    SocialNetworkUser_CorvixNet* user = SocialNetworkUser_CorvixNet::GetUser("Guest", true);
+    ASSERT_NE(user->GetFriends(), nullptr);
+    Ombrel::SocialNetworkUser* a = new Ombrel::SocialNetworkUser();
+    a->SetID("7");
+    Ombrel::SocialNetworkUser* same = new Ombrel::SocialNetworkUser();
+    same->SetID("7");
+    user->AddFriend(a);
+    user->AddFriend(same);
+    delete same;
+    EXPECT_EQ(user->GetFriends()->GetCount(), 1u);
+    EXPECT_EQ(user->GetFriendRequests(), nullptr);
+    EXPECT_FALSE(user->AreFriendsFullyLoaded());
+    EXPECT_FALSE(user->AreStatisticsLoaded());
+    EXPECT_EQ(user->GetStatistic("x"), nullptr);
+}

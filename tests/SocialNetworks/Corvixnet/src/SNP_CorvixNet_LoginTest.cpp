@@ -1,0 +1,309 @@
+// Accounts against the local peer of the service: registering the guest, signing in and
+// out, restoring a guest identity, and what a refusal leaves behind: nothing but the
+// attempt itself is deleted, and a stored password changes only when the service took it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+#include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
+#include "tests/SocialNetworks/Corvixnet/src/CorvixNetTestFiles.h"
+#include "tests/Support/CorvixNetPeer.h"
+
+namespace
+{
+    const char* const ACCOUNT_NET_KEY = "ACCOUNTKEY012345";
+    const char* const ACCOUNT_NET_IV = "ACCOUNTIV_012345";
+
+    struct AccountAnswer
+    {
+        static int s_calls;
+        static int s_type;
+        static int s_code;
+        static void Record(Ombrel::SocialNetworkErrorType type, int code)
+        {
+            ++s_calls;
+            s_type = type;
+            s_code = code;
+        }
+    };
+    int AccountAnswer::s_calls = 0;
+    int AccountAnswer::s_type = 0;
+    int AccountAnswer::s_code = 0;
+
+    Ombrel::SynchronizedCallback AccountRecorder() { return Ombrel::SynchronizedCallback(&AccountAnswer::Record); }
+
+    using Ombrel::SocialNetworkUser_CorvixNet;
+
+    class CorvixNetAccounts : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE(m_peer.Running());
+            CorvixNetTest::Settings() = {{Ombrel::CORVIXNET_NET_KEY, ACCOUNT_NET_KEY},
+                                 {Ombrel::CORVIXNET_NET_IV, ACCOUNT_NET_IV},
+                                 {std::string(Ombrel::CORVIXNET_HOST_PREFIX) + "live", m_peer.HttpsHost()},
+                                 {Ombrel::CORVIXNET_CA_FILE, m_peer.CaFile()},
+                                 {Ombrel::CORVIXNET_TIME_LIMIT, "5"}};
+            Ombrel::SetCorvixNetKeySource(&CorvixNetTest::Setting, nullptr);
+            m_peer.Switches("{}");
+            Start();
+        }
+        void TearDown() override { Ombrel::SocialNetworkManager::GetInstance()->Destroy(); }
+
+        void Start() { m_client = CorvixNetTest::StartClient("live"); }
+        void Restart()
+        {
+            Ombrel::SocialNetworkManager::GetInstance()->Destroy();
+            Start();
+        }
+        // Runs the client until the callbacks were called `calls` times in all since the
+        // last Reset, or for `seconds` when they never are.
+        bool Pump(int calls, double seconds = 20)
+        {
+            testing::internal::CaptureStderr();
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+            while (AccountAnswer::s_calls < calls && std::chrono::steady_clock::now() < giveUp)
+                m_client->Update();
+            m_log += testing::internal::GetCapturedStderr();
+            return AccountAnswer::s_calls >= calls;
+        }
+        // Runs the client until no synchronisation is in flight.
+        void Settle()
+        {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (Ombrel::SyncWrapper::GetSyncsInFlight() > 0 && std::chrono::steady_clock::now() < giveUp)
+                m_client->Update();
+        }
+        void Reset() { AccountAnswer::s_calls = 0, AccountAnswer::s_type = -9, AccountAnswer::s_code = -9; }
+        bool Sync()
+        {
+            Reset();
+            m_client->Synchronize(AccountRecorder());
+            return Pump(1);
+        }
+        // Registers the guest as "ann" with the password "secret".
+        void RegisterAnn()
+        {
+            ASSERT_TRUE(Sync());
+            Reset();
+            m_client->CreateUser("ann", "ann@example.test", "secret", AccountRecorder());
+            ASSERT_TRUE(Pump(1)) << m_log;
+            ASSERT_EQ(AccountAnswer::s_type, 0) << m_log;
+        }
+        SocialNetworkUser_CorvixNet* Signed() { return m_client->GetSignedInCorvixNetUser(); }
+        Json::Value LastRequest() { return CorvixNetTest::ParseJson(CorvixNetPeer::Body(m_peer.Requests().back())); }
+
+        CorvixNetTest::ScratchFiles m_files;
+        CorvixNetPeer m_peer{ACCOUNT_NET_KEY, ACCOUNT_NET_IV};
+        Ombrel::SNP_CorvixNet* m_client = nullptr;
+        std::string m_log;
+    };
+}
+
+TEST_F(CorvixNetAccounts, ARestoreAndARegistrationTurnTheGuestIntoAnAccountInItsOwnFolder)
+{
+    ASSERT_TRUE(Sync()) << m_log;
+    // A restore gives the guest an identity the service knows: emptied, then synchronised.
+    const Json::Value players = CorvixNetTest::ParseJson(m_peer.Players());
+    const std::string restored = players.getMemberNames()[0];
+    const std::string restoredPassword = players[restored]["password"].asString();
+    Signed()->GetBankSync()->ForceSetValue<int>("stale", 1, true);
+    m_client->RestoreUser(restored.c_str(), restoredPassword.c_str());
+    EXPECT_TRUE((*Signed()->GetBankSync())["stale"].isNull());
+    Settle();
+    ASSERT_EQ(m_peer.Requests().size(), 2u);
+    EXPECT_EQ(LastRequest()["user"]["corvixnetId"].asString(), restored);
+    EXPECT_EQ(LastRequest()["user"]["password"].asString(), restoredPassword);
+    EXPECT_TRUE(m_client->IsOnline());
+
+    const std::string guestId = Signed()->GetCorvixNetId(), guestPassword = Signed()->GetPassword();
+    // Passwords that differ: nothing sent, nothing called.
+    Reset();
+    m_client->CreateUser("ann", "ann@example.test", "secret", "secreT", AccountRecorder());
+    m_client->CreateUser("ann", "", "secret", "secret", AccountRecorder());
+    EXPECT_FALSE(m_client->IsUserSigningIn());
+    EXPECT_FALSE(Pump(1, 0.3));
+    EXPECT_EQ(m_peer.Requests().size(), 2u);
+
+    m_client->CreateUser("ann", "ann@example.test", "secret", AccountRecorder());
+    EXPECT_TRUE(m_client->IsUserSigningIn());
+    // Still the guest while the service decides; the attempt is in no registry.
+    EXPECT_STREQ(Signed()->GetDisplayName(), "Guest");
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("ann"), nullptr);
+    ASSERT_TRUE(Pump(1)) << m_log;
+    EXPECT_EQ(AccountAnswer::s_type, 0);
+    EXPECT_EQ(AccountAnswer::s_code, 0);
+    const Json::Value sent = LastRequest()["user"];
+    EXPECT_EQ(sent["corvixnetId"].asString(), guestId);
+    EXPECT_EQ(sent["password"].asString(), guestPassword);
+    EXPECT_EQ(sent["newPassword"].asString(), "secret");
+    EXPECT_EQ(sent["username"].asString(), "ann");
+    EXPECT_EQ(sent["email"].asString(), "ann@example.test");
+
+    EXPECT_FALSE(m_client->IsUserSigningIn());
+    EXPECT_STREQ(Signed()->GetDisplayName(), "ann");
+    EXPECT_TRUE(Signed()->IsRegisteredUser());
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("ann"), Signed());
+    EXPECT_EQ(m_files.Raw(CorvixNetTest::GlobalDocument("corvixnet.json")), "{\"signedInUser\":{\"username\":\"ann\"}}\n");
+    EXPECT_EQ(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "guest", "user.json")), "{\"lastSyncedServerTime\":0}\n");
+    const Json::Value account = CorvixNetTest::ParseJson(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "ann", "user.json")));
+    EXPECT_EQ(account["password"].asString(), "secret");
+    EXPECT_EQ(account["corvixnetId"].asString(), guestId);
+    EXPECT_FALSE(account.isMember("newPassword"));
+    EXPECT_GT(account["lastSyncedServerTime"].asInt(), 0);
+    // A registered account restores nothing.
+    m_client->RestoreUser(restored.c_str(), "x");
+    Settle();
+    EXPECT_EQ(m_peer.Requests().size(), 3u);
+    EXPECT_STREQ(Signed()->GetPassword(), "secret");
+}
+
+TEST_F(CorvixNetAccounts, ARefusedRegistrationLeavesTheSignedInUserAsItWas)
+{
+    ASSERT_TRUE(Sync()) << m_log;
+    SocialNetworkUser_CorvixNet* guest = Signed();
+    const size_t users = SocialNetworkUser_CorvixNet::GetUserCount();
+    struct Case
+    {
+        const char* switches;
+        int type, code;
+        bool stillInFlight;
+    } cases[] = {
+        {"{\"registerError\":214}", 4, 214, false},
+        {"{\"registerError\":117}", 4, 117, false},
+        // The service gave the account another name.
+        {"{\"renameTo\":\"annie\"}", 4, 0, false},
+        {"{\"status\":503}", 4, -1, false},
+        {"{\"garbage\":true}", 2, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        m_peer.Switches(c.switches);
+        Reset();
+        m_client->CreateUser("ann", "ann@example.test", "secret", AccountRecorder());
+        ASSERT_TRUE(Pump(1)) << c.switches << m_log;
+        EXPECT_EQ(AccountAnswer::s_type, c.type) << c.switches;
+        EXPECT_EQ(AccountAnswer::s_code, c.code) << c.switches;
+        EXPECT_EQ(m_client->IsUserSigningIn(), c.stillInFlight) << c.switches;
+        EXPECT_EQ(Signed(), guest) << c.switches;
+        EXPECT_EQ(SocialNetworkUser_CorvixNet::GetUserCount(), users) << c.switches;
+        EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("Guest"), guest) << c.switches;
+    }
+    // The service accepts, but the device already holds a registered account: (4, 0).
+    m_peer.Switches("{}");
+    Reset();
+    m_client->CreateUser("ann", "ann@example.test", "secret", AccountRecorder());
+    ASSERT_TRUE(Pump(1)) << m_log;
+    ASSERT_EQ(AccountAnswer::s_type, 0) << m_log;
+    SocialNetworkUser_CorvixNet* ann = Signed();
+    Reset();
+    m_client->CreateUser("carl", "carl@example.test", "other", AccountRecorder());
+    ASSERT_TRUE(Pump(1)) << m_log;
+    EXPECT_EQ(AccountAnswer::s_type, 4);
+    EXPECT_EQ(AccountAnswer::s_code, 0);
+    EXPECT_EQ(Signed(), ann);
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("carl"), nullptr);
+}
+
+TEST_F(CorvixNetAccounts, ASignInActsOnlyWhenTheServiceAcceptsAndOnlyForTheLatestRequest)
+{
+    RegisterAnn();
+    SocialNetworkUser_CorvixNet* ann = Signed();
+    m_client->LoginGuest();
+    Settle();
+    ASSERT_TRUE(Sync()) << m_log;
+    SocialNetworkUser_CorvixNet* guest = Signed();
+    ASSERT_STREQ(guest->GetDisplayName(), "Guest");
+
+    // A wrong password: refused, the account's stored password untouched, nothing deleted.
+    Reset();
+    m_client->LoginUser("ann", "wrong", AccountRecorder());
+    ASSERT_TRUE(Pump(1)) << m_log;
+    EXPECT_EQ(AccountAnswer::s_type, 4);
+    EXPECT_EQ(AccountAnswer::s_code, 405);
+    EXPECT_EQ(Signed(), guest);
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("ann"), ann);
+    EXPECT_STREQ(ann->GetPassword(), "secret");
+    EXPECT_EQ(LastRequest()["user"]["password"].asString(), "wrong");
+
+    // Two sign-ins in flight: the first one's answer is ignored, whichever comes first.
+    Reset();
+    m_client->LoginUser("ann", "wrong", AccountRecorder());
+    m_client->LoginUser("ann", "secret", AccountRecorder());
+    ASSERT_TRUE(Pump(1)) << m_log;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m_log.find("replaced sign-in was ignored") == std::string::npos && std::chrono::steady_clock::now() < giveUp)
+        Pump(2, 0.1);
+    EXPECT_EQ(AccountAnswer::s_calls, 1) << m_log;
+    EXPECT_EQ(AccountAnswer::s_type, 0) << m_log;
+    EXPECT_NE(m_log.find("the answer to a replaced sign-in was ignored"), std::string::npos) << m_log;
+    // The account keeps its one object.
+    EXPECT_EQ(Signed(), ann);
+    EXPECT_STREQ(ann->GetPassword(), "secret");
+    EXPECT_EQ(m_files.Raw(CorvixNetTest::GlobalDocument("corvixnet.json")), "{\"signedInUser\":{\"username\":\"ann\"}}\n");
+
+    // An unknown name.
+    Reset();
+    m_client->LoginUser("nobody", "x", AccountRecorder());
+    ASSERT_TRUE(Pump(1)) << m_log;
+    EXPECT_EQ(AccountAnswer::s_code, 404);
+    EXPECT_EQ(Signed(), ann);
+    EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("nobody"), nullptr);
+
+    // An answer that does not read (a password other than the stored one goes to the service).
+    m_peer.Switches("{\"garbage\":true}");
+    Reset();
+    m_client->LoginUser("ann", "other", AccountRecorder());
+    ASSERT_TRUE(Pump(1)) << m_log;
+    EXPECT_EQ(AccountAnswer::s_type, 4);
+    EXPECT_EQ(AccountAnswer::s_code, -2);
+    EXPECT_EQ(Signed(), ann);
+    EXPECT_STREQ(ann->GetPassword(), "secret");
+    EXPECT_FALSE(m_client->IsUserSigningIn());
+
+    // An ordinary synchronisation of an account the service no longer knows: the guest signs
+    // in, and the stored password becomes the marker, so the old one signs in offline no more.
+    m_peer.Switches("{\"error\":404}");
+    ASSERT_TRUE(Sync()) << m_log;
+    EXPECT_EQ(AccountAnswer::s_type, 4);
+    EXPECT_EQ(AccountAnswer::s_code, 404);
+    EXPECT_STREQ(Signed()->GetDisplayName(), "Guest");
+    ASSERT_NE(ann->GetPassword(), nullptr);
+    EXPECT_EQ(std::string(ann->GetPassword()).size(), 18u);
+    EXPECT_FALSE(ann->ValidatePassword("secret"));
+    Settle();
+}
+
+TEST_F(CorvixNetAccounts, OfflineAKnownNameSignsInAtOnceAndItsProgressIsKept)
+{
+    RegisterAnn();
+    const std::string annId = Signed()->GetCorvixNetId();
+    m_client->LoginGuest();
+    Settle();
+    Restart();
+    ASSERT_STREQ(Signed()->GetDisplayName(), "Guest");
+    ASSERT_EQ(SocialNetworkUser_CorvixNet::FindUser("ann"), nullptr);
+
+    // Offline (the last synchronisation failed), a wrong password is no offline sign-in.
+    m_peer.Switches("{\"status\":500}");
+    ASSERT_TRUE(Sync());
+    ASSERT_FALSE(m_client->IsOnline());
+    Reset();
+    m_client->LoginUser("ann", "secret", AccountRecorder());
+    EXPECT_STREQ(Signed()->GetDisplayName(), "ann");
+    EXPECT_FALSE(m_client->IsUserSigningIn());
+    ASSERT_TRUE(Pump(1));
+    EXPECT_EQ(AccountAnswer::s_type, 2);
+    EXPECT_EQ(AccountAnswer::s_code, 500);
+    EXPECT_EQ(LastRequest()["user"]["corvixnetId"].asString(), annId);
+    // What the player earns now reaches the account's files.
+    m_client->UpdateCurrency("coins", 7);
+    const Json::Value bank = CorvixNetTest::ParseJson(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "ann", "bank.json")));
+    EXPECT_EQ(bank["currencies"]["coins"]["differenceSinceLastSync"].asInt(), 7) << bank;
+    EXPECT_EQ(m_files.Raw(CorvixNetTest::GlobalDocument("corvixnet.json")), "{\"signedInUser\":{\"username\":\"ann\"}}\n");
+}
