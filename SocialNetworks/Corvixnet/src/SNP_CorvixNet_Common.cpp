@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/StringFunctions.h"
@@ -68,7 +69,8 @@ namespace Ombrel
           m_lastSyncAttempt(0),
           m_failedSyncCount(0),
           m_httpClient(HttpClient::CreateInstance()),
-          m_signingInUser(nullptr)
+          m_signingInUser(nullptr),
+          m_gui(nullptr)
     {
     }
 
@@ -132,11 +134,15 @@ namespace Ombrel
         UpdateInventory(Delegate0<void>(&SNP_CorvixNet::NoCallback), GetSignedInCorvixNetUser());
         UpdateEquipped(GetSignedInCorvixNetUser());
         SyncWrapper::StartupRestore();
+        if (!m_gui)
+            m_gui = new CorvixNet_GUI();
         m_isInitialised = true;
     }
 
     void SNP_CorvixNet::Destroy()
     {
+        if (m_gui)
+            m_gui->Destroy();
         // Requests still in flight are dropped with the HTTP client: no callback follows.
         delete m_httpClient;
         m_httpClient = nullptr;
@@ -147,12 +153,22 @@ namespace Ombrel
             delete *document;
             *document = nullptr;
         }
+        delete m_gui;
+        m_gui = nullptr;
         SyncWrapper::Destroy();
         // The registry owns the users: the base must not release the signed-in one again.
         SocialNetworkUser_CorvixNet::Destroy();
         SocialNetworkProvider::SetSignedInUser(nullptr);
         SocialNetworkProvider::Destroy();
         m_isInitialised = false;
+    }
+
+    bool SNP_CorvixNet::LaunchDashboardPage(SocialNetworkDashboardPage page, const char* id)
+    {
+        // A message waits while a note is open: the dashboard's update shows it after.
+        if (!m_gui || (page == SOCIAL_NETWORK_DASHBOARD_PAGE_NEW_MESSAGE && m_gui->IsNoteOpen()))
+            return false;
+        return m_gui->LaunchDashboardPage(page, id);
     }
 
     void SNP_CorvixNet::InitCacheFiles()
