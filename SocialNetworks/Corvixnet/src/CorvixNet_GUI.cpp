@@ -289,7 +289,8 @@ namespace Ombrel
         m_supportNotePage = Find("CXsupport.note");
         if (page == SOCIAL_NETWORK_DASHBOARD_PAGE_NEW_MESSAGE)
         {
-            if (corvixnetMessages.empty())
+            // Without a note to show it on, the message waits in the queue.
+            if (corvixnetMessages.empty() || !m_supportNotePage)
                 return false;
             const CorvixnetMessage message = corvixnetMessages.front();
             corvixnetMessages.pop_front();
@@ -432,6 +433,9 @@ namespace Ombrel
 
     void CorvixNet_GUI::GoToPage(CorvixNetDashboardPage page)
     {
+        // It binds the handlers as the launch does: not over layouts that lack an element.
+        if (!FindMissingElement().empty())
+            return;
         Enable(Find("CXlogin"), true);
         AttachEvents();
         struct Target
@@ -1051,38 +1055,47 @@ namespace Ombrel
         handled = true;
     }
 
-    void CorvixNet_GUI::AddPromotionalItem(const AsciiString& image, const AsciiString& id)
+    ComponentTexture* CorvixNet_GUI::AddPromotionalEntry(const AsciiString& id)
     {
         if (!promotionalTool)
-            return;
+            return nullptr;
         Component* created = UI()->CreateComponent(promotionalTool, "ComponentTexture", id);
         ComponentTexture* item = created ? created->TryConvertTo<ComponentTexture>() : nullptr;
         if (!item)
-            return;
+            return nullptr;
         CopyAnimations(promotionalTool, item);
         item->SetClipBehaviour(":.LoginLayout.ContentNest.Boxnest.PromotionalTool");
-        item->SetTextureName(image);
-        item->SetHeight(144);
-        item->SetWidth(170);
-        item->SetPosition(Vector3(174, 0, 0));
-        item->SetAnchoring(15);
+        return item;
+    }
+
+    namespace
+    {
+        // What every promotional item gets after its texture, in order.
+        void FinishPromotionalItem(ComponentTexture* item)
+        {
+            item->SetHeight(144);
+            item->SetWidth(170);
+            item->SetPosition(Vector3(174, 0, 0));
+            item->SetAnchoring(15);
+        }
+    }
+
+    void CorvixNet_GUI::AddPromotionalItem(const AsciiString& image, const AsciiString& id)
+    {
+        if (ComponentTexture* item = AddPromotionalEntry(id))
+        {
+            item->SetTextureName(image);
+            FinishPromotionalItem(item);
+        }
     }
 
     void CorvixNet_GUI::AddPromotionalItem(SmartPtr<Texture> image, const AsciiString& id)
     {
-        if (!promotionalTool)
-            return;
-        Component* created = UI()->CreateComponent(promotionalTool, "ComponentTexture", id);
-        ComponentTexture* item = created ? created->TryConvertTo<ComponentTexture>() : nullptr;
-        if (!item)
-            return;
-        CopyAnimations(promotionalTool, item);
-        item->SetClipBehaviour(":.LoginLayout.ContentNest.Boxnest.PromotionalTool");
-        item->SetTexturePtr(image);
-        item->SetHeight(144);
-        item->SetWidth(170);
-        item->SetPosition(Vector3(174, 0, 0));
-        item->SetAnchoring(15);
+        if (ComponentTexture* item = AddPromotionalEntry(id))
+        {
+            item->SetTexturePtr(image);
+            FinishPromotionalItem(item);
+        }
     }
 
     ComponentButton* CorvixNet_GUI::AddGameEntry(const AsciiString& id, const char* clip)

@@ -26,6 +26,7 @@ namespace Ombrel
     class ComponentDialog;
     class ComponentList;
     class ComponentText;
+    class ComponentTexture;
 
     // Marks the touch handled and does nothing else: the dimming layer swallows touches.
     void EatInput(Component* sender, const Vector2& location, bool& handled);
@@ -164,6 +165,8 @@ namespace Ombrel
         void RunClosingSequence();
         // The container's timer past its interval: it turns at its next update.
         static void PrimeToTurn(ComponentContainer* container);
+        // A promotional item with the strip's animations and clip; null when none was made.
+        ComponentTexture* AddPromotionalEntry(const AsciiString& id);
         // A game entry with the container's animations and the clip; null when none was made.
         ComponentButton* AddGameEntry(const AsciiString& id, const char* clip);
 

@@ -315,6 +315,12 @@ TEST_F(DashboardTest, TheWelcomePageShowsTheGamesPlayedAndTheAccount)
 
 TEST_F(DashboardTest, MessagesShowOneAtATimeInTheirOrderEvenWithTheDashboardClosed)
 {
+    // Without the support screen they wait.
+    corvixnetMessages.push_back({"Early", "kept"});
+    m_gui.Update();
+    EXPECT_FALSE(m_gui.IsNoteOpen());
+    ASSERT_EQ(corvixnetMessages.size(), 1u);
+    corvixnetMessages.clear();
     Display();
     corvixnetMessages.push_back({"First", "one"});
     corvixnetMessages.push_back({"Second", "two"});
