@@ -258,6 +258,9 @@ void Game::StartUserinterface()
     ui->SetLanguageSuffix("english_us");
     ui->OverrideComponentDefaultProperty("ComponentText", "fontName", "fonts/rurezorirovev.ttf");
     ui->DisplayScreen("CXsupport", 0, nullptr);
+    // The online service's dashboard: its layouts wait disabled until the player opens it.
+    ui->DisplayScreen("CXBack", 0, nullptr);
+    ui->DisplayScreen("CXlogin", 0, nullptr);
     for (const std::string& name : ExtraStartScreens())
         ui->DisplayScreen(name.c_str(), 0, nullptr);
     Ombrel::OmbrelRectangleT<long> window = Ombrel::DisplayManager::GetInstance().GetWindowSize();

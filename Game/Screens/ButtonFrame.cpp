@@ -16,6 +16,8 @@
 #include "Game/Screens/NewsFeedView.h"
 #include "Game/Screens/ResultsScreen.h"
 #include "Game/Upscale/Downscaler.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/Math/EngineMath.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
@@ -83,6 +85,14 @@ namespace
             Ombrel::SOCIAL_NETWORK_PROVIDER_GAMECENTER);
     }
 
+    bool ServiceScreenUp()
+    {
+        if (!Ombrel::SNP_CorvixNet::HasInstance())
+            return false;
+        const Ombrel::CorvixNet_GUI* gui = Ombrel::SNP_CorvixNet::GetInstance()->GetGUI();
+        return gui && (gui->IsDashboardOpen() || gui->IsNoteOpen());
+    }
+
     _Vector2<float> FrameHome()
     {
         return _Vector2<float>(game_work.screenSize.x / 2.0f + 73.0f, 0.0f);
@@ -92,7 +102,7 @@ namespace
 ButtonFrame::ButtonFrame()
     : m_quitButton(nullptr), m_missionsButton(nullptr), m_creditsButton(nullptr), m_newsButton(nullptr),
       m_networkButton(nullptr), m_sfxButton(nullptr), m_musicButton(nullptr), m_shopButton(nullptr),
-      m_homePosition(FrameHome()), m_anchored(false), m_tabHeld(false), m_tabTouch(-1), m_closeDelay(0.0f),
+      m_dashboardButton(nullptr), m_homePosition(FrameHome()), m_anchored(false), m_tabHeld(false), m_tabTouch(-1), m_closeDelay(0.0f),
       m_levelAnchor(0.0f, 0.0f), m_tabState(TAB_CLOSED), m_glowPhase(0.0f)
 {
     const _Vector2<float> panelAt = m_homePosition + _Vector2<float>(PANEL_OFFSET, 0.0f);
@@ -158,6 +168,7 @@ ButtonFrame::ButtonFrame()
         {&m_networkButton, SLOT_NETWORK, &ButtonFrame::GCOFSwitchCallback, nullptr},
         {&m_musicButton, SLOT_MUSIC, &ButtonFrame::MusicCallback, "\xEE\x80\x86"},
         {&m_sfxButton, SLOT_SFX, &ButtonFrame::SFXCallback, "\xEE\x80\x87"},
+        {&m_dashboardButton, SLOT_DASHBOARD, &ButtonFrame::DashboardCallback, "CX"},
     };
     for (const SmallButton& b : smalls)
     {
@@ -185,7 +196,7 @@ ButtonFrame::~ButtonFrame()
     delete m_news;
     m_news = nullptr;
     for (Button** button : {&m_quitButton, &m_missionsButton, &m_creditsButton, &m_newsButton, &m_networkButton,
-                            &m_sfxButton, &m_musicButton, &m_shopButton})
+                            &m_sfxButton, &m_musicButton, &m_shopButton, &m_dashboardButton})
     {
         delete *button;
         *button = nullptr;
@@ -232,6 +243,7 @@ _Vector2<float> ButtonFrame::ButtonCentre(ButtonSlot slot) const
     switch (slot)
     {
     case SLOT_NETWORK:
+    case SLOT_DASHBOARD:
         return _Vector2<float>(x - FRAME_SMALL_STEP, foot);
     case SLOT_SFX:
         return _Vector2<float>(x, foot);
@@ -279,6 +291,10 @@ bool ButtonFrame::Update()
     while (m_glowPhase > 1.0f)
         m_glowPhase -= 1.0f;
 
+    // The platform hands the title every touch, also those the UI takes: while the service's
+    // dashboard or one of its notes is up, their touches are not the title's.
+    if (ServiceScreenUp())
+        return true;
     bool claimed = UpdateTabState();
     auto update = [this](Button* button, ButtonSlot slot) {
         const _Vector2<float> at = ButtonCentre(slot);
@@ -292,6 +308,8 @@ bool ButtonFrame::Update()
     update(m_newsButton, SLOT_NEWS);
     if (GameCenterSupported())
         update(m_networkButton, SLOT_NETWORK);
+    else
+        update(m_dashboardButton, SLOT_DASHBOARD);
     update(m_sfxButton, SLOT_SFX);
     update(m_musicButton, SLOT_MUSIC);
 
@@ -545,6 +563,8 @@ void ButtonFrame::Draw()
     const bool network = GameCenterSupported();
     if (network)
         DrawButton(m_networkButton, m_toggleLight, lampOffset, 0.5f);
+    else
+        DrawButton(m_dashboardButton, Ombrel::Texture2DPtr(), lampOffset, 0.5f);
 
     if (network && m_networkButton)
     {
@@ -665,6 +685,15 @@ bool ButtonFrame::GCOFSwitchCallback()
     if (!ResultsScreen::IsSocialPosting())
         Game::AskUserToChoosePreferredNetwork();
     FrameSound(FRAME_SOUND_CLICK);
+    return false;
+}
+
+bool ButtonFrame::DashboardCallback()
+{
+    FrameSound(FRAME_SOUND_CLICK);
+    if (Ombrel::SNP_CorvixNet::HasInstance())
+        Ombrel::SNP_CorvixNet::GetInstance()->LaunchDashboardPage(Ombrel::SOCIAL_NETWORK_DASHBOARD_PAGE_DEFAULT,
+                                                                  nullptr);
     return false;
 }
 

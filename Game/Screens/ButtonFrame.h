@@ -67,6 +67,8 @@ public:
     static bool GCOFSwitchCallback();
     static bool SFXCallback();
     static bool MusicCallback();
+    // Opens the online service's dashboard.
+    static bool DashboardCallback();
 
     // Null while no column exists.
     static CreditsView* GetCredits() { return m_credits; }
@@ -93,6 +95,7 @@ public:
     Button* GetQuitButton() const { return m_quitButton; }
     Button* GetSfxButton() const { return m_sfxButton; }
     Button* GetMusicButton() const { return m_musicButton; }
+    Button* GetDashboardButton() const { return m_dashboardButton; }
 
 private:
     ButtonFrame(const ButtonFrame&);
@@ -108,7 +111,9 @@ private:
         SLOT_QUIT,
         SLOT_NETWORK,
         SLOT_SFX,
-        SLOT_MUSIC
+        SLOT_MUSIC,
+        // Beside the sound toggles, where the network toggle stands when there is one.
+        SLOT_DASHBOARD
     };
     _Vector2<float> ButtonCentre(ButtonSlot slot) const;
     bool NearTab(_Vector2<float> point, float reach) const;
@@ -145,6 +150,7 @@ private:
     Button* m_sfxButton;
     Button* m_musicButton;
     Button* m_shopButton;
+    Button* m_dashboardButton;
     _Vector2<float> m_homePosition;
     bool m_anchored;
     bool m_tabHeld;

@@ -46,6 +46,9 @@ public:
 
     float GetAnimInterval() const { return m_pAnimInterval->GetValue(); }
     void SetAnimInterval(float v) { m_pAnimInterval->SetValue(v); }
+    // The time gathered towards the next timed page change.
+    float GetAnimIntervalSum() const { return m_animIntervalSum; }
+    void SetAnimIntervalSum(float v) { m_animIntervalSum = v; }
     const AsciiString& GetAnimDirection() const { return m_pAnimDirection->GetValue(); }
     void SetAnimDirection(const AsciiString& v) { m_pAnimDirection->SetValue(v); }
     bool GetShowDots() const { return m_pShowDots->GetValue(); }

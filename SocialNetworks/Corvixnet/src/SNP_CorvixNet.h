@@ -20,6 +20,7 @@ namespace Ombrel
 {
     class CampaignManager;
     class CorvixNet_NewsFeed;
+    class CorvixNet_GUI;
     class HttpClient;
 
     // A text message from the service, waiting for the dashboard.
@@ -53,7 +54,11 @@ namespace Ombrel
         void Destroy() override;
         void Update() override;
         void Connect() override;
-        bool LaunchDashboardPage(SocialNetworkDashboardPage, const char*) override { return false; }
+        // The dashboard's: it opens on its welcome page, or shows the oldest waiting message
+        // when no note is open (page 6; false with none to show).
+        bool LaunchDashboardPage(SocialNetworkDashboardPage page, const char* id) override;
+        // The dashboard, made when the client initialises; null before and after.
+        CorvixNet_GUI* GetGUI() const { return m_gui; }
         bool IsInitialised() const { return m_isInitialised; }
 
         void Synchronize(SynchronizedCallback callback) override;
@@ -214,6 +219,7 @@ namespace Ombrel
         // Counts sign-in and registration requests: only the latest one's answer acts.
         u32 m_signInSerial;
         std::list<SignInExchange*> m_signInExchanges;
+        CorvixNet_GUI* m_gui;
     };
 
     // Makes the one client, registers it and names it the inventory provider; later calls

@@ -10,6 +10,7 @@
 #include "SocialNetworks/Corvixnet/src/CorvixNet_NewsPost.h"
 #include "SocialNetworks/Corvixnet/src/DownloadManager.h"
 #include "SocialNetworks/Corvixnet/src/MediaManager.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/StringFunctions.h"
@@ -77,7 +78,8 @@ namespace Ombrel
           m_failedSyncCount(0),
           m_httpClient(HttpClient::CreateInstance()),
           m_signingInUser(nullptr),
-          m_signInSerial(0)
+          m_signInSerial(0),
+          m_gui(nullptr)
     {
     }
 
@@ -154,11 +156,15 @@ namespace Ombrel
         UpdateInventory(Delegate0<void>(&SNP_CorvixNet::NoCallback), GetSignedInCorvixNetUser());
         UpdateEquipped(GetSignedInCorvixNetUser());
         SyncWrapper::StartupRestore();
+        if (!m_gui)
+            m_gui = new CorvixNet_GUI();
         m_isInitialised = true;
     }
 
     void SNP_CorvixNet::Destroy()
     {
+        if (m_gui)
+            m_gui->Destroy();
         if (m_newsFeed)
             m_newsFeed->Release();
         m_newsFeed = nullptr;
@@ -176,6 +182,8 @@ namespace Ombrel
             delete *document;
             *document = nullptr;
         }
+        delete m_gui;
+        m_gui = nullptr;
         // A candidate of a sign-in in flight is in no registry.
         ReleaseSignIns();
         SyncWrapper::Destroy();
@@ -189,6 +197,13 @@ namespace Ombrel
     Achievement* SNP_CorvixNet::CreateAchievement(const char* id) { return new CorvixNet_Achievement(id); }
 
     Leaderboard* SNP_CorvixNet::CreateLeaderboard(const char* id) { return new CorvixNet_Leaderboard(id); }
+    bool SNP_CorvixNet::LaunchDashboardPage(SocialNetworkDashboardPage page, const char* id)
+    {
+        // A message waits while a note is open: the dashboard's update shows it after.
+        if (!m_gui || (page == SOCIAL_NETWORK_DASHBOARD_PAGE_NEW_MESSAGE && m_gui->IsNoteOpen()))
+            return false;
+        return m_gui->LaunchDashboardPage(page, id);
+    }
 
     void SNP_CorvixNet::InitCacheFiles()
     {

@@ -4,6 +4,8 @@
 
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "SocialNetworks/Corvixnet/src/CampaignManager.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Statistics.h"
 #include "SocialNetworks/Corvixnet/src/DownloadManager.h"
 #include "SocialNetworks/Corvixnet/src/MediaManager.h"
@@ -229,6 +232,8 @@ namespace Ombrel
         }
         if (m_httpClient)
             m_httpClient->Update();
+        if (m_gui)
+            m_gui->Update();
         if (m_campaignManager)
             m_campaignManager->Update();
         MediaManager::GetInstance()->Update();
@@ -474,12 +479,16 @@ namespace Ombrel
             callback(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0);
             return false;
         }
+        if (m_gui)
+            m_gui->SetLoading(false);
         const int error = AnswerError(answer);
         const Json::Value& record = JsonMember(answer, "user");
         const Json::Value& isMember = JsonMember(record, "isMember");
         const bool member = isMember.isBool() && isMember.asBool();
         SocialNetworkUser_CorvixNet* user =
             SocialNetworkUser_CorvixNet::GetUser(member ? record["username"].asCString() : "Guest", true);
+        if (m_gui)
+            m_gui->ProcessUIError(error);
         ProcessSyncError(user, error);
         if (error != 0 || !JsonMember(record, "lastSyncedServerTime").isInt())
         {

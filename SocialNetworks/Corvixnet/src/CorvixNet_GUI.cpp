@@ -1,0 +1,1158 @@
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+#include "Source/Network/WebPage/Web.h"
+#include "Source/UserInterface/ComponentButton.h"
+#include "Source/UserInterface/ComponentContainer.h"
+#include "Source/UserInterface/ComponentDialog.h"
+#include "Source/UserInterface/ComponentList.h"
+#include "Source/UserInterface/ComponentText.h"
+#include "Source/UserInterface/ComponentTextInput.h"
+#include "Source/UserInterface/ComponentTexture.h"
+#include "Source/UserInterface/UIAnimation.h"
+#include "Source/UserInterface/UserInterfaceManager.h"
+
+namespace Ombrel
+{
+    namespace
+    {
+        const char* const MENU_ARROW = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture";
+        const char* const ARROW_UP = "textures/corvixnet/arrow_up.tex";
+        const char* const ARROW_DOWN = "textures/corvixnet/arrow_down.tex";
+        const char* const ARROW_DOWN_DISABLED = "textures/corvixnet/arrow_down_disabled.tex";
+        const char* const MENU_BADGE = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentButton";
+        const char* const LOGO = "CXBack.AnimationContainer.background.logo";
+        // Placeholder addresses of the privacy policy and of the news links.
+        const char* const PRIVACY_POLICY_URL = "https://www.example.com/privacy";
+        const char* const LINK_URL = "https://www.example.com/news";
+
+        const char* const LOGIN_INPUTS[5] = {"CXlogin.LoginLayout.ContentNest.UsernameInput",
+                                             "CXlogin.LoginLayout.ContentNest.PasswordInput",
+                                             "CXlogin.register.ContentNest.UsernameBar.UsernameInput",
+                                             "CXlogin.register.ContentNest.EmailBar.EmailInput",
+                                             "CXlogin.register.ContentNest.PasswordBar.PasswordInput"};
+        const char* const LEADERBOARD_LISTS[CorvixNet_GUI::LB_COUNT] = {
+            "leaderboardContainer.listFriendsAllTime", "leaderboardContainer.listFriendsWeekly",
+            "leaderboardContainer.listGlobalAllTime", "leaderboardContainer.listGlobalWeekly"};
+
+        // The user-menu entries: default and selected textures, and the page each marks.
+        struct MenuEntry
+        {
+            const char* texture;
+            const char* normal;
+            const char* selected;
+            CorvixNet_GUI::CorvixNetDashboardPage page;
+        };
+        const MenuEntry MENU_ENTRIES[6] = {
+            {"CXlogin.userProfileMenu.Menu.LeaderboardsButton.ComponentTexture",
+             "textures/corvixnet/IconLeaderboardDefault.tex", "textures/corvixnet/IconLeaderboardselected.tex",
+             CorvixNet_GUI::PAGE_LEADERBOARDS},
+            {"CXlogin.userProfileMenu.Menu.AcheivementsButton.ComponentTexture",
+             "textures/corvixnet/iconachievementsdefault.tex", "textures/corvixnet/iconachievementsselected.tex",
+             CorvixNet_GUI::PAGE_ACHIEVEMENTS},
+            {"CXlogin.userProfileMenu.Menu.MoreGamesButton.ComponentTexture",
+             "textures/corvixnet/iconmoregamesdefault.tex", "textures/corvixnet/iconmoregamesselected.tex",
+             CorvixNet_GUI::PAGE_MOREGAMES},
+            {"CXlogin.userProfileMenu.Menu.NewsButton.ComponentTexture", "textures/corvixnet/iconnewsdefault.tex",
+             "textures/corvixnet/iconnewsselected.tex", CorvixNet_GUI::PAGE_NEWS},
+            {"CXlogin.userProfileMenu.Menu.SettingsButton.ComponentTexture",
+             "textures/corvixnet/iconsettingsdefault.tex", "textures/corvixnet/iconsettingsselected.tex",
+             CorvixNet_GUI::PAGE_SETTINGS},
+            {"CXlogin.userProfileMenu.Menu.ProfileButton.ComponentTexture", "textures/corvixnet/iconhomedefault.tex",
+             "textures/corvixnet/iconhomeselected.tex", CorvixNet_GUI::PAGE_WELCOME},
+        };
+
+        // The button handlers bound when the dashboard opens, in binding order.
+        struct Binding
+        {
+            const char* path;
+            CorvixNet_GUI::ButtonHandler handler;
+        };
+        const Binding BUTTON_BINDINGS[] = {
+            {"CXBack.AnimationContainer.cross", &CorvixNet_GUI::QuitButton},
+            {"CXlogin.note.notebox.okbutton", &CorvixNet_GUI::NoteOKButton},
+            {"CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton", &CorvixNet_GUI::MenuButtonClickEvent},
+            {"CXsupport.TutorialLayout.CloseButton", &CorvixNet_GUI::TutorialScreenQuitButtonClickEvent},
+            {"CXBack.AnimationContainer.background.logo", &CorvixNet_GUI::CorvixNetLogoClickEvent},
+            {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
+             &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
+            {"CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton",
+             &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
+            {"CXsupport.note.notebox.okbutton", &CorvixNet_GUI::SupportNoteOKButton},
+        };
+        // The dimming layer of the sign-in note, whose touches are swallowed.
+        const char* const BLACK = "CXlogin.black";
+        // The support note's button is unbound right after the sign-in note's.
+        const size_t SIGNIN_NOTE_ROW = 1;
+        const size_t SUPPORT_NOTE_ROW = 7;
+
+        // Every element the dashboard uses by path, with the kind it must be.
+        struct Required
+        {
+            const char* path;
+            const char* type;
+        };
+        const Required REQUIRED[] = {
+            {"CXBack", "Component"},
+            {"CXBack.AnimationContainer", "Component"},
+            {"CXBack.AnimationContainer.cross", "ComponentButton"},
+            {"CXBack.AnimationContainer.background.logo", "ComponentButton"},
+            {"CXBack.AnimationContainer.background.NewsTicker", "ComponentContainer"},
+            {"CXlogin", "Component"},
+            {"CXlogin.register", "Component"},
+            {"CXlogin.note", "Component"},
+            {"CXlogin.note.notebox.text", "Component"},
+            {"CXlogin.note.notebox.okbutton", "ComponentButton"},
+            {"CXlogin.LoginLayout", "Component"},
+            {"CXlogin.LoginLayout.ContentNest.UsernameInput", "ComponentTextInput"},
+            {"CXlogin.LoginLayout.ContentNest.PasswordInput", "ComponentTextInput"},
+            {"CXlogin.LoginLayout.ContentNest.registerbutton", "ComponentButton"},
+            {"CXlogin.LoginLayout.ContentNest.loginbutton", "ComponentButton"},
+            {"CXlogin.LoginLayout.ContentNest.Boxnest.PromotionalTool", "ComponentContainer"},
+            {"CXlogin.register.ContentNest.UsernameBar.UsernameInput", "ComponentTextInput"},
+            {"CXlogin.register.ContentNest.EmailBar.EmailInput", "ComponentTextInput"},
+            {"CXlogin.register.ContentNest.PasswordBar.PasswordInput", "ComponentTextInput"},
+            {"CXlogin.register.ContentNest.confirmationUnit.confirmationButton", "ComponentButton"},
+            {"CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton", "ComponentButton"},
+            {"CXlogin.register.ContentNest.AvatarUnit.leftAvatar", "ComponentButton"},
+            {"CXlogin.register.ContentNest.AvatarUnit.rightAvatar", "ComponentButton"},
+            {"CXlogin.Welcome Back", "Component"},
+            {"CXlogin.Welcome Back.Logoutbutton", "ComponentButton"},
+            {"CXlogin.Welcome Back.LoginButton", "ComponentButton"},
+            {"CXlogin.Welcome Back.RegisterButton", "ComponentButton"},
+            {"CXlogin.Welcome Back.Backgroundnest.PromotionUnit.LastAchievenmentButton", "ComponentButton"},
+            {"CXlogin.loading", "Component"},
+            {"CXlogin.loadingIndicator", "Component"},
+            {"CXlogin.black", "Component"},
+            {"CXlogin.SettingsLayout", "Component"},
+            {"CXlogin.SettingsLayout.Changebutton", "ComponentButton"},
+            {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton", "ComponentButton"},
+            {"CXlogin.SettingsLayout.AvatarUnit.leftAvatar", "ComponentButton"},
+            {"CXlogin.SettingsLayout.AvatarUnit.rightAvatar", "ComponentButton"},
+            {"CXlogin.NewsLayout", "Component"},
+            {"CXlogin.NewsLayout.NewsLinkButton", "ComponentButton"},
+            {"CXlogin.NewsLayout.NewsImage1", "ComponentButton"},
+            {"CXlogin.NewsLayout.NewsImage2", "ComponentButton"},
+            {"CXlogin.GameDetailsLayout", "Component"},
+            {"CXlogin.GameDetailsLayout.GetGameButton", "ComponentButton"},
+            {"CXlogin.GameDetailsLayout.BackButton", "ComponentButton"},
+            {"CXlogin.MoreGamesLayer", "Component"},
+            {"CXlogin.MoreGamesLayer.ComponentVisual.GamesContainer", "ComponentContainer"},
+            {"CXlogin.LeaderboardScreen", "Component"},
+            {"CXlogin.LeaderboardScreen.leaderboardContainer", "ComponentContainer"},
+            {"CXlogin.LeaderboardScreen.leaderboardContainer.listFriendsAllTime", "ComponentList"},
+            {"CXlogin.LeaderboardScreen.leaderboardContainer.listFriendsWeekly", "ComponentList"},
+            {"CXlogin.LeaderboardScreen.leaderboardContainer.listGlobalAllTime", "ComponentList"},
+            {"CXlogin.LeaderboardScreen.leaderboardContainer.listGlobalWeekly", "ComponentList"},
+            {"CXlogin.LeaderboardScreen.txtNamebar", "ComponentText"},
+            {"CXlogin.LeaderboardScreen.btnAcrossLeft", "ComponentButton"},
+            {"CXlogin.LeaderboardScreen.btnAcrossRight", "ComponentButton"},
+            {"CXlogin.AchievementsScreen", "Component"},
+            {"CXlogin.AchievementsScreen.listComp", "ComponentList"},
+            {"CXlogin.userProfileMenu", "Component"},
+            {"CXlogin.userProfileMenu.Menu.listOnlineFriends", "ComponentList"},
+            {"CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture", "ComponentTexture"},
+            {"CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.LeaderboardsButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.AcheivementsButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.MoreGamesButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.NewsButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.SettingsButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.ProfileButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.LeaderboardsButton.ComponentTexture", "ComponentTexture"},
+            {"CXlogin.userProfileMenu.Menu.AcheivementsButton.ComponentTexture", "ComponentTexture"},
+            {"CXlogin.userProfileMenu.Menu.MoreGamesButton.ComponentTexture", "ComponentTexture"},
+            {"CXlogin.userProfileMenu.Menu.NewsButton.ComponentTexture", "ComponentTexture"},
+            {"CXlogin.userProfileMenu.Menu.SettingsButton.ComponentTexture", "ComponentTexture"},
+            {"CXlogin.userProfileMenu.Menu.ProfileButton.ComponentTexture", "ComponentTexture"},
+            {"CXlogin.userProfileMenu.Menu.LeaderboardsButton.ComponentButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.AcheivementsButton.ComponentButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.MoreGamesButton.ComponentButton", "ComponentButton"},
+            {"CXlogin.userProfileMenu.Menu.NewsButton.ComponentButton", "ComponentButton"},
+            {"CXsupport.note", "Component"},
+            {"CXsupport.note.notebox.notetitle", "ComponentText"},
+            {"CXsupport.note.notebox.text", "ComponentText"},
+            {"CXsupport.note.notebox.okbutton", "ComponentButton"},
+            {"CXsupport.black", "Component"},
+            {"CXsupport.TutorialLayout", "Component"},
+            {"CXsupport.TutorialLayout.TutorialText", "ComponentText"},
+            {"CXsupport.TutorialLayout.CloseButton", "ComponentButton"},
+        };
+
+        UserInterfaceManager* UI() { return UserInterfaceManager::GetInstance(); }
+        Component* Find(const char* path) { return UI()->FindComponent(path); }
+        template <class C> C* FindAs(const char* path)
+        {
+            Component* found = Find(path);
+            return found ? found->TryConvertTo<C>() : nullptr;
+        }
+        void SetTextOf(const char* path, const AsciiString& text)
+        {
+            if (ComponentText* element = FindAs<ComponentText>(path))
+                element->SetText(text);
+        }
+        void SetTextureOf(const char* path, const AsciiString& texture)
+        {
+            if (ComponentTexture* element = FindAs<ComponentTexture>(path))
+                element->SetTextureName(texture);
+        }
+        void Enable(Component* element, bool enabled)
+        {
+            if (element)
+                element->SetIsEnabled(enabled);
+        }
+        Delegate2<void, Component*, bool&> Handler(CorvixNet_GUI* gui, CorvixNet_GUI::ButtonHandler handler)
+        {
+            return Delegate2<void, Component*, bool&>(gui, handler);
+        }
+        const Delegate3<void, Component*, const Vector2&, bool&> EAT_INPUT(&EatInput);
+
+        // The container's animations for one of its pages. A copied animation would still
+        // drive the properties of the component it was made for: bound to the page instead.
+        void CopyAnimations(Component* from, Component* to)
+        {
+            std::map<AsciiString, UIAnimation> animations = from->GetAnimations();
+            for (auto& entry : animations)
+                entry.second.Rebind(to);
+            to->SetAnimations(animations);
+        }
+    }
+
+    void EatInput(Component*, const Vector2&, bool& handled) { handled = true; }
+
+    bool IsPageAnimating(Component* page)
+    {
+        if (!page)
+            return false;
+        for (const char* name : {"leftIn", "leftOut", "rightIn", "rightOut"})
+            if (page->IsAnimationPlaying(name, false))
+                return true;
+        return false;
+    }
+
+    CorvixNet_GUI::CorvixNet_GUI()
+        : m_eventsAttached(false), m_registerPage(nullptr), m_notePage(nullptr), m_noteText(nullptr),
+          m_loginPage(nullptr), m_welcomePage(nullptr), m_loadingPage(nullptr), m_blackPage(nullptr),
+          m_leaderboardsScreen_(nullptr), m_achievementsScreen(nullptr), m_supportNotePage(nullptr),
+          tickerContainer(nullptr), m_leaderboardContainer(nullptr), m_settingsPage(nullptr), m_newsPage(nullptr),
+          m_moreGamesPage(nullptr), m_gameDetailsPage(nullptr), m_userMenuPage(nullptr), m_leaderboardNameText(nullptr),
+          m_LeaderboardsList{}, m_achievementsList(nullptr), m_OnlineFriendsList(nullptr), menuButton(nullptr),
+          isMenuShowing(false), promotionalTool(nullptr), moreGamesContainer(nullptr), m_currentPage(PAGE_WELCOME),
+          m_closingDashboard(false), m_waitForLoading(false), m_dashboardOpen(false), m_quickError(false),
+          m_noteOpen(false), m_tickerToolInitialised(false), m_moreGamesInitialised(false),
+          m_promotionalToolInitialised(false), m_leaderboardLoaded{}, m_achievementsLoaded(false),
+          m_totalNewsNotifications(0), m_totalLeaderboardNotifications(0), m_totalAchievementNotifications(0),
+          m_totalMoreGamesNotifications(0), m_isRegistered(false)
+    {
+    }
+
+    CorvixNet_GUI::~CorvixNet_GUI() {}
+
+    std::string CorvixNet_GUI::FindMissingElement()
+    {
+        for (const Required& required : REQUIRED)
+        {
+            Component* found = Find(required.path);
+            if (!found || !found->TryConvertTo(AsciiString(required.type)))
+                return required.path;
+        }
+        return std::string();
+    }
+
+    void CorvixNet_GUI::Show(Component* page, const char* animation)
+    {
+        if (!page)
+            return;
+        page->SetIsEnabled(true);
+        page->PlayAnimation(animation, true);
+    }
+
+    void CorvixNet_GUI::Play(Component* page, const char* animation)
+    {
+        if (page)
+            page->PlayAnimation(animation, true);
+    }
+
+    void CorvixNet_GUI::PrimeToTurn(ComponentContainer* container)
+    {
+        if (container)
+            container->SetAnimIntervalSum(container->GetAnimInterval() + 1.0f);
+    }
+
+    bool CorvixNet_GUI::LaunchDashboardPage(SocialNetworkDashboardPage page, const char*)
+    {
+        m_supportNotePage = Find("CXsupport.note");
+        if (page == SOCIAL_NETWORK_DASHBOARD_PAGE_NEW_MESSAGE)
+        {
+            // Without a note to show it on, the message waits in the queue.
+            if (corvixnetMessages.empty() || !m_supportNotePage)
+                return false;
+            const CorvixnetMessage message = corvixnetMessages.front();
+            corvixnetMessages.pop_front();
+            ShowMessage(message.subject, message.message);
+            return true;
+        }
+        // A layout that lacks an element would hand its null to every step below.
+        const std::string missing = FindMissingElement();
+        if (!missing.empty())
+        {
+            std::fprintf(stderr, "CorvixNet: the dashboard's layouts lack \"%s\": it stays closed\n", missing.c_str());
+            return false;
+        }
+        m_dashboardOpen = true;
+        m_waitForLoading = false;
+        isMenuShowing = false;
+        for (const char* input : LOGIN_INPUTS)
+            if (ComponentTextInput* field = FindAs<ComponentTextInput>(input))
+                field->ClearText();
+
+        m_registerPage = Find("CXlogin.register");
+        m_notePage = Find("CXlogin.note");
+        m_loginPage = Find("CXlogin.LoginLayout");
+        m_welcomePage = Find("CXlogin.Welcome Back");
+        m_loadingPage = Find("CXlogin.loading");
+        m_noteText = Find("CXlogin.note.notebox.text");
+        m_blackPage = Find("CXlogin.black");
+        m_settingsPage = Find("CXlogin.SettingsLayout");
+        m_newsPage = Find("CXlogin.NewsLayout");
+        m_gameDetailsPage = Find("CXlogin.GameDetailsLayout");
+        m_userMenuPage = Find("CXlogin.userProfileMenu");
+        m_moreGamesPage = Find("CXlogin.MoreGamesLayer");
+        m_leaderboardsScreen_ = Find("CXlogin.LeaderboardScreen");
+        m_achievementsScreen = Find("CXlogin.AchievementsScreen");
+        for (int lb = 0; lb < LB_COUNT; ++lb)
+            m_LeaderboardsList[lb] = m_leaderboardsScreen_->GetComponentOfType<ComponentList>(LEADERBOARD_LISTS[lb]);
+        m_achievementsList = m_achievementsScreen->GetComponentOfType<ComponentList>("listComp");
+
+        ClearAchievements();
+        for (int lb = 0; lb < LB_COUNT; ++lb)
+            ClearLeaderboard(static_cast<Leaderboards>(lb));
+
+        m_OnlineFriendsList = FindAs<ComponentList>("CXlogin.userProfileMenu.Menu.listOnlineFriends");
+        m_leaderboardNameText = FindAs<ComponentText>("CXlogin.LeaderboardScreen.txtNamebar");
+        m_leaderboardContainer = FindAs<ComponentContainer>("CXlogin.LeaderboardScreen.leaderboardContainer");
+        m_leaderboardContainer->OnVisibleChildChanging +=
+            Delegate4<void, Component*, Component*, Component*, bool&>(this, &CorvixNet_GUI::LeaderboardChangeHandler);
+
+        Find("CXlogin")->SetIsEnabled(true);
+        m_loadingPage->SetIsEnabled(false);
+
+        tickerContainer = FindAs<ComponentContainer>("CXBack.AnimationContainer.background.NewsTicker");
+        if (!m_tickerToolInitialised)
+        {
+            const Colour white(255, 255, 255, 255);
+            AddNewsTickerItem("Check out our Skarvel updates!", "tickerItem1", white, false, Colour::Black);
+            AddNewsTickerItem("Dont hurt yourself this summer!", "tickerItem2", white, true, Colour::Black);
+            AddNewsTickerItem("Do you have any special talents?", "tickerItem3", white, false, Colour::Black);
+            AddNewsTickerItem("What is the best thing about Skarvel?", "tickerItem4", white, true, Colour::Black);
+            m_tickerToolInitialised = true;
+        }
+        PrimeToTurn(tickerContainer);
+
+        menuButton = FindAs<ComponentButton>("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
+        promotionalTool = FindAs<ComponentContainer>("CXlogin.LoginLayout.ContentNest.Boxnest.PromotionalTool");
+        if (!m_promotionalToolInitialised)
+        {
+            AddPromotionalItem(AsciiString("textures/plumvane.tex"), "item1");
+            AddPromotionalItem(AsciiString("textures/grelmstead.tex"), "item2");
+            m_promotionalToolInitialised = true;
+        }
+        PrimeToTurn(promotionalTool);
+
+        moreGamesContainer = FindAs<ComponentContainer>("CXlogin.MoreGamesLayer.ComponentVisual.GamesContainer");
+        if (!m_moreGamesInitialised)
+        {
+            AddGameInMoreGames("textures/plumvane.tex", "game1", true, &CorvixNet_GUI::ShowGameDetailsClickEvent);
+            AddGameInMoreGames(AsciiString("textures/grelmstead.tex"), "game2");
+            m_moreGamesInitialised = true;
+            SetTotalGamesPlayed({"textures/extra/icon_hd.tex", "textures/extra/icon.tex", "textures/extra/icon_hd.tex",
+                                 "textures/extra/icon.tex"});
+            SetLastAcheivement("High Score", "Plumvane", AsciiString("textures/extra/icon_hd.tex"));
+        }
+        PrimeToTurn(moreGamesContainer);
+
+        SetNewsNotifications(0);
+        SetAchievementsNotifications(1);
+        SetLeaderboardNotifications(4);
+        SetMoreGamesNotifications(7);
+        SetMenuButtonNotifications();
+
+        AttachEvents();
+
+        for (Component* element : {m_registerPage, m_blackPage, m_notePage, m_loginPage, m_welcomePage, m_loadingPage,
+                                   m_settingsPage, m_newsPage, m_gameDetailsPage, m_userMenuPage, m_moreGamesPage,
+                                   m_noteText, m_leaderboardsScreen_, m_achievementsScreen})
+            element->SetIsEnabled(false);
+
+        Show(m_welcomePage, "leftIn");
+        Show(m_userMenuPage, "show");
+        isMenuShowing = true;
+        SetMenuArrow(ARROW_DOWN_DISABLED);
+        m_currentPage = PAGE_WELCOME;
+        SetMenuButtonNotifications();
+        SetActivePageTexture(PAGE_WELCOME);
+        SetLogoTexture();
+
+        Find("CXBack")->SetIsEnabled(true);
+        Find("CXBack.AnimationContainer")->SetIsEnabled(true);
+        Find("CXBack")->PlayAnimation("leftIn", true);
+        return false;
+    }
+
+    Component* CorvixNet_GUI::PageElement(CorvixNetDashboardPage page) const
+    {
+        switch (page)
+        {
+        case PAGE_SIGNIN:
+            return m_loginPage;
+        case PAGE_REGISTER:
+            return m_registerPage;
+        case PAGE_WELCOME:
+            return m_welcomePage;
+        case PAGE_LEADERBOARDS:
+            return m_leaderboardsScreen_;
+        case PAGE_SETTINGS:
+            return m_settingsPage;
+        case PAGE_NEWS:
+            return m_newsPage;
+        case PAGE_MOREGAMES:
+            return m_moreGamesPage;
+        case PAGE_GAMEDETAILS:
+            return m_gameDetailsPage;
+        case PAGE_ACHIEVEMENTS:
+            return m_achievementsScreen;
+        default:
+            return nullptr;
+        }
+    }
+
+    void CorvixNet_GUI::GoToPage(CorvixNetDashboardPage page)
+    {
+        // It binds the handlers as the launch does: not over layouts that lack an element.
+        if (!FindMissingElement().empty())
+            return;
+        Enable(Find("CXlogin"), true);
+        AttachEvents();
+        struct Target
+        {
+            CorvixNetDashboardPage page;
+            const char* path;
+            Component* CorvixNet_GUI::*member;
+        } const targets[] = {
+            {PAGE_SIGNIN, "CXlogin.LoginLayout", &CorvixNet_GUI::m_loginPage},
+            {PAGE_REGISTER, "CXlogin.register", &CorvixNet_GUI::m_registerPage},
+            {PAGE_WELCOME, "CXlogin.Welcome Back", &CorvixNet_GUI::m_welcomePage},
+            {PAGE_LEADERBOARDS, "CXlogin.LeaderboardScreen", &CorvixNet_GUI::m_leaderboardsScreen_},
+            {PAGE_SETTINGS, "CXlogin.SettingsLayout", &CorvixNet_GUI::m_settingsPage},
+            {PAGE_NEWS, "CXlogin.NewsLayout", &CorvixNet_GUI::m_newsPage},
+            {PAGE_MOREGAMES, "CXlogin.MoreGamesLayer", &CorvixNet_GUI::m_moreGamesPage},
+            {PAGE_GAMEDETAILS, "CXlogin.GameDetailsLayout", &CorvixNet_GUI::m_gameDetailsPage},
+            {PAGE_ACHIEVEMENTS, "CXlogin.AchievementsScreen", &CorvixNet_GUI::m_achievementsScreen},
+        };
+        for (const Target& target : targets)
+        {
+            if (target.page != page)
+                continue;
+            this->*target.member = Find(target.path);
+            Show(this->*target.member, "leftIn");
+            if (page == PAGE_WELCOME)
+            {
+                m_userMenuPage = Find("CXlogin.userProfileMenu");
+                Show(m_userMenuPage, "show");
+                isMenuShowing = true;
+                SetMenuArrow(ARROW_DOWN_DISABLED);
+            }
+        }
+        Enable(Find("CXBack"), true);
+        Enable(Find("CXBack.AnimationContainer"), true);
+        Play(Find("CXBack"), "leftIn");
+    }
+
+    void CorvixNet_GUI::Update()
+    {
+        if (m_closingDashboard)
+            RunClosingSequence();
+        if (!corvixnetMessages.empty() && !m_noteOpen)
+            LaunchDashboardPage(SOCIAL_NETWORK_DASHBOARD_PAGE_NEW_MESSAGE, nullptr);
+        // The support note's dimming layer would go on taking every touch once faded.
+        Component* black = Find("CXsupport.black");
+        if (!m_noteOpen && black && black->GetIsEnabled() && !black->IsAnimationPlaying("slideoffLeft", true))
+            black->SetIsEnabled(false);
+    }
+
+    void CorvixNet_GUI::RunClosingSequence()
+    {
+        Component* back = Find("CXBack");
+        Component* login = Find("CXlogin");
+        if (!back || !login)
+            return;
+        if (m_waitForLoading && !(m_loadingPage && m_loadingPage->IsAnimationPlaying("rightIn", true)))
+        {
+            m_waitForLoading = false;
+            Play(m_loadingPage, "leftOut");
+            Play(back, "leftOut");
+        }
+        if (m_waitForLoading)
+            return;
+        // Closed once every slide of the background and the pages has ended.
+        for (Component* root : {back, login})
+            for (const char* slide : {"leftOut", "rightOut"})
+                if (root->IsAnimationPlaying(slide, true))
+                    return;
+        m_closingDashboard = false;
+        m_dashboardOpen = false;
+        back->SetIsEnabled(false);
+        login->SetIsEnabled(false);
+        DetachEvents();
+    }
+
+    void CorvixNet_GUI::SetLoading(bool value)
+    {
+        if (m_dashboardOpen && !m_closingDashboard)
+            Enable(m_loadingPage, value);
+    }
+
+    void CorvixNet_GUI::SetLoadingIndicatorVisibility(bool value) { Enable(Find("CXlogin.loadingIndicator"), value); }
+
+    bool CorvixNet_GUI::IsAnimating()
+    {
+        for (Component* element : {m_registerPage, m_blackPage, m_notePage, m_loginPage, m_welcomePage, m_loadingPage,
+                                   m_settingsPage, m_newsPage, m_gameDetailsPage, m_userMenuPage, m_moreGamesPage,
+                                   m_noteText, m_leaderboardsScreen_, m_achievementsScreen})
+            if (IsPageAnimating(element))
+                return true;
+        return false;
+    }
+
+    void CorvixNet_GUI::SetActivePageTexture(CorvixNetDashboardPage page)
+    {
+        for (const MenuEntry& entry : MENU_ENTRIES)
+            SetTextureOf(entry.texture, entry.normal);
+        for (const MenuEntry& entry : MENU_ENTRIES)
+            if (entry.page == page)
+                SetTextureOf(entry.texture, entry.selected);
+    }
+
+    void CorvixNet_GUI::SetLogoTexture()
+    {
+        const bool account = m_currentPage == PAGE_WELCOME || m_currentPage == PAGE_REGISTER || m_currentPage == PAGE_SIGNIN;
+        SetTextureOf(LOGO, account ? "textures/corvixnet/newassets/logo_new.tex"
+                                   : "textures/corvixnet/newassets/logo_new_home.tex");
+    }
+
+    void CorvixNet_GUI::SetMenuArrow(const char* texture) { SetTextureOf(MENU_ARROW, texture); }
+
+    void CorvixNet_GUI::AttachEvents()
+    {
+        if (m_eventsAttached)
+            return;
+        m_eventsAttached = true;
+        Component* black = Find(BLACK);
+        black->OnTouchDownEvent += EAT_INPUT;
+        black->OnTouchUpEvent += EAT_INPUT;
+        black->OnTouchMovedEvent += EAT_INPUT;
+        const size_t rows = sizeof BUTTON_BINDINGS / sizeof BUTTON_BINDINGS[0];
+        for (size_t i = 0; i < rows; ++i)
+        {
+            // A note shown before the dashboard opened has its button bound already.
+            if (i == SUPPORT_NOTE_ROW)
+                BindSupportNote();
+            else
+                FindAs<ComponentButton>(BUTTON_BINDINGS[i].path)->OnButtonPressed +=
+                    Handler(this, BUTTON_BINDINGS[i].handler);
+        }
+        menuButton = FindAs<ComponentButton>("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
+    }
+
+    void CorvixNet_GUI::DetachEvents()
+    {
+        if (!m_eventsAttached)
+            return;
+        m_eventsAttached = false;
+        Component* black = Find(BLACK);
+        black->OnTouchDownEvent -= EAT_INPUT;
+        black->OnTouchUpEvent -= EAT_INPUT;
+        black->OnTouchMovedEvent -= EAT_INPUT;
+        auto unbind = [this](const Binding& row) {
+            FindAs<ComponentButton>(row.path)->OnButtonPressed -= Handler(this, row.handler);
+        };
+        const size_t rows = sizeof BUTTON_BINDINGS / sizeof BUTTON_BINDINGS[0];
+        for (size_t i = 0; i < rows; ++i)
+        {
+            if (i == SUPPORT_NOTE_ROW)
+                continue;
+            unbind(BUTTON_BINDINGS[i]);
+            if (i == SIGNIN_NOTE_ROW)
+                unbind(BUTTON_BINDINGS[SUPPORT_NOTE_ROW]);
+        }
+        menuButton = FindAs<ComponentButton>("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
+        if (m_noteOpen)
+            BindSupportNote();
+    }
+
+    void CorvixNet_GUI::BindSupportNote()
+    {
+        if (ComponentButton* ok = FindAs<ComponentButton>(BUTTON_BINDINGS[SUPPORT_NOTE_ROW].path))
+        {
+            ok->OnButtonPressed -= Handler(this, &CorvixNet_GUI::SupportNoteOKButton);
+            ok->OnButtonPressed += Handler(this, &CorvixNet_GUI::SupportNoteOKButton);
+        }
+    }
+
+    void CorvixNet_GUI::ShowMessage(std::string subject, std::string message)
+    {
+        if (!m_supportNotePage)
+            return;
+        SetTextOf("CXsupport.note.notebox.notetitle", subject.c_str());
+        SetTextOf("CXsupport.note.notebox.text", message.c_str());
+        Show(m_supportNotePage, "slideonRight");
+        m_noteOpen = true;
+        // A note over the closed dashboard would otherwise have a dead button and keep
+        // every touch from the game.
+        BindSupportNote();
+        Show(Find("CXsupport.black"), "slideonRight");
+    }
+
+    void CorvixNet_GUI::SupportNoteOKButton(Component*, bool& handled)
+    {
+        Play(m_supportNotePage, "leftOut");
+        Play(Find("CXsupport.black"), "slideoffLeft");
+        m_noteOpen = false;
+        Enable(m_supportNotePage, false);
+        handled = true;
+    }
+
+    void CorvixNet_GUI::NoteOKButton(Component*, bool& handled)
+    {
+        Play(m_notePage, "slideoffLeft");
+        Play(m_blackPage, "slideoffLeft");
+        if (!m_quickError)
+        {
+            if (m_currentPage == PAGE_SIGNIN)
+                Show(m_loginPage, "slideonLeft");
+            else if (m_currentPage == PAGE_REGISTER)
+                Show(m_registerPage, "slide on wait");
+        }
+        m_noteOpen = false;
+        handled = true;
+    }
+
+    ComponentDialog* CorvixNet_GUI::ShowDialog(Component* parent, const Vector3& position, const std::string& text,
+                                               float width, bool twoButtons, const std::string& buttonAtext,
+                                               const std::string& buttonBtext, bool closeOnA, bool closeOnB)
+    {
+        Component* created = UI()->CreateComponent(parent, "ComponentDialog", text.c_str());
+        ComponentDialog* dialog = created ? created->TryConvertTo<ComponentDialog>() : nullptr;
+        if (!dialog)
+            return nullptr;
+        dialog->SetWidth(width);
+        dialog->SetPosition(position);
+        dialog->SetText(text.c_str());
+        dialog->SetShowTwoButtons(twoButtons);
+        dialog->SetTextButtonA(buttonAtext.c_str());
+        dialog->SetTextButtonB(buttonBtext.c_str());
+        dialog->SetCloseOnBtnA(closeOnA);
+        dialog->SetCloseOnBtnB(closeOnB);
+        dialog->Layout();
+        return dialog;
+    }
+
+    void CorvixNet_GUI::ShowTutorialScreen(const AsciiString& message, Vector3)
+    {
+        SetTextOf("CXsupport.TutorialLayout.TutorialText", message);
+        if (ComponentVisual* layer = FindAs<ComponentVisual>("CXsupport.TutorialLayout"))
+        {
+            layer->SetPosition(Vector3(50, 50, 0));
+            layer->SetIsEnabled(true);
+        }
+    }
+
+    void CorvixNet_GUI::TutorialScreenQuitButtonClickEvent(Component*, bool& handled)
+    {
+        Enable(Find("CXsupport.TutorialLayout"), false);
+        handled = true;
+    }
+
+    void CorvixNet_GUI::QuitButton(Component* sender, bool& handled)
+    {
+        if (IsAnimating())
+        {
+            handled = true;
+            return;
+        }
+        if (m_noteOpen)
+        {
+            NoteOKButton(sender, handled);
+            SupportNoteOKButton(sender, handled);
+            handled = true;
+            return;
+        }
+        Component* back = Find("CXBack");
+        bool menuDisabled = true;
+        std::vector<Component*> leaving;
+        switch (m_currentPage)
+        {
+        case PAGE_SIGNIN:
+            leaving = {back, m_loginPage};
+            menuDisabled = false;
+            break;
+        case PAGE_REGISTER:
+            leaving = {m_registerPage, back};
+            menuDisabled = false;
+            break;
+        case PAGE_WELCOME:
+            leaving = {back, m_welcomePage, m_userMenuPage};
+            menuDisabled = false;
+            break;
+        case PAGE_LEADERBOARDS:
+        case PAGE_SETTINGS:
+        case PAGE_NEWS:
+        case PAGE_MOREGAMES:
+        case PAGE_GAMEDETAILS:
+        case PAGE_ACHIEVEMENTS:
+            leaving = {back, PageElement(m_currentPage), m_userMenuPage};
+            break;
+        default:
+            menuDisabled = false;
+            break;
+        }
+        for (Component* element : leaving)
+            Play(element, "rightOut");
+        if (menuDisabled)
+            Enable(m_userMenuPage, false);
+        // The dashboard closes once the slides have ended (the update's closing sequence).
+        m_closingDashboard = !leaving.empty();
+        m_waitForLoading = false;
+        handled = true;
+    }
+
+    void CorvixNet_GUI::MenuButtonClickEvent(Component*, bool& handled)
+    {
+        handled = true;
+        if (IsAnimating())
+            return;
+        if (m_userMenuPage && m_userMenuPage->GetIsInputEnabled() && m_currentPage != PAGE_WELCOME)
+        {
+            Play(m_userMenuPage, isMenuShowing ? "hide" : "show");
+            SetMenuArrow(isMenuShowing ? ARROW_UP : ARROW_DOWN);
+            isMenuShowing = !isMenuShowing;
+        }
+        SetMenuButtonNotifications();
+    }
+
+    void CorvixNet_GUI::CorvixNetLogoClickEvent(Component*, bool& handled)
+    {
+        handled = true;
+        switch (m_currentPage)
+        {
+        case PAGE_SIGNIN:
+        case PAGE_WELCOME:
+            return;
+        case PAGE_REGISTER:
+            Show(m_registerPage, "leftOut");
+            Show(m_loginPage, "leftIn");
+            m_currentPage = PAGE_SIGNIN;
+            SetLogoTexture();
+            return;
+        case PAGE_LEADERBOARDS:
+        case PAGE_SETTINGS:
+        case PAGE_NEWS:
+        case PAGE_MOREGAMES:
+        case PAGE_GAMEDETAILS:
+        case PAGE_ACHIEVEMENTS:
+            Show(PageElement(m_currentPage), "leftOut");
+            break;
+        default:
+            break;
+        }
+        if (!isMenuShowing)
+        {
+            Show(m_userMenuPage, "show");
+            isMenuShowing = true;
+        }
+        SetMenuArrow(ARROW_DOWN_DISABLED);
+        m_currentPage = PAGE_WELCOME;
+        SetActivePageTexture(PAGE_WELCOME);
+        Show(m_welcomePage, "leftIn");
+        SetMenuButtonNotifications();
+        SetLogoTexture();
+    }
+
+    void CorvixNet_GUI::ShowPrivacyPolicyClickEvent(Component*, bool& handled)
+    {
+        Web::OpenUrl(PRIVACY_POLICY_URL);
+        handled = true;
+    }
+
+    void CorvixNet_GUI::SetBadge(unsigned long count, unsigned int& member, const char* path)
+    {
+        member = static_cast<unsigned int>(count);
+        char text[50];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(count));
+        if (ComponentButton* badge = FindAs<ComponentButton>(path))
+        {
+            badge->SetText(text);
+            badge->SetIsEnabled(member != 0);
+        }
+        SetMenuButtonNotifications();
+    }
+
+    void CorvixNet_GUI::SetNewsNotifications(unsigned long count)
+    {
+        SetBadge(count, m_totalNewsNotifications, "CXlogin.userProfileMenu.Menu.NewsButton.ComponentButton");
+    }
+
+    void CorvixNet_GUI::SetAchievementsNotifications(unsigned long count)
+    {
+        SetBadge(count, m_totalAchievementNotifications,
+                 "CXlogin.userProfileMenu.Menu.AcheivementsButton.ComponentButton");
+    }
+
+    void CorvixNet_GUI::SetLeaderboardNotifications(unsigned long count)
+    {
+        SetBadge(count, m_totalLeaderboardNotifications,
+                 "CXlogin.userProfileMenu.Menu.LeaderboardsButton.ComponentButton");
+    }
+
+    void CorvixNet_GUI::SetMoreGamesNotifications(unsigned long count)
+    {
+        SetBadge(count, m_totalMoreGamesNotifications, "CXlogin.userProfileMenu.Menu.MoreGamesButton.ComponentButton");
+    }
+
+    void CorvixNet_GUI::SetMenuButtonNotifications()
+    {
+        const unsigned int total = m_totalNewsNotifications + m_totalAchievementNotifications +
+                                   m_totalLeaderboardNotifications + m_totalMoreGamesNotifications;
+        char text[50];
+        std::snprintf(text, sizeof text, "%u", total);
+        if (ComponentButton* badge = FindAs<ComponentButton>(MENU_BADGE))
+        {
+            badge->SetText(text);
+            badge->SetIsEnabled(total != 0 && !isMenuShowing);
+        }
+    }
+
+    bool CorvixNet_GUI::ProcessUIError(long error)
+    {
+        if (error == 0)
+            return false;
+        std::string body;
+        switch (error)
+        {
+        case 111:
+            body = "The username is too short";
+            break;
+        case 112:
+            body = "The username is too long";
+            break;
+        case 113:
+            body = "Your email address is invalid";
+            break;
+        case 117:
+            body = "The username contains a banned word";
+            break;
+        case 214:
+            body = "The username is already taken";
+            break;
+        case 215:
+            body = "This email address is already taken";
+            break;
+        case 217:
+        case 404:
+            body = "Username/email not found";
+            break;
+        case 405:
+        case 669:
+            body = "Your login details are incorrect";
+            break;
+        case -1:
+            body = "Connection failed, please try again.";
+            break;
+        case -2:
+            // An answer the client could not read: the title alone, so a failed sign-in
+            // is never silent.
+            break;
+        default:
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, "An unhandled error occured: %ld", error);
+            body = text;
+            break;
+        }
+        }
+        ShowMessage("Error", body);
+        return false;
+    }
+
+    void CorvixNet_GUI::UpdateUserStatus(const std::string& username, bool isRegistered)
+    {
+        m_isRegistered = isRegistered;
+        Enable(Find("CXlogin.Welcome Back.LoginButton"), !isRegistered);
+        Enable(Find("CXlogin.Welcome Back.RegisterButton"), !isRegistered);
+        Enable(Find("CXlogin.Welcome Back.Logoutbutton"), isRegistered);
+        SetTextOf("CXlogin.Welcome Back.Backgroundnest.LoggedInAs", username.c_str());
+    }
+
+    void CorvixNet_GUI::SetLastAcheivement(const AsciiString& title, const AsciiString& gameName,
+                                           const AsciiString& imageName)
+    {
+        SetTextOf("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementTitle", title);
+        SetTextOf("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementGame", gameName);
+        SetTextureOf("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementTexture", imageName);
+    }
+
+    void CorvixNet_GUI::SetLastAcheivement(const AsciiString& title, const AsciiString& gameName,
+                                           SmartPtr<Texture> image)
+    {
+        SetTextOf("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementTitle", title);
+        SetTextOf("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementGame", gameName);
+        if (ComponentTexture* texture =
+                FindAs<ComponentTexture>("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementTexture"))
+            texture->SetTexturePtr(image);
+    }
+
+    void CorvixNet_GUI::SetTotalGamesPlayed(std::vector<AsciiString> gameIcons)
+    {
+        const int n = static_cast<int>(gameIcons.size());
+        char text[64];
+        std::snprintf(text, sizeof text, "%d %s", n, n == 1 ? "Game Played" : "Games Played");
+        SetTextOf("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText", text);
+        Component* icons = Find("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedIcons");
+        if (!icons)
+            return;
+        // Detached at once, deleted when the UI allows: nothing else holds the old icons.
+        while (Component* child = icons->TNFirstChild())
+        {
+            child->DetachFromParent();
+            UI()->DeleteComponent(child);
+        }
+        const Vector2 s = icons->GetAnchoringScaleFactor();
+        int x = 0;
+        for (const AsciiString& name : gameIcons)
+        {
+            char id[32];
+            std::snprintf(id, sizeof id, "item-%d", std::rand());
+            Component* created = UI()->CreateComponent(icons, "ComponentTexture", id);
+            ComponentTexture* icon = created ? created->TryConvertTo<ComponentTexture>() : nullptr;
+            if (icon)
+            {
+                icon->SetTextureName(name);
+                icon->SetHeight(20 * s.y);
+                icon->SetWidth(20 * s.x);
+                icon->SetAnchoring(15);
+                icon->SetKeepAspect(true);
+                icon->SetPosition(Vector3(static_cast<float>(x), 0, 0));
+            }
+            x = static_cast<int>(static_cast<float>(x) + 23 * s.x);
+        }
+    }
+
+    void CorvixNet_GUI::ClearOnlineFriends()
+    {
+        if (m_OnlineFriendsList)
+            m_OnlineFriendsList->RemoveAllItems();
+    }
+
+    void CorvixNet_GUI::AddOnlineFriends(const AsciiString& name, const AsciiString& game)
+    {
+        if (!m_OnlineFriendsList)
+            return;
+        const AsciiString font("fonts/verdana.ttf");
+        const AsciiString ids[2] = {name + AsciiString("-0"), name + AsciiString("-1")};
+        ComponentListCell::ComponentListCellDetails cells[2];
+        cells[0].id = &ids[0];
+        cells[0].text = &name;
+        cells[1].id = &ids[1];
+        cells[1].text = &game;
+        cells[1].textColour = Colour(200, 0, 0, 255);
+        for (ComponentListCell::ComponentListCellDetails& cell : cells)
+        {
+            cell.fontName = &font;
+            cell.fontSize = 8;
+            cell.localiseText = false;
+        }
+        char id[32];
+        std::snprintf(id, sizeof id, "item-%u", name.Hash());
+        m_OnlineFriendsList->AddItem(id, cells, 15, false);
+    }
+
+    void CorvixNet_GUI::ClearLeaderboard(Leaderboards lb)
+    {
+        if (m_LeaderboardsList[lb])
+            m_LeaderboardsList[lb]->RemoveAllItems();
+        m_leaderboardLoaded[lb] = false;
+    }
+
+    void CorvixNet_GUI::ClearAchievements()
+    {
+        if (m_achievementsList)
+            m_achievementsList->RemoveAllItems();
+        m_achievementsLoaded = false;
+    }
+
+    void CorvixNet_GUI::LeaderboardChangeHandler(Component*, Component*, Component* entering, bool&)
+    {
+        if (!entering)
+            return;
+        // The lists fill when shown (the leaderboard page); the caption names the list.
+        if (m_leaderboardNameText && entering->HasProperty<AsciiString>("comment"))
+            m_leaderboardNameText->SetText(entering->GetProperty<AsciiString>("comment").GetValue());
+    }
+
+    void CorvixNet_GUI::AddNewsTickerItem(const AsciiString& text, const AsciiString& id, Colour backgroundColour,
+                                          bool linkNews, Colour textColour)
+    {
+        if (!tickerContainer)
+            return;
+        const Vector2 s = tickerContainer->GetAnchoringScaleFactor();
+        const char* const clip = ":.AnimationContainer.background.NewsTicker";
+        Component* created = UI()->CreateComponent(tickerContainer, "ComponentButton", id);
+        ComponentButton* bar = created ? created->TryConvertTo<ComponentButton>() : nullptr;
+        if (!bar)
+            return;
+        bar->SetClipBehaviour(clip);
+        bar->SetTextureName("textures/corvixnet/tickerbox.tex");
+        bar->SetHeight(20);
+        bar->SetWidth(480);
+        bar->SetPosition(Vector3(2000, 0, 0));
+        bar->SetTextColour(textColour);
+        bar->SetColour(backgroundColour);
+        bar->SetDrawNinePatch(false);
+        bar->SetText(text);
+        bar->SetFontSize(9 * s.y);
+        bar->SetKeepAspect(false);
+        bar->SetAnchoring(15);
+        CopyAnimations(tickerContainer, bar);
+        bar->OnButtonPressed += Handler(this, &CorvixNet_GUI::TickerClickHandler);
+        if (linkNews)
+        {
+            Component* sepCreated = UI()->CreateComponent(bar, "ComponentTexture", id + AsciiString("-sep"));
+            if (ComponentTexture* sep = sepCreated ? sepCreated->TryConvertTo<ComponentTexture>() : nullptr)
+            {
+                sep->SetClipBehaviour(clip);
+                sep->SetTextureName("textures/corvixnet/hyperlink.tex");
+                sep->SetWidth(18 * s.y);
+                sep->SetHeight(18 * s.y);
+                sep->SetPosition(Vector3(5, 1, 0));
+                sep->SetKeepAspect(false);
+                sep->SetAnchoring(15);
+            }
+        }
+        else
+        {
+            bar->SetIsInputEnabled(false);
+        }
+    }
+
+    void CorvixNet_GUI::TickerClickHandler(Component*, bool& handled)
+    {
+        Web::OpenUrl(LINK_URL);
+        handled = true;
+    }
+
+    ComponentTexture* CorvixNet_GUI::AddPromotionalEntry(const AsciiString& id)
+    {
+        if (!promotionalTool)
+            return nullptr;
+        Component* created = UI()->CreateComponent(promotionalTool, "ComponentTexture", id);
+        ComponentTexture* item = created ? created->TryConvertTo<ComponentTexture>() : nullptr;
+        if (!item)
+            return nullptr;
+        CopyAnimations(promotionalTool, item);
+        item->SetClipBehaviour(":.LoginLayout.ContentNest.Boxnest.PromotionalTool");
+        return item;
+    }
+
+    namespace
+    {
+        // What every promotional item gets after its texture, in order.
+        void FinishPromotionalItem(ComponentTexture* item)
+        {
+            item->SetHeight(144);
+            item->SetWidth(170);
+            item->SetPosition(Vector3(174, 0, 0));
+            item->SetAnchoring(15);
+        }
+    }
+
+    void CorvixNet_GUI::AddPromotionalItem(const AsciiString& image, const AsciiString& id)
+    {
+        if (ComponentTexture* item = AddPromotionalEntry(id))
+        {
+            item->SetTextureName(image);
+            FinishPromotionalItem(item);
+        }
+    }
+
+    void CorvixNet_GUI::AddPromotionalItem(SmartPtr<Texture> image, const AsciiString& id)
+    {
+        if (ComponentTexture* item = AddPromotionalEntry(id))
+        {
+            item->SetTexturePtr(image);
+            FinishPromotionalItem(item);
+        }
+    }
+
+    ComponentButton* CorvixNet_GUI::AddGameEntry(const AsciiString& id, const char* clip)
+    {
+        if (!moreGamesContainer)
+            return nullptr;
+        Component* created = UI()->CreateComponent(moreGamesContainer, "ComponentButton", id);
+        ComponentButton* entry = created ? created->TryConvertTo<ComponentButton>() : nullptr;
+        if (!entry)
+            return nullptr;
+        CopyAnimations(moreGamesContainer, entry);
+        entry->SetClipBehaviour(clip);
+        return entry;
+    }
+
+    namespace
+    {
+        // What every game entry gets after its texture, in order.
+        void FinishGameEntry(ComponentButton* entry, float x, const Delegate2<void, Component*, bool&>& handler)
+        {
+            entry->SetHeight(200);
+            entry->SetWidth(300);
+            entry->SetKeepAspect(false);
+            entry->SetPosition(Vector3(x, 0, 0));
+            entry->SetAnchoring(15);
+            entry->SetDrawNinePatch(false);
+            entry->OnButtonPressed += handler;
+        }
+    }
+
+    void CorvixNet_GUI::AddGameInMoreGames(const AsciiString& image, const AsciiString& id)
+    {
+        AddGameInMoreGames(image, id, false, &CorvixNet_GUI::ShowGameDetailsClickEvent);
+    }
+
+    void CorvixNet_GUI::AddGameInMoreGames(SmartPtr<Texture> imagePtr, const AsciiString& id)
+    {
+        if (ComponentButton* entry = AddGameEntry(id, ":.MoreGamesLayer.ComponentVisual.moreGamesContainer"))
+        {
+            entry->SetTexturePtr(imagePtr);
+            FinishGameEntry(entry, 0, Handler(this, &CorvixNet_GUI::ShowGameDetailsClickEvent));
+        }
+    }
+
+    // Whether an entry is new changes nothing about it.
+    void CorvixNet_GUI::AddGameInMoreGames(const AsciiString& image, const AsciiString& id, bool, ButtonHandler func)
+    {
+        if (ComponentButton* entry = AddGameEntry(id, ":.MoreGamesLayer.ComponentVisual.GamesContainer"))
+        {
+            entry->SetTextureName(image);
+            FinishGameEntry(entry, 300, Handler(this, func));
+        }
+    }
+
+    void CorvixNet_GUI::ShowGameDetailsClickEvent(Component*, bool& handled)
+    {
+        // The details page arrives with the more-games pages.
+        handled = true;
+    }
+}

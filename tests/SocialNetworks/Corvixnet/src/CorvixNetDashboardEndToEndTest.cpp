@@ -1,0 +1,102 @@
+// The dashboard in the running game, headless, against the local peer of the service: the
+// messages of two answers wait on the support note one at a time; the button beside the
+// sound toggles opens the dashboard on its welcome page with the user menu; the close cross
+// slides it out, after which the title takes touches again and a tap starts a run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/Support/CorvixNetPeer.h"
+#include "tests/Support/SkarvelRun.h"
+
+namespace
+{
+    const char* const KEY = "Kq3vT8mZ2pW6rY1x";
+    const char* const IV = "aB9cD8eF7gH6iJ5k";
+    const char* const NET_KEY = "Zx8Wv7Ut6Sr5Qp4O";
+    const char* const NET_IV = "nM3lK2jI1hG0fE9d";
+
+    class DashboardEndToEnd : public SkarvelRun::Fixture
+    {
+    protected:
+        DashboardEndToEnd() : SkarvelRun::Fixture("skarvel-dashboard") {}
+
+        void SetUp() override
+        {
+            SkarvelRun::Fixture::SetUp();
+            ASSERT_TRUE(m_peer.Running());
+            const std::string data = m_dir + "/run/data";
+            std::filesystem::create_directories(data);
+            std::ofstream(data + "/servicekeys.txt")
+                << "CorvixNetLocalKey=" << KEY << "\nCorvixNetLocalIV=" << IV << "\nCorvixNetNetKey=" << NET_KEY
+                << "\nCorvixNetNetIV=" << NET_IV << "\nCorvixNetHost.live=" << m_peer.HttpsHost()
+                << "\nCorvixNetCaFile=" << m_peer.CaFile() << "\n";
+        }
+        static std::string Tap(int pass, int x, int y)
+        {
+            const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+            return std::to_string(pass) + " touch down 0" + at + std::to_string(pass + 1) + " touch up 0" + at;
+        }
+        // The text of a "ui" probe of a text element.
+        std::string Probed(const std::string& path) const
+        {
+            const size_t at = m_out.find("ui " + path + ": ");
+            if (at == std::string::npos)
+                return "(no probe)";
+            const std::string mark = "\"text\"<AsciiString> = ";
+            const size_t text = m_out.find(mark, at);
+            return text == std::string::npos ? "(no text)"
+                                             : m_out.substr(text + mark.size(), m_out.find('\n', text) - text - mark.size());
+        }
+        static bool Near(const uint8_t* pixel, int r, int g, int b)
+        {
+            return std::abs(pixel[0] - r) < 12 && std::abs(pixel[1] - g) < 12 && std::abs(pixel[2] - b) < 12;
+        }
+
+        CorvixNetPeer m_peer{NET_KEY, NET_IV};
+    };
+
+    // Device pixels of the title's tab, of the button beside the sound toggles once the column
+    // is open, and of an empty spot left of the column.
+    const int TAB_X = 1005, TAB_Y = 28, DASHBOARD_X = 791, DASHBOARD_Y = 559, EMPTY_X = 200, EMPTY_Y = 300;
+}
+
+TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleAndClosesAgain)
+{
+    m_peer.Switches("{\"sequence\":[{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":\"Hello\","
+                    "\"payload\":\"first\"}]},{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":"
+                    "\"Again\",\"payload\":\"second\"}]}]}");
+    // The title synchronises when entered; the network's return brings the second answer.
+    WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n"
+                "44 ui .CXsupport.note.notebox.text\n"
+                "45 tap .CXsupport.note.notebox.okbutton\n"
+                "50 ui .CXsupport.note.notebox.notetitle\n"
+                "72 tap .CXsupport.note.notebox.okbutton\n" +
+                Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
+                "152 tap .CXBack.AnimationContainer.cross\n" +
+                // Closed, the title is back: a press left of the column closes it, a tap starts the run.
+                Tap(190, EMPTY_X, EMPTY_Y) + Tap(240, EMPTY_X, EMPTY_Y));
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames 255 --capture 44,150,185:'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+    EXPECT_EQ(m_peer.Requests().size(), 2u) << m_err;
+    EXPECT_EQ(Probed(".CXsupport.note.notebox.text"), "first,") << m_out;
+    EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Again,") << m_out;
+
+    // The note is up over the title, its dimming layer behind it.
+    StandIn::RgbaImage note, open, closed;
+    ASSERT_TRUE(Frame(44, note));
+    ASSERT_TRUE(Frame(150, open));
+    ASSERT_TRUE(Frame(185, closed));
+    // The note's frame, and the dashboard's welcome page, user menu and backdrop between them.
+    EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 240, 320 - 235), 0xc0, 0x80, 0x40));
+    EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
+    EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 465, 320 - 305), 0xc0, 0x80, 0x40)) << "the user menu";
+    EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "the backdrop";
+    EXPECT_FALSE(Near(SkarvelRun::LogicalPixel(closed, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "slid away";
+    EXPECT_TRUE(OutHas("task 2 (play) entered")) << m_out;
+}

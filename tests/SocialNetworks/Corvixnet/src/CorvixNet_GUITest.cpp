@@ -1,0 +1,460 @@
+// The dashboard over the game's own three layouts: opening on the welcome page, the sample
+// items made once, the badges, the service's error messages, the welcome page's contents,
+// the queue of service messages, the bindings, closing by the cross, and a layout that
+// lacks an element.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+#include "Source/UserInterface/ComponentButton.h"
+#include "Source/UserInterface/ComponentContainer.h"
+#include "Source/UserInterface/ComponentText.h"
+#include "Source/UserInterface/ComponentTexture.h"
+#include "Source/UserInterface/UserInterfaceManager.h"
+#include "tests/Source/UserInterface/UILayoutFiles.h"
+
+using namespace Ombrel;
+
+namespace
+{
+    std::string ReadSource(const std::string& path)
+    {
+        std::ifstream in(std::string(OMBREL_SOURCE_DIR) + "/assets/" + path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    class DashboardTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            corvixnetMessages.clear();
+            m_scratch.WriteFrameworkDefinitions();
+            m_scratch.Write("xml/segments/buttonframe.xml", ReadSource("xml/segments/buttonframe.xml"));
+            for (const char* name : {"cxback", "cxlogin", "cxsupport"})
+                WriteLayout(name, ReadSource(std::string("xml/screens/") + name + ".xml"));
+        }
+        void TearDown() override
+        {
+            corvixnetMessages.clear();
+            m_ui->Destroy();
+            m_ui->SetComponentHoldingInput(nullptr);
+        }
+        void WriteLayout(const std::string& name, const std::string& text)
+        {
+            m_scratch.Write("xml/screens/" + name + ".xml", text);
+        }
+        // The start stage's order: the support screen, then the dashboard's two.
+        void Display()
+        {
+            UILayoutFiles::UseSkus();
+            for (const char* name : {"CXsupport", "CXBack", "CXlogin"})
+                ASSERT_NE(m_ui->DisplayScreen(name, 0, nullptr), nullptr) << name;
+        }
+        Component* Find(const char* path) { return m_ui->FindComponent(path); }
+        bool Enabled(const char* path)
+        {
+            Component* found = Find(path);
+            return found && found->GetIsEnabled();
+        }
+        std::string Text(const char* path)
+        {
+            ComponentText* text = m_ui->FindComponent(path)->TryConvertTo<ComponentText>();
+            return text ? std::string(text->GetText().c_str()) : std::string("(no text)");
+        }
+        std::string Texture(const char* path)
+        {
+            ComponentTexture* texture = Find(path)->TryConvertTo<ComponentTexture>();
+            return texture ? std::string(texture->GetTextureName().c_str()) : std::string("(no texture)");
+        }
+        ComponentButton* Button(const char* path) { return Find(path)->TryConvertTo<ComponentButton>(); }
+        // A press as the button reports it.
+        void Press(const char* path)
+        {
+            bool handled = false;
+            Button(path)->OnButtonPressed(Button(path), handled);
+        }
+        // UI frames of a tenth of a second each.
+        void RunFrames(int frames)
+        {
+            for (int i = 0; i < frames; ++i)
+            {
+                m_ui->Update(0.1f);
+                m_gui.Update();
+            }
+        }
+        void Open()
+        {
+            ASSERT_FALSE(m_gui.LaunchDashboardPage(SOCIAL_NETWORK_DASHBOARD_PAGE_DEFAULT, nullptr));
+            ASSERT_TRUE(m_gui.IsDashboardOpen());
+        }
+
+        UILayoutFiles::Scratch m_scratch{"dashboard"};
+        UserInterfaceManager* m_ui = UserInterfaceManager::GetInstance();
+        CorvixNet_GUI m_gui;
+    };
+}
+
+TEST_F(DashboardTest, EveryPageButTheMessagePageOpensTheWelcomePageWithTheMenu)
+{
+    Display();
+    EXPECT_FALSE(Enabled("CXBack"));
+    EXPECT_FALSE(Enabled("CXlogin"));
+    for (SocialNetworkDashboardPage page :
+         {SOCIAL_NETWORK_DASHBOARD_PAGE_DEFAULT, SOCIAL_NETWORK_DASHBOARD_PAGE_ACHIEVEMENTS,
+          SOCIAL_NETWORK_DASHBOARD_PAGE_LEADERBOARDS, SOCIAL_NETWORK_DASHBOARD_PAGE_PURCHASE})
+    {
+        m_gui.SetCurrentPage(CorvixNet_GUI::PAGE_SETTINGS);
+        EXPECT_FALSE(m_gui.LaunchDashboardPage(page, "unused")) << page;
+        EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME) << page;
+        EXPECT_TRUE(m_gui.IsMenuShowing());
+        EXPECT_TRUE(m_gui.AreEventsAttached());
+        for (const char* shown : {"CXBack", "CXBack.AnimationContainer", "CXlogin", "CXlogin.Welcome Back",
+                                  "CXlogin.userProfileMenu"})
+            EXPECT_TRUE(Enabled(shown)) << shown;
+        for (const char* hidden : {"CXlogin.LoginLayout", "CXlogin.register", "CXlogin.loading", "CXlogin.black",
+                                   "CXlogin.note", "CXlogin.SettingsLayout", "CXlogin.LeaderboardScreen"})
+            EXPECT_FALSE(Enabled(hidden)) << hidden;
+        EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture"),
+                  "textures/corvixnet/arrow_down_disabled.tex");
+        EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.ProfileButton.ComponentTexture"),
+                  "textures/corvixnet/iconhomeselected.tex");
+        EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.NewsButton.ComponentTexture"),
+                  "textures/corvixnet/iconnewsdefault.tex");
+        // The welcome page slides in: a page animation runs, the menu's "show" does not count.
+        EXPECT_TRUE(m_gui.IsAnimating());
+        RunFrames(6);
+        EXPECT_FALSE(m_gui.IsAnimating());
+        Find("CXlogin.userProfileMenu")->PlayAnimation("hide", true);
+        EXPECT_FALSE(m_gui.IsAnimating());
+        RunFrames(6);
+    }
+}
+
+TEST_F(DashboardTest, OpeningTwiceMakesTheSampleItemsOnceAndPrimesTheStripsEachTime)
+{
+    Display();
+    const char* const strips[3] = {"CXBack.AnimationContainer.background.NewsTicker",
+                                   "CXlogin.LoginLayout.ContentNest.Boxnest.PromotionalTool",
+                                   "CXlogin.MoreGamesLayer.ComponentVisual.GamesContainer"};
+    const int items[3] = {4, 2, 2};
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        Open();
+        for (int i = 0; i < 3; ++i)
+        {
+            ComponentContainer* strip = Find(strips[i])->TryConvertTo<ComponentContainer>();
+            int count = 0;
+            for (Component* child = strip->TNFirstChild(); child; child = child->TNNext())
+                ++count;
+            EXPECT_EQ(count, items[i]) << strips[i] << " opening " << opening;
+            EXPECT_GT(strip->GetAnimIntervalSum(), strip->GetAnimInterval()) << strips[i];
+        }
+        // The ticker turns at its next update, each bar moving by the container's animations.
+        RunFrames(6);
+        const char* const shown = opening == 0 ? "tickerItem2" : "tickerItem3";
+        for (Component* bar = Find(strips[0])->TNFirstChild(); bar; bar = bar->TNNext())
+        {
+            const float x = bar->TryConvertTo<ComponentVisual>()->GetPosition().x;
+            if (bar->GetId() == AsciiString(shown))
+                EXPECT_FLOAT_EQ(x, 0.0f) << shown;
+            else
+                EXPECT_NE(x, 0.0f) << bar->GetId().c_str();
+        }
+    }
+    // The link bars carry their mark and take taps; the others take none.
+    EXPECT_NE(Find("CXBack.AnimationContainer.background.NewsTicker.tickerItem2.tickerItem2-sep"), nullptr);
+    EXPECT_EQ(Find("CXBack.AnimationContainer.background.NewsTicker.tickerItem1.tickerItem1-sep"), nullptr);
+    EXPECT_FALSE(Find("CXBack.AnimationContainer.background.NewsTicker.tickerItem1")->GetIsInputEnabled());
+    EXPECT_TRUE(Find("CXBack.AnimationContainer.background.NewsTicker.tickerItem2")->GetIsInputEnabled());
+    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText"), "4 Games Played");
+    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementTitle"), "High Score");
+}
+
+TEST_F(DashboardTest, TheMenuBadgeSumsTheCountsAndHidesWhileTheMenuIsOpen)
+{
+    Display();
+    Open();
+    const char* const menuBadge = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentButton";
+    EXPECT_EQ(std::string(Button(menuBadge)->GetText().c_str()), "12");
+    EXPECT_FALSE(Enabled(menuBadge));
+    EXPECT_FALSE(Enabled("CXlogin.userProfileMenu.Menu.NewsButton.ComponentButton"));
+    EXPECT_TRUE(Enabled("CXlogin.userProfileMenu.Menu.MoreGamesButton.ComponentButton"));
+    EXPECT_EQ(std::string(Button("CXlogin.userProfileMenu.Menu.MoreGamesButton.ComponentButton")->GetText().c_str()),
+              "7");
+    // Away from the welcome page the menu button closes the menu: the badge shows.
+    RunFrames(6);
+    m_gui.SetCurrentPage(CorvixNet_GUI::PAGE_NEWS);
+    Press("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_TRUE(Enabled(menuBadge));
+    EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture"),
+              "textures/corvixnet/arrow_up.tex");
+    m_gui.SetLeaderboardNotifications(0);
+    EXPECT_FALSE(Enabled("CXlogin.userProfileMenu.Menu.LeaderboardsButton.ComponentButton"));
+    EXPECT_EQ(std::string(Button(menuBadge)->GetText().c_str()), "8");
+}
+
+TEST_F(DashboardTest, ServiceErrorsShowTheirMessagesTitledError)
+{
+    Display();
+    // Before any launch there is no note to show them on.
+    EXPECT_FALSE(m_gui.ProcessUIError(111));
+    EXPECT_FALSE(m_gui.IsNoteOpen());
+    Open();
+    const struct
+    {
+        long error;
+        const char* body;
+    } cases[] = {
+        {111, "The username is too short"},       {112, "The username is too long"},
+        {113, "Your email address is invalid"},   {117, "The username contains a banned word"},
+        {214, "The username is already taken"},   {215, "This email address is already taken"},
+        {217, "Username/email not found"},        {404, "Username/email not found"},
+        {405, "Your login details are incorrect"}, {669, "Your login details are incorrect"},
+        {-1, "Connection failed, please try again."}, {500, "An unhandled error occured: 500"},
+        {116, "An unhandled error occured: 116"}, {-2, ""},
+    };
+    EXPECT_FALSE(m_gui.ProcessUIError(0));
+    EXPECT_FALSE(m_gui.IsNoteOpen());
+    for (const auto& c : cases)
+    {
+        EXPECT_FALSE(m_gui.ProcessUIError(c.error));
+        EXPECT_TRUE(m_gui.IsNoteOpen()) << c.error;
+        EXPECT_TRUE(Enabled("CXsupport.note")) << c.error;
+        EXPECT_EQ(Text("CXsupport.note.notebox.notetitle"), "Error") << c.error;
+        EXPECT_EQ(Text("CXsupport.note.notebox.text"), c.body) << c.error;
+        Press("CXsupport.note.notebox.okbutton");
+        EXPECT_FALSE(m_gui.IsNoteOpen());
+        EXPECT_FALSE(Enabled("CXsupport.note"));
+    }
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+}
+
+TEST_F(DashboardTest, TheLogoFollowsThePage)
+{
+    Display();
+    Open();
+    const struct
+    {
+        CorvixNet_GUI::CorvixNetDashboardPage page;
+        bool home;
+    } cases[] = {{CorvixNet_GUI::PAGE_WELCOME, false},     {CorvixNet_GUI::PAGE_SIGNIN, false},
+                 {CorvixNet_GUI::PAGE_REGISTER, false},    {CorvixNet_GUI::PAGE_LEADERBOARDS, true},
+                 {CorvixNet_GUI::PAGE_SETTINGS, true},     {CorvixNet_GUI::PAGE_NEWS, true},
+                 {CorvixNet_GUI::PAGE_MOREGAMES, true},    {CorvixNet_GUI::PAGE_GAMEDETAILS, true},
+                 {CorvixNet_GUI::PAGE_ACHIEVEMENTS, true}};
+    for (const auto& c : cases)
+    {
+        m_gui.SetCurrentPage(c.page);
+        m_gui.SetLogoTexture();
+        EXPECT_EQ(Texture("CXBack.AnimationContainer.background.logo"),
+                  c.home ? "textures/corvixnet/newassets/logo_new_home.tex" : "textures/corvixnet/newassets/logo_new.tex")
+            << c.page;
+    }
+    // The logo leads from a page of the menu back to the welcome page.
+    RunFrames(6);
+    m_gui.SetCurrentPage(CorvixNet_GUI::PAGE_NEWS);
+    Press("CXBack.AnimationContainer.background.logo");
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_EQ(Texture("CXBack.AnimationContainer.background.logo"), "textures/corvixnet/newassets/logo_new.tex");
+    m_gui.SetActivePageTexture(CorvixNet_GUI::PAGE_GAMEDETAILS);
+    EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.ProfileButton.ComponentTexture"),
+              "textures/corvixnet/iconhomedefault.tex");
+}
+
+TEST_F(DashboardTest, TheWelcomePageShowsTheGamesPlayedAndTheAccount)
+{
+    Display();
+    Open();
+    const char* const count = "CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText";
+    Component* icons = Find("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedIcons");
+    m_gui.SetTotalGamesPlayed({"textures/extra/icon.tex"});
+    EXPECT_EQ(Text(count), "1 Game Played");
+    m_gui.SetTotalGamesPlayed({});
+    EXPECT_EQ(Text(count), "0 Games Played");
+    EXPECT_EQ(icons->TNFirstChild(), nullptr);
+
+    // At twice the reference screen the icons double, 23 units apart each.
+    m_ui->ChangeWindowSize(960, 640);
+    ASSERT_FLOAT_EQ(icons->GetAnchoringScaleFactor().x, 2.0f);
+    m_gui.SetTotalGamesPlayed({"textures/extra/icon.tex", "textures/extra/icon_hd.tex", "textures/extra/icon.tex"});
+    const float xs[3] = {0, 46, 92};
+    int i = 0;
+    for (Component* child = icons->TNFirstChild(); child; child = child->TNNext(), ++i)
+    {
+        ComponentTexture* icon = child->TryConvertTo<ComponentTexture>();
+        ASSERT_NE(icon, nullptr);
+        ASSERT_LT(i, 3);
+        EXPECT_FLOAT_EQ(icon->GetWidth(), 40.0f);
+        EXPECT_FLOAT_EQ(icon->GetHeight(), 40.0f);
+        EXPECT_FLOAT_EQ(icon->GetPosition().x, xs[i]);
+        EXPECT_EQ(std::string(icon->GetId().c_str()).rfind("item-", 0), 0u);
+    }
+    EXPECT_EQ(i, 3);
+
+    m_gui.UpdateUserStatus("Guest", false);
+    EXPECT_TRUE(Find("CXlogin.Welcome Back.LoginButton")->GetIsEnabled());
+    EXPECT_TRUE(Find("CXlogin.Welcome Back.RegisterButton")->GetIsEnabled());
+    EXPECT_FALSE(Find("CXlogin.Welcome Back.Logoutbutton")->GetIsEnabled());
+    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "Guest");
+    m_gui.UpdateUserStatus("wren", true);
+    EXPECT_TRUE(m_gui.IsRegistered());
+    EXPECT_FALSE(Find("CXlogin.Welcome Back.LoginButton")->GetIsEnabled());
+    EXPECT_TRUE(Find("CXlogin.Welcome Back.Logoutbutton")->GetIsEnabled());
+    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren");
+}
+
+TEST_F(DashboardTest, MessagesShowOneAtATimeInTheirOrderEvenWithTheDashboardClosed)
+{
+    // Without the support screen they wait.
+    corvixnetMessages.push_back({"Early", "kept"});
+    m_gui.Update();
+    EXPECT_FALSE(m_gui.IsNoteOpen());
+    ASSERT_EQ(corvixnetMessages.size(), 1u);
+    corvixnetMessages.clear();
+    Display();
+    corvixnetMessages.push_back({"First", "one"});
+    corvixnetMessages.push_back({"Second", "two"});
+    m_gui.Update();
+    EXPECT_FALSE(m_gui.IsDashboardOpen());
+    EXPECT_TRUE(m_gui.IsNoteOpen());
+    EXPECT_EQ(Text("CXsupport.note.notebox.notetitle"), "First");
+    EXPECT_EQ(Text("CXsupport.note.notebox.text"), "one");
+    EXPECT_TRUE(Enabled("CXsupport.black"));
+    RunFrames(6);
+    EXPECT_EQ(Text("CXsupport.note.notebox.notetitle"), "First");
+    EXPECT_EQ(corvixnetMessages.size(), 1u);
+
+    Press("CXsupport.note.notebox.okbutton");
+    EXPECT_FALSE(Enabled("CXsupport.note"));
+    m_gui.Update();
+    EXPECT_EQ(Text("CXsupport.note.notebox.notetitle"), "Second");
+    EXPECT_TRUE(corvixnetMessages.empty());
+    // Dismissed, the dimming layer fades and then stops taking touches.
+    Press("CXsupport.note.notebox.okbutton");
+    RunFrames(6);
+    EXPECT_FALSE(Enabled("CXsupport.black"));
+    EXPECT_FALSE(m_gui.LaunchDashboardPage(SOCIAL_NETWORK_DASHBOARD_PAGE_NEW_MESSAGE, nullptr));
+}
+
+TEST_F(DashboardTest, BoundAgainEachPressCallsItsHandlerOnce)
+{
+    Display();
+    m_gui.AttachEvents();
+    m_gui.DetachEvents();
+    m_gui.DetachEvents();
+    m_gui.AttachEvents();
+    m_gui.AttachEvents();
+    EXPECT_TRUE(m_gui.AreEventsAttached());
+    for (const char* policy : {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
+                               "CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton"})
+    {
+        testing::internal::CaptureStdout();
+        Press(policy);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "web: not opening https://www.example.com/privacy\n") << policy;
+    }
+    m_gui.ShowTutorialScreen("Tap to fly", Vector3(300, 200, 0));
+    EXPECT_TRUE(Enabled("CXsupport.TutorialLayout"));
+    const Vector3 at = Find("CXsupport.TutorialLayout")->TryConvertTo<ComponentVisual>()->GetPosition();
+    EXPECT_FLOAT_EQ(at.x, 50.0f);
+    EXPECT_FLOAT_EQ(at.y, 50.0f);
+    Press("CXsupport.TutorialLayout.CloseButton");
+    EXPECT_FALSE(Enabled("CXsupport.TutorialLayout"));
+
+    // The sign-in note's dimming layer swallows every touch while enabled.
+    Find("CXlogin")->SetIsEnabled(true);
+    Find("CXlogin.black")->SetIsEnabled(true);
+    Component* black = Find("CXlogin.black");
+    EXPECT_TRUE(black->SendTouchDownEvent(Vector2(240, 160)));
+    EXPECT_TRUE(black->SendTouchMovedEvent(Vector2(250, 160)));
+    EXPECT_TRUE(black->SendTouchUpEvent(Vector2(250, 160)));
+    m_gui.DetachEvents();
+    EXPECT_FALSE(black->SendTouchDownEvent(Vector2(240, 160)));
+    testing::internal::CaptureStdout();
+    Press("CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(DashboardTest, TheCrossClosesTheNotesFirstThenSlidesTheDashboardOutAndCloses)
+{
+    Display();
+    Open();
+    // While the welcome page still slides in, the cross does nothing.
+    Press("CXBack.AnimationContainer.cross");
+    EXPECT_FALSE(m_gui.IsClosing());
+    RunFrames(6);
+    m_gui.ShowMessage("Note", "text");
+    Press("CXBack.AnimationContainer.cross");
+    EXPECT_FALSE(m_gui.IsNoteOpen());
+    EXPECT_FALSE(m_gui.IsClosing());
+    EXPECT_TRUE(m_gui.IsDashboardOpen());
+    EXPECT_TRUE(Enabled("CXlogin.Welcome Back"));
+
+    Press("CXBack.AnimationContainer.cross");
+    EXPECT_TRUE(m_gui.IsClosing());
+    m_gui.Update();
+    EXPECT_TRUE(m_gui.IsDashboardOpen());
+    EXPECT_TRUE(Enabled("CXBack"));
+    RunFrames(6);
+    EXPECT_FALSE(m_gui.IsClosing());
+    EXPECT_FALSE(m_gui.IsDashboardOpen());
+    EXPECT_FALSE(Enabled("CXBack"));
+    EXPECT_FALSE(Enabled("CXlogin"));
+    EXPECT_FALSE(m_gui.AreEventsAttached());
+    // Nothing of it takes a touch any more.
+    EXPECT_FALSE(m_ui->GetRoot()->PointInsideComponentAndChildren(Vector2(240, 160)));
+
+    // The next opening shows the welcome page again.
+    Open();
+    EXPECT_TRUE(Enabled("CXlogin.Welcome Back"));
+    EXPECT_TRUE(m_gui.AreEventsAttached());
+}
+
+TEST_F(DashboardTest, ALayoutWithoutAnElementKeepsTheDashboardClosedAndNamesIt)
+{
+    const struct
+    {
+        const char* layout;
+        const char* from;
+        const char* to;
+        const char* path;
+    } cases[] = {
+        {"cxlogin", "Id=\"black\"", "Id=\"dim\"", "CXlogin.black"},
+        {"cxback", "Id=\"cross\"", "Id=\"close\"", "CXBack.AnimationContainer.cross"},
+        {"cxsupport", "Id=\"okbutton\"", "Id=\"ok\"", "CXsupport.note.notebox.okbutton"},
+        // There, but of another kind: a text where a button is bound.
+        {"cxlogin", "<component type=\"ComponentButton\" Id=\"MenuButton\">",
+         "<component type=\"ComponentText\" Id=\"MenuButton\">",
+         "CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string text = ReadSource(std::string("xml/screens/") + c.layout + ".xml");
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        WriteLayout(c.layout, text);
+        Display();
+        CorvixNet_GUI gui;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(gui.LaunchDashboardPage(SOCIAL_NETWORK_DASHBOARD_PAGE_DEFAULT, nullptr));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("lack \"") + c.path + "\""), std::string::npos) << err;
+        EXPECT_FALSE(gui.IsDashboardOpen());
+        EXPECT_FALSE(gui.AreEventsAttached());
+        EXPECT_FALSE(Enabled("CXlogin"));
+        EXPECT_FALSE(Enabled("CXBack"));
+        WriteLayout(c.layout, ReadSource(std::string("xml/screens/") + c.layout + ".xml"));
+        m_ui->Destroy();
+    }
+}
