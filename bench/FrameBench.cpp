@@ -31,6 +31,10 @@ struct Times
 bool RunOnce(const std::string& dir, Times& times)
 {
     std::ofstream(dir + "/script.txt") << "60 touch down 0 512 300\n61 touch up 0 512 300\n";
+    // A session that ends mid-run saves the run, and the next would start in it, paused,
+    // instead of at the title: each starts from no saved progress (the magnifier's cache,
+    // made once, stays).
+    std::system(("rm -rf '" + dir + "/run/data' '" + dir + "/run/cachesave'").c_str());
     const std::string timesPath = dir + "/times.txt";
     std::remove(timesPath.c_str());
     const std::string command = "'" + BenchGame::Executable() + "' --headless --frames " + std::to_string(kRunLast) +

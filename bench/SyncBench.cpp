@@ -26,7 +26,10 @@ namespace
             owned[id]["count"] = 1;
             owned[id]["differenceSinceLastSync"] = i % 3 + 1;
         }
+        // The statistics live as long as the process: the events of earlier runs go first, or
+        // each run of the benchmark would send 1,000 more.
         Ombrel::CorvixNet_Statistics* statistics = Ombrel::CorvixNet_Statistics::GetInstance();
+        statistics->GetStatistics()->GetRef("statistics") = Json::Value();
         for (int i = 0; i < 1000; ++i)
             statistics->CreateEvent("ITEM" + std::to_string(i % 200), Ombrel::IMPRESSION);
     }

@@ -55,4 +55,22 @@ namespace
         }
     }
     BENCHMARK(BM_TitleColumnFrame);
+
+    // The same frame's own work only: the column's update and its drawing queued into the
+    // draw queue and the 2D system, which the next frame's start empties unflushed. What the
+    // frame above spends beyond this is the GL driver's (llvmpipe's vertex work, the clear
+    // and the swap on the main thread).
+    void BM_TitleColumnUpdateAndQueue(benchmark::State& state)
+    {
+        ButtonFrame* frame = TitleColumnBenchFrame();
+        for (auto _ : state)
+        {
+            Ombrel::Simple2DSystem::StartFrame();
+            game_work.pBatch->Begin();
+            frame->Update();
+            frame->Draw();
+            game_work.pBatch->Draw();
+        }
+    }
+    BENCHMARK(BM_TitleColumnUpdateAndQueue);
 }

@@ -296,10 +296,10 @@ namespace Ombrel
             return value;
         };
 
-        Json::Value device(Json::objectValue);
-        if (m_device)
-            m_device->GetAllForSyncUp(device);
-        add("device", device);
+        // Whole documents are written from where they are held rather than copied first: the
+        // statistics hold every recorded event.
+        const Json::Value noDocument(Json::objectValue);
+        add("device", m_device ? m_device->GetRootRef() : noDocument);
         Json::Value userRecord(Json::objectValue);
         user->GetSyncUpChanges(userRecord);
         add("user", userRecord);
@@ -374,9 +374,7 @@ namespace Ombrel
         // stamp stands for it.
         add("communityStats", timeStamp(m_paymentProviders));
         add("productSettings", timeStamp(m_productSettings));
-        Json::Value statistics(Json::objectValue);
-        CorvixNet_Statistics::GetInstance()->GetStatistics()->GetAllForSyncUp(statistics);
-        add("statistics", statistics);
+        add("statistics", CorvixNet_Statistics::GetInstance()->GetStatistics()->GetRootRef());
         text += "}\n";
         return text;
     }

@@ -18,23 +18,76 @@ static char DecodeCharSection(char encodedChar)
     return 0;
 }
 
+namespace
+{
+
+// What becomes of each byte when encoding.
+enum EncodedAs : unsigned char
+{
+    ENCODED_KEPT,
+    ENCODED_SEPARATOR, // kept unless separators are encoded
+    ENCODED_PLUS,
+    ENCODED_ESCAPE
+};
+
+struct EncodingTable
+{
+    unsigned char as[256];
+    EncodingTable()
+    {
+        for (int c = 0; c < 256; ++c)
+        {
+            if (IsUnreserved((unsigned char)c))
+                as[c] = ENCODED_KEPT;
+            else if (c == '&' || c == '=')
+                as[c] = ENCODED_SEPARATOR;
+            else if (c == ' ')
+                as[c] = ENCODED_PLUS;
+            else
+                as[c] = ENCODED_ESCAPE;
+        }
+    }
+};
+
+const EncodingTable s_encoding;
+
+} // namespace
+
 const char* Url::Encode(const char* decodedUrl, std::string& encodedUrl, bool encodeSeparators)
 {
     static const char hex[] = "0123456789ABCDEF";
-    encodedUrl.clear();
-    encodedUrl.reserve(32);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(decodedUrl); *p; ++p)
+    // Separators count as escapes when they are encoded.
+    const unsigned char separator = encodeSeparators ? ENCODED_ESCAPE : ENCODED_KEPT;
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(decodedUrl);
+    // The exact length first, so that the text is written in place in one allocation.
+    size_t length = 0;
+    const unsigned char* p = in;
+    for (; *p; ++p)
     {
-        const unsigned char c = *p;
-        if (IsUnreserved(c) || (!encodeSeparators && (c == '&' || c == '=')))
-            encodedUrl += (char)c;
-        else if (c == ' ')
-            encodedUrl += '+';
+        unsigned char as = s_encoding.as[*p];
+        if (as == ENCODED_SEPARATOR)
+            as = separator;
+        length += as == ENCODED_ESCAPE ? 3 : 1;
+    }
+    encodedUrl.clear();
+    encodedUrl.resize(length);
+    char* out = &encodedUrl[0];
+    for (; in != p; ++in)
+    {
+        const unsigned char c = *in;
+        unsigned char as = s_encoding.as[c];
+        if (as == ENCODED_SEPARATOR)
+            as = separator;
+        if (as == ENCODED_KEPT)
+            *out++ = (char)c;
+        else if (as == ENCODED_PLUS)
+            *out++ = '+';
         else
         {
-            encodedUrl += '%';
-            encodedUrl += hex[c >> 4];
-            encodedUrl += hex[c & 0x0F];
+            out[0] = '%';
+            out[1] = hex[c >> 4];
+            out[2] = hex[c & 0x0F];
+            out += 3;
         }
     }
     return encodedUrl.c_str();

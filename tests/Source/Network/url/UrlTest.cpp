@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 using Ombrel::Url;
@@ -80,6 +81,48 @@ TEST(UrlTest, EncodedTextDecodesBack)
         std::string encoded, decoded;
         Url::Decode(Url::Encode(text, encoded, true), decoded);
         EXPECT_EQ(decoded, text);
+    }
+}
+
+// The encoder as it was first written, one byte at a time: the faster one must give the same
+// text for every input.
+std::string ReferenceEncode(const std::string& text, bool encodeSeparators)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text)
+    {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '*' || c == '-' || c == '.' || c == '_';
+        if (unreserved || (!encodeSeparators && (c == '&' || c == '=')))
+            out += (char)c;
+        else if (c == ' ')
+            out += '+';
+        else
+        {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+TEST(UrlTest, EncodeMatchesTheByteByByteEncoderOverRandomTexts)
+{
+    std::mt19937 random(20);
+    for (int round = 0; round < 400; ++round)
+    {
+        // Every byte but the terminating zero, and texts weighted towards Base64's alphabet.
+        std::string text(random() % 300, 'a');
+        const bool base64 = round % 2 == 0;
+        static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= &";
+        for (char& c : text)
+            c = base64 ? alphabet[random() % (sizeof alphabet - 1)] : (char)(1 + random() % 255);
+        const bool separators = round % 3 == 0;
+        std::string encoded = "previous content";
+        Url::Encode(text.c_str(), encoded, separators);
+        ASSERT_EQ(encoded, ReferenceEncode(text, separators)) << round;
     }
 }
 
