@@ -104,6 +104,8 @@ namespace
             game_work.pPlayer = nullptr;
             game_work.pLevel = nullptr;
             game_work.pTaskManager = nullptr;
+            // Again for every test: other tests of the program set up file systems of their own.
+            SoundTest::RegisterFileSystems(SpriteTest::Folder());
             game_work.pSound = new GameSound(SpriteTest::NumberedSoundTable());
         }
         void TearDown() override
