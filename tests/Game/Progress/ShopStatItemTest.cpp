@@ -331,3 +331,34 @@ TEST_F(StatisticsPage, TheButtonCallbacksReachOnlyTheLiveProfile)
     }
     EXPECT_EQ(ShopProfileItem::curProfile, nullptr) << "cleared by the profile it pointed at";
 }
+
+TEST_F(StatisticsPage, ATouchHighlightsTheBadgeUnderItAndASecondTouchClearsIt)
+{
+    Collected({1, 2, 3});
+    ShopProfileItem profile(&m_shop);
+    profile.LoadContent();
+    Game& game = *Game::GetInstance();
+    _Vector2<float> at(10.0f, 20.0f);
+    profile.Update(game, nullptr, 0, &at);
+    const std::vector<MissionBadge*>& badges = profile.GetBadges();
+    ASSERT_EQ(badges.size(), 3u);
+    const _Vector2<float> origin = at + profile.GetMedalOffset();
+    auto states = [&] {
+        std::vector<int> s;
+        for (MissionBadge* badge : badges)
+            s.push_back(badge->GetState());
+        return s;
+    };
+    const int N = MissionBadge::BADGE_STATE_NORMAL, H = MissionBadge::BADGE_STATE_HIGHLIGHTED,
+              D = MissionBadge::BADGE_STATE_DIMMED;
+
+    EXPECT_FALSE(profile.InputUpdate(game, origin + badges[1]->GetPosition()));
+    EXPECT_EQ(states(), (std::vector<int>{D, H, D}));
+    EXPECT_EQ(profile.SelectBadgeAtPosition(origin + badges[2]->GetPosition()), badges[2]) << "the highlight moves";
+    EXPECT_EQ(states(), (std::vector<int>{D, D, H}));
+    EXPECT_EQ(profile.SelectBadgeAtPosition(origin + badges[2]->GetPosition()), nullptr);
+    EXPECT_EQ(states(), (std::vector<int>{N, N, N})) << "the highlighted one again: all back to normal";
+    profile.SelectBadgeAtPosition(origin + badges[0]->GetPosition());
+    EXPECT_EQ(profile.SelectBadgeAtPosition(origin + _Vector2<float>(0.0f, 200.0f)), nullptr);
+    EXPECT_EQ(states(), (std::vector<int>{N, N, N})) << "a touch beside the badges";
+}
