@@ -84,16 +84,18 @@ bool ShopProfileItem::EarnedOrderCalled()
 
 void ShopProfileItem::AscendingOrder()
 {
-    m_earnedOrder = false;
-    m_targetHeight = m_ascendingHeight;
-    for (MissionBadge* badge : m_badges)
-        badge->SetDrawOrder(m_earnedOrder);
+    SetOrder(false);
 }
 
 void ShopProfileItem::EarnedOrder()
 {
-    m_earnedOrder = true;
-    m_targetHeight = m_earnedHeight;
+    SetOrder(true);
+}
+
+void ShopProfileItem::SetOrder(bool earned)
+{
+    m_earnedOrder = earned;
+    m_targetHeight = earned ? m_earnedHeight : m_ascendingHeight;
     for (MissionBadge* badge : m_badges)
         badge->SetDrawOrder(m_earnedOrder);
 }

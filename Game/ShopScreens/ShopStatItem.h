@@ -136,6 +136,8 @@ public:
 
 private:
     bool HighLevelMedal() const;
+    // Switches the badges to the order and the block to its height; both ease there.
+    void SetOrder(bool earned);
     // Where the two order buttons go: either side of the block, above the badge grid.
     void PlaceButtons();
 
