@@ -73,6 +73,8 @@ public:
     void SetAscendingPosition(const _Vector2<float>& position) { m_ascendingPosition = position; }
     void SetEarnedPosition(const _Vector2<float>& position) { m_earnedPosition = position; }
     void SetDepth(s32 depth) { m_depth = depth; }
+    // Which order the badge is in, without a move: for a grid laid out where it stands.
+    void SetEarnedOrderFlag(bool earned) { m_earnedOrder = earned; }
 
 private:
     MissionBadge(const MissionBadge&);

@@ -143,6 +143,8 @@ public:
     // The description with its one "%i" or "%d" replaced by count; "%%" gives "%", any
     // other "%" stays as written (a description may come from the service's catalogue).
     static void FormatDescription(char* out, size_t size, const char* format, int count);
+    // A box for the shared description: font size 9, 40 high, three lines, shadowed.
+    static Ombrel::BakedStringBox* NewDescriptionBox(int width);
 
     static Ombrel::Texture2DPtr pBackingLight;
     static Ombrel::Texture2DPtr pBackingDark;

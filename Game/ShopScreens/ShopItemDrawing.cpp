@@ -94,6 +94,11 @@ namespace
     }
 }
 
+Ombrel::BakedStringBox* ShopItem::NewDescriptionBox(int width)
+{
+    return ShopMakeDescription(width);
+}
+
 void ShopItem::LoadTextures()
 {
     ShopLoadShared(pBackingLight, "textures/menus/shop/itemsButtonLighter.tex");
