@@ -221,6 +221,22 @@ namespace Ombrel
                 entry.second.Rebind(to);
             to->SetAnimations(animations);
         }
+
+        // A new page of a paging container: its animations and clipping, or null when the
+        // container is missing or the component cannot be made as that kind.
+        template <class T>
+        T* AddPageEntry(Component* container, const char* type, const AsciiString& id, const char* clip)
+        {
+            if (!container)
+                return nullptr;
+            Component* created = UI()->CreateComponent(container, type, id);
+            T* entry = created ? created->TryConvertTo<T>() : nullptr;
+            if (!entry)
+                return nullptr;
+            CopyAnimations(container, entry);
+            entry->SetClipBehaviour(clip);
+            return entry;
+        }
     }
 
     void EatInput(Component*, const Vector2&, bool& handled) { handled = true; }
@@ -1057,15 +1073,8 @@ namespace Ombrel
 
     ComponentTexture* CorvixNet_GUI::AddPromotionalEntry(const AsciiString& id)
     {
-        if (!promotionalTool)
-            return nullptr;
-        Component* created = UI()->CreateComponent(promotionalTool, "ComponentTexture", id);
-        ComponentTexture* item = created ? created->TryConvertTo<ComponentTexture>() : nullptr;
-        if (!item)
-            return nullptr;
-        CopyAnimations(promotionalTool, item);
-        item->SetClipBehaviour(":.LoginLayout.ContentNest.Boxnest.PromotionalTool");
-        return item;
+        return AddPageEntry<ComponentTexture>(promotionalTool, "ComponentTexture", id,
+                                              ":.LoginLayout.ContentNest.Boxnest.PromotionalTool");
     }
 
     namespace
@@ -1100,15 +1109,7 @@ namespace Ombrel
 
     ComponentButton* CorvixNet_GUI::AddGameEntry(const AsciiString& id, const char* clip)
     {
-        if (!moreGamesContainer)
-            return nullptr;
-        Component* created = UI()->CreateComponent(moreGamesContainer, "ComponentButton", id);
-        ComponentButton* entry = created ? created->TryConvertTo<ComponentButton>() : nullptr;
-        if (!entry)
-            return nullptr;
-        CopyAnimations(moreGamesContainer, entry);
-        entry->SetClipBehaviour(clip);
-        return entry;
+        return AddPageEntry<ComponentButton>(moreGamesContainer, "ComponentButton", id, clip);
     }
 
     namespace
