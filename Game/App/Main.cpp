@@ -240,8 +240,8 @@ namespace
                 device->ButtonPressed(Ombrel::TK_Touch16, Ombrel::INPUT_EVENT_RELEASED, 1.0f, 0, 0);
             return;
         }
-        // "results": the results task (5), which nothing of the game reaches yet after the
-        // mission results board.
+        // "results": straight to the results task (5), without the run's end and the mission
+        // results board that lead there in play.
         if (path == "results")
         {
             if (game_work.pTaskManager)
