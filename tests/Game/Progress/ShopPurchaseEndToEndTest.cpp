@@ -135,7 +135,9 @@ namespace
 
 TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHat)
 {
-    const std::string script = ShopRunTap(20, 40.0f, 290.0f) + ShopRunTap(40, 60.0f, 108.0f) +
+    // The column's tab in the top right corner, then the open column's shop button.
+    const std::string script = ShopRunTap(20, 471.0f, 15.0f) + ShopRunTap(30, 409.0f, 25.0f) +
+                               ShopRunTap(40, 60.0f, 108.0f) +
                                ShopRunTap(50, 233.0f, 76.0f) + ShopRunTap(62, 407.5f, 124.0f);
     std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 90);
     const int shop = FirstFrame(trace, "task", 7.0);
