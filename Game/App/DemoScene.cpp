@@ -228,6 +228,8 @@ void DemoScene::Draw(Game& game)
     };
     Ombrel::Texture2DPtr none;
 
+    // The scene's bottom strip is its own: it covers the title's start prompt there.
+    S2D::DrawSprite(none, At(240, 25), _Vector2<float>(480, 50), Colour(0, 0, 0, 255));
     // Opaque sprites covering each other by recording order, translucent ones blended over
     // and hidden under later opaque ones, UV sub-rectangles (one mirrored), a texel-exact
     // UV window, a rotated bar and a triangle list.
