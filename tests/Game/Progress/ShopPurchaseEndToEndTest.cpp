@@ -34,6 +34,12 @@ namespace
                "\n";
     }
 
+    // The column's tab in the title's top right corner, then the open column's shop button.
+    std::string ColumnShopTaps()
+    {
+        return ShopRunTap(20, 471.0f, 15.0f) + ShopRunTap(30, 409.0f, 25.0f);
+    }
+
     // The throw-away key pair of the service's local documents.
     const char* const SHOP_E2E_KEY = "Hs6tQ1wE9rN3yU5i";
     const char* const SHOP_E2E_IV = "pL4kJ7gD2sA8zX0c";
@@ -135,9 +141,7 @@ namespace
 
 TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHat)
 {
-    // The column's tab in the top right corner, then the open column's shop button.
-    const std::string script = ShopRunTap(20, 471.0f, 15.0f) + ShopRunTap(30, 409.0f, 25.0f) +
-                               ShopRunTap(40, 60.0f, 108.0f) +
+    const std::string script = ColumnShopTaps() + ShopRunTap(40, 60.0f, 108.0f) +
                                ShopRunTap(50, 233.0f, 76.0f) + ShopRunTap(62, 407.5f, 124.0f);
     std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 90);
     const int shop = FirstFrame(trace, "task", 7.0);
@@ -171,7 +175,7 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHat)
 
     // The next start: the balance that is left, and in the fashion tab the top hat owned, worn
     // and without its price.
-    trace = RunShop(ShopRunTap(20, 40.0f, 290.0f) + ShopRunTap(40, 60.0f, 108.0f), 56);
+    trace = RunShop(ColumnShopTaps() + ShopRunTap(40, 60.0f, 108.0f), 56);
     const int again = FirstFrame(trace, "task", 7.0);
     ASSERT_GT(again, 20);
     EXPECT_EQ(FirstFrame(trace, "shopcoins", 900.0), again + 5) << "the next start keeps the balance";
