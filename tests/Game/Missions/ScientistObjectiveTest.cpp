@@ -347,16 +347,16 @@ TEST_F(SignMissions, TheCountIsSavedAndTheTargetCompletes)
 {
     MISSION_INFORMATION info = MissionTest::Definition("TOUCH_SIGN", "2");
     TouchObjective objective(&info);
-    objective.UpdateAtPoint(_Vector2<float>(92.0f, -120.0f));
+    objective.UpdateAtPoint(_Vector2<float>(-208.0f, -120.0f));
     const std::vector<u8> bytes = SavedBytes(objective, "sign_record.dat");
     ASSERT_EQ(bytes.size(), MissionObjective::SAVE_RECORD_SIZE + TouchObjective::SAVE_RECORD_SIZE);
     EXPECT_EQ(std::vector<u8>(bytes.end() - 8, bytes.end()), (std::vector<u8>{2, 0, 0, 0, 1, 0, 0, 0}));
     TouchObjective loaded(&info);
     ASSERT_TRUE(SpriteTest::LoadRecord("sign_record.dat", loaded));
-    loaded.UpdateAtPoint(_Vector2<float>(92.0f, -120.0f));
+    loaded.UpdateAtPoint(_Vector2<float>(-208.0f, -120.0f));
     EXPECT_TRUE(loaded.IsComplete());
     MISSION_INFORMATION other = MissionTest::Definition("TOUCH_ALARM", "1");
     TouchObjective wrongKind(&other);
-    wrongKind.UpdateAtPoint(_Vector2<float>(92.0f, -120.0f));
+    wrongKind.UpdateAtPoint(_Vector2<float>(-208.0f, -120.0f));
     EXPECT_EQ(wrongKind.GetCount(), 0);
 }
