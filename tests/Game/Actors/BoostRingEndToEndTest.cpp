@@ -27,9 +27,10 @@ TEST_F(BoostRingEndToEnd, TheGeneratorComesFromThirtyMetresFiresThreeRingsOnTime
                                       "</boost_ring_file></b>");
     ASSERT_TRUE(EquipGadget("PERK_BOOST_MACHINE01"));
     // A tap starts the run; the player runs on the floor until a finger held from frame 519
-    // lifts it through the first ring.
-    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n519 touch down 0 500 300\n");
-    const int frames = 820;
+    // lifts it through the first ring (both later by the title's launch and the intro).
+    const int d = SkarvelRun::TITLE_LEVEL_DELAY;
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n" + std::to_string(519 + d) + " touch down 0 500 300\n");
+    const int frames = 820 + d;
     ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(BOOST_E2E_DATE) + " --frames " +
                   std::to_string(frames) + " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),
               0)

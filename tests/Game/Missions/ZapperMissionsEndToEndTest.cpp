@@ -16,10 +16,15 @@
 namespace
 {
     // The rise starts after the first pass; the captures hold the first zapper on screen
-    // before it and the second on its way after it.
-    const int ZAPPER_E2E_RISE = 202, ZAPPER_E2E_FALL = 245, ZAPPER_E2E_LAST = 262;
-    const int ZAPPER_E2E_BEFORE = 178, ZAPPER_E2E_AFTER_FROM = 208, ZAPPER_E2E_AFTER_TO = 216;
-    const char* const ZAPPER_E2E_CAPTURE = "178,208-216";
+    // before it and the second on its way after it. All come later by the title's level delay.
+    const int ZAPPER_E2E_D = SkarvelRun::TITLE_LEVEL_DELAY;
+    const int ZAPPER_E2E_RISE = 202 + ZAPPER_E2E_D, ZAPPER_E2E_FALL = 245 + ZAPPER_E2E_D,
+              ZAPPER_E2E_LAST = 262 + ZAPPER_E2E_D;
+    const int ZAPPER_E2E_BEFORE = 178 + ZAPPER_E2E_D, ZAPPER_E2E_AFTER_FROM = 208 + ZAPPER_E2E_D,
+              ZAPPER_E2E_AFTER_TO = 216 + ZAPPER_E2E_D;
+    const std::string ZAPPER_E2E_CAPTURE = std::to_string(ZAPPER_E2E_BEFORE) + "," +
+                                           std::to_string(ZAPPER_E2E_AFTER_FROM) + "-" +
+                                           std::to_string(ZAPPER_E2E_AFTER_TO);
 
     class ZapperMissionsEndToEnd : public SkarvelRun::Fixture
     {
