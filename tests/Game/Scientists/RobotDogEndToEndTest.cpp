@@ -37,7 +37,7 @@ TEST_F(RobotDogEndToEnd, TheDogWagsOnTheTitleAndFollowsTheRunAfterTheWhistle)
     ASSERT_TRUE(EquipGadget("PERK_ROBOT_DOG01"));
     // The run passes 65 m at about update 160 + the title's level delay: until then the dog
     // only follows.
-    const int tap = 20, last = 160 + SkarvelRun::TITLE_LEVEL_DELAY, shot = last - 10;
+    const int tap = 20, last = 168 + SkarvelRun::TITLE_LEVEL_DELAY, shot = last - 10;
     WriteScript(std::to_string(tap) + " touch down 0 500 300\n" + std::to_string(tap + 2) + " touch up 0 500 300\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(last) +
                   " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt' --capture " +

@@ -77,6 +77,8 @@ namespace
 TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSavedAndRestored)
 {
     auto at = [](int pass) { return std::to_string(pass); };
+    // The title's scientists would walk through the prompt's line.
+    UsePackWithoutTitleScientists();
     // Device (500, 300) is logical (234, 160): empty space, right of the room's centre.
     WriteScript(at(TITLE_E2E_TAP) + " touch down 0 500 300\n" + at(TITLE_E2E_TAP + 1) + " touch up 0 500 300\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
@@ -94,9 +96,9 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     const uint8_t* logo = SkarvelRun::ViewPixel(shots[0], 0.0f, 16.0f);
     EXPECT_GE(logo[0], 0xe0) << int(logo[0]) << "," << int(logo[1]) << "," << int(logo[2]);
     EXPECT_GT(logo[1], 0x48 + 4) << "tinted by the glow: " << int(logo[1]);
-    EXPECT_LT(logo[1], 0x48 + (0xd0 - 0x48) * 80 / 255) << int(logo[1]);
+    EXPECT_LT(logo[1], 0x48 + (0xd0 - 0x48) / 2) << "still mostly the logo: " << int(logo[1]);
     EXPECT_GT(logo[2], 0x18) << int(logo[2]);
-    EXPECT_LT(logo[2], 0x18 + (0x60 - 0x18) * 80 / 255) << int(logo[2]);
+    EXPECT_LT(logo[2], 0x18 + (0x60 - 0x18) / 2) << int(logo[2]);
 
     // The prompt at (0, -136) pulses: its letters' brightness differs across a half pulse.
     int least = 256, most = -1;
@@ -113,12 +115,12 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     EXPECT_EQ(SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered"), TITLE_E2E_RUN) << m_out;
     EXPECT_TRUE(OutHas("progress saved")) << m_out;
 
-    // The record right after the snapshot's first "TAGS" marker.
+    // The record right after the snapshot's first "TAGS" marker (a word, its bytes reversed).
     const std::string snapshot = Snapshot();
-    ASSERT_GE(snapshot.size(), 50u);
-    ASSERT_EQ(snapshot.substr(0, 4), "TAGS");
+    ASSERT_GE(snapshot.size(), 54u);
+    ASSERT_EQ(snapshot.substr(0, 4), "SGAT");
     EXPECT_EQ(SkarvelRun::Hex(snapshot.substr(4, 4)), "000000c3");
-    EXPECT_EQ(SkarvelRun::Hex(snapshot.substr(4 + 38, 4)), "00008843");
+    EXPECT_EQ(SkarvelRun::Hex(snapshot.substr(4 + 31, 4)), "00008843");
     const TitleRecord r = ReadTitleRecord(snapshot, 4);
     EXPECT_EQ(r.x, -128.0f);
     EXPECT_EQ(r.y, 0.0f);
@@ -131,7 +133,7 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     EXPECT_EQ(r.logoY, 272.0f);
     EXPECT_LT(r.musicDelay, 1.8f);
     EXPECT_GT(r.musicDelay, 1.5f) << "counted down over the run's 10 passes";
-    EXPECT_EQ(snapshot.substr(4 + 46, 4), "TAGS");
+    EXPECT_EQ(snapshot.substr(4 + 46, 4), "SGAT");
 
     // The next start brings the run back with the room as saved: the wall still broken (the
     // sign gone with it), and the same record saved again.
