@@ -72,6 +72,19 @@ namespace
         EXPECT_EQ(p - at, 46u);
         return r;
     }
+
+    // The room a launch leaves: placed at minus the level's offset, still drawn but without
+    // focus, the wall broken, the alarm on, the logo flown off.
+    void ExpectLaunchedRoom(const TitleRecord& r)
+    {
+        EXPECT_EQ(r.x, -128.0f);
+        EXPECT_EQ(r.y, 0.0f);
+        EXPECT_EQ(r.onScreen, 1);
+        EXPECT_EQ(r.focus, 0);
+        EXPECT_EQ(r.wallBroken, 1);
+        EXPECT_EQ(r.alarm, 1);
+        EXPECT_EQ(r.logoY, 272.0f);
+    }
 }
 
 TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSavedAndRestored)
@@ -122,15 +135,9 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     EXPECT_EQ(SkarvelRun::Hex(snapshot.substr(4, 4)), "000000c3");
     EXPECT_EQ(SkarvelRun::Hex(snapshot.substr(4 + 31, 4)), "00008843");
     const TitleRecord r = ReadTitleRecord(snapshot, 4);
-    EXPECT_EQ(r.x, -128.0f);
-    EXPECT_EQ(r.y, 0.0f);
-    EXPECT_EQ(r.onScreen, 1);
-    EXPECT_EQ(r.focus, 0);
+    ExpectLaunchedRoom(r);
     EXPECT_EQ(r.launchTimer, 1.0f);
-    EXPECT_EQ(r.wallBroken, 1);
-    EXPECT_EQ(r.alarm, 1);
     EXPECT_EQ(r.launching, 0);
-    EXPECT_EQ(r.logoY, 272.0f);
     EXPECT_LT(r.musicDelay, 1.8f);
     EXPECT_GT(r.musicDelay, 1.5f) << "counted down over the run's 10 passes";
     EXPECT_EQ(snapshot.substr(4 + 46, 4), "SGAT");
@@ -146,11 +153,5 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back().Number("task"), 2.0);
     EXPECT_EQ(trace.back().fields.at("touchsign"), "-480,-320,32,32");
-    const TitleRecord again = ReadTitleRecord(Snapshot(), 4);
-    EXPECT_EQ(again.x, -128.0f);
-    EXPECT_EQ(again.onScreen, 1);
-    EXPECT_EQ(again.focus, 0);
-    EXPECT_EQ(again.wallBroken, 1);
-    EXPECT_EQ(again.alarm, 1);
-    EXPECT_EQ(again.logoY, 272.0f);
+    ExpectLaunchedRoom(ReadTitleRecord(Snapshot(), 4));
 }
