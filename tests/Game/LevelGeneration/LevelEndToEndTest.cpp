@@ -123,20 +123,34 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     EXPECT_EQ(levelStarts, 1);
 
     // Slot tokens come with spawn decisions: the first by the first decision past 400 m, and
-    // then one at the latest at the first decision more than 1000 m after the last, a gap
-    // of up to 50 m later.
-    std::vector<double> tokensAt;
+    // then one at the latest at the first decision more than 1000 m after the last (how far
+    // that is depends on the run's patterns: a decision waits for the last one's to clear).
+    std::vector<double> tokensAt, decisionsAt;
     for (size_t i = first + 1; i < trace.size(); ++i)
+    {
+        const bool decided = trace[i].Number("nextspawnx") != trace[i - 1].Number("nextspawnx");
+        if (decided)
+            decisionsAt.push_back(trace[i].Number("distance"));
         if (trace[i].Actors(14) > trace[i - 1].Actors(14))
         {
-            EXPECT_NE(trace[i].Number("nextspawnx"), trace[i - 1].Number("nextspawnx")) << i;
+            EXPECT_TRUE(decided) << i;
             tokensAt.push_back(trace[i].Number("distance"));
         }
+    }
     ASSERT_GE(tokensAt.size(), 2u);
     EXPECT_LE(tokensAt[0], 450.0);
-    for (size_t i = 1; i < tokensAt.size(); ++i)
-        EXPECT_LE(tokensAt[i] - tokensAt[i - 1], 1050.0) << i;
-    EXPECT_LE(trace.back().Number("distance") - tokensAt.back(), 1050.0);
+    // No decision more than 1000 m (and a metre for the rounding) past a token without a new
+    // token by then.
+    for (size_t i = 0; i < tokensAt.size(); ++i)
+    {
+        const double next = i + 1 < tokensAt.size() ? tokensAt[i + 1] : 1e9;
+        for (double at : decisionsAt)
+            if (at > tokensAt[i] + 1001.0)
+            {
+                EXPECT_LE(next, at) << "token " << i << " at " << tokensAt[i] << " m, a decision at " << at << " m";
+                break;
+            }
+    }
     ASSERT_GT(types.size(), 8u);
     EXPECT_EQ(types[0], 0.0);
     for (size_t i = 1; i < types.size(); ++i)
