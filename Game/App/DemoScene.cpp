@@ -77,8 +77,12 @@ namespace
     }
 }
 
+bool DemoScene::s_enabled = false;
+
 void DemoScene::Load()
 {
+    if (!s_enabled)
+        return;
     s_gridTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/grid_2x2.tex");
     s_ringTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/texel_ring.tex");
     std::printf("game: textures %s\n", s_gridTexture && s_ringTexture ? "loaded" : "missing");
@@ -158,6 +162,8 @@ void DemoScene::LogTouches(int update)
 
 void DemoScene::Update(Game& game)
 {
+    if (!s_enabled)
+        return;
     if (s_sprite)
     {
         if (!s_spriteStarted)
@@ -204,12 +210,16 @@ void DemoScene::Update(Game& game)
 
 void DemoScene::Queue(Game&)
 {
+    if (!s_enabled)
+        return;
     if (s_sprite)
         s_sprite->Draw(SPRITE_AT, 0.0f, Colour::White, _Vector2<float>(1.0f, 1.0f), false);
 }
 
 void DemoScene::Draw(Game& game)
 {
+    if (!s_enabled)
+        return;
     typedef Ombrel::Simple2DSystem S2D;
     static const Ombrel::QUADCUSTOMVERTEX triangle[3] = {
         {330, 40, 0, 0, 0, 1, 0xFF00FFFFu, 0, 0},
@@ -218,6 +228,8 @@ void DemoScene::Draw(Game& game)
     };
     Ombrel::Texture2DPtr none;
 
+    // The scene's bottom strip is its own: it covers the title's start prompt there.
+    S2D::DrawSprite(none, At(240, 25), _Vector2<float>(480, 50), Colour(0, 0, 0, 255));
     // Opaque sprites covering each other by recording order, translucent ones blended over
     // and hidden under later opaque ones, UV sub-rectangles (one mirrored), a texel-exact
     // UV window, a rotated bar and a triangle list.

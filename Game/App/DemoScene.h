@@ -1,6 +1,6 @@
 #pragma once
-// The platform shell's demonstration scene, kept on screen by the title task's stand-in
-// until the real title lands: the fixed 2D test scene (sprites, a triangle list and a text
+// The launcher's test scene (--demo-scene), drawn by the title task over the title room:
+// the fixed 2D test scene (sprites, a triangle list and a text
 // box in the game font), the test sprite file playing through the draw queue, a particle
 // fountain started every second, a bar that grows with the frames, a white square at every
 // down touch, a marker pop and a one-shot puff (textures/test/puff.xml) at every pressed
@@ -13,6 +13,10 @@ class Game;
 class DemoScene
 {
 public:
+    // Switched on by the launcher before the game starts; off, every call but LogTouches
+    // does nothing.
+    static void Enable() { s_enabled = true; }
+    static bool IsEnabled() { return s_enabled; }
     static void Load();
     static void Unload();
     // Reports the four touch slots after their update of this frame.
@@ -22,4 +26,7 @@ public:
     static void Queue(Game& game);
     // Inside the game's 2D frame (origin at the screen's centre, y up).
     static void Draw(Game& game);
+
+private:
+    static bool s_enabled;
 };

@@ -41,6 +41,7 @@
 #include "Game/Screens/FriendsLeaderboardPanel.h"
 #include "Game/Screens/ScreenShot.h"
 #include "Game/Screens/ButtonFrame.h"
+#include "Game/Screens/TitleMenu.h"
 #include "Game/Screens/NewsFeedView.h"
 #include "Game/Screens/MissionList.h"
 #include "Game/ShopScreens/Shop.h"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/App/DemoScene.h"
 #include "Game/App/Game.h"
 #include "Game/App/LauncherSlotVisit.h"
 #include "Game/App/GameWork.h"
@@ -76,7 +77,9 @@ namespace
                      "  --ui-screen NAME       also show the UI layout xml/screens/NAME.xml from the start\n"
                      "  --friend-score NAME:M  a friend's best distance of M metres in the friends list\n"
                      "  --slot-visit N         once the title shows, give the run N tokens and go to the slot\n"
-                     "                         machine as a death does; log each booked result and cash-in\n");
+                     "                         machine as a death does; log each booked result and cash-in\n"
+                     "  --demo-scene           draw the 2D test scene over the title (sprites, text box, model,\n"
+                     "                         fountain, tap effects and the fade corner)\n");
     }
 
     bool MakeFolders(const std::string& path)
@@ -484,6 +487,8 @@ int main(int argc, char** argv)
             LauncherSlotVisit::Arm(tokens);
             s_launcherSlotVisit = true;
         }
+        else if (arg == "--demo-scene")
+            DemoScene::Enable();
         else if (arg == "--help" || arg == "-h")
         {
             Usage(stdout);

@@ -23,17 +23,17 @@
 
 namespace
 {
-    bool s_demoSceneLoaded = false;
+    bool s_firstVisit = true;
 }
 
 void TitleGame::Enter(Game& game)
 {
     std::printf("task 1 (title) entered (update %d)\n", game.UpdateCount());
     std::fflush(stdout);
-    if (!s_demoSceneLoaded)
+    if (s_firstVisit)
     {
+        s_firstVisit = false;
         DemoScene::Load();
-        s_demoSceneLoaded = true;
         SynchroniseOnlineService("entering the title");
     }
     game_work.snapshotRefresh = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Task 1, the title: the title menu over the level. A return from the shop rebuilds the
-// player and the level. The platform shell's demonstration scene stays drawn over the title
-// until the title screens land. Its constructor runs during static initialisation, before
+// player and the level. The launcher's test scene draws over the title when it is switched
+// on. Its constructor runs during static initialisation, before
 // the game-state record exists, and must not read it.
 
 #include "Game/App/Singleton.h"

@@ -324,21 +324,3 @@ public:
 
 static_assert(sizeof(Level::LEVEL_STATE_INFO) == 180, "the level's snapshot record is 180 bytes");
 
-// The title menu's vorizuv stand follows the level's offsets; defined here, where the level
-// is known.
-#include "Game/App/GameWork.h"
-#include "Game/Screens/TitleMenu.h"
-
-inline _Vector2<float> TitleMenu::GetVorizuvPos() const
-{
-    _Vector2<float> offsets = game_work.pLevel ? game_work.pLevel->GetAllOffsets() : _Vector2<float>(0.0f, 0.0f);
-    return m_position + offsets + _Vector2<float>(-160.0f, -128.0f);
-}
-
-inline _Vector2<float> TitleMenu::GetTouchSignPos() const
-{
-    if (m_wallBroken)
-        return _Vector2<float>(-game_work.screenSize.x, -game_work.screenSize.y);
-    _Vector2<float> offsets = game_work.pLevel ? game_work.pLevel->GetAllOffsets() : _Vector2<float>(0.0f, 0.0f);
-    return m_position + offsets + _Vector2<float>(-208.0f, -120.0f);
-}

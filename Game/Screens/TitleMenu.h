@@ -1,257 +1,203 @@
 #pragma once
-// The least of the title menu that the game application needs until the title screens land:
-// its entry and retry (both request task 1), the active flag, and a title scene on which a
-// tap (released outside the fade corner of the top right) starts the player's intro; a
-// retry starts it at the first update. The room stands at (300, 0), so its vorizuv stand
-// lies right of the player's start; collecting the vorizuv, the level's scroll delay and the
-// player's start offset are only recorded. It owns the button column, which takes the
-// touches on its buttons and panels before a tap can start the run. The run leaves through
-// the room's wall, which bursts into debris in a cloud of dust. A shop button in the bottom
-// left corner opens the shop instead.
+// The title screen: props drawn in the level's first room (foreground panels, logo and glow,
+// table with gramophone and coffee cup, ceiling light and cones, alarm light, do-not-touch
+// sign, two gadget monitors, best-distance screen, lost-dog poster, vorizuv stand), the
+// pulsing start prompt and the menu's button column. A touch the column does not take
+// launches the run: the logo flies off and one second later the player starts its intro at
+// the wall, which bursts open. The room then scrolls away with the level and goes dark.
+//
+// Positions are logical, y up; the room origin is m_position plus the level's offsets.
 
-#include <cstring>
+#include <string>
 
-#include "Game/Actors/ActorManager.h"
 #include "Game/App/GameRect.h"
-#include "Game/App/GameWork.h"
-#include "Game/App/TaskManager.h"
-#include "Game/PlayerCharacter/Player.h"
-#include "Game/Screens/ButtonFrame.h"
-#include "Game/Sprites/PSPParticleManager.h"
-#include "Game/Vehicles/VehicleTeleporter.h"
-#include "Source/Display/Simple2DSystem.h"
-#include "Source/File/File.h"
-#include "Source/File/StringHash.h"
+#include "Game/Sprites/SpriteFile.h"
+#include "Source/Texture/Texture.h"
 #include "Source/Types/Types.h"
+#include "Source/Types/Vector2.h"
+
+class ButtonFrame;
+class Game;
+class ShopItem;
+
+namespace Ombrel
+{
+    class BakedStringBox;
+    class FancyBakedString;
+    class File;
+}
 
 class TitleMenu
 {
 public:
-    TitleMenu()
-        : m_active(false), m_retry(false), m_titleTexture(false), m_vorizuvCollected(false), m_wallBroken(false),
-          m_levelScrollDelay(0.0f), m_position(300.0f, 0.0f), m_playerStartOffset(0.0f, 0.0f),
-          m_buttonFrame(new ButtonFrame())
+    // One gadget monitor: its screen sprite and the brightness of the icon shown on it.
+    struct PERK_MONITORS
     {
-        for (bool& held : m_heldByFrame)
-            held = false;
-    }
-    ~TitleMenu() { delete m_buttonFrame; }
+        PERK_MONITORS() : brightness(0) {}
+        ~PERK_MONITORS() {}
 
-    void Enter(Game&)
-    {
-        m_active = true;
-        m_retry = false;
-        m_vorizuvCollected = false;
-        m_wallBroken = false;
-        if (m_buttonFrame)
-            m_buttonFrame->Reset();
-        if (game_work.pTaskManager)
-            game_work.pTaskManager->SetTask(1);
-    }
-    void Retry(Game& game)
-    {
-        Enter(game);
-        m_retry = true;
-    }
-    bool IsActive() const { return m_active; }
-    bool IsFocus() const { return m_active; }
-    // True once the wall has burst at the start of a run from the title.
-    bool IsWallBroken() const { return m_wallBroken; }
-    // True while the button column is opening or open; false without one.
-    bool IsMenuOut() const { return m_buttonFrame && m_buttonFrame->IsMenuOut(); }
-    void Draw(Game&)
-    {
-        if (m_active && m_buttonFrame)
-            m_buttonFrame->Draw();
-    }
-    bool IsCollidingWithFrame(_Vector2<float> point) const
-    {
-        return m_buttonFrame && m_buttonFrame->IsCollidingWithFrame(point);
-    }
-    ButtonFrame* GetButtonFrame() const { return m_buttonFrame; }
-    void Close() { m_active = false; }
-    void LoadTitleTexture() { m_titleTexture = true; }
-    void UnloadTitleTexture() { m_titleTexture = false; }
-    bool HasTitleTexture() const { return m_titleTexture; }
+        SpriteFile sprite;
+        u8 brightness;
+    };
 
-    // The view position of the vorizuv stand: the room's position plus the level's offsets
-    // with shake, plus (-160, -128).
-    _Vector2<float> GetVorizuvPos() const;
+    // Icon brightness for the monitor sprite's frames 1 to 4.
+    static const u8 monitorIconBrightness[4];
+    // The record in the in-run save.
+    static constexpr u32 SAVE_RECORD_SIZE = 46;
+
+    TitleMenu();
+    ~TitleMenu();
+
+    void Update(Game& game);
+    void Draw(Game& game);
+    void DrawText();
+    void UpdateBestString();
+    void LoadVorizuv();
+    bool CollidingWithPlayer();
+    // The alarm light's 32 x 32 touch rectangle for the room's current place.
+    GameRect GetAlarmRect() const;
+
+    // A visit to the title, and an immediate new run.
+    void Enter(Game& game);
+    void Retry(Game& game);
+    // The title task's exit: the room stays drawn, focus and activity go.
+    void Close();
+    void StartBloom();
     void CollectVorizuv() { m_vorizuvCollected = true; }
+
+    // The stand's screen position and the size of its shown half.
+    _Vector2<float> GetVorizuvPos() const;
+    _Vector2<float> GetVorizuvScale() const;
+    // Far off screen once the wall is broken.
+    _Vector2<float> GetTouchSignPos() const;
+    _Vector2<float> GetTouchSignScale() const;
+
+    bool IsCollidingWithFrame(_Vector2<float> point) const;
+    bool IsMenuOut() const;
+    bool IsMenuInteractive() const { return m_focus && !m_launching && !m_wallBroken && !m_alarmRinging; }
+    bool IsActive() const { return m_active; }
+    bool IsFocus() const { return m_focus; }
+    bool IsWallBroken() const { return m_wallBroken; }
+    bool IsOnScreen() const { return m_onScreen; }
+    bool IsLaunching() const { return m_launching; }
+    bool IsAlarmRinging() const { return m_alarmRinging; }
     bool IsVorizuvCollected() const { return m_vorizuvCollected; }
+    bool IsTouchAllowed() const { return m_touchAllowed; }
+    bool IsAlarmTouched() const { return m_alarmTouched; }
+    bool IsFlickerOn() const { return m_flickerOn; }
     void SetLevelScrollDelay(float seconds) { m_levelScrollDelay = seconds; }
     float GetLevelScrollDelay() const { return m_levelScrollDelay; }
     void SetPlayerStartOffset(_Vector2<float> offset) { m_playerStartOffset = offset; }
     _Vector2<float> GetPlayerStartOffset() const { return m_playerStartOffset; }
 
-    // The do-not-touch sign's centre, relative to the screen centre with y up: the room's
-    // position plus the level's offsets with shake, plus (-208, -120); far off screen once
-    // the wall is broken.
-    _Vector2<float> GetTouchSignPos() const;
-    // The sign texture's size, (0, 0) without it; loaded on first need, as the stand-in
-    // draws no sign.
-    _Vector2<float> GetTouchSignScale()
-    {
-        if (!m_touchSignLoaded)
-        {
-            m_touchSignLoaded = true;
-            m_touchSign = Ombrel::Simple2DSystem::LoadImage("textures/levels/Title/Objects/doNotTouchSign.tex");
-        }
-        if (!m_touchSign)
-            return _Vector2<float>(0.0f, 0.0f);
-        return _Vector2<float>(static_cast<float>(m_touchSign->GetWidth()), static_cast<float>(m_touchSign->GetHeight()));
-    }
+    ButtonFrame* GetButtonFrame() const { return m_buttonFrame; }
+    _Vector2<float> GetPosition() const { return m_position; }
+    float GetTitleY() const { return m_titleY; }
+    float GetTitleSpeed() const { return m_titleSpeed; }
+    float GetLaunchTimer() const { return m_launchTimer; }
+    float GetMusicDelay() const { return m_musicDelay; }
+    float GetFadeDelay() const { return m_fadeDelay; }
+    float GetPromptAngle() const { return m_promptAngle; }
+    float GetIdleAngle() const { return m_idleAngle; }
+    float GetBloomTimer() const { return m_bloomTimer; }
+    u8 GetBloomState() const { return m_bloomState; }
+    u8 GetTitleAlpha() const { return m_titleAlpha; }
+    u8 GetGlowAlpha() const { return m_glowAlpha; }
+    u8 GetFlickerAlpha() const { return m_flickerAlpha; }
+    // The start prompt's alpha for the current pulse phase.
+    u8 GetPromptAlpha() const;
+    // The logo's scale for a room scrolled to x on this screen.
+    static float TitleScale(float x);
+    const PERK_MONITORS& GetMonitor(int i) const { return m_perkMonitors[i]; }
+    // Sets the monitor's brightness from its sprite frame (frames 1 to 4; others keep it).
+    static void ApplyMonitorBrightness(PERK_MONITORS& monitor, u32 frame);
+    // The alpha of a gadget icon on a monitor of that brightness.
+    static u8 IconAlpha(u8 brightness) { return static_cast<u8>((brightness + 128) % 256); }
+    Ombrel::BakedStringBox* GetBestText() const { return m_bestText; }
+    Ombrel::FancyBakedString* GetStartPrompt() const { return m_startPrompt; }
+    bool HasTitleTexture() const { return static_cast<bool>(m_title); }
+    bool HasLostPoster() const { return static_cast<bool>(m_lostPoster); }
+    bool HasVorizuvStand() const { return static_cast<bool>(m_vorizuvStand); }
+    const std::string& GetVorizuvItem() const { return m_vorizuvItem; }
+    // The lost poster's file for the counter ("" for none).
+    static const char* LostPosterFile(int counter);
+    // The stand texture for an equipped vorizuv item (names compare exactly).
+    static const char* VorizuvStandFile(const std::string& item);
 
-    // The title's record in the run's snapshot: 46 bytes, packed, one write or read per
-    // field. The stand-in holds the room's position, the active flag (its on-screen and focus
-    // flags too), the wall and the vorizuv flags; the scene's other fields are written at their
-    // starting values and skipped on reading.
-    bool SaveState(Ombrel::File* file)
-    {
-        if (!file)
-            return false;
-        const u8 active = m_active ? 1 : 0;
-        const u8 collected = m_vorizuvCollected ? 1 : 0;
-        const u8 wall = m_wallBroken ? 1 : 0;
-        const u8 clear = 0;
-        const u8 flickerAlpha = 255;
-        const float zero = 0.0f;
-        const float titleY = 16.0f;
-        // Position, on-screen, focus, active; prompt, idle and launch timers; wall, alarm,
-        // vorizuv and launching flags; title speed and height, music delay; alarm touched,
-        // flicker on, flicker timer and alpha.
-        const void* fields[RECORD_FIELDS] = {&m_position.x, &m_position.y, &active, &active,    &active,
-                                             &zero,         &zero,         &zero,   &wall,      &clear,
-                                             &collected,    &clear,        &zero,   &titleY,    &zero,
-                                             &clear,        &clear,        &zero,   &flickerAlpha};
-        for (int i = 0; i < RECORD_FIELDS; ++i)
-            if (!file->Write(fields[i], FieldSize(i)))
-                return false;
-        return true;
-    }
-    // Fields read before a short read keep their new values.
-    bool LoadState(Ombrel::File* file, Game&)
-    {
-        if (!file)
-            return false;
-        for (int i = 0; i < RECORD_FIELDS; ++i)
-        {
-            u8 bytes[4] = {0, 0, 0, 0};
-            if (!file->Read(bytes, FieldSize(i)))
-                return false;
-            if (i == 0)
-                std::memcpy(&m_position.x, bytes, 4);
-            else if (i == 1)
-                std::memcpy(&m_position.y, bytes, 4);
-            else if (i == 4)
-                m_active = bytes[0] != 0;
-            else if (i == 8)
-                m_wallBroken = bytes[0] != 0;
-            else if (i == 10)
-                m_vorizuvCollected = bytes[0] != 0;
-        }
-        return true;
-    }
+    void LoadContent();
+    void UnloadContent();
+    void LoadTitleTexture();
+    void UnloadTitleTexture();
+    void LoadLostPoster();
+    ShopItem* GetPerkItem(int slot);
 
-    void Update(Game&)
-    {
-        if (!m_active || !game_work.pTaskManager || game_work.pTaskManager->GetTask() != 1)
-            return;
-        bool start = m_retry;
-        const GameRect corner(0, 440, 40, 480);
-        // A touch that went down on the column or while a panel was out belongs to them.
-        const bool frameBusy = m_buttonFrame && m_buttonFrame->IsFrameOut();
-        // The column claims the touches on it, its tab and its closing (and a while after).
-        const bool claimed = m_buttonFrame && m_buttonFrame->Update();
-        // The shop button, 64 x 40 around (40, 290): a touch that goes down on it opens the shop
-        // when it is released there, and never starts the run.
-        const GameRect shopButton(270, 8, 310, 72);
-        bool openShop = false;
-        for (int i = 0; i < 4; ++i)
-        {
-            const Touch& t = game_work.touch[i];
-            _Vector2<float> p = t.GetPosition();
-            const bool onShop = shopButton.PointInside(static_cast<long>(p.x), static_cast<long>(p.y));
-            if (t.IsPressed())
-            {
-                m_heldByFrame[i] =
-                    claimed || frameBusy || IsCollidingWithFrame(_Vector2<float>(p.x - game_work.screenSize.x / 2.0f,
-                                                                      game_work.screenSize.y / 2.0f - p.y));
-                m_heldByShop[i] = !m_heldByFrame[i] && onShop;
-            }
-            if (t.IsReleased() && m_heldByShop[i])
-                openShop = openShop || onShop;
-            else if (t.IsReleased() && !claimed && !m_heldByFrame[i] &&
-                     !corner.PointInside(static_cast<long>(p.x), static_cast<long>(p.y)))
-                start = true;
-            if (t.IsReleased())
-                m_heldByFrame[i] = m_heldByShop[i] = false;
-        }
-        if (openShop && !m_retry)
-        {
-            game_work.pTaskManager->SetTask(7);
-            return;
-        }
-        if (!start)
-            return;
-        game_work.cameFromTitle = !m_retry;
-        m_retry = false;
-        m_active = false;
-        m_wallBroken = true;
-        if (game_work.pPlayer)
-        {
-            game_work.pPlayer->StartIntroSequence();
-            // A free ride on the teleporter: the rider, already placed, arrives by teleporting
-            // in and the wall stays whole.
-            if (VehicleTeleporter* teleporter = dynamic_cast<VehicleTeleporter*>(game_work.pPlayer->GetVehicle()))
-            {
-                teleporter->VehicleStartTeleportIn();
-                m_wallBroken = false;
-            }
-        }
-        else
-            game_work.pTaskManager->SetTask(2);
-        if (m_wallBroken)
-            BreakWall();
-    }
-
-    // The wall's debris and its dust, placed from the room.
-    void BreakWall()
-    {
-        m_wallBroken = true;
-        if (PSPParticleEmitter* dust =
-                PSPParticleManager::GetInstance()->AddEmitter(StringHash("Dust_cloud"), nullptr, nullptr))
-            dust->m_position = m_position + _Vector2<float>(-256.0f, -106.0f);
-        if (Actor* wall = ActorManager::Instance()->Create(19))
-        {
-            wall->SetPosition(m_position + _Vector2<float>(-224.0f, -89.0f));
-            wall->Init(nullptr);
-        }
-    }
+    bool SaveState(Ombrel::File* file);
+    // Stops at the first short read; the fields read before keep their new values.
+    bool LoadState(Ombrel::File* file, Game& game);
 
 private:
-    enum
-    {
-        RECORD_FIELDS = 19
-    };
-    // The record's fields in order: floats and flags, 46 bytes in all.
-    static u32 FieldSize(int field)
-    {
-        static const u8 sizes[RECORD_FIELDS] = {4, 4, 1, 1, 1, 4, 4, 4, 1, 1, 1, 1, 4, 4, 4, 1, 1, 4, 1};
-        return sizes[field];
-    }
+    TitleMenu(const TitleMenu&);
+    TitleMenu& operator=(const TitleMenu&);
 
-    bool m_active;
-    bool m_retry;
-    bool m_titleTexture;
-    bool m_vorizuvCollected;
-    bool m_wallBroken;
-    float m_levelScrollDelay;
-    _Vector2<float> m_position;
-    _Vector2<float> m_playerStartOffset;
-    ButtonFrame* m_buttonFrame;
-    bool m_heldByFrame[4];
-    bool m_heldByShop[4] = {false, false, false, false};
-    bool m_touchSignLoaded = false;
+    // The room follows the level: placed once, in the first focused update or draw.
+    void PlaceRoom();
+    // The flicker of the light cones for a new visit.
+    void StartFlicker();
+    void UpdateLaunch();
+    void UpdateFocused();
+    void UpdateUnfocused();
+    void DrawRoom(const _Vector2<float>& origin);
+    void DrawLogo();
+    // A quad of the whole texture at its full size (or the given one) on the draw queue.
+    void Queue(int layer, Ombrel::Texture2DPtr& texture, const _Vector2<float>& at, Colour colour, float width,
+               float height, float u0 = 0.0f, float u1 = 1.0f);
+
+    Ombrel::Texture2DPtr m_foreground1;
+    Ombrel::Texture2DPtr m_foreground2;
+    Ombrel::Texture2DPtr m_wallHole;
+    Ombrel::Texture2DPtr m_title;
+    Ombrel::Texture2DPtr m_vorizuvStand;
+    Ombrel::Texture2DPtr m_light;
+    Ombrel::Texture2DPtr m_lightEffect2;
+    Ombrel::Texture2DPtr m_lightEffect;
     Ombrel::Texture2DPtr m_touchSign;
+    Ombrel::Texture2DPtr m_alarmLight;
+    Ombrel::Texture2DPtr m_titleGlow;
+    Ombrel::Texture2DPtr m_table;
+    Ombrel::Texture2DPtr m_lostPoster;
+    SpriteFile m_gramophone;
+    SpriteFile m_coffeeCup;
+    SpriteFile m_alarmGlow;
+    SpriteFile m_bestScreen;
+    PERK_MONITORS m_perkMonitors[2];
+    Ombrel::BakedStringBox* m_bestText;
+    Ombrel::FancyBakedString* m_startPrompt;
+    ButtonFrame* m_buttonFrame;
+    u8 m_glowAlpha;
+    u8 m_titleAlpha;
+    u8 m_bloomState;
+    u8 m_flickerAlpha;
+    float m_musicDelay;
+    float m_promptAngle;
+    float m_launchTimer;
+    float m_titleSpeed;
+    float m_titleY;
+    float m_idleAngle;
+    float m_fadeDelay;
+    float m_bloomTimer;
+    _Vector2<float> m_position;
+    bool m_launching;
+    bool m_wallBroken;
+    bool m_alarmRinging;
+    bool m_onScreen;
+    bool m_focus;
+    bool m_active;
+    bool m_vorizuvCollected;
+    bool m_touchAllowed;
+    bool m_alarmTouched;
+    bool m_flickerOn;
+    float m_flickerTimer;
+    float m_levelScrollDelay;
+    _Vector2<float> m_playerStartOffset;
+    std::string m_vorizuvItem;
 };

@@ -29,6 +29,33 @@ namespace SkarvelRun
     // keeps the caller's options after it (later options win). See Fixture::Run.
     inline const char* const GAME_ASAN_QUARANTINE = "ASAN_OPTIONS=\"quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}\" ";
 
+    // A tap pressed on the title's empty space in pass P (once its logo has faded in) launches
+    // the run: the logo flies off for a second and the run's task starts in pass
+    // P + 2 + TITLE_LAUNCH_DELAY. Tests that script a run count its passes from P + 2 and add
+    // this delay.
+    inline constexpr int TITLE_LAUNCH_DELAY = 59;
+    // The level then stands still through the character's intro, while the title is still
+    // active: it first moves in pass P + 2 + TITLE_LEVEL_DELAY. Tests that script what the
+    // level brings count from P + 2 and add this delay.
+    inline constexpr int TITLE_LEVEL_DELAY = 111;
+
+    // The script with the lines of pass `from` and after moved later by `by` passes: the
+    // title's tap stays where it is, the touches of the run follow it.
+    inline std::string AfterLaunch(const std::string& script, int from, int by = TITLE_LAUNCH_DELAY)
+    {
+        std::istringstream lines(script);
+        std::string out, line;
+        while (std::getline(lines, line))
+        {
+            const int pass = std::atoi(line.c_str());
+            const size_t space = line.find(' ');
+            if (pass >= from && space != std::string::npos)
+                line = std::to_string(pass + by) + line.substr(space);
+            out += line + '\n';
+        }
+        return out;
+    }
+
     inline std::string ReadAll(const std::string& path)
     {
         std::ifstream f(path);

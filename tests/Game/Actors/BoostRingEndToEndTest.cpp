@@ -26,10 +26,11 @@ TEST_F(BoostRingEndToEnd, TheGeneratorComesFromThirtyMetresFiresThreeRingsOnTime
     UsePackWith("xml/boostrings.xml", "<b><boost_ring_file><generator CURVE_MIN_AMPLITUDE='0' CURVE_MAX_AMPLITUDE='0'/>"
                                       "</boost_ring_file></b>");
     ASSERT_TRUE(EquipGadget("PERK_BOOST_MACHINE01"));
-    // A tap starts the run; the player runs on the floor until a finger held from frame 519
-    // lifts it through the first ring.
-    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n519 touch down 0 500 300\n");
-    const int frames = 820;
+    // A tap launches the run; the player runs on the floor until a finger held from frame 504
+    // (later by the title's launch and the intro) lifts it through the first ring.
+    const int d = SkarvelRun::TITLE_LEVEL_DELAY;
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n" + std::to_string(504 + d) + " touch down 0 500 300\n");
+    const int frames = 820 + d;
     ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(BOOST_E2E_DATE) + " --frames " +
                   std::to_string(frames) + " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),
               0)

@@ -27,9 +27,12 @@ namespace
 
 TEST_F(FriendMarkerEndToEnd, AFriendsMarkerStandsFromItsBandUntilItPassesTheLeftEdge)
 {
-    const int frames = 1300;
-    const int shot = 1100;
-    WriteScript("20 touch down 0 500 300\n22 touch up 0 500 300\n");
+    // The tap launches the run once the title's logo has faded in; the level starts moving in
+    // `start`.
+    const int start = 30 + 2 + SkarvelRun::TITLE_LEVEL_DELAY;
+    const int frames = start + 1277;
+    const int shot = start + 1077;
+    WriteScript("30 touch down 0 500 300\n32 touch up 0 500 300\n");
     // The run on foot must reach 600 m: no zappers.
     UsePackWithoutZappers();
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +

@@ -18,7 +18,9 @@ namespace
         int Run(const std::string& script, const std::string& options)
         {
             WriteScript(script);
-            return Fixture::Run("--headless --script '" + m_dir + "/script.txt' " + options);
+            // The title room's props would cover the test scene.
+            UsePackWithout({"textures/levels/title"});
+            return Fixture::Run("--headless --demo-scene --script '" + m_dir + "/script.txt' " + options);
         }
     };
 

@@ -81,20 +81,21 @@ namespace
 
 TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves)
 {
-    // Contact at the centre in pass 22 (released in update 24); once the flash of the run's
-    // start through the wall has faded, the pause button's corner at the top right in pass 47
-    // (released in update 49, the pause element passes the press on in update 50, the pause
-    // screen opens in update 51); the resume button (logical 363, 295) in pass 52, released
-    // in update 54, closes it in update 55. The title's scientists stay away: the floor
-    // sampled below must hold still between the last frame before the pause and a paused one.
+    // Contact at the centre in pass 22 launches the run, whose task starts in update
+    // 24 + d (d the title's launch delay); once the flash of the run's start through the wall
+    // has faded, the pause button's corner at the top right in pass 47 + d (released the next,
+    // the pause element passes the press on in update 50 + d, the pause screen opens in update
+    // 51 + d); the resume button (logical 363, 295) in pass 52 + d, released the next, closes
+    // it in update 55 + d. The title's scientists stay away: the floor sampled below must hold
+    // still between the last frame before the pause and a paused one.
+    const int d = SkarvelRun::TITLE_LAUNCH_DELAY;
+    auto at = [d](int pass) { return std::to_string(pass + d); };
     SkarvelRun::CopyPackWithoutTitleScientists(m_dir + "/run");
     int status = Run("22 touch down 0 512 300\n"
-                     "23 touch up 0 512 300\n"
-                     "47 touch down 0 994 26\n"
-                     "48 touch up 0 994 26\n"
-                     "52 touch down 0 774 553\n"
-                     "53 touch up 0 774 553\n",
-                     "--frames 60 --capture 10,18,50,53:'" + m_dir + "/cap'");
+                     "23 touch up 0 512 300\n" +
+                         at(47) + " touch down 0 994 26\n" + at(48) + " touch up 0 994 26\n" + at(52) +
+                         " touch down 0 774 553\n" + at(53) + " touch up 0 774 553\n",
+                     "--fixed-step --frames " + at(60) + " --capture 10,18," + at(50) + "," + at(53) + ":'" + m_dir + "/cap'");
     ASSERT_EQ(status, 0) << m_err;
 
     for (int stage = 0; stage < 58; ++stage)
@@ -110,10 +111,10 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     EXPECT_TRUE(Has("task 1 (title) entered (update 13)")) << m_out;
     // The touch slots only run once loading has ended in update 19.
     EXPECT_TRUE(Has("touch 0 pressed 240 160 (update 22)")) << m_out;
-    EXPECT_TRUE(Has("task 2 (play) entered (update 24)")) << m_out;
-    EXPECT_TRUE(Has("pause screen open (update 51)")) << m_out;
-    EXPECT_TRUE(Has("pause screen resume (update 55)")) << m_out;
-    EXPECT_TRUE(Has("game: end after 61 updates (exit), progress saved")) << m_out;
+    EXPECT_TRUE(Has("task 2 (play) entered (update " + at(24) + ")")) << m_out;
+    EXPECT_TRUE(Has("pause screen open (update " + at(51) + ")")) << m_out;
+    EXPECT_TRUE(Has("pause screen resume (update " + at(55) + ")")) << m_out;
+    EXPECT_TRUE(Has("game: end after " + at(61) + " updates (exit), progress saved")) << m_out;
     EXPECT_EQ(m_err.find("Error deleting file"), std::string::npos) << m_err;
 
     // The play task's 24 bytes were the current task's state when the game ended.
@@ -131,9 +132,9 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     // Frame 18 is the last loading frame, drawn with the bar full; update 19 ends loading.
     ASSERT_TRUE(Frame(18, loaded));
     EXPECT_NEAR(SkarvelRun::LogicalPixel(loaded, 240 + 60, 44.5f)[0], 122, 6);
-    // The run's scenery: plain in update 50, dimmed to a quarter while paused.
-    ASSERT_TRUE(Frame(53, paused));
-    ASSERT_TRUE(Frame(50, before));
+    // The run's scenery: plain in update 50 + d, dimmed to a quarter while paused.
+    ASSERT_TRUE(Frame(50 + d, before));
+    ASSERT_TRUE(Frame(53 + d, paused));
     const uint8_t* dim = SkarvelRun::LogicalPixel(paused, 470, 20);
     const uint8_t* plain = SkarvelRun::LogicalPixel(before, 470, 20);
     EXPECT_GT(plain[0] + plain[1] + plain[2], 60);

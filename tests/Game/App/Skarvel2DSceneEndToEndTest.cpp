@@ -65,7 +65,8 @@ TEST_F(Skarvel2DScene, CapturedFrameMatchesTheExpectedPicture)
 {
     // The title's scientists would walk through the black background checked below.
     UsePackWithoutTitleScientists();
-    ASSERT_EQ(Run("--headless --frames 21 --capture 'last:" + m_dir + "/cap'"), 0) << m_err;
+    UsePackWithout({"textures/levels/title"});
+    ASSERT_EQ(Run("--headless --demo-scene --frames 21 --capture 'last:" + m_dir + "/cap'"), 0) << m_err;
     EXPECT_NE(m_out.find("game: textures loaded"), std::string::npos) << m_out;
     EXPECT_NE(m_out.find("game: model loaded"), std::string::npos) << m_out;
 

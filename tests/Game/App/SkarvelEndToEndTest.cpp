@@ -39,8 +39,11 @@ TEST_F(SkarvelEndToEnd, TouchScriptReachesTheCallbacksPausesAndExits)
                 "30 window invisible\n"
                 "32 window fullscreen\n"
                 "34 network off\n");
-    int status = Run("--headless --frames 40 --script '" + m_dir + "/script.txt' --capture 26,last:'" + m_dir +
-                     "/cap'");
+    // The touch squares are the test scene's, drawn over a title without its room (whose props
+    // would cover them).
+    UsePackWithout({"textures/levels/title"});
+    int status = Run("--headless --demo-scene --fixed-step --frames 40 --script '" + m_dir + "/script.txt' --capture 26,last:'" +
+                     m_dir + "/cap'");
     EXPECT_EQ(status, 0) << m_err;
 
     EXPECT_NE(m_out.find("game: version 0001.30.50 total 13050"), std::string::npos) << m_out;
@@ -77,8 +80,8 @@ TEST_F(SkarvelEndToEnd, TouchScriptReachesTheCallbacksPausesAndExits)
     EXPECT_TRUE(IsWhite(held, 600, 300));
     EXPECT_TRUE(IsBlack(held, 1000, 590));
     EXPECT_TRUE(IsBlack(held, 300, 300));
-    // Let go, the square is gone: the spot is the empty screen again, which the flash of the
-    // run's start through the wall still tints.
+    // Let go, the square is gone: the spot is the empty screen again (the press launched the
+    // run, which is still a second away).
     EXPECT_FALSE(IsWhite(last, 600, 300));
     EXPECT_EQ(std::vector<uint8_t>(last.Pixel(600, 300), last.Pixel(600, 300) + 3),
               std::vector<uint8_t>(last.Pixel(300, 300), last.Pixel(300, 300) + 3));

@@ -16,7 +16,8 @@ namespace
     protected:
         SkarvelExitEndToEnd() : Fixture("skarvel-exit") {}
 
-        // A tap at the centre in pass 22 starts a run in update 24.
+        // A tap at the centre in pass 22 launches a run, which starts in update 24 + the title's
+        // launch delay; the runs end in pass EXIT_END, well into it.
         int RunWithScript(const std::string& script, const std::string& options,
                           const std::string& environment = "")
         {
@@ -31,6 +32,8 @@ namespace
 
     const char* const EXIT_START_RUN = "22 touch down 0 512 300\n"
                                        "23 touch up 0 512 300\n";
+    const int EXIT_END = 40 + SkarvelRun::TITLE_LAUNCH_DELAY;
+    const std::string EXIT_FRAMES = "--frames " + std::to_string(EXIT_END);
 }
 
 TEST_F(SkarvelExitEndToEnd, ExitSignalsEndARunThroughTheOrderlyExitAndSave)
@@ -38,12 +41,13 @@ TEST_F(SkarvelExitEndToEnd, ExitSignalsEndARunThroughTheOrderlyExitAndSave)
     for (const char* signal : {"term", "int"})
     {
         std::filesystem::remove_all(m_dir + "/run");
-        int status = RunWithScript(std::string(EXIT_START_RUN) + "40 signal " + signal + "\n", "");
+        const std::string end = std::to_string(EXIT_END);
+        int status = RunWithScript(std::string(EXIT_START_RUN) + end + " signal " + signal + "\n", "");
         EXPECT_EQ(status, 0) << signal << "\n" << m_err;
-        // The signal is caught in pass 40 and answered by that pass's own event pump.
-        EXPECT_TRUE(ErrHas("exit requested (pass 40)")) << signal << "\n" << m_err;
-        EXPECT_TRUE(ErrHas("navigator exit (pass 40)")) << signal << "\n" << m_err;
-        EXPECT_TRUE(OutHas("game: end after 40 updates (exit), progress saved")) << signal << "\n" << m_out;
+        // The signal is caught in its pass and answered by that pass's own event pump.
+        EXPECT_TRUE(ErrHas("exit requested (pass " + end + ")")) << signal << "\n" << m_err;
+        EXPECT_TRUE(ErrHas("navigator exit (pass " + end + ")")) << signal << "\n" << m_err;
+        EXPECT_TRUE(OutHas("game: end after " + end + " updates (exit), progress saved")) << signal << "\n" << m_out;
         ASSERT_TRUE(std::filesystem::exists(TaskFile())) << signal;
         EXPECT_EQ(std::filesystem::file_size(TaskFile()), 24u) << signal;
         EXPECT_EQ(std::filesystem::file_size(MainFile()), 328u) << signal;
@@ -80,7 +84,7 @@ TEST_F(SkarvelExitEndToEnd, ADisplayThatCannotStartStopsAtOnce)
 
 TEST_F(SkarvelExitEndToEnd, ASaveThatCannotReachTheDiskKeepsTheOldFilesAndSaysSo)
 {
-    ASSERT_EQ(RunWithScript(EXIT_START_RUN, "--frames 40"), 0) << m_err;
+    ASSERT_EQ(RunWithScript(EXIT_START_RUN, EXIT_FRAMES), 0) << m_err;
     ASSERT_TRUE(OutHas("progress saved")) << m_out;
     std::string task = SkarvelRun::ReadAll(TaskFile());
     std::string main = SkarvelRun::ReadAll(MainFile());
@@ -89,11 +93,12 @@ TEST_F(SkarvelExitEndToEnd, ASaveThatCannotReachTheDiskKeepsTheOldFilesAndSaysSo
     // The disk fills up before anything, and half-way through the save's first file.
     for (const char* bytes : {"0", "100"})
     {
-        int status = RunWithScript(EXIT_START_RUN, std::string("--frames 40 --disk-full-after ") + bytes);
+        int status = RunWithScript(EXIT_START_RUN, EXIT_FRAMES + " --disk-full-after " + bytes);
         EXPECT_EQ(status, 0) << bytes << "\n" << m_err;
         EXPECT_TRUE(OutHas("progress not saved (MainSaveData.dat could not be written; the previous file is kept)"))
             << bytes << "\n" << m_out;
-        EXPECT_TRUE(OutHas("game: end after 41 updates (exit), progress not saved")) << bytes << "\n" << m_out;
+        EXPECT_TRUE(OutHas("game: end after " + std::to_string(EXIT_END + 1) + " updates (exit), progress not saved"))
+            << bytes << "\n" << m_out;
         EXPECT_EQ(SkarvelRun::ReadAll(TaskFile()), task) << bytes;
         EXPECT_EQ(SkarvelRun::ReadAll(MainFile()), main) << bytes;
     }
@@ -102,7 +107,7 @@ TEST_F(SkarvelExitEndToEnd, ASaveThatCannotReachTheDiskKeepsTheOldFilesAndSaysSo
 TEST_F(SkarvelExitEndToEnd, TheSavedTaskStateIsReadBackAndNeverEmptied)
 {
     // A run ended by the platform: the play task's 24 bytes are saved.
-    ASSERT_EQ(RunWithScript(EXIT_START_RUN, "--frames 40"), 0) << m_err;
+    ASSERT_EQ(RunWithScript(EXIT_START_RUN, EXIT_FRAMES), 0) << m_err;
     std::string task = SkarvelRun::ReadAll(TaskFile());
     ASSERT_EQ(task.size(), 24u) << m_out;
 
@@ -127,7 +132,7 @@ TEST_F(SkarvelExitEndToEnd, TheSavedTaskStateIsReadBackAndNeverEmptied)
 TEST_F(SkarvelExitEndToEnd, ANormalExitLeavesNoComplaintBehind)
 {
     // OpenAL's silent output stands in for a sound card, so a device is open.
-    ASSERT_EQ(RunWithScript(EXIT_START_RUN, "--frames 40", "ALSOFT_DRIVERS=null"), 0) << m_err;
+    ASSERT_EQ(RunWithScript(EXIT_START_RUN, EXIT_FRAMES, "ALSOFT_DRIVERS=null"), 0) << m_err;
     EXPECT_TRUE(OutHas("progress saved")) << m_out;
     EXPECT_FALSE(ErrHas("No audio device could be opened")) << m_err;
     EXPECT_FALSE(ErrHas("Unable to query egl surface dimensions")) << m_err;

@@ -27,7 +27,8 @@ TEST_F(SkarvelTextBox, TextIsDrawnInsideItsBoxOnly)
 {
     // The title's scientists would walk through the band.
     UsePackWithoutTitleScientists();
-    ASSERT_EQ(Run("--headless --frames 21 --capture 'last:" + m_dir + "/cap'"), 0) << m_err;
+    UsePackWithout({"textures/levels/title"});
+    ASSERT_EQ(Run("--headless --demo-scene --frames 21 --capture 'last:" + m_dir + "/cap'"), 0) << m_err;
     EXPECT_NE(m_out.find("game: font loaded"), std::string::npos) << m_out;
 
     StandIn::RgbaImage frame;

@@ -9,12 +9,16 @@
 
 namespace
 {
+    // The title, then two frames of the run.
+    const int SUPPORT_E2E_FRAMES[3] = {20, 30 + SkarvelRun::TITLE_LAUNCH_DELAY, 40 + SkarvelRun::TITLE_LAUNCH_DELAY};
+
     class SupportScreenEndToEnd : public SkarvelRun::Fixture
     {
     protected:
         SupportScreenEndToEnd() : Fixture("skarvel-support") {}
 
-        // The tap at frame 23 (the title follows 19 loading frames), the probes after it.
+        // The tap at frame 23 (the title follows 19 loading frames) launches the run, which
+        // starts a second later; the probes after it.
         int RunTapAndProbe()
         {
             WriteScript("21 ui .CXsupport\n"
@@ -23,8 +27,10 @@ namespace
                         "22 ui .CXsupport.missing\n"
                         "23 touch down 0 512 300\n"
                         "24 touch up 0 512 300\n");
-            return Run("--headless --fixed-step --start-date 2026-06-01T12:00:00 --script '" + m_dir + "/script.txt' --frames 40 --capture 20,30,40:'" +
-                       m_dir + "/cap'");
+            return Run("--headless --fixed-step --start-date 2026-06-01T12:00:00 --script '" + m_dir +
+                       "/script.txt' --frames " + std::to_string(SUPPORT_E2E_FRAMES[2]) + " --capture 20," +
+                       std::to_string(SUPPORT_E2E_FRAMES[1]) + "," + std::to_string(SUPPORT_E2E_FRAMES[2]) + ":'" + m_dir +
+                       "/cap'");
         }
 
         // The dump of one part of the screen's tree: from its "id" line to the next child's.
@@ -55,9 +61,8 @@ TEST_F(SupportScreenEndToEnd, LoadedDisabledAndUnseen)
     EXPECT_NE(m_out.find("task 2 (play) entered"), std::string::npos) << m_out;
 
     std::vector<StandIn::RgbaImage> with(3);
-    ASSERT_TRUE(Frame(20, with[0]));
-    ASSERT_TRUE(Frame(30, with[1]));
-    ASSERT_TRUE(Frame(40, with[2]));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Frame(SUPPORT_E2E_FRAMES[i], with[static_cast<size_t>(i)]));
 
     // The first run linked its folder to the built pack: a fresh folder for the copy.
     std::filesystem::remove_all(m_dir + "/run");
@@ -65,11 +70,10 @@ TEST_F(SupportScreenEndToEnd, LoadedDisabledAndUnseen)
     ASSERT_EQ(RunTapAndProbe(), 0) << m_err;
     EXPECT_NE(m_out.find("ui .CXsupport: none"), std::string::npos) << m_out;
     EXPECT_NE(m_out.find("task 2 (play) entered"), std::string::npos) << m_out;
-    const int frames[3] = {20, 30, 40};
     for (int i = 0; i < 3; ++i)
     {
         StandIn::RgbaImage without;
-        ASSERT_TRUE(Frame(frames[i], without));
-        EXPECT_TRUE(without.pixels == with[static_cast<size_t>(i)].pixels) << "frame " << frames[i];
+        ASSERT_TRUE(Frame(SUPPORT_E2E_FRAMES[i], without));
+        EXPECT_TRUE(without.pixels == with[static_cast<size_t>(i)].pixels) << "frame " << SUPPORT_E2E_FRAMES[i];
     }
 }

@@ -14,10 +14,10 @@
 
 namespace
 {
-    const char* const CONSUMABLES_E2E_DATE = "2026-03-01T09:30:01";
+    const char* const CONSUMABLES_E2E_DATE = "2026-03-01T09:30:00";
     const int CONSUMABLES_E2E_START = 30;
-    // The update whose zapper kills on this date.
-    const int CONSUMABLES_E2E_HIT = 537;
+    // The update whose zapper kills on this date (the run starts in update 91).
+    const int CONSUMABLES_E2E_HIT = 654;
 
     class HUDConsumablesEndToEnd : public SkarvelRun::Fixture
     {
@@ -62,7 +62,7 @@ TEST_F(HUDConsumablesEndToEnd, BothButtonsStandAtTheTopAfterTheDeathAndATapOnThe
 
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
     ASSERT_EQ(trace.size(), static_cast<size_t>(last));
-    for (size_t i = CONSUMABLES_E2E_START + 10; i < trace.size(); ++i)
+    for (size_t i = CONSUMABLES_E2E_START + SkarvelRun::TITLE_LAUNCH_DELAY + 10; i < trace.size(); ++i)
         EXPECT_EQ(trace[i].Number("task"), 2.0) << "frame " << i + 1 << ": the run goes on";
     EXPECT_EQ(trace[tap - 2].Number("revives"), 2.0);
     EXPECT_EQ(trace.back().Number("revives"), 1.0);

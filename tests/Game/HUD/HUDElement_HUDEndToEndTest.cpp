@@ -16,9 +16,9 @@
 namespace
 {
     const char* const VISOR_E2E_DATE = "2026-03-01T09:30:01";
-    // Frames of this date's run in which the visor has settled on a scientist (from 128) and
-    // its flash is over.
-    const int VISOR_E2E_FRAMES[] = {140, 155};
+    // Frames of this date's run (from the title's tap in update 20) in which the visor has
+    // settled on a scientist (from 374 to 413) and its flash is over.
+    const int VISOR_E2E_FRAMES[] = {386, 401};
 
     struct VisorTraceField
     {

@@ -14,8 +14,10 @@
 
 namespace
 {
-    const int HUD_E2E_TAP = 30, HUD_E2E_CORNER_DOWN = 200, HUD_E2E_CORNER_UP = 210, HUD_E2E_RESUME = 230,
-              HUD_E2E_BACK = 260, HUD_E2E_LAST = 280;
+    // The run starts in HUD_E2E_TAP + 2 + the title's launch delay, what follows counts from there.
+    const int HUD_E2E_TAP = 30, HUD_E2E_D = SkarvelRun::TITLE_LAUNCH_DELAY, HUD_E2E_CORNER_DOWN = 200 + HUD_E2E_D,
+              HUD_E2E_CORNER_UP = 210 + HUD_E2E_D, HUD_E2E_RESUME = 230 + HUD_E2E_D, HUD_E2E_BACK = 260 + HUD_E2E_D,
+              HUD_E2E_LAST = 280 + HUD_E2E_D;
 
     class HUDEndToEnd : public SkarvelRun::Fixture
     {
@@ -112,9 +114,11 @@ TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimAndItsSignificantDigitsBright
 {
     auto at = [](int pass) { return std::to_string(pass); };
     WriteScript(at(HUD_E2E_TAP) + " touch down 0 500 300\n" + at(HUD_E2E_TAP + 1) + " touch up 0 500 300\n");
-    const int last = HUD_E2E_TAP + 60;
+    // The run's first 40 updates are the character's intro at a distance of 0; the captures
+    // then see the first metres and the first tens.
+    const int first = HUD_E2E_TAP + HUD_E2E_D + 40, last = first + 60;
     std::string frames;
-    for (int f = HUD_E2E_TAP + 1; f <= last; ++f)
+    for (int f = first; f <= last; ++f)
         frames += at(f) + (f < last ? "," : "");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + at(last) + " --trace '" + m_dir + "/trace.txt' --capture " + frames +
@@ -125,9 +129,9 @@ TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimAndItsSignificantDigitsBright
     const int entered = SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered");
     ASSERT_GT(entered, 0) << m_out;
 
-    // The task switches at the end of the entry frame's draw: the run draws from the next.
     int checkedLow = 0, checkedTens = 0;
-    for (int frame = entered + 1; frame <= last; ++frame)
+    ASSERT_LT(entered, first) << m_out;
+    for (int frame = first; frame <= last; ++frame)
     {
         const int distance = static_cast<int>(trace[frame - 1].Number("distance"));
         if (distance >= 100)

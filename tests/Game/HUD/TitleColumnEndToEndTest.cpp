@@ -54,8 +54,10 @@ TEST_F(TitleColumnEndToEnd, TheTabOpensTheColumnWhoseButtonsWorkAPressLeftOfItCl
                 Tap(95, COLUMN_X, NEWS_Y) +
                 // Left of the column: held down for a while, the column closes as it comes down.
                 "105 touch down 0 200 300\n115 touch up 0 200 300\n" + Tap(125, 200, 300) + Tap(160, 200, 300));
+    // The last tap launches the run, which starts a second later.
+    const int run = 160 + 2 + SkarvelRun::TITLE_LAUNCH_DELAY;
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames 200 --trace '" + m_dir + "/trace.txt'"),
+                  "/script.txt' --frames " + std::to_string(run + 10) + " --trace '" + m_dir + "/trace.txt'"),
               0)
         << m_err;
     std::map<int, SkarvelRun::TraceLine> t = Trace();
@@ -83,9 +85,8 @@ TEST_F(TitleColumnEndToEnd, TheTabOpensTheColumnWhoseButtonsWorkAPressLeftOfItCl
     EXPECT_EQ(field(114, "tab"), "3") << "held while the finger is down";
     EXPECT_EQ(field(114, "framex"), "313.00");
     EXPECT_EQ(field(118, "tab"), "0");
-    // The tap 10 passes after the lift is still claimed; the one 45 after it starts the run.
-    const int play = PlayEntered();
-    EXPECT_GT(play, 160) << m_out;
+    // The tap 10 passes after the lift is still claimed; the one 45 after it launches the run.
+    EXPECT_EQ(PlayEntered(), run) << m_out;
     EXPECT_FALSE(OutHas("progress not saved"));
 
     // Started again, from the title: effects stay off, and quit ends the game, saved.

@@ -61,18 +61,20 @@ namespace
 TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
 {
     // The long run only traces; a second, short run captures the frames checked at the end.
-    const int frames = 3700;
+    const int d = SkarvelRun::TITLE_LEVEL_DELAY;
+    const int frames = 3700 + d;
     ASSERT_EQ(RunLevel(frames, "trace.txt"), 0) << m_err;
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
 
-    // The title holds the level still; the first moving frame is the first of the run.
+    // The title holds the level still, through the run's first frames too (the character's
+    // intro): the first moving frame is one of the run's, after its entry.
+    const int entered = SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered");
+    ASSERT_GT(entered, 0) << m_out;
     size_t first = 0;
     while (first < trace.size() && trace[first].Number("travel") == 0.0)
-    {
-        EXPECT_NE(trace[first].Number("task"), 2.0) << first;
         ++first;
-    }
+    EXPECT_GE(static_cast<int>(first), entered);
     ASSERT_LT(first + 3600, trace.size());
     EXPECT_EQ(trace[first].Number("task"), 2.0);
     struct Point
@@ -121,20 +123,34 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
     EXPECT_EQ(levelStarts, 1);
 
     // Slot tokens come with spawn decisions: the first by the first decision past 400 m, and
-    // then one at the latest at the first decision more than 1000 m after the last, a gap
-    // of up to 50 m later.
-    std::vector<double> tokensAt;
+    // then one at the latest at the first decision more than 1000 m after the last (how far
+    // that is depends on the run's patterns: a decision waits for the last one's to clear).
+    std::vector<double> tokensAt, decisionsAt;
     for (size_t i = first + 1; i < trace.size(); ++i)
+    {
+        const bool decided = trace[i].Number("nextspawnx") != trace[i - 1].Number("nextspawnx");
+        if (decided)
+            decisionsAt.push_back(trace[i].Number("distance"));
         if (trace[i].Actors(14) > trace[i - 1].Actors(14))
         {
-            EXPECT_NE(trace[i].Number("nextspawnx"), trace[i - 1].Number("nextspawnx")) << i;
+            EXPECT_TRUE(decided) << i;
             tokensAt.push_back(trace[i].Number("distance"));
         }
+    }
     ASSERT_GE(tokensAt.size(), 2u);
     EXPECT_LE(tokensAt[0], 450.0);
-    for (size_t i = 1; i < tokensAt.size(); ++i)
-        EXPECT_LE(tokensAt[i] - tokensAt[i - 1], 1050.0) << i;
-    EXPECT_LE(trace.back().Number("distance") - tokensAt.back(), 1050.0);
+    // No decision more than 1000 m (and a metre for the rounding) past a token without a new
+    // token by then.
+    for (size_t i = 0; i < tokensAt.size(); ++i)
+    {
+        const double next = i + 1 < tokensAt.size() ? tokensAt[i + 1] : 1e9;
+        for (double at : decisionsAt)
+            if (at > tokensAt[i] + 1001.0)
+            {
+                EXPECT_LE(next, at) << "token " << i << " at " << tokensAt[i] << " m, a decision at " << at << " m";
+                break;
+            }
+    }
     ASSERT_GT(types.size(), 8u);
     EXPECT_EQ(types[0], 0.0);
     for (size_t i = 1; i < types.size(); ++i)
@@ -142,7 +158,11 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
 
     // The same date and clock give the same run, from the same first start.
     StartAfresh();
-    ASSERT_EQ(RunLevel(151, "again.txt", "--capture 20,150,151:'" + m_dir + "/cap'"), 0) << m_err;
+    const int shot = 150 + d;
+    ASSERT_EQ(RunLevel(shot + 1, "again.txt",
+                       "--capture 20," + std::to_string(shot) + "," + std::to_string(shot + 1) + ":'" + m_dir + "/cap'"),
+              0)
+        << m_err;
     const std::string whole = SkarvelRun::ReadAll(m_dir + "/trace.txt");
     const std::string again = SkarvelRun::ReadAll(m_dir + "/again.txt");
     ASSERT_FALSE(again.empty());
@@ -161,9 +181,9 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
 
     // Between two captures the floors moved left by the frame's step.
     StandIn::RgbaImage before, after;
-    ASSERT_TRUE(Frame(150, before));
-    ASSERT_TRUE(Frame(151, after));
-    const double step = trace[150].Number("travel") - trace[149].Number("travel");
+    ASSERT_TRUE(Frame(shot, before));
+    ASSERT_TRUE(Frame(shot + 1, after));
+    const double step = trace[shot].Number("travel") - trace[shot - 1].Number("travel");
     const int expected = static_cast<int>(std::lround(step * 1024.0 / 480.0));
     EXPECT_NEAR(LevelE2EShift(before, after, 600 - 100, 600 - 20), expected, 1) << step;
 

@@ -120,7 +120,7 @@ namespace
 TEST_F(LevelHazardSpawnsEndToEnd, ALaserSetFlashesAsItFiresAndHoldsBackEverySpawnUntilItEnds)
 {
     UseHazardPack("LASER", "lazers_e2e.xml", HAZARD_E2E_LASERS, 100000);
-    const int frames = 1010;
+    const int frames = 1010 + SkarvelRun::TITLE_LEVEL_DELAY;
     ASSERT_EQ(RunHazards(HAZARD_E2E_TAP, frames), 0) << m_err;
     const std::vector<SkarvelRun::TraceLine> trace = Trace();
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
@@ -195,8 +195,11 @@ TEST_F(LevelHazardSpawnsEndToEnd, AMissileWarningFollowsThePlayerAndItsHitExplod
     // Past the first missile the spawns are far apart: a second warning would push the first.
     UseHazardPack("MISSILE", "missiles_e2e.xml", HAZARD_E2E_MISSILES, 180);
     // The player rises through the first warning and falls back to the floor before it flies.
-    const int frames = 680;
-    ASSERT_EQ(RunHazards(std::string(HAZARD_E2E_TAP) + "400 touch down 0 500 300\n430 touch up 0 500 300\n", frames), 0)
+    const int frames = 680 + SkarvelRun::TITLE_LEVEL_DELAY;
+    ASSERT_EQ(RunHazards(SkarvelRun::AfterLaunch(std::string(HAZARD_E2E_TAP) + "400 touch down 0 500 300\n430 touch up 0 500 300\n",
+                                                 32, SkarvelRun::TITLE_LEVEL_DELAY),
+                         frames),
+              0)
         << m_err;
     const std::vector<SkarvelRun::TraceLine> trace = Trace();
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));

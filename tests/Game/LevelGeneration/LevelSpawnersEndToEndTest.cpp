@@ -14,7 +14,7 @@ namespace
 {
     // A date whose run keeps the Default set through the opening, whose second zapper stands
     // over the floor.
-    const char* const SPAWNERS_E2E_DATE = "2026-03-01T09:30:01";
+    const char* const SPAWNERS_E2E_DATE = "2026-03-01T09:30:00";
     const char* const SPAWNERS_E2E_TAP = "30 touch down 0 500 300\n31 touch up 0 500 300\n";
 
     class LevelSpawnersEndToEnd : public SkarvelRun::Fixture
@@ -34,7 +34,7 @@ namespace
 
 TEST_F(LevelSpawnersEndToEnd, TheOpeningIsCoinsThenThreeZappersAndTheSecondKillsARunOnFoot)
 {
-    const int frames = 720;
+    const int frames = 720 + SkarvelRun::TITLE_LAUNCH_DELAY;
     ASSERT_EQ(RunSpawners(SPAWNERS_E2E_TAP, frames, "trace.txt"), 0) << m_err;
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
@@ -83,8 +83,11 @@ TEST_F(LevelSpawnersEndToEnd, TheOpeningIsCoinsThenThreeZappersAndTheSecondKills
 
 TEST_F(LevelSpawnersEndToEnd, AHoldThroughTheOpeningCoinsCollectsThem)
 {
-    const int frames = 420;
-    ASSERT_EQ(RunSpawners(std::string(SPAWNERS_E2E_TAP) + "270 touch down 0 500 300\n300 touch up 0 500 300\n", frames,
+    // The run starts in update 91; its opening coins come by the floor in update 360.
+    const int hold = 360, frames = hold + 150;
+    ASSERT_EQ(RunSpawners(std::string(SPAWNERS_E2E_TAP) + std::to_string(hold) + " touch down 0 500 300\n" +
+                              std::to_string(hold + 30) + " touch up 0 500 300\n",
+                          frames,
                           "trace.txt"),
               0)
         << m_err;
@@ -92,7 +95,7 @@ TEST_F(LevelSpawnersEndToEnd, AHoldThroughTheOpeningCoinsCollectsThem)
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
     // The hold is timed to the pinned run's opening coins: what the run draws before them
     // (rooms, furnishing, scientists) moves them, and the window with it.
-    EXPECT_EQ(trace[270].Number("runcoins"), 0.0);
+    EXPECT_EQ(trace[hold].Number("runcoins"), 0.0);
     EXPECT_GT(trace.back().Number("runcoins"), 0.0);
     double last = 0.0;
     for (const SkarvelRun::TraceLine& line : trace)

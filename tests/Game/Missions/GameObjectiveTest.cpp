@@ -92,7 +92,9 @@ namespace
         {
             m_title.Retry(*Game::GetInstance());
             SetTask(1);
-            m_title.Update(*Game::GetInstance());
+            // A retry launches after a quarter of a second of updates.
+            for (int n = 0; n < 120 && m_title.IsLaunching(); ++n)
+                m_title.Update(*Game::GetInstance());
         }
 
         GameMissionsPlayer m_statePlayer;

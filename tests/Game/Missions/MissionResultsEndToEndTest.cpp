@@ -13,8 +13,11 @@
 
 namespace
 {
-    // The run starts at the tap and ends at the hurt; the board follows the death.
-    const char* const BOARD_E2E_START = "30 touch down 0 500 300\n31 touch up 0 500 300\n60 player hurt\n";
+    // The tap launches the run, which ends at the hurt; the board follows the death. What
+    // follows the tap comes later by the title's launch delay D.
+    const int BOARD_E2E_D = SkarvelRun::TITLE_LAUNCH_DELAY;
+    const std::string BOARD_E2E_START =
+        SkarvelRun::AfterLaunch("30 touch down 0 500 300\n31 touch up 0 500 300\n60 player hurt\n", 32);
     // The continue button's home (110, -118) on the device's screen.
     const char* const BOARD_E2E_CONTINUE = " 0 747 521\n";
 
@@ -31,7 +34,7 @@ namespace
 
         int RunBoard(const std::string& taps, int frames, const std::string& capture = "")
         {
-            WriteScript(std::string(BOARD_E2E_START) + taps);
+            WriteScript(BOARD_E2E_START + taps);
             return Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                        "/script.txt' --frames " + std::to_string(frames) + " --trace '" + m_dir + "/trace.txt'" +
                        (capture.empty() ? "" : " --capture " + capture + ":'" + m_dir + "/cap'"));
@@ -68,19 +71,20 @@ namespace
 
 TEST_F(MissionResultsEndToEnd, TheFirstMissionsStarAndTickThenTheNewMissionsAndTheResults)
 {
-    ASSERT_EQ(RunBoard(Tap(345) + Tap(400), 430), 0) << m_err;
+    const int D = BOARD_E2E_D;
+    ASSERT_EQ(RunBoard(Tap(345 + D) + Tap(400 + D), 430 + D), 0) << m_err;
     const int entered = SkarvelRun::UpdateAfter(m_out, "task 4 (mission results) entered");
-    ASSERT_GT(entered, 60) << m_out;
+    ASSERT_GT(entered, 60 + D) << m_out;
     EXPECT_EQ(State(1), entered);
     // 1/15 s, then the one star: it flies, is locked, and the mission is ticked.
     const std::vector<int> states = {State(2), State(3), State(4), State(14), State(19), State(20), State(21)};
     EXPECT_EQ(states[0], entered + 5) << m_out;
     for (size_t i = 1; i < states.size(); ++i)
         EXPECT_GT(states[i], states[i - 1]) << i << "\n" << m_out;
-    EXPECT_LT(states[3], 345) << "the button was up before the tap";
+    EXPECT_LT(states[3], 345 + D) << "the button was up before the tap";
     // The release is read by the button in the next update, whose request the one after takes.
-    EXPECT_EQ(states[4], 346 + 2) << "the release of the tap";
-    EXPECT_EQ(states[6], 401 + 2);
+    EXPECT_EQ(states[4], 346 + D + 2) << "the release of the tap";
+    EXPECT_EQ(states[6], 401 + D + 2);
     const std::vector<SkarvelRun::TraceLine> trace = Trace();
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back().Number("task"), 5.0);
@@ -93,31 +97,34 @@ TEST_F(MissionResultsEndToEnd, OneLevelPaysItsRewardAndTheCashInFlashesAndAwards
 {
     SkarvelRun::CopyPackWith(m_dir + "/run", "xml/missionsystem/missionlevelsystem.xml",
                              "<MissionLevelFile><Level AdvanceStars=\"1\" CoinReward=\"250\" /></MissionLevelFile>\n");
-    ASSERT_EQ(RunBoard(Tap(510) + Tap(580), 725, "649,650,718,721"), 0) << m_err;
+    const int D = BOARD_E2E_D;
+    auto at = [D](int pass) { return std::to_string(pass + D); };
+    ASSERT_EQ(RunBoard(Tap(510 + D) + Tap(580 + D), 725 + D, at(649) + "," + at(650) + "," + at(718) + "," + at(721)), 0)
+        << m_err;
     const std::vector<int> states = {State(2),  State(3),  State(5),  State(6),  State(7),
                                      State(8),  State(15), State(16), State(17), State(18)};
     for (size_t i = 1; i < states.size(); ++i)
         EXPECT_GT(states[i], states[i - 1]) << i << "\n" << m_out;
-    EXPECT_EQ(states[6], 511 + 2) << "continue in state 8";
-    EXPECT_EQ(states[8], 581 + 2) << "cash in, in state 16";
+    EXPECT_EQ(states[6], 511 + D + 2) << "continue in state 8";
+    EXPECT_EQ(states[8], 581 + D + 2) << "cash in, in state 16";
 
     const std::vector<SkarvelRun::TraceLine> trace = Trace();
     ASSERT_GT(trace.size(), static_cast<size_t>(states[9]));
-    auto at = [&trace](int frame) -> const SkarvelRun::TraceLine& {
+    auto line = [&trace](int frame) -> const SkarvelRun::TraceLine& {
         for (const SkarvelRun::TraceLine& l : trace)
             if (static_cast<int>(l.Number("frame")) == frame)
                 return l;
         return trace.back();
     };
-    EXPECT_EQ(at(states[7]).Number("coins") - at(states[2]).Number("coins"), 250.0) << "the reward, once";
-    EXPECT_EQ(trace.back().Number("coins") - at(states[2]).Number("coins"), 250.0);
-    EXPECT_EQ(at(states[9] - 1).Number("badges"), 0.0);
+    EXPECT_EQ(line(states[7]).Number("coins") - line(states[2]).Number("coins"), 250.0) << "the reward, once";
+    EXPECT_EQ(trace.back().Number("coins") - line(states[2]).Number("coins"), 250.0);
+    EXPECT_EQ(line(states[9] - 1).Number("badges"), 0.0);
     EXPECT_EQ(trace.back().Number("badges"), 1.0);
 
     // Full white from 1.125 s into the cash-in to 0.75 s into the prestige state.
     const int white = states[8] + 67, lastWhite = states[9] + 44;
-    ASSERT_EQ(white, 650) << "the captured frames";
-    ASSERT_EQ(lastWhite, 718);
+    ASSERT_EQ(white, 650 + D) << "the captured frames";
+    ASSERT_EQ(lastWhite, 718 + D);
     EXPECT_FALSE(AllWhite(white - 1));
     EXPECT_TRUE(AllWhite(white));
     EXPECT_TRUE(AllWhite(lastWhite));

@@ -18,9 +18,11 @@
 
 namespace
 {
-    const int MISSIONS_E2E_TAP = 30, MISSIONS_E2E_BUY = 60, MISSIONS_E2E_LAST = 175;
+    // The tap launches the run, which starts in MISSIONS_E2E_TAP + 2 + the title's launch delay.
+    const int MISSIONS_E2E_TAP = 30, MISSIONS_E2E_D = SkarvelRun::TITLE_LAUNCH_DELAY,
+              MISSIONS_E2E_BUY = 60 + MISSIONS_E2E_D, MISSIONS_E2E_LAST = 175 + MISSIONS_E2E_D;
     // Captures from just before the run until well into the first banner's hold.
-    const int MISSIONS_E2E_CAPTURE_FROM = 32, MISSIONS_E2E_CAPTURE_TO = 48;
+    const int MISSIONS_E2E_CAPTURE_FROM = 32 + MISSIONS_E2E_D, MISSIONS_E2E_CAPTURE_TO = 48 + MISSIONS_E2E_D;
 
     class MissionsEndToEnd : public SkarvelRun::Fixture
     {
@@ -143,10 +145,13 @@ namespace
         void RunAndQuit()
         {
             UsePackWith("xml/missionsystem/missions.xml", MISSIONS_E2E_TOTAL_FIRST);
-            ASSERT_EQ(RunFrames(370, "30 touch down 0 500 300\n31 touch up 0 500 300\n"
-                                     "270 touch down 0 500 300\n300 touch up 0 500 300\n"
-                                     "320 touch down 0 994 26\n321 touch up 0 994 26\n"
-                                     "340 touch down 0 250 553\n341 touch up 0 250 553\n"),
+            // The hold through the run's first coins comes later by the title's level delay.
+            ASSERT_EQ(RunFrames(370 + SkarvelRun::TITLE_LEVEL_DELAY,
+                                SkarvelRun::AfterLaunch("30 touch down 0 500 300\n31 touch up 0 500 300\n"
+                                                        "270 touch down 0 500 300\n300 touch up 0 500 300\n"
+                                                        "320 touch down 0 994 26\n321 touch up 0 994 26\n"
+                                                        "340 touch down 0 250 553\n341 touch up 0 250 553\n",
+                                                        32, SkarvelRun::TITLE_LEVEL_DELAY)),
                       0)
                 << m_err;
         }
@@ -224,10 +229,10 @@ TEST_F(MissionsEndToEnd, ATapOnTheTitleSignAndAHarmlessRunCompleteTheirMissions)
                 "<Mission UNIQUE_ID='62' MISSION_HASH='TOUCH_SIGN' Param1='1' STARTER='YES' "
                 "DESCRIPTION_STRING='MISSION_TOUCH_SIGN'/>"
                 "</MissionFile>");
-    const int tap = 30, last = 260;
-    // The sign stands at (220, -120) from the screen centre on the title, 32 by 32: (981, 525)
-    // in the 1024 x 600 window. The tap also starts the run.
-    WriteScript(std::to_string(tap) + " touch down 0 981 525\n" + std::to_string(tap + 1) + " touch up 0 981 525\n");
+    const int tap = 30, last = 260 + SkarvelRun::TITLE_LAUNCH_DELAY;
+    // The sign stands at (-208, -120) from the screen centre on the title, 32 by 32: (68, 525)
+    // in the 1024 x 600 window. The tap also launches the run.
+    WriteScript(std::to_string(tap) + " touch down 0 68 525\n" + std::to_string(tap + 1) + " touch up 0 68 525\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + std::to_string(last) + " --trace '" + m_dir + "/trace.txt'"),
               0)
@@ -245,7 +250,7 @@ TEST_F(MissionsEndToEnd, ATapOnTheTitleSignAndAHarmlessRunCompleteTheirMissions)
     {
         const int frame = static_cast<int>(line.Number("frame"));
         if (frame == tap)
-            EXPECT_EQ(line.fields.at("touchsign"), "220,-120,32,32") << "where the script taps";
+            EXPECT_EQ(line.fields.at("touchsign"), "-208,-120,32,32") << "where the script taps";
         if (frame == harmless)
             EXPECT_EQ(line.Number("distance"), 50.0) << "completes at its distance";
         if (frame == last - 1)
@@ -269,7 +274,8 @@ TEST_F(MissionsEndToEnd, ThePauseScreensMusicButtonAndAPauseCompleteTheirMission
                 "</MissionFile>");
     // The run starts from the centre, the corner pauses it; the music button sits 22 and 20
     // units in from the top right of the 480 x 320 view: (977, 38) in the 1024 x 600 window.
-    const int start = 30, pause = 55, off = 65, on = 75, last = 195;
+    const int d = SkarvelRun::TITLE_LAUNCH_DELAY;
+    const int start = 30, pause = 55 + d, off = 65 + d, on = 75 + d, last = 195 + d;
     auto tap = [](int pass, const char* at) {
         return std::to_string(pass) + " touch down 0 " + at + "\n" + std::to_string(pass + 1) + " touch up 0 " + at +
                "\n";

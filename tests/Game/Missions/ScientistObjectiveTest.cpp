@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Touch.h"
 #include "Game/LevelGeneration/Level.h"
@@ -16,8 +17,11 @@
 #include "Game/Missions/TouchObjective.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Source/Display/DisplayManager.h"
+#include "Source/File/File.h"
+#include "Source/File/StringHash.h"
 #include "Source/Input/InputEvent.h"
 #include "tests/Game/Missions/MissionTestSupport.h"
+#include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Support/HeadlessGL.h"
 #include "tests/Support/VehicleTableSupport.h"
 
@@ -220,7 +224,8 @@ namespace
             MissionTest::Fixture::SetUp();
             m_sign = SpriteTest::RegisterTexture("textures/levels/Title/Objects/doNotTouchSign.tex", 64, 32);
             m_titleBefore = game_work.pTitleMenu;
-            game_work.pTitleMenu = &m_title;
+            m_titleMenu.reset(new TitleMenu());
+            game_work.pTitleMenu = m_titleMenu.get();
             m_distance.Set(0);
             for (int slot = 0; slot < TouchObjective::TOUCH_SLOTS; ++slot)
             {
@@ -234,6 +239,7 @@ namespace
             for (int slot = 0; slot < TouchObjective::TOUCH_SLOTS; ++slot)
                 Lift(slot);
             game_work.pTitleMenu = m_titleBefore;
+            m_titleMenu.reset();
             MissionTest::Fixture::TearDown();
         }
         // One frame of the slot held at a point relative to the screen centre, y up.
@@ -258,7 +264,18 @@ namespace
                 game_work.touch[slot].Update();
         }
 
-        TitleMenu m_title;
+        // The title's record with its wall-broken flag set, read back.
+        void BreakWall()
+        {
+            std::vector<u8> bytes(TitleMenu::SAVE_RECORD_SIZE, 0);
+            bytes[23] = 1;
+            ASSERT_TRUE(SpriteTest::WriteRecordBytes("title_wall.dat", bytes, bytes.size()));
+            Ombrel::File in("title_wall.dat", Ombrel::File::READ, StringHash("cache"));
+            ASSERT_TRUE(in.Open(nullptr) && m_titleMenu->LoadState(&in, *Game::GetInstance()));
+            in.Close();
+        }
+
+        std::unique_ptr<TitleMenu> m_titleMenu;
         Ombrel::Texture2DPtr m_sign;
         TitleMenu* m_titleBefore = nullptr;
         MissionTest::RunDistance m_distance;
@@ -267,15 +284,16 @@ namespace
 
 TEST_F(SignMissions, TheSignIsItsTextureSizedBoxBoundsIncluded)
 {
-    // The room at (300, 0) puts the sign's centre at (92, -120), 64 by 32.
-    EXPECT_EQ(m_title.GetTouchSignPos(), _Vector2<float>(92.0f, -120.0f));
-    EXPECT_EQ(m_title.GetTouchSignScale(), _Vector2<float>(64.0f, 32.0f));
+    // The room at the origin puts the sign's centre at (-208, -120), 64 by 32.
+    TitleMenu& title = *m_titleMenu;
+    EXPECT_EQ(title.GetTouchSignPos(), _Vector2<float>(-208.0f, -120.0f));
+    EXPECT_EQ(title.GetTouchSignScale(), _Vector2<float>(64.0f, 32.0f));
     struct Case
     {
         float x, y;
         bool counts;
-    } const cases[] = {{92.0f, -120.0f, true}, {60.0f, -136.0f, true},  {124.0f, -104.0f, true},
-                       {59.9f, -120.0f, false}, {92.0f, -103.9f, false}, {124.1f, -136.0f, false}};
+    } const cases[] = {{-208.0f, -120.0f, true},  {-240.0f, -136.0f, true},  {-176.0f, -104.0f, true},
+                       {-240.1f, -120.0f, false}, {-208.0f, -103.9f, false}, {-175.9f, -136.0f, false}};
     for (const Case& c : cases)
     {
         MISSION_INFORMATION info = MissionTest::Definition("TOUCH_SIGN", "5");
@@ -286,7 +304,7 @@ TEST_F(SignMissions, TheSignIsItsTextureSizedBoxBoundsIncluded)
     // The sign scrolls with the level.
     m_distance.Set(0);
     game_work.pLevel->MoveLevel(50.0f);
-    EXPECT_EQ(m_title.GetTouchSignPos(), _Vector2<float>(42.0f, -120.0f));
+    EXPECT_EQ(title.GetTouchSignPos(), _Vector2<float>(-258.0f, -120.0f));
 }
 
 TEST_F(SignMissions, EachFingerCountsOnceAsItLandsOnTheSign)
@@ -307,21 +325,21 @@ TEST_F(SignMissions, EachFingerCountsOnceAsItLandsOnTheSign)
         objective.Update();
         return objective.GetCount();
     };
-    EXPECT_EQ(frame({0}, 92.0f), 1);
-    EXPECT_EQ(frame({0}, 92.0f), 1) << "held: still one";
-    EXPECT_EQ(frame({}, 92.0f), 1);
-    EXPECT_EQ(frame({}, 92.0f), 1);
-    EXPECT_EQ(frame({0}, 92.0f), 2) << "lifted and touched again";
-    EXPECT_EQ(frame({0, 1, 2}, 92.0f), 4) << "two more fingers land together";
+    EXPECT_EQ(frame({0}, -208.0f), 1);
+    EXPECT_EQ(frame({0}, -208.0f), 1) << "held: still one";
+    EXPECT_EQ(frame({}, -208.0f), 1);
+    EXPECT_EQ(frame({}, -208.0f), 1);
+    EXPECT_EQ(frame({0}, -208.0f), 2) << "lifted and touched again";
+    EXPECT_EQ(frame({0, 1, 2}, -208.0f), 4) << "two more fingers land together";
     for (int n = 0; n < 3; ++n)
-        frame({}, 92.0f);
+        frame({}, -208.0f);
     EXPECT_EQ(frame({3}, 0.0f), 4) << "lands beside the sign";
-    EXPECT_EQ(frame({3}, 92.0f), 4) << "slides onto it";
+    EXPECT_EQ(frame({3}, -208.0f), 4) << "slides onto it";
     for (int n = 0; n < 3; ++n)
-        frame({}, 92.0f);
-    m_title.BreakWall();
-    EXPECT_EQ(m_title.GetTouchSignPos(), _Vector2<float>(-480.0f, -320.0f));
-    EXPECT_EQ(frame({1}, 92.0f), 4) << "the broken wall takes the sign away";
+        frame({}, -208.0f);
+    BreakWall();
+    EXPECT_EQ(m_titleMenu->GetTouchSignPos(), _Vector2<float>(-480.0f, -320.0f));
+    EXPECT_EQ(frame({1}, -208.0f), 4) << "the broken wall takes the sign away";
     EXPECT_EQ(objective.GetRemaining(), 6);
 }
 
@@ -329,16 +347,16 @@ TEST_F(SignMissions, TheCountIsSavedAndTheTargetCompletes)
 {
     MISSION_INFORMATION info = MissionTest::Definition("TOUCH_SIGN", "2");
     TouchObjective objective(&info);
-    objective.UpdateAtPoint(_Vector2<float>(92.0f, -120.0f));
+    objective.UpdateAtPoint(_Vector2<float>(-208.0f, -120.0f));
     const std::vector<u8> bytes = SavedBytes(objective, "sign_record.dat");
     ASSERT_EQ(bytes.size(), MissionObjective::SAVE_RECORD_SIZE + TouchObjective::SAVE_RECORD_SIZE);
     EXPECT_EQ(std::vector<u8>(bytes.end() - 8, bytes.end()), (std::vector<u8>{2, 0, 0, 0, 1, 0, 0, 0}));
     TouchObjective loaded(&info);
     ASSERT_TRUE(SpriteTest::LoadRecord("sign_record.dat", loaded));
-    loaded.UpdateAtPoint(_Vector2<float>(92.0f, -120.0f));
+    loaded.UpdateAtPoint(_Vector2<float>(-208.0f, -120.0f));
     EXPECT_TRUE(loaded.IsComplete());
     MISSION_INFORMATION other = MissionTest::Definition("TOUCH_ALARM", "1");
     TouchObjective wrongKind(&other);
-    wrongKind.UpdateAtPoint(_Vector2<float>(92.0f, -120.0f));
+    wrongKind.UpdateAtPoint(_Vector2<float>(-208.0f, -120.0f));
     EXPECT_EQ(wrongKind.GetCount(), 0);
 }

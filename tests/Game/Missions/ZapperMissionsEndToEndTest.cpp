@@ -16,10 +16,17 @@
 namespace
 {
     // The rise starts after the first pass; the captures hold the first zapper on screen
-    // before it and the second on its way after it.
-    const int ZAPPER_E2E_RISE = 202, ZAPPER_E2E_FALL = 245, ZAPPER_E2E_LAST = 262;
-    const int ZAPPER_E2E_BEFORE = 178, ZAPPER_E2E_AFTER_FROM = 208, ZAPPER_E2E_AFTER_TO = 216;
-    const char* const ZAPPER_E2E_CAPTURE = "178,208-216";
+    // before it and the second on its way after it. The title is tapped in pass 40 (how long it
+    // runs first decides the room laid behind it: this one keeps its props out of the first
+    // zapper's column); all else comes later by the title's level delay from there.
+    const int ZAPPER_E2E_TAP = 40, ZAPPER_E2E_D = SkarvelRun::TITLE_LEVEL_DELAY + ZAPPER_E2E_TAP - 30;
+    const int ZAPPER_E2E_RISE = 202 + ZAPPER_E2E_D, ZAPPER_E2E_FALL = 245 + ZAPPER_E2E_D,
+              ZAPPER_E2E_LAST = 262 + ZAPPER_E2E_D;
+    const int ZAPPER_E2E_BEFORE = 178 + ZAPPER_E2E_D, ZAPPER_E2E_AFTER_FROM = 208 + ZAPPER_E2E_D,
+              ZAPPER_E2E_AFTER_TO = 216 + ZAPPER_E2E_D;
+    const std::string ZAPPER_E2E_CAPTURE = std::to_string(ZAPPER_E2E_BEFORE) + "," +
+                                           std::to_string(ZAPPER_E2E_AFTER_FROM) + "-" +
+                                           std::to_string(ZAPPER_E2E_AFTER_TO);
 
     class ZapperMissionsEndToEnd : public SkarvelRun::Fixture
     {
@@ -75,7 +82,8 @@ TEST_F(ZapperMissionsEndToEnd, ASlalomShowsItsSideOnTheSecondZapperAndFlyingOver
         "<Mission UNIQUE_ID='2' MISSION_HASH='COINS_COLLECT_TOTAL' Param1='100000' STARTER='YES' "
         "DESCRIPTION_STRING='MISSION_COLLECT_COINS_TOTAL'/>");
     auto at = [](int pass) { return std::to_string(pass); };
-    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n" + at(ZAPPER_E2E_RISE) + " touch down 0 500 300\n" +
+    WriteScript(at(ZAPPER_E2E_TAP) + " touch down 0 500 300\n" + at(ZAPPER_E2E_TAP + 1) + " touch up 0 500 300\n" +
+                at(ZAPPER_E2E_RISE) + " touch down 0 500 300\n" +
                 at(ZAPPER_E2E_FALL) + " touch up 0 500 300\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + at(ZAPPER_E2E_LAST) + " --trace '" + m_dir + "/trace.txt' --capture " +

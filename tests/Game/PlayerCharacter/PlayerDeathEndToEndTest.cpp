@@ -21,13 +21,16 @@
 
 namespace
 {
-    const int DEATH_E2E_TAP = 30, DEATH_E2E_LAST = 760;
+    // The tap launches the run, which starts in update 91; the second zapper kills a run on
+    // foot in DEATH_E2E_HIT.
+    const int DEATH_E2E_TAP = 30, DEATH_E2E_HIT = 654, DEATH_E2E_LAST = DEATH_E2E_HIT + 223;
     // Captures cost: every update around the hit, every other one towards the end.
-    const int DEATH_E2E_HIT_FROM = 530, DEATH_E2E_HIT_TO = 575, DEATH_E2E_END_FROM = 650;
+    const int DEATH_E2E_HIT_FROM = DEATH_E2E_HIT - 7, DEATH_E2E_HIT_TO = DEATH_E2E_HIT + 38,
+              DEATH_E2E_END_FROM = DEATH_E2E_HIT + 113;
 
     // The laboratory is laid from the date: pinned, every run is the same. This one keeps the
     // Default set through the opening, whose second zapper stands over the floor.
-    const char* const DEATH_E2E_DATE = "2026-03-01T09:30:01";
+    const char* const DEATH_E2E_DATE = "2026-03-01T09:30:00";
 
     bool DeathE2EIs(const uint8_t* p, int r, int g, int b, int tolerance)
     {
@@ -108,11 +111,12 @@ TEST_F(PlayerDeathEndToEnd, TheZapperOverTheFloorFlashesKillsAndEndsInTheMission
 TEST_F(PlayerDeathEndToEnd, RunningUnderTheFirstZapperHarmsNotAndWithoutAnObjectiveIsNoCloseCall)
 {
     WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n");
+    const int from = DEATH_E2E_HIT - 87, to = DEATH_E2E_HIT - 17;
     std::string frames;
-    for (int f = 450; f <= 520; f += 2)
-        frames += std::to_string(f) + (f < 520 ? "," : "");
+    for (int f = from; f <= to; f += 2)
+        frames += std::to_string(f) + (f < to ? "," : "");
     ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
-                  "/script.txt' --frames 520 --trace '" + m_dir + "/trace.txt' --capture " + frames + ":'" + m_dir +
+                  "/script.txt' --frames " + std::to_string(to) + " --trace '" + m_dir + "/trace.txt' --capture " + frames + ":'" + m_dir +
                   "/cap'"),
               0)
         << m_err;
@@ -124,7 +128,7 @@ TEST_F(PlayerDeathEndToEnd, RunningUnderTheFirstZapperHarmsNotAndWithoutAnObject
         zappersGone += trace[i].Actors(3) < trace[i - 1].Actors(3);
     EXPECT_GE(zappersGone, 1);
     int marked = 0;
-    for (int f = 450; f <= 520; f += 2)
+    for (int f = from; f <= to; f += 2)
     {
         StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(f, image)) << f;
@@ -142,11 +146,11 @@ TEST_F(PlayerDeathEndToEnd, WithTheRewindTheFirstDeathRunsTheLevelBackAndFliesOn
     ASSERT_TRUE(EquipGadget("PERK_REWIND01"));
 
     auto at = [](int pass) { return std::to_string(pass); };
-    const int last = 800;
+    const int last = DEATH_E2E_HIT + 263, from = DEATH_E2E_HIT + 53, to = DEATH_E2E_HIT + 103;
     WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n");
     std::string frames;
-    for (int f = 590; f <= 640; ++f)
-        frames += at(f) + (f < 640 ? "," : "");
+    for (int f = from; f <= to; ++f)
+        frames += at(f) + (f < to ? "," : "");
     ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
                   "/script.txt' --frames " + at(last) + " --trace '" + m_dir + "/trace.txt' --capture " + frames +
                   ":'" + m_dir + "/cap'"),

@@ -16,10 +16,12 @@
 
 namespace
 {
-    const int PLAYER_E2E_TAP = 30, PLAYER_E2E_HOLD = 150, PLAYER_E2E_LET_GO = 260, PLAYER_E2E_LAST = 420;
+    // The tap launches the run, which starts in PLAYER_E2E_TAP + 2 + D (the title's launch delay).
+    const int PLAYER_E2E_TAP = 30, PLAYER_E2E_D = SkarvelRun::TITLE_LAUNCH_DELAY, PLAYER_E2E_HOLD = 150 + PLAYER_E2E_D,
+              PLAYER_E2E_LET_GO = 260 + PLAYER_E2E_D, PLAYER_E2E_LAST = 420 + PLAYER_E2E_D;
     // Captures cost; every other frame still sees each cell of the run (about 80 ms each)
     // and the muzzle flash (on for 100 ms of every 200).
-    const int PLAYER_E2E_HELD_FROM = 240, PLAYER_E2E_RUN_FROM = 360;
+    const int PLAYER_E2E_HELD_FROM = 240 + PLAYER_E2E_D, PLAYER_E2E_RUN_FROM = 360 + PLAYER_E2E_D;
 
     struct PlayerE2EColour
     {
@@ -68,14 +70,13 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
               0)
         << m_err;
 
-    // The switches: Menu to Intro with the tap's release and the run task, Intro to flight
-    // at the stand, and nothing else.
-    const int released = SkarvelRun::UpdateAfter(m_out, "touch 0 released");
+    // The switches: Menu to Intro with the run task, a second after the tap's press launched
+    // it, Intro to flight at the stand, and nothing else.
+    const int pressed = SkarvelRun::UpdateAfter(m_out, "touch 0 pressed");
     const int intro = SkarvelRun::UpdateAfter(m_out, "player: state 1 (Intro) from 0");
     const int flight = SkarvelRun::UpdateAfter(m_out, "player: state 2 (Vorizuv) from 1");
-    ASSERT_GT(released, 0) << m_out;
-    EXPECT_GE(intro, released) << m_out;
-    EXPECT_LE(intro, released + 1) << m_out;
+    ASSERT_EQ(pressed, PLAYER_E2E_TAP) << m_out;
+    EXPECT_EQ(intro, pressed + 2 + PLAYER_E2E_D) << m_out;
     EXPECT_EQ(SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered"), intro) << m_out;
     // Hidden 0.2 s, then a walk of growing steps to the stand 140 units to the right.
     EXPECT_GT(flight, intro + 12) << m_out;

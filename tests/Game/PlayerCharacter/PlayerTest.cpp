@@ -1157,8 +1157,10 @@ TEST_F(PlayerUnit, TheIntroHidesThenWalksFasterEachUpdateToTheStand)
     TitleMenu title;
     game_work.pTitleMenu = &title;
     const float standX = title.GetVorizuvPos().x;
-    ASSERT_GT(standX, -150.0f);
     PlayerProbe& p = *m_player;
+    // Where the title's launch places the player: at the wall, left of the stand.
+    p.SetPosition(_Vector2<float>(-256.0f, -120.0f));
+    ASSERT_GT(standX, p.GetPosition().x);
     p.StartIntroSequence();
     int hidden = 0, frames = 0;
     float lastVx = 0.0f;

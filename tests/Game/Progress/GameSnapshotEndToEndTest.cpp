@@ -89,7 +89,7 @@ namespace
 
 TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartShowsItPaused)
 {
-    RunAndClose(400);
+    RunAndClose(400 + SkarvelRun::TITLE_LAUNCH_DELAY);
     const std::vector<SkarvelRun::TraceLine> before = Trace();
     ASSERT_FALSE(before.empty());
     const SkarvelRun::TraceLine& last = before.back();
@@ -101,8 +101,8 @@ TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartSh
     EXPECT_EQ(snapshot.substr(0, 4), SNAPSHOT_MARKER);
     EXPECT_EQ(snapshot.substr(layout.level - 4, 4), SNAPSHOT_MARKER);
     EXPECT_EQ(snapshot.substr(layout.actors - 4, 4), SNAPSHOT_MARKER);
-    // The title's room where it stands, no longer active.
-    EXPECT_FLOAT_EQ(SkarvelRun::ValueAt<float>(snapshot, layout.title), 300.0f);
+    // The title's room where it was placed (minus the level's offset), no longer active.
+    EXPECT_FLOAT_EQ(SkarvelRun::ValueAt<float>(snapshot, layout.title), -128.0f);
     EXPECT_EQ(snapshot[layout.title + 10], 0);
     // The slot machine's record and its three reels with the pack's 13 weights each.
     const size_t slots = 576u + 3u * (216u + 4u + 4u * 13u);
@@ -148,7 +148,7 @@ TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartSh
 
 TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
 {
-    RunAndClose(200);
+    RunAndClose(200 + SkarvelRun::TITLE_LAUNCH_DELAY);
     const std::string snapshot = Snapshot();
     const SkarvelRun::SnapshotLayout layout = SkarvelRun::ReadSnapshotLayout(snapshot);
     ASSERT_NE(layout.actors, 0u);

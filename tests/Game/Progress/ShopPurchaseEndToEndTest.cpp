@@ -36,6 +36,12 @@ namespace
                "\n";
     }
 
+    // The column's tab in the title's top right corner, then the open column's shop button.
+    std::string ColumnShopTaps()
+    {
+        return ShopRunTap(20, 471.0f, 15.0f) + ShopRunTap(30, 409.0f, 25.0f);
+    }
+
     // The throw-away key pair of the service's local documents.
     const char* const SHOP_E2E_KEY = "Hs6tQ1wE9rN3yU5i";
     const char* const SHOP_E2E_IV = "pL4kJ7gD2sA8zX0c";
@@ -182,7 +188,7 @@ namespace
 
 TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
 {
-    const std::string script = ShopRunTap(20, 40.0f, 290.0f) + ShopRunTap(40, 60.0f, 108.0f) +
+    const std::string script = ColumnShopTaps() + ShopRunTap(40, 60.0f, 108.0f) +
                                ShopRunTap(50, 233.0f, 76.0f) + ShopRunTap(62, 407.5f, 124.0f);
     std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 90, "70");
     const int shop = FirstFrame(trace, "task", 7.0);
@@ -227,7 +233,7 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     // and without its price.
     // Then back to the menu, the gadgets tab, its first row and its buy button: the magnet
     // goes into the first gadget slot.
-    trace = RunShop(ShopRunTap(20, 40.0f, 290.0f) + ShopRunTap(40, 60.0f, 108.0f) + ShopRunTap(54, 40.0f, 19.0f) +
+    trace = RunShop(ColumnShopTaps() + ShopRunTap(40, 60.0f, 108.0f) + ShopRunTap(54, 40.0f, 19.0f) +
                         ShopRunTap(66, 60.0f, 228.0f) + ShopRunTap(78, 233.0f, 102.0f) +
                         ShopRunTap(90, 407.5f, 150.5f),
                     177, "176");

@@ -35,8 +35,9 @@ namespace
 TEST_F(RobotDogEndToEnd, TheDogWagsOnTheTitleAndFollowsTheRunAfterTheWhistle)
 {
     ASSERT_TRUE(EquipGadget("PERK_ROBOT_DOG01"));
-    // The run passes 65 m at about update 160: until then the dog only follows.
-    const int tap = 20, last = 160, shot = 150;
+    // The run passes 65 m after update 151 + the title's level delay: until then the dog only
+    // follows.
+    const int tap = 20, shot = 151 + SkarvelRun::TITLE_LEVEL_DELAY, last = shot + 10;
     WriteScript(std::to_string(tap) + " touch down 0 500 300\n" + std::to_string(tap + 2) + " touch up 0 500 300\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(last) +
                   " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt' --capture " +
@@ -71,7 +72,7 @@ TEST_F(RobotDogEndToEnd, TheDogWagsOnTheTitleAndFollowsTheRunAfterTheWhistle)
     // Short of 65 m it only follows, closing on its place 64 units behind the character on
     // the run's floor (the bob lifts it up to 4 units), and is drawn there.
     double before = 1e9;
-    for (int f = follow + 30; f <= shot; f += 10)
+    for (int f = shot - (shot - follow - 30) / 10 * 10; f <= shot; f += 10)
     {
         const SkarvelRun::TraceLine& line = trace[static_cast<size_t>(f - 1)];
         ASSERT_LE(line.Number("distance"), 65.0) << f;
@@ -93,7 +94,7 @@ TEST_F(RobotDogEndToEnd, BesideTheTeleporterTheDogFollowsTheJumpToTheRidersLandi
     // The run starts on the teleporter; the second tap jumps.
     UsePackWithVehicleTable("<spawnRange value='5000'/><vehicleType filename='teleporter.xml'/>");
     ASSERT_TRUE(EquipGadget("PERK_START_IN_VEHICLE01", "PERK_ROBOT_DOG01"));
-    const int tap = 170, last = 250;
+    const int tap = 170 + SkarvelRun::TITLE_LAUNCH_DELAY, last = tap + 80;
     WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n" + std::to_string(tap) + " touch down 0 500 300\n" +
                 std::to_string(tap + 1) + " touch up 0 500 300\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(last) +

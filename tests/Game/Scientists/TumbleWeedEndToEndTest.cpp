@@ -35,7 +35,7 @@ TEST_F(TumbleWeedEndToEnd, TheNoScientistsGadgetBringsTumbleweedsInsteadOfScient
               std::string::npos);
     UsePackWith("xml/settings.xml", settings);
     ASSERT_TRUE(EquipGadget("PERK_NO_SCIENTISTS01"));
-    const int frames = 300;
+    const int frames = 300 + SkarvelRun::TITLE_LAUNCH_DELAY;
     WriteScript("20 touch down 0 500 300\n22 touch up 0 500 300\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +
                   " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),

@@ -65,7 +65,9 @@ TEST_F(EffectActorsEndToEnd, ATapSwellsAPopGrowsItsRingAndRaisesAPuffThatAllVani
     WriteScript(std::to_string(tap) + " touch down 0 " + std::to_string(TAP_DEVICE_X) + " " +
                 std::to_string(TAP_DEVICE_Y) + "\n" + std::to_string(tap + 1) + " touch move 0 1010 15\n" +
                 std::to_string(tap + 2) + " touch up 0 1010 15\n");
-    ASSERT_EQ(Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --frames " + std::to_string(last) +
+    // The title room's props would stand behind the effects.
+    UsePackWithout({"textures/levels/title"});
+    ASSERT_EQ(Run("--headless --demo-scene --fixed-step --script '" + m_dir + "/script.txt' --frames " + std::to_string(last) +
                   " --capture " + std::to_string(tap + 1) + "-" + std::to_string(last) + ":'" + m_dir + "/cap'"),
               0)
         << m_err;

@@ -62,7 +62,7 @@ TEST_F(SpritesEndToEnd, TheTestSpritePlaysItsCellsInOrderAndTheFountainsComeAndG
     // The title's scenery scrolls behind the scene: without its images (the rooms and their
     // furniture) the scene stands on black.
     UsePackWithout({"textures/levels", "textures/levelobjects", "textures/lights"});
-    ASSERT_EQ(Run("--headless --fixed-step --frames " + std::to_string(last) + " --capture 19-" +
+    ASSERT_EQ(Run("--headless --demo-scene --fixed-step --frames " + std::to_string(last) + " --capture 19-" +
                   std::to_string(last) + ":'" + m_dir + "/cap'"),
               0)
         << m_err;
@@ -137,7 +137,7 @@ TEST_F(SpritesEndToEnd, TheTestSpritePlaysItsCellsInOrderAndTheFountainsComeAndG
 TEST_F(SpritesEndToEnd, APackWithoutTheParticleFileReachesTheTitleWithEffectsOff)
 {
     UsePackWithout({"particles/particles.xml"});
-    ASSERT_EQ(Run("--headless --fixed-step --frames 30"), 0) << m_err;
+    ASSERT_EQ(Run("--headless --demo-scene --fixed-step --frames 30"), 0) << m_err;
     const std::string off = "particles: cannot read particles/particles.xml; particle effects are off\n";
     const size_t at = m_out.find(off);
     ASSERT_NE(at, std::string::npos) << m_out;

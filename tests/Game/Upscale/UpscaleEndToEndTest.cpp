@@ -67,7 +67,9 @@ int UpscaleE2EDiffering(const StandIn::RgbaImage& a, const StandIn::RgbaImage& b
             differing += !UpscaleE2EInFountain(x, y) && std::memcmp(a.Pixel(x, y), b.Pixel(x, y), 4) != 0;
     return differing;
 }
-const char* const UPSCALE_E2E_OPTIONS = "--headless --frames 30 --capture 25,30:";
+// The title's logo glow and light flicker run on the frame time: both starts step it fixed.
+const char* const UPSCALE_E2E_OPTIONS =
+    "--headless --fixed-step --start-date 2026-01-01T12:00:00 --frames 30 --capture 25,30:";
 
 std::vector<u8> UpscaleE2EReadFile(const std::string& path)
 {

@@ -38,14 +38,15 @@ namespace
 TEST_F(BirdEndToEnd, EachTapLiftsTheBirdAndEachLandingStartsAShake)
 {
     // A tap starts the run, which starts riding (the start's own shake and first landing are
-    // over by update 70); then three taps, each from the floor. Line i of the trace is frame
-    // i + 1.
-    const int taps[] = {100, 150, 200};
+    // over by update 70 + the title's launch); then three taps, each from the floor. Line i of
+    // the trace is frame i + 1.
+    const int d = SkarvelRun::TITLE_LAUNCH_DELAY, frames = 250 + d;
+    const int taps[] = {100 + d, 150 + d, 200 + d};
     std::string script = "30 touch down 0 500 300\n31 touch up 0 500 300\n";
     for (int tap : taps)
         script += std::to_string(tap) + " touch down 0 500 300\n" + std::to_string(tap + 1) + " touch up 0 500 300\n";
-    const std::vector<SkarvelRun::TraceLine> trace = RunTraced(250, script);
-    ASSERT_EQ(trace.size(), 250u);
+    const std::vector<SkarvelRun::TraceLine> trace = RunTraced(frames, script);
+    ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
     auto at = [&trace](int frame) -> const SkarvelRun::TraceLine& { return trace[static_cast<size_t>(frame - 1)]; };
 
     for (int tap : taps)

@@ -16,7 +16,8 @@ namespace
     const char* const DRAGON_E2E_TABLE = "<spawnRange value='5000'/><vehicleType filename='dragon.xml'/>";
     // A tap starts the run in the dragon; by the hold it hovers under the ceiling, past the
     // first 20 m in which it breathes by itself.
-    const int DRAGON_E2E_HOLD = 180, DRAGON_E2E_RELEASE = 250, DRAGON_E2E_FRAMES = 400;
+    const int DRAGON_E2E_HOLD = 180 + SkarvelRun::TITLE_LAUNCH_DELAY, DRAGON_E2E_RELEASE = DRAGON_E2E_HOLD + 70,
+              DRAGON_E2E_FRAMES = DRAGON_E2E_HOLD + 220;
     const double DRAGON_E2E_FLOOR = -126.0, DRAGON_E2E_ROOF = 123.0, DRAGON_E2E_AMPLITUDE = 13.0;
 
     class DragonEndToEnd : public SkarvelRun::Fixture
@@ -113,7 +114,7 @@ TEST_F(DragonEndToEnd, WithoutACeilingHeightInItsTuningItNeverRisesAboveOne)
 {
     // A tuning file without the key reads the ceiling as 1.0, not as the built-in 123.
     UsePackWithVehicleTable(DRAGON_E2E_TABLE, {{"xml/vehicles/dragoninfo.xml", TuningWithout("ROOF_HEIGHT")}});
-    const int frames = 260;
+    const int frames = 260 + SkarvelRun::TITLE_LAUNCH_DELAY;
     const std::vector<SkarvelRun::TraceLine> trace = RunTraced(frames, "30 touch down 0 500 300\n31 touch up 0 500 300\n");
     ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
     const int ride = FirstRide(trace);

@@ -12,11 +12,12 @@
 namespace
 {
     const char* const HOG_E2E_OPTIONS = "--headless --fixed-step --start-date 2026-03-01T09:30:00";
-    // A tap starts the run; the pickup is collected near update 830 and the ride starts near
-    // 900 (checked below); then one tap.
-    const int HOG_E2E_TAP = 940, HOG_E2E_FRAMES = 1010;
-    const char* const HOG_E2E_SCRIPT = "30 touch down 0 500 300\n31 touch up 0 500 300\n"
-                                       "940 touch down 0 500 300\n941 touch up 0 500 300\n";
+    // A tap launches the run; the pickup is collected near update 830 and the ride starts near
+    // 900 (checked below; both later by the title's launch and the intro); then one tap.
+    const int HOG_E2E_TAP = 940 + SkarvelRun::TITLE_LEVEL_DELAY, HOG_E2E_FRAMES = HOG_E2E_TAP + 70;
+    const std::string HOG_E2E_SCRIPT = SkarvelRun::AfterLaunch("30 touch down 0 500 300\n31 touch up 0 500 300\n"
+                                                               "940 touch down 0 500 300\n941 touch up 0 500 300\n",
+                                                               32, SkarvelRun::TITLE_LEVEL_DELAY);
 
     class HogEndToEnd : public SkarvelRun::Fixture
     {

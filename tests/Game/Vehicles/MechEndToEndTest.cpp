@@ -16,12 +16,15 @@
 namespace
 {
     const char* const MECH_E2E_OPTIONS = "--headless --fixed-step --start-date 2026-03-01T09:30:00";
-    // A tap starts the run; the pickup is collected near update 830 and the ride starts
-    // near 910 (checked below); then a tap and later a held finger.
-    const char* const MECH_E2E_SCRIPT = "30 touch down 0 500 300\n31 touch up 0 500 300\n"
-                                        "940 touch down 0 500 300\n941 touch up 0 500 300\n"
-                                        "1000 touch down 0 500 300\n1060 touch up 0 500 300\n";
-    const int MECH_E2E_TAP = 940, MECH_E2E_HOLD = 1000, MECH_E2E_RELEASE = 1060;
+    // A tap launches the run; the pickup is collected near update 830 and the ride starts
+    // near 910 (checked below); then a tap and later a held finger. All but the title's tap
+    // come later by the title's launch and the intro.
+    const int MECH_E2E_D = SkarvelRun::TITLE_LEVEL_DELAY;
+    const std::string MECH_E2E_SCRIPT = SkarvelRun::AfterLaunch("30 touch down 0 500 300\n31 touch up 0 500 300\n"
+                                                                "940 touch down 0 500 300\n941 touch up 0 500 300\n"
+                                                                "1000 touch down 0 500 300\n1060 touch up 0 500 300\n",
+                                                                32, MECH_E2E_D);
+    const int MECH_E2E_TAP = 940 + MECH_E2E_D, MECH_E2E_HOLD = 1000 + MECH_E2E_D, MECH_E2E_RELEASE = 1060 + MECH_E2E_D;
 
     class MechEndToEnd : public SkarvelRun::Fixture
     {
@@ -87,8 +90,8 @@ namespace
 
 TEST_F(MechEndToEnd, TheAssemblyLastsItsPhasesThenATapJumpsAndAHeldFingerHovers)
 {
-    const std::vector<SkarvelRun::TraceLine> trace = RunTraced(1080);
-    ASSERT_EQ(trace.size(), 1080u);
+    const std::vector<SkarvelRun::TraceLine> trace = RunTraced(1080 + MECH_E2E_D);
+    ASSERT_EQ(trace.size(), 1080u + MECH_E2E_D);
 
     const int assembly = FirstTask(trace, 6.0, 0);
     ASSERT_GT(assembly, 0) << "no pickup was collected";
@@ -127,7 +130,7 @@ TEST_F(MechEndToEnd, ACaptureDuringTheAssemblyShowsTheBar)
 {
     // The bar stands 16 high across the screen at view height 64 (the player is on the floor),
     // in the mech's orange; before the pickup the same spots show the level.
-    const int before = 820, during = 860;
+    const int before = 820 + MECH_E2E_D, during = 860 + MECH_E2E_D;
     const std::vector<SkarvelRun::TraceLine> trace =
         RunTraced(during, "--capture " + std::to_string(before) + "," + std::to_string(during) + ":'" + m_dir + "/cap'");
     ASSERT_EQ(trace.size(), static_cast<size_t>(during));
@@ -159,7 +162,7 @@ TEST_F(MechEndToEnd, ClosingTheWindowMidAssemblyOrMidRideRestoresIt)
         double task;
         bool startRiding;
     };
-    const Case cases[] = {{"mid-assembly", 860, 6.0, false}, {"mid-ride", 100, 2.0, true}};
+    const Case cases[] = {{"mid-assembly", 860 + MECH_E2E_D, 6.0, false}, {"mid-ride", 100 + MECH_E2E_D, 2.0, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

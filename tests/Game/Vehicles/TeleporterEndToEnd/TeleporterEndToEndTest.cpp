@@ -12,11 +12,12 @@
 namespace
 {
     const char* const TELEPORTER_E2E_OPTIONS = "--headless --fixed-step --start-date 2026-03-01T09:30:00";
-    // A tap starts the run, which starts on the teleporter (checked below); then the tap that
-    // jumps.
-    const char* const TELEPORTER_E2E_SCRIPT = "30 touch down 0 500 300\n31 touch up 0 500 300\n"
-                                              "140 touch down 0 500 300\n141 touch up 0 500 300\n";
-    const int TELEPORTER_E2E_TAP = 140, TELEPORTER_E2E_FRAMES = 200;
+    // A tap launches the run, which starts on the teleporter (checked below); then the tap that
+    // jumps, once the level moves and the rider keeps its place.
+    const std::string TELEPORTER_E2E_SCRIPT = SkarvelRun::AfterLaunch("30 touch down 0 500 300\n31 touch up 0 500 300\n"
+                                                                      "140 touch down 0 500 300\n141 touch up 0 500 300\n",
+                                                                      32, SkarvelRun::TITLE_LEVEL_DELAY);
+    const int TELEPORTER_E2E_TAP = 140 + SkarvelRun::TITLE_LEVEL_DELAY, TELEPORTER_E2E_FRAMES = TELEPORTER_E2E_TAP + 60;
 
     class TeleporterEndToEnd : public SkarvelRun::Fixture
     {

@@ -16,13 +16,14 @@ namespace
     protected:
         SocialNetworkingEndToEnd() : SkarvelRun::Fixture("skarvel-social") {}
 
-        // A tap at the centre in pass 22 starts the run in update 24; the exit comes in pass 90.
+        // A tap at the centre in pass 22 launches the run, which starts a second later; the exit
+        // comes in pass 150.
         void PlayShortRun(int bestBoard)
         {
-            WriteScript("22 touch down 0 512 300\n23 touch up 0 512 300\n90 signal term\n");
+            WriteScript("22 touch down 0 512 300\n23 touch up 0 512 300\n150 signal term\n");
             ASSERT_EQ(Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"), 0)
                 << m_err;
-            EXPECT_TRUE(OutHas("game: end after 90 updates (exit), progress saved")) << m_out;
+            EXPECT_TRUE(OutHas("game: end after 150 updates (exit), progress saved")) << m_out;
             const std::vector<SkarvelRun::TraceLine> trace =
                 SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
             ASSERT_GT(trace.size(), 30u);
