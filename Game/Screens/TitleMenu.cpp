@@ -24,6 +24,7 @@
 #include "Game/Progress/Save.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/ButtonFrame.h"
+#include "Game/Screens/ScreenHelpers.h"
 #include "Game/ShopScreens/PerkItem.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/Sprites/PSPParticleManager.h"
@@ -100,13 +101,6 @@ namespace
     bool UsingNoScientists()
     {
         return PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_NO_SCIENTISTS);
-    }
-
-    _Vector2<float> TextureSize(const Ombrel::Texture2DPtr& texture)
-    {
-        if (!texture)
-            return _Vector2<float>(0.0f, 0.0f);
-        return _Vector2<float>(static_cast<float>(texture->GetWidth()), static_cast<float>(texture->GetHeight()));
     }
 
     void PlayMenuSong()
