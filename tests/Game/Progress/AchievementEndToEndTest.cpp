@@ -39,10 +39,14 @@ TEST_F(AchievementEndToEnd, FlyingPast50MetresShowsTheBannerOnce)
     UsePackWith("xml/missionsystem/missions.xml",
                 "<MissionFile><Mission UNIQUE_ID='0' MISSION_HASH='COINS_COLLECT_GAME' Param1='500' STARTER='YES' "
                 "DESCRIPTION_STRING='MISSION_COLLECT_COINS_RUN' icon='coins'/></MissionFile>");
-    // A tap starts the run; the finger goes down again and the character flies.
-    WriteScript("20 touch down 0 500 300\n22 touch up 0 500 300\n60 touch down 0 500 300\n");
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames 270 --script '" + m_dir +
-                  "/script.txt' --trace '" + m_dir + "/trace.txt' --capture 140,265:'" + m_dir + "/cap'"),
+    // A tap starts the run; once the level moves the finger goes down again and the character
+    // flies. Passes below count from the level's start as the title leaves it.
+    const int d = SkarvelRun::TITLE_LEVEL_DELAY;
+    WriteScript(SkarvelRun::AfterLaunch("20 touch down 0 500 300\n22 touch up 0 500 300\n60 touch down 0 500 300\n",
+                                        60, d));
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(270 + d) +
+                  " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt' --capture " +
+                  std::to_string(140 + d) + "," + std::to_string(265 + d) + ":'" + m_dir + "/cap'"),
               0)
         << m_err;
     const std::string unlocked = "achievement: unlocked ACH_DISTANCE_50\n";
@@ -74,17 +78,17 @@ TEST_F(AchievementEndToEnd, FlyingPast50MetresShowsTheBannerOnce)
     EXPECT_EQ(shown - queued, 7);
     EXPECT_GE(gone - shown, 120 + 8);
     EXPECT_LE(gone - shown, 121 + 8 + 1);
-    ASSERT_LT(gone, 265);
+    ASSERT_LT(gone, 265 + d);
 
     StandIn::RgbaImage showing, after;
-    ASSERT_TRUE(Frame(140, showing));
-    ASSERT_TRUE(Frame(265, after));
+    ASSERT_TRUE(Frame(140 + d, showing));
+    ASSERT_TRUE(Frame(265 + d, after));
     EXPECT_GE(AchievementE2EBannerBlue(showing), 24);
     EXPECT_EQ(AchievementE2EBannerBlue(after), 0);
 
     ForgetSavedRun();
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames 140 --script '" + m_dir +
-                  "/script.txt' --trace '" + m_dir + "/again.txt'"),
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(140 + d) +
+                  " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/again.txt'"),
               0)
         << m_err;
     const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/again.txt"));

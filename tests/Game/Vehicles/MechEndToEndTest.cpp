@@ -16,8 +16,8 @@
 namespace
 {
     const char* const MECH_E2E_OPTIONS = "--headless --fixed-step --start-date 2026-03-01T09:30:00";
-    // A tap launches the run; the pickup is collected near update 830 and the ride starts
-    // near 910 (checked below); then a tap and later a held finger. All but the title's tap
+    // A tap launches the run; the pickup is collected near update 815 and the ride starts
+    // near 895 (checked below); then a tap and later a held finger. All but the title's tap
     // come later by the title's launch and the intro.
     const int MECH_E2E_D = SkarvelRun::TITLE_LEVEL_DELAY;
     const std::string MECH_E2E_SCRIPT = SkarvelRun::AfterLaunch("30 touch down 0 500 300\n31 touch up 0 500 300\n"
@@ -130,11 +130,11 @@ TEST_F(MechEndToEnd, ACaptureDuringTheAssemblyShowsTheBar)
 {
     // The bar stands 16 high across the screen at view height 64 (the player is on the floor),
     // in the mech's orange; before the pickup the same spots show the level.
-    const int before = 820 + MECH_E2E_D, during = 860 + MECH_E2E_D;
+    const int before = 800 + MECH_E2E_D, during = 840 + MECH_E2E_D;
     const std::vector<SkarvelRun::TraceLine> trace =
         RunTraced(during, "--capture " + std::to_string(before) + "," + std::to_string(during) + ":'" + m_dir + "/cap'");
     ASSERT_EQ(trace.size(), static_cast<size_t>(during));
-    ASSERT_EQ(trace[before - 1].Number("task"), 2.0);
+    ASSERT_EQ(trace[before - 1].Number("task"), 2.0) << "the assembly starts in update " << FirstTask(trace, 6.0, 0);
     ASSERT_EQ(trace[during - 1].Number("task"), 6.0);
 
     StandIn::RgbaImage level, assembly;

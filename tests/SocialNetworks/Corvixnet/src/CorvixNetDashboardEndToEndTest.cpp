@@ -77,10 +77,12 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleA
                 "72 tap .CXsupport.note.notebox.okbutton\n" +
                 Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
                 "152 tap .CXBack.AnimationContainer.cross\n" +
-                // Closed, the title is back: a press left of the column closes it, a tap starts the run.
+                // Closed, the title is back: a press left of the column closes it, a tap launches the run
+                // (which starts a second later).
                 Tap(190, EMPTY_X, EMPTY_Y) + Tap(240, EMPTY_X, EMPTY_Y));
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames 255 --capture 44,150,185:'" + m_dir + "/cap'"),
+                  "/script.txt' --frames " + std::to_string(255 + SkarvelRun::TITLE_LAUNCH_DELAY) +
+                  " --capture 44,150,185:'" + m_dir + "/cap'"),
               0)
         << m_err;
     EXPECT_EQ(m_peer.Requests().size(), 2u) << m_err;
