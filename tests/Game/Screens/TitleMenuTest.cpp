@@ -1,7 +1,8 @@
 // The title room: its record in the in-run save (46 packed bytes, flags read as bytes, a short
 // file keeps what was read), the best-distance text, the monitors' brightness, the lost
 // poster's choice, the alarm's rectangle, the logo's scale and the prompt's pulse, the logo's
-// bloom, and the launch's timing from a tap and from a retry.
+// bloom, the launch's timing from a tap and from a retry, a start in the teleporter that keeps
+// the wall, the alarm counted once per visit, and no lost poster while the robot dog is along.
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,34 @@
 #include <string>
 #include <vector>
 
+#include "Game/Actors/ActorManager.h"
 #include "Game/App/FadeManager.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
+#include "Game/LevelGeneration/VehicleInfo.h"
+#include "Game/Missions/MissionInformation.h"
+#include "Game/PlayerCharacter/Player.h"
+#include "Game/Scientists/RobotDog.h"
 #include "Game/Screens/TitleMenu.h"
+#include "Game/Vehicles/VehicleTeleporter.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
 #include "tests/Game/HUD/HUDTestSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActiveMission.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
+    // A real player whose ride and robot dog a test hands it (the player deletes the ride).
+    class TitlePlayer : public Player
+    {
+    public:
+        using Player::m_petDog;
+        using Player::m_vehicle;
+    };
+
     class TitleMenuTest : public HUDTest::Fixture
     {
     protected:
@@ -357,4 +374,101 @@ TEST_F(TitleMenuTest, NoTouchLaunchesBeforeTheFadeDelayHasRunOut)
     Tap();
     EXPECT_TRUE(m_title->IsLaunching());
     game_work.fades = FadeManager();
+}
+
+TEST_F(TitleMenuTest, AStartInTheTeleporterKeepsTheWallAndTheSignAndMakesNoDebris)
+{
+    EnsureSupportActors();
+    VehicleInfo teleporter;
+    std::strcpy(teleporter.vehicleName, "Teleporter");
+    teleporter.nameHash = StringHash("Teleporter");
+    for (bool riding : {false, true})
+    {
+        SCOPED_TRACE(riding ? "in the teleporter" : "on foot");
+        ActorManager::Instance()->Clear();
+        TitlePlayer player;
+        if (riding)
+            player.m_vehicle = new VehicleTeleporter(&teleporter);
+        game_work.pPlayer = &player;
+        m_title->Retry(*Game::GetInstance());
+        Updates(1);
+        const _Vector2<float> sign = m_title->GetTouchSignPos();
+        int frames = 0;
+        while (m_title->IsLaunching() && frames < 100)
+        {
+            Updates(1);
+            ++frames;
+        }
+        ASSERT_FALSE(m_title->IsLaunching());
+        EXPECT_EQ(player.State(), Player::STATE_INTRO) << "the intro starts either way";
+        EXPECT_TRUE(m_title->IsAlarmRinging());
+        EXPECT_EQ(m_title->IsWallBroken(), !riding);
+        EXPECT_EQ(ActorManager::Instance()->Count(19), riding ? 0 : 1) << "wall debris";
+        if (riding)
+            EXPECT_EQ(m_title->GetTouchSignPos(), sign) << "the sign stays where it was";
+        else
+            EXPECT_EQ(m_title->GetTouchSignPos(), _Vector2<float>(-480.0f, -320.0f));
+        ActorManager::Instance()->Clear();
+        game_work.pPlayer = nullptr;
+    }
+}
+
+TEST_F(TitleMenuTest, TheAlarmCountsOncePerVisit)
+{
+    EnsureSupportActors();
+    ActorManager::Instance()->Clear();
+    ActiveMission mission(OBJECTIVE_TOUCH_ALARM);
+    Player player;
+    game_work.pPlayer = &player;
+    const _Vector2<float> atAlarm(160.0f, 64.0f), away(-200.0f, -120.0f);
+    const s32 touchedBefore = game_work.alarmsTouched;
+    game_work.alarmsTouched = 3;
+    for (int visit = 1; visit <= 2; ++visit)
+    {
+        SCOPED_TRACE(visit);
+        player.SetPosition(away);
+        m_title->Enter(*Game::GetInstance());
+        Updates(1);
+        m_title->Close(); // the run has taken the focus; the room is still on screen
+        Updates(2);
+        EXPECT_EQ(game_work.alarmsTouched, 3 + visit - 1) << "not touched yet";
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            player.SetPosition(atAlarm);
+            Updates(2);
+            player.SetPosition(away);
+            Updates(2);
+        }
+        EXPECT_EQ(game_work.alarmsTouched, 3 + visit) << "touched three times, counted once";
+        EXPECT_TRUE(m_title->IsAlarmTouched());
+        EXPECT_EQ(ActorManager::Instance()->Count(22), visit) << "one marker per visit";
+    }
+    ActorManager::Instance()->Clear();
+    game_work.pPlayer = nullptr;
+    game_work.alarmsTouched = touchedBefore;
+}
+
+TEST_F(TitleMenuTest, NoLostPosterWhileTheRobotDogIsAlong)
+{
+    const Ombrel::Texture2DPtr posters[2] = {
+        SpriteTest::RegisterTexture("textures/levels/Title/Objects/LostPosterNew.tex", 32, 48),
+        SpriteTest::RegisterTexture("textures/levels/Title/Objects/LostPosterOld.tex", 32, 48)};
+    TitlePlayer player;
+    RobotDog dog;
+    game_work.pPlayer = &player;
+    for (u8 counter : {2, 3, 4})
+    {
+        SCOPED_TRACE(int(counter));
+        game_work.lostDogCounter = counter;
+        player.m_petDog = nullptr;
+        m_title->Enter(*Game::GetInstance());
+        EXPECT_TRUE(m_title->HasLostPoster()) << "without the dog";
+        player.m_petDog = &dog;
+        m_title->Enter(*Game::GetInstance());
+        EXPECT_FALSE(m_title->HasLostPoster());
+        m_title->Retry(*Game::GetInstance());
+        EXPECT_FALSE(m_title->HasLostPoster());
+    }
+    player.m_petDog = nullptr;
+    game_work.pPlayer = nullptr;
 }
