@@ -256,6 +256,18 @@ static std::string TraceTouchSign()
     return text;
 }
 
+// The title logo while the title room is on screen: whether its texture is loaded and its
+// height, e.g. "1:16" at rest, "0:272" once flown off (272 is never drawn); "-" off screen.
+static std::string TraceLogo()
+{
+    const TitleMenu* title = game_work.pTitleMenu;
+    if (!title || !title->IsOnScreen())
+        return "-";
+    char text[48];
+    std::snprintf(text, sizeof text, "%d:%.0f", title->HasTitleTexture() ? 1 : 0, title->GetTitleY());
+    return text;
+}
+
 // The rows of the shop's open tab in list order, each "<unique id>:<marks>" with o when it
 // is owned, t when it shows the equipped tick and c when it shows its price ("." for
 // none), comma-separated; "-" while no tab is open.
@@ -498,6 +510,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("statstab", "%d", static_cast<int>(game_work.statsMenuPage));
     line.Add("effects", TraceEffectsStarted());
     line.Add("best", "%u", static_cast<unsigned>(game_work.bestDistance));
+    line.Add("logo", TraceLogo());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -1,12 +1,12 @@
 // The results screen in the real executable, headless on the fixed frame step, after a run
 // ended by a hurt and the mission results board: the screen comes to rest on its tenth
 // update, a tap on the action shot enlarges it and a later release brings it back, play
-// again starts the next run, and a second visit's home button returns to the title with
-// the title's music; the statistics and the main record count both visits. The statistics
-// menu beside the figures: online, its friends tab downloads the best distances from the
-// Scoreloop service after 2 s and shows them with the player's row marked; offline, it opens
-// on the gadgets tab, its friends tab offers to connect, and the rows come once the network
-// is back.
+// again starts the next run half a second after the fade without the title's logo, and a
+// second visit's home button returns to the title with the title's music; the statistics
+// and the main record count both visits. The statistics menu beside the figures: online,
+// its friends tab downloads the best distances from the Scoreloop service after 2 s and
+// shows them with the player's row marked; offline, it opens on the gadgets tab, its friends
+// tab offers to connect, and the rows come once the network is back.
 
 #include <gtest/gtest.h>
 
@@ -126,11 +126,28 @@ TEST_F(ResultsScreenEndToEnd, RestsEnlargesTheShotPlaysAgainAndGoesHome)
     EXPECT_EQ(StateOf(at(back + 20), "actionshot"), 0);
     EXPECT_FLOAT_EQ(ValueOf(at(back + 20), "actionshot"), 0.0f);
 
-    // Play again: the fade, then the next run starts from a rebuilt level.
+    // Play again: the fade to black, then the rebuilt level's title hands over to the next run
+    // half a second later (a quarter second's wait for the fade, the launch's last quarter),
+    // and the logo stays flown off all the while. The first visit shows it at rest.
+    EXPECT_EQ(at(20).fields.at("logo"), "1:16");
     EXPECT_EQ(StateOf(at(492 + D), "results"), 4);
-    const size_t again = m_out.rfind("task 2 (play) entered");
-    ASSERT_NE(again, std::string::npos) << m_out;
-    EXPECT_GT(SkarvelRun::UpdateAfter(m_out.substr(again), "task 2 (play) entered"), 492 + D) << m_out;
+    int title = 0;
+    for (int f = 492 + D; f < 540 + D && !title; ++f)
+        if (at(f).Number("task") == 1.0)
+            title = f;
+    ASSERT_GT(title, 0) << m_out;
+    EXPECT_EQ(at(title).fields.at("results"), "-");
+    int play = 0;
+    for (int f = title; f < 600 + D && !play; ++f)
+    {
+        if (at(f).Number("task") == 2.0)
+            play = f;
+        const std::string& logo = at(f).fields.at("logo");
+        EXPECT_TRUE(logo == "-" || logo.substr(logo.find(':') + 1) == "272") << f << ": " << logo;
+    }
+    ASSERT_GT(play, 0) << m_out;
+    EXPECT_GE(play - title, 30);
+    EXPECT_LE(play - title, 32);
 
     // The second visit's home button: back to the title with the title's music.
     int second = 0;
