@@ -14,6 +14,7 @@
 #include "Game/Actors/Missile.h"
 #include "Game/Actors/SlotToken.h"
 #include "Game/Actors/VehiclePickup.h"
+#include "Game/App/GameHelpers.h"
 #include "Game/PlayerCharacter/Projectile.h"
 #include "Game/PlayerCharacter/Tinsel.h"
 #include "Game/App/Batch.h"
@@ -85,10 +86,7 @@ void Game::LoadGame()
     hud.Enable(true);
     hud.Visible(true);
 
-    game_work.pPlayer = static_cast<Player*>(ActorManager::Instance()->Create(1));
-    if (game_work.pPlayer)
-        game_work.pPlayer->Init(nullptr);
-    game_work.pLevel->Load(*this);
+    LoadLevelWithNewPlayer(*this);
 
     PSPParticleManager::GetInstance()->ClearEmitters();
     game_work.pInput->Clear();

@@ -1,7 +1,10 @@
 #include "Game/App/GameHelpers.h"
 
+#include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
+#include "Game/LevelGeneration/Level.h"
+#include "Game/PlayerCharacter/Player.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/File/StringFunctions.h"
 #include "Source/Mesh/TriClipper.h"
@@ -140,4 +143,21 @@ void PreClipTexture(const Ombrel::SmartPtr<Ombrel::Texture2D>& texture, float x0
         return;
     u32 opaqueStart = 0;
     data->GetClipperTree().GetIndices(planes, count, opaqueStart);
+}
+
+void ClearRunActorsAndLevel()
+{
+    ActorManager::Instance()->Clear();
+    game_work.pPlayer = nullptr;
+    if (game_work.pLevel)
+        game_work.pLevel->Unload();
+}
+
+void LoadLevelWithNewPlayer(Game& game)
+{
+    game_work.pPlayer = static_cast<Player*>(ActorManager::Instance()->Create(1));
+    if (game_work.pPlayer)
+        game_work.pPlayer->Init(nullptr);
+    if (game_work.pLevel)
+        game_work.pLevel->Load(game);
 }

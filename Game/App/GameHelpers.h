@@ -32,5 +32,12 @@ bool DeviceUpsideDown();
 bool UpdateUpsideDown();
 bool IsDeviceUpsideDown();
 
+class Game;
+
+// Drops every actor (the player among them) and unloads the level.
+void ClearRunActorsAndLevel();
+// Makes and initialises a new player, then loads the level around it.
+void LoadLevelWithNewPlayer(Game& game);
+
 // Only until the game is initialised: clips and caches the part of the alpha mesh inside the rectangle.
 void PreClipTexture(const Ombrel::SmartPtr<Ombrel::Texture2D>& texture, float x0, float x1, float y0, float y1);

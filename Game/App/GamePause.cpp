@@ -185,17 +185,10 @@ void Game::PausedUpdate()
         game_work.pauseRequested = false;
         if (game_work.pSlotMachine)
             game_work.pSlotMachine->Cancel();
-        ActorManager::Instance()->Clear();
-        game_work.pPlayer = nullptr;
-        if (game_work.pLevel)
-            game_work.pLevel->Unload();
+        ClearRunActorsAndLevel();
         MissionManager::GetInstance()->LevelRestarted();
         Settings::HEART_COUNT = static_cast<float>(static_cast<int>(Settings::NUM_HEARTS));
-        game_work.pPlayer = static_cast<Player*>(ActorManager::Instance()->Create(1));
-        if (game_work.pPlayer)
-            game_work.pPlayer->Init(nullptr);
-        if (game_work.pLevel)
-            game_work.pLevel->Load(*this);
+        LoadLevelWithNewPlayer(*this);
         ClearTouches();
         PSPParticleManager::GetInstance()->ClearEmitters();
         if (game_work.pHud)

@@ -1,3 +1,4 @@
+#include "Game/App/GameHelpers.h"
 #include "Game/App/TitleGame.h"
 
 #include <cstdio>
@@ -40,16 +41,9 @@ void TitleGame::Enter(Game& game)
     if (!game_work.pTaskManager || game_work.pTaskManager->GetLastTask() != 7)
         return;
 
-    ActorManager::Instance()->Clear();
-    game_work.pPlayer = nullptr;
-    if (game_work.pLevel)
-        game_work.pLevel->Unload();
+    ClearRunActorsAndLevel();
     Settings::HEART_COUNT = static_cast<float>(static_cast<int>(Settings::NUM_HEARTS));
-    game_work.pPlayer = static_cast<Player*>(ActorManager::Instance()->Create(1));
-    if (game_work.pPlayer)
-        game_work.pPlayer->Init(nullptr);
-    if (game_work.pLevel)
-        game_work.pLevel->Load(game);
+    LoadLevelWithNewPlayer(game);
     if (game_work.pInput)
         game_work.pInput->Clear();
     for (Touch& t : game_work.touch)

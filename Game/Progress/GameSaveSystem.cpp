@@ -1,3 +1,4 @@
+#include "Game/App/GameHelpers.h"
 #include "Game/Progress/GameSaveSystem.h"
 
 #include <cstdio>
@@ -749,15 +750,8 @@ void GameSaveSystem::LoadGameSaveData()
 void GameSaveSystem::DropHalfRestoredRun()
 {
     Game& game = *Game::GetInstance();
-    ActorManager::Instance()->Clear();
-    game_work.pPlayer = nullptr;
-    if (game_work.pLevel)
-        game_work.pLevel->Unload();
-    game_work.pPlayer = static_cast<Player*>(ActorManager::Instance()->Create(1));
-    if (game_work.pPlayer)
-        game_work.pPlayer->Init(nullptr);
-    if (game_work.pLevel)
-        game_work.pLevel->Load(game);
+    ClearRunActorsAndLevel();
+    LoadLevelWithNewPlayer(game);
 }
 
 void GameSaveSystem::LoadingGameSaveDataFailed()

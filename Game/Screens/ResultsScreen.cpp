@@ -411,20 +411,13 @@ void ResultsScreen::Exit(Game& game)
         game_work.pSound->KillAll();
         game_work.pSound->PlayEffect(SOUND_BUTTON);
     }
-    ActorManager::Instance()->Clear();
-    game_work.pPlayer = nullptr;
-    if (game_work.pLevel)
-        game_work.pLevel->Unload();
+    ClearRunActorsAndLevel();
     if (m_statsMenu)
         m_statsMenu->Exit();
     if (m_missionList)
         m_missionList->Exit();
     Settings::HEART_COUNT = static_cast<float>(static_cast<int>(Settings::NUM_HEARTS));
-    game_work.pPlayer = static_cast<Player*>(ActorManager::Instance()->Create(1));
-    if (game_work.pPlayer)
-        game_work.pPlayer->Init(nullptr);
-    if (game_work.pLevel)
-        game_work.pLevel->Load(game);
+    LoadLevelWithNewPlayer(game);
     if (game_work.pInput)
         game_work.pInput->Clear();
     for (Touch& touch : game_work.touch)
