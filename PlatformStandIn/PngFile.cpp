@@ -57,6 +57,11 @@ namespace StandIn
             return false;
         }
         png_init_io(png, file.f);
+        // Captures are written by the hundred in a test run: the fastest deflate level with
+        // the one "up" filter takes well under half the time of the defaults (whose adaptive
+        // filter choice costs most) for a file about a fifth larger.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
