@@ -1,4 +1,5 @@
 #include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI_Elements.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +14,14 @@
 #include "Source/UserInterface/ComponentText.h"
 #include "Source/UserInterface/ComponentTextInput.h"
 #include "Source/UserInterface/ComponentTexture.h"
-#include "Source/UserInterface/UIAnimation.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 
 namespace Ombrel
 {
     namespace
     {
-        const char* const MENU_ARROW = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture";
-        const char* const ARROW_UP = "textures/corvixnet/arrow_up.tex";
+        using namespace DashboardElements;
+
         const char* const ARROW_DOWN = "textures/corvixnet/arrow_down.tex";
         const char* const ARROW_DOWN_DISABLED = "textures/corvixnet/arrow_down_disabled.tex";
         const char* const MENU_BADGE = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentButton";
@@ -196,32 +196,6 @@ namespace Ombrel
             {"CXsupport.TutorialLayout.CloseButton", "ComponentButton"},
         };
 
-        UserInterfaceManager* UI() { return UserInterfaceManager::GetInstance(); }
-        Component* Find(const char* path) { return UI()->FindComponent(path); }
-        template <class C> C* FindAs(const char* path)
-        {
-            Component* found = Find(path);
-            return found ? found->TryConvertTo<C>() : nullptr;
-        }
-        void SetTextOf(const char* path, const AsciiString& text)
-        {
-            if (ComponentText* element = FindAs<ComponentText>(path))
-                element->SetText(text);
-        }
-        void SetTextureOf(const char* path, const AsciiString& texture)
-        {
-            if (ComponentTexture* element = FindAs<ComponentTexture>(path))
-                element->SetTextureName(texture);
-        }
-        void Enable(Component* element, bool enabled)
-        {
-            if (element)
-                element->SetIsEnabled(enabled);
-        }
-        Delegate2<void, Component*, bool&> Handler(CorvixNet_GUI* gui, CorvixNet_GUI::ButtonHandler handler)
-        {
-            return Delegate2<void, Component*, bool&>(gui, handler);
-        }
         const Delegate3<void, Component*, const Vector2&, bool&> EAT_INPUT(&EatInput);
     }
 

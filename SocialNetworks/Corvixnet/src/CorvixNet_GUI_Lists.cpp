@@ -3,6 +3,7 @@
 // list and the game-details page.
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI_Elements.h"
 
 #include <cstdio>
 #include <map>
@@ -25,8 +26,8 @@ namespace Ombrel
 {
     namespace
     {
-        const char* const USER_MENU_ARROW = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture";
-        const char* const MENU_ARROW_UP = "textures/corvixnet/arrow_up.tex";
+        using namespace DashboardElements;
+
         // Placeholder addresses of the news links and of the details page's button.
         const char* const LINK_URL = "https://www.example.com/news";
         const char* const GET_GAME_URL = "https://www.example.com/games";
@@ -35,45 +36,24 @@ namespace Ombrel
         // The service's id of the game's leaderboard.
         const char* const GAME_LEADERBOARD = "1";
 
-        UserInterfaceManager* Manager() { return UserInterfaceManager::GetInstance(); }
-        template <class C> C* ElementAt(const char* path)
-        {
-            Component* found = Manager()->FindComponent(path);
-            return found ? found->TryConvertTo<C>() : nullptr;
-        }
         template <class C> C* Made(Component* parent, const char* type, const AsciiString& id)
         {
-            Component* created = parent ? Manager()->CreateComponent(parent, type, id) : nullptr;
+            Component* created = parent ? UI()->CreateComponent(parent, type, id) : nullptr;
             return created ? created->TryConvertTo<C>() : nullptr;
-        }
-        void SetTextAt(const char* path, const AsciiString& text)
-        {
-            if (ComponentText* element = ElementAt<ComponentText>(path))
-                element->SetText(text);
-        }
-        void SetTextureNameOf(const char* path, const AsciiString& texture)
-        {
-            if (ComponentTexture* element = ElementAt<ComponentTexture>(path))
-                element->SetTextureName(texture);
         }
         void SetTexturePtrOf(const char* path, const SmartPtr<Texture>& texture)
         {
-            if (ComponentTexture* element = ElementAt<ComponentTexture>(path))
+            if (ComponentTexture* element = FindAs<ComponentTexture>(path))
                 element->SetTexturePtr(texture);
         }
         void SetButtonTextOf(const char* path, const AsciiString& text)
         {
-            if (ComponentButton* button = ElementAt<ComponentButton>(path))
+            if (ComponentButton* button = FindAs<ComponentButton>(path))
                 button->SetText(text);
-        }
-        void EnableAt(const char* path)
-        {
-            if (Component* element = Manager()->FindComponent(path))
-                element->SetIsEnabled(true);
         }
         void SetTitle(const char* path, const AsciiString& title, bool isLocalised)
         {
-            if (ComponentText* text = ElementAt<ComponentText>(path))
+            if (ComponentText* text = FindAs<ComponentText>(path))
             {
                 text->SetLocaliseText(isLocalised);
                 text->SetText(title);
@@ -104,10 +84,6 @@ namespace Ombrel
             CopyAnimations(container, entry);
             entry->SetClipBehaviour(clip);
             return entry;
-        }
-        Delegate2<void, Component*, bool&> ButtonDelegate(CorvixNet_GUI* gui, CorvixNet_GUI::ButtonHandler handler)
-        {
-            return Delegate2<void, Component*, bool&>(gui, handler);
         }
         ComponentListCell* CellOf(Component* row, const AsciiString& id)
         {
@@ -170,7 +146,7 @@ namespace Ombrel
             Show(m_userMenuPage, "hide");
             isMenuShowing = false;
             SetMenuButtonNotifications();
-            SetTextureNameOf(USER_MENU_ARROW, MENU_ARROW_UP);
+            SetTextureOf(MENU_ARROW, ARROW_UP);
             handled = true;
             return;
         }
@@ -184,7 +160,7 @@ namespace Ombrel
         isMenuShowing = false;
         SetMenuButtonNotifications();
         SetLogoTexture();
-        SetTextureNameOf(USER_MENU_ARROW, MENU_ARROW_UP);
+        SetTextureOf(MENU_ARROW, ARROW_UP);
         handled = true;
     }
 
@@ -436,7 +412,7 @@ namespace Ombrel
         bar->SetKeepAspect(false);
         bar->SetAnchoring(15);
         CopyAnimations(tickerContainer, bar);
-        bar->OnButtonPressed += ButtonDelegate(this, &CorvixNet_GUI::TickerClickHandler);
+        bar->OnButtonPressed += Handler(this, &CorvixNet_GUI::TickerClickHandler);
         if (linkNews)
         {
             if (ComponentTexture* sep = Made<ComponentTexture>(bar, "ComponentTexture", id + AsciiString("-sep")))
@@ -503,14 +479,14 @@ namespace Ombrel
     {
         void SetNewsTexts(const AsciiString& title, const AsciiString& upper, const AsciiString& lower)
         {
-            SetTextAt("CXlogin.NewsLayout.NewsTitle", title);
-            SetTextAt("CXlogin.NewsLayout.NewsBodyText1", upper);
-            SetTextAt("CXlogin.NewsLayout.NewsBodyText2", lower);
+            SetTextOf("CXlogin.NewsLayout.NewsTitle", title);
+            SetTextOf("CXlogin.NewsLayout.NewsBodyText1", upper);
+            SetTextOf("CXlogin.NewsLayout.NewsBodyText2", lower);
         }
         void FinishNewsScreen(const AsciiString& buttonText)
         {
             SetButtonTextOf("CXlogin.NewsLayout.NewsLinkButton", buttonText);
-            EnableAt("CXlogin.NewsLayout");
+            Enable(Find("CXlogin.NewsLayout"), true);
         }
     }
 
@@ -519,8 +495,8 @@ namespace Ombrel
                                        const AsciiString& newsLowerImage, const AsciiString& newsButtonText)
     {
         SetNewsTexts(newsTitle, newsUpperText, newsLowerText);
-        SetTextureNameOf("CXlogin.NewsLayout.NewsImage1", newsUpperImage);
-        SetTextureNameOf("CXlogin.NewsLayout.NewsImage2", newsLowerImage);
+        SetTextureOf("CXlogin.NewsLayout.NewsImage1", newsUpperImage);
+        SetTextureOf("CXlogin.NewsLayout.NewsImage2", newsLowerImage);
         FinishNewsScreen(newsButtonText);
     }
 
@@ -587,7 +563,7 @@ namespace Ombrel
         if (ComponentButton* entry = AddGameEntry(id, ":.MoreGamesLayer.ComponentVisual.moreGamesContainer"))
         {
             entry->SetTexturePtr(imagePtr);
-            FinishGameEntry(entry, 0, ButtonDelegate(this, &CorvixNet_GUI::ShowGameDetailsClickEvent));
+            FinishGameEntry(entry, 0, Handler(this, &CorvixNet_GUI::ShowGameDetailsClickEvent));
         }
     }
 
@@ -597,7 +573,7 @@ namespace Ombrel
         if (ComponentButton* entry = AddGameEntry(id, ":.MoreGamesLayer.ComponentVisual.GamesContainer"))
         {
             entry->SetTextureName(image);
-            FinishGameEntry(entry, 300, ButtonDelegate(this, func));
+            FinishGameEntry(entry, 300, Handler(this, func));
         }
     }
 
@@ -608,13 +584,13 @@ namespace Ombrel
                                             "CXlogin.GameDetailsLayout.GameImages.GameImage3"};
         void SetGameTexts(const AsciiString& title, const AsciiString& description)
         {
-            SetTextAt("CXlogin.GameDetailsLayout.GameTitle", title);
-            SetTextAt("CXlogin.GameDetailsLayout.GameDescription", description);
+            SetTextOf("CXlogin.GameDetailsLayout.GameTitle", title);
+            SetTextOf("CXlogin.GameDetailsLayout.GameDescription", description);
         }
         void FinishGameDetails(const AsciiString& buttonText)
         {
             SetButtonTextOf("CXlogin.GameDetailsLayout.GetGameButton", buttonText);
-            EnableAt("CXlogin.GameDetailsLayout");
+            Enable(Find("CXlogin.GameDetailsLayout"), true);
         }
     }
 
@@ -624,10 +600,10 @@ namespace Ombrel
                                               const AsciiString& gameButtonText)
     {
         SetGameTexts(gameTitle, gameDescription);
-        SetTextureNameOf("CXlogin.GameDetailsLayout.GameIcon", gameIcon);
+        SetTextureOf("CXlogin.GameDetailsLayout.GameIcon", gameIcon);
         const AsciiString* images[3] = {&gameImage1, &gameImage2, &gameImage3};
         for (int i = 0; i < 3; ++i)
-            SetTextureNameOf(GAME_IMAGES[i], *images[i]);
+            SetTextureOf(GAME_IMAGES[i], *images[i]);
         FinishGameDetails(gameButtonText);
     }
 
@@ -661,7 +637,7 @@ namespace Ombrel
         {
             Show(m_userMenuPage, "hide");
             isMenuShowing = false;
-            SetTextureNameOf(USER_MENU_ARROW, MENU_ARROW_UP);
+            SetTextureOf(MENU_ARROW, ARROW_UP);
         }
         // Any other game keeps the content the page last had.
         for (const GameDetails& game : SAMPLE_GAMES)
