@@ -370,6 +370,14 @@ TEST_F(DashboardListsTest, AchievementRowsShowIconNameDescriptionAndCheckBox)
         EXPECT_FLOAT_EQ(comment->GetHeight(), h - 0.6f * h - pt - cell->GetPadBottom());
     }
     EXPECT_EQ(row, 2);
+    // A second achievement of the same name gives a second row of the same id.
+    m_gui.AddAchievementRow("Long run", "Run a mile again", "", false);
+    int sameId = 0;
+    for (Component::TNLocalChildrenEnumerator e(list); e; ++e)
+        if ((*e)->TryConvertTo<ComponentListItem>() &&
+            (*e)->GetId() == AsciiString("item-") + AsciiString(std::to_string(AsciiString("Long run").Hash()).c_str()))
+            ++sameId;
+    EXPECT_EQ(sameId, 2);
 }
 
 TEST_F(DashboardListsTest, AnAchievementRowWithoutItsTextCellGetsNoTexts)
