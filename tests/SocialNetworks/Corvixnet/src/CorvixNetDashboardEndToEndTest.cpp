@@ -68,16 +68,10 @@ namespace
 
 TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleAndClosesAgain)
 {
-    m_peer.Switches("{\"sequence\":[{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":\"Hello\","
+    // Thirteen sample players in the leaderboard cache of the answers: eleven are shown.
+    m_peer.Switches("{\"rivals\":13,\"sequence\":[{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":\"Hello\","
                     "\"payload\":\"first\"}]},{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":"
                     "\"Again\",\"payload\":\"second\"}]}]}");
-    // Thirteen weekly records in the leaderboard cache of the first answer: eleven are shown.
-    std::string weekly;
-    for (int i = 1; i <= 13; ++i)
-        weekly += std::string(i > 1 ? "," : "") + "{\"username\":\"runner" + std::to_string(i) +
-                  "\",\"score\":" + std::to_string(2000 - i) + "}";
-    m_peer.Caches("{\"leaderboards\":{\"lastSyncedServerTime\":1900000000,\"items\":{\"1\":{\"weekly\":[" +
-                  weekly + "],\"allTime\":[]}}}}");
     // The title synchronises when entered; the network's return brings the second answer.
     WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n"
                 "44 ui .CXsupport.note.notebox.text\n"
