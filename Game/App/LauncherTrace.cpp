@@ -47,6 +47,11 @@
 #include "Game/ShopScreens/Shop.h"
 #include "Game/ShopScreens/ShopItem.h"
 #include "Game/ShopScreens/ShopTab.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+#include "Source/UserInterface/ComponentContainer.h"
+#include "Source/UserInterface/ComponentListItem.h"
+#include "Source/UserInterface/UserInterfaceManager.h"
 
 namespace
 {
@@ -266,6 +271,30 @@ static std::string TraceLogo()
     char text[48];
     std::snprintf(text, sizeof text, "%d:%.0f", title->HasTitleTexture() ? 1 : 0, title->GetTitleY());
     return text;
+}
+
+// The online service's dashboard: the page it shows while open, -1 while closed.
+static int TraceDashboardPage()
+{
+    const Ombrel::CorvixNet_GUI* gui =
+        Ombrel::SNP_CorvixNet::HasInstance() ? Ombrel::SNP_CorvixNet::GetInstance()->GetGUI() : nullptr;
+    return gui && gui->IsDashboardOpen() ? static_cast<int>(gui->GetCurrentPage()) : -1;
+}
+
+// The rows of the list the dashboard's leaderboard page shows; -1 without one.
+static int TraceDashboardRows()
+{
+    Ombrel::Component* found =
+        Ombrel::UserInterfaceManager::GetInstance()->FindComponent("CXlogin.LeaderboardScreen.leaderboardContainer");
+    Ombrel::ComponentContainer* container = found ? found->TryConvertTo<Ombrel::ComponentContainer>() : nullptr;
+    Ombrel::Component* list = container ? container->GetCurrentChild() : nullptr;
+    if (!list)
+        return -1;
+    int rows = 0;
+    for (Ombrel::Component::TNLocalChildrenEnumerator e(list); e; ++e)
+        if ((*e)->TryConvertTo<Ombrel::ComponentListItem>())
+            ++rows;
+    return rows;
 }
 
 // The rows of the shop's open tab in list order, each "<unique id>:<marks>" with o when it
@@ -511,6 +540,8 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("effects", TraceEffectsStarted());
     line.Add("best", "%u", static_cast<unsigned>(game_work.bestDistance));
     line.Add("logo", TraceLogo());
+    line.Add("cxpage", "%d", TraceDashboardPage());
+    line.Add("cxrows", "%d", TraceDashboardRows());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

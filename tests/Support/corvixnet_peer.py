@@ -37,6 +37,9 @@ Files in DIR that the test writes and the peer reads at every request:
                   these), "files404": true (every GET answers 404),
                   "media": {"items": {...}, "campaigns": [...]} (sent as the answer's media
                   section, with the peer's time stamp),
+                  "rivals": N (N sample players join every table of leaderboard "1",
+                  weekly scores 3000 down by 100, all-time 5000 down by 100, and the
+                  leaderboard cache is sent even before any player scored),
                   "sequence": [{...}, {...}]}: the n-th request takes the n-th
                  entry of "sequence" over the others (past its end, none)
   caches.json    {"catalogue": {...whole document with its lastSyncedServerTime...}, ...}:
@@ -153,8 +156,13 @@ class Peer:
             return None, 405
         return pid, 0
 
-    def leaderboards(self, now):
+    def leaderboards(self, now, rivals=0):
         tables = {}
+        for i in range(rivals):
+            table = tables.setdefault("1", {"daily": [], "weekly": [], "allTime": []})
+            name = "Rival%d" % (i + 1)
+            table["weekly"].append({"username": name, "score": 3000 - 100 * i, "ts": now})
+            table["allTime"].append({"username": name, "score": 5000 - 100 * i, "ts": now})
         for player in self.players.values():
             for lid, best in player["scores"].items():
                 table = tables.setdefault(lid, {"daily": [], "weekly": [], "allTime": []})
@@ -225,8 +233,9 @@ class Peer:
             reply["achievementProgress"] = {"lastSyncedServerTime": now, "items": {
                 aid: {"progress": p, "achievementId": aid} for aid, p in player["achievements"].items()}}
         caches = self.read("caches.json", {})
-        if "leaderboards" not in caches and any(p["scores"] for p in self.players.values()):
-            caches["leaderboards"] = self.leaderboards(now)
+        rivals = switches.get("rivals") if isinstance(switches.get("rivals"), int) else 0
+        if "leaderboards" not in caches and (rivals > 0 or any(p["scores"] for p in self.players.values())):
+            caches["leaderboards"] = self.leaderboards(now, rivals)
         for name in CACHES:
             doc = caches.get(name)
             sent = (request.get(name) or {}).get("lastSyncedServerTime", 0)

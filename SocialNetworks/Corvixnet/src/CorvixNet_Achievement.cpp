@@ -1,5 +1,6 @@
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Achievement.h"
 
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
 #include "SocialNetworks/Corvixnet/src/DownloadManager.h"
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 
@@ -71,5 +72,13 @@ namespace Ombrel
             DownloadManager::GetInstance()->GetFile(address.asCString(),
                                                     DownloadedCallback(this, &CorvixNet_Achievement::IconDownloaded));
         return m_icon;
+    }
+
+    void CorvixNet_Achievement::Release()
+    {
+        const SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
+        if (client && client->GetGUI())
+            client->GetGUI()->RemoveAchievement(this);
+        delete this;
     }
 }

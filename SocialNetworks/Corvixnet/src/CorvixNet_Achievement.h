@@ -22,7 +22,8 @@ namespace Ombrel
         void ForceUnlock() override { Unlock(); }
         // Changes travel with the synchronisation.
         void SubmitChanges() override {}
-        void Release() override { delete this; }
+        // Leaves the dashboard's list first.
+        void Release() override;
 
         // The local file of the icon; empty until the download completed. Asks the download
         // manager again at every call while it is empty.

@@ -1,4 +1,5 @@
 #include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI_Elements.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,22 +14,20 @@
 #include "Source/UserInterface/ComponentText.h"
 #include "Source/UserInterface/ComponentTextInput.h"
 #include "Source/UserInterface/ComponentTexture.h"
-#include "Source/UserInterface/UIAnimation.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 
 namespace Ombrel
 {
     namespace
     {
-        const char* const MENU_ARROW = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture";
-        const char* const ARROW_UP = "textures/corvixnet/arrow_up.tex";
+        using namespace DashboardElements;
+
         const char* const ARROW_DOWN = "textures/corvixnet/arrow_down.tex";
         const char* const ARROW_DOWN_DISABLED = "textures/corvixnet/arrow_down_disabled.tex";
         const char* const MENU_BADGE = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentButton";
         const char* const LOGO = "CXBack.AnimationContainer.background.logo";
-        // Placeholder addresses of the privacy policy and of the news links.
+        // Placeholder address of the privacy policy.
         const char* const PRIVACY_POLICY_URL = "https://www.example.com/privacy";
-        const char* const LINK_URL = "https://www.example.com/news";
 
         const char* const LOGIN_INPUTS[5] = {"CXlogin.LoginLayout.ContentNest.UsernameInput",
                                              "CXlogin.LoginLayout.ContentNest.PasswordInput",
@@ -75,20 +74,33 @@ namespace Ombrel
         const Binding BUTTON_BINDINGS[] = {
             {"CXBack.AnimationContainer.cross", &CorvixNet_GUI::QuitButton},
             {"CXlogin.note.notebox.okbutton", &CorvixNet_GUI::NoteOKButton},
+            {"CXlogin.NewsLayout.NewsLinkButton", &CorvixNet_GUI::NewsScreenButtonClickEvent},
+            {"CXlogin.GameDetailsLayout.GetGameButton", &CorvixNet_GUI::GameDetailsScreenButtonClickEvent},
+            {"CXlogin.userProfileMenu.Menu.LeaderboardsButton", &CorvixNet_GUI::MenuLeaderboardsButtonClickEvent},
+            {"CXlogin.userProfileMenu.Menu.AcheivementsButton", &CorvixNet_GUI::MenuAcheivementsButtonClickEvent},
+            {"CXlogin.userProfileMenu.Menu.MoreGamesButton", &CorvixNet_GUI::MenuMoreGamesButtonClickEvent},
+            {"CXlogin.userProfileMenu.Menu.NewsButton", &CorvixNet_GUI::MenuNewsButtonClickEvent},
             {"CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton", &CorvixNet_GUI::MenuButtonClickEvent},
             {"CXsupport.TutorialLayout.CloseButton", &CorvixNet_GUI::TutorialScreenQuitButtonClickEvent},
+            {"CXlogin.LeaderboardScreen.btnAcrossLeft", &CorvixNet_GUI::LeaderboardLeft},
+            {"CXlogin.LeaderboardScreen.btnAcrossRight", &CorvixNet_GUI::LeaderboardRight},
             {"CXBack.AnimationContainer.background.logo", &CorvixNet_GUI::CorvixNetLogoClickEvent},
+            {"CXlogin.NewsLayout.NewsImage1", &CorvixNet_GUI::NewsScreenButtonClickEvent},
+            {"CXlogin.NewsLayout.NewsImage2", &CorvixNet_GUI::NewsScreenButtonClickEvent},
             {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
              &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
             {"CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton",
              &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
             {"CXsupport.note.notebox.okbutton", &CorvixNet_GUI::SupportNoteOKButton},
+            {"CXlogin.Welcome Back.Backgroundnest.PromotionUnit.LastAchievenmentButton",
+             &CorvixNet_GUI::MenuAcheivementsButtonClickEvent},
+            {"CXlogin.GameDetailsLayout.BackButton", &CorvixNet_GUI::MoreGamesBackButtonClickEvent},
         };
         // The dimming layer of the sign-in note, whose touches are swallowed.
         const char* const BLACK = "CXlogin.black";
         // The support note's button is unbound right after the sign-in note's.
         const size_t SIGNIN_NOTE_ROW = 1;
-        const size_t SUPPORT_NOTE_ROW = 7;
+        const size_t SUPPORT_NOTE_ROW = 17;
 
         // Every element the dashboard uses by path, with the kind it must be.
         struct Required
@@ -184,59 +196,7 @@ namespace Ombrel
             {"CXsupport.TutorialLayout.CloseButton", "ComponentButton"},
         };
 
-        UserInterfaceManager* UI() { return UserInterfaceManager::GetInstance(); }
-        Component* Find(const char* path) { return UI()->FindComponent(path); }
-        template <class C> C* FindAs(const char* path)
-        {
-            Component* found = Find(path);
-            return found ? found->TryConvertTo<C>() : nullptr;
-        }
-        void SetTextOf(const char* path, const AsciiString& text)
-        {
-            if (ComponentText* element = FindAs<ComponentText>(path))
-                element->SetText(text);
-        }
-        void SetTextureOf(const char* path, const AsciiString& texture)
-        {
-            if (ComponentTexture* element = FindAs<ComponentTexture>(path))
-                element->SetTextureName(texture);
-        }
-        void Enable(Component* element, bool enabled)
-        {
-            if (element)
-                element->SetIsEnabled(enabled);
-        }
-        Delegate2<void, Component*, bool&> Handler(CorvixNet_GUI* gui, CorvixNet_GUI::ButtonHandler handler)
-        {
-            return Delegate2<void, Component*, bool&>(gui, handler);
-        }
         const Delegate3<void, Component*, const Vector2&, bool&> EAT_INPUT(&EatInput);
-
-        // The container's animations for one of its pages. A copied animation would still
-        // drive the properties of the component it was made for: bound to the page instead.
-        void CopyAnimations(Component* from, Component* to)
-        {
-            std::map<AsciiString, UIAnimation> animations = from->GetAnimations();
-            for (auto& entry : animations)
-                entry.second.Rebind(to);
-            to->SetAnimations(animations);
-        }
-
-        // A new page of a paging container: its animations and clipping, or null when the
-        // container is missing or the component cannot be made as that kind.
-        template <class T>
-        T* AddPageEntry(Component* container, const char* type, const AsciiString& id, const char* clip)
-        {
-            if (!container)
-                return nullptr;
-            Component* created = UI()->CreateComponent(container, type, id);
-            T* entry = created ? created->TryConvertTo<T>() : nullptr;
-            if (!entry)
-                return nullptr;
-            CopyAnimations(container, entry);
-            entry->SetClipBehaviour(clip);
-            return entry;
-        }
     }
 
     void EatInput(Component*, const Vector2&, bool& handled) { handled = true; }
@@ -995,165 +955,5 @@ namespace Ombrel
         char id[32];
         std::snprintf(id, sizeof id, "item-%u", name.Hash());
         m_OnlineFriendsList->AddItem(id, cells, 15, false);
-    }
-
-    void CorvixNet_GUI::ClearLeaderboard(Leaderboards lb)
-    {
-        if (m_LeaderboardsList[lb])
-            m_LeaderboardsList[lb]->RemoveAllItems();
-        m_leaderboardLoaded[lb] = false;
-    }
-
-    void CorvixNet_GUI::ClearAchievements()
-    {
-        if (m_achievementsList)
-            m_achievementsList->RemoveAllItems();
-        m_achievementsLoaded = false;
-    }
-
-    void CorvixNet_GUI::LeaderboardChangeHandler(Component*, Component*, Component* entering, bool&)
-    {
-        if (!entering)
-            return;
-        // The lists fill when shown (the leaderboard page); the caption names the list.
-        if (m_leaderboardNameText && entering->HasProperty<AsciiString>("comment"))
-            m_leaderboardNameText->SetText(entering->GetProperty<AsciiString>("comment").GetValue());
-    }
-
-    void CorvixNet_GUI::AddNewsTickerItem(const AsciiString& text, const AsciiString& id, Colour backgroundColour,
-                                          bool linkNews, Colour textColour)
-    {
-        if (!tickerContainer)
-            return;
-        const Vector2 s = tickerContainer->GetAnchoringScaleFactor();
-        const char* const clip = ":.AnimationContainer.background.NewsTicker";
-        Component* created = UI()->CreateComponent(tickerContainer, "ComponentButton", id);
-        ComponentButton* bar = created ? created->TryConvertTo<ComponentButton>() : nullptr;
-        if (!bar)
-            return;
-        bar->SetClipBehaviour(clip);
-        bar->SetTextureName("textures/corvixnet/tickerbox.tex");
-        bar->SetHeight(20);
-        bar->SetWidth(480);
-        bar->SetPosition(Vector3(2000, 0, 0));
-        bar->SetTextColour(textColour);
-        bar->SetColour(backgroundColour);
-        bar->SetDrawNinePatch(false);
-        bar->SetText(text);
-        bar->SetFontSize(9 * s.y);
-        bar->SetKeepAspect(false);
-        bar->SetAnchoring(15);
-        CopyAnimations(tickerContainer, bar);
-        bar->OnButtonPressed += Handler(this, &CorvixNet_GUI::TickerClickHandler);
-        if (linkNews)
-        {
-            Component* sepCreated = UI()->CreateComponent(bar, "ComponentTexture", id + AsciiString("-sep"));
-            if (ComponentTexture* sep = sepCreated ? sepCreated->TryConvertTo<ComponentTexture>() : nullptr)
-            {
-                sep->SetClipBehaviour(clip);
-                sep->SetTextureName("textures/corvixnet/hyperlink.tex");
-                sep->SetWidth(18 * s.y);
-                sep->SetHeight(18 * s.y);
-                sep->SetPosition(Vector3(5, 1, 0));
-                sep->SetKeepAspect(false);
-                sep->SetAnchoring(15);
-            }
-        }
-        else
-        {
-            bar->SetIsInputEnabled(false);
-        }
-    }
-
-    void CorvixNet_GUI::TickerClickHandler(Component*, bool& handled)
-    {
-        Web::OpenUrl(LINK_URL);
-        handled = true;
-    }
-
-    ComponentTexture* CorvixNet_GUI::AddPromotionalEntry(const AsciiString& id)
-    {
-        return AddPageEntry<ComponentTexture>(promotionalTool, "ComponentTexture", id,
-                                              ":.LoginLayout.ContentNest.Boxnest.PromotionalTool");
-    }
-
-    namespace
-    {
-        // What every promotional item gets after its texture, in order.
-        void FinishPromotionalItem(ComponentTexture* item)
-        {
-            item->SetHeight(144);
-            item->SetWidth(170);
-            item->SetPosition(Vector3(174, 0, 0));
-            item->SetAnchoring(15);
-        }
-    }
-
-    void CorvixNet_GUI::AddPromotionalItem(const AsciiString& image, const AsciiString& id)
-    {
-        if (ComponentTexture* item = AddPromotionalEntry(id))
-        {
-            item->SetTextureName(image);
-            FinishPromotionalItem(item);
-        }
-    }
-
-    void CorvixNet_GUI::AddPromotionalItem(SmartPtr<Texture> image, const AsciiString& id)
-    {
-        if (ComponentTexture* item = AddPromotionalEntry(id))
-        {
-            item->SetTexturePtr(image);
-            FinishPromotionalItem(item);
-        }
-    }
-
-    ComponentButton* CorvixNet_GUI::AddGameEntry(const AsciiString& id, const char* clip)
-    {
-        return AddPageEntry<ComponentButton>(moreGamesContainer, "ComponentButton", id, clip);
-    }
-
-    namespace
-    {
-        // What every game entry gets after its texture, in order.
-        void FinishGameEntry(ComponentButton* entry, float x, const Delegate2<void, Component*, bool&>& handler)
-        {
-            entry->SetHeight(200);
-            entry->SetWidth(300);
-            entry->SetKeepAspect(false);
-            entry->SetPosition(Vector3(x, 0, 0));
-            entry->SetAnchoring(15);
-            entry->SetDrawNinePatch(false);
-            entry->OnButtonPressed += handler;
-        }
-    }
-
-    void CorvixNet_GUI::AddGameInMoreGames(const AsciiString& image, const AsciiString& id)
-    {
-        AddGameInMoreGames(image, id, false, &CorvixNet_GUI::ShowGameDetailsClickEvent);
-    }
-
-    void CorvixNet_GUI::AddGameInMoreGames(SmartPtr<Texture> imagePtr, const AsciiString& id)
-    {
-        if (ComponentButton* entry = AddGameEntry(id, ":.MoreGamesLayer.ComponentVisual.moreGamesContainer"))
-        {
-            entry->SetTexturePtr(imagePtr);
-            FinishGameEntry(entry, 0, Handler(this, &CorvixNet_GUI::ShowGameDetailsClickEvent));
-        }
-    }
-
-    // Whether an entry is new changes nothing about it.
-    void CorvixNet_GUI::AddGameInMoreGames(const AsciiString& image, const AsciiString& id, bool, ButtonHandler func)
-    {
-        if (ComponentButton* entry = AddGameEntry(id, ":.MoreGamesLayer.ComponentVisual.GamesContainer"))
-        {
-            entry->SetTextureName(image);
-            FinishGameEntry(entry, 300, Handler(this, func));
-        }
-    }
-
-    void CorvixNet_GUI::ShowGameDetailsClickEvent(Component*, bool& handled)
-    {
-        // The details page arrives with the more-games pages.
-        handled = true;
     }
 }

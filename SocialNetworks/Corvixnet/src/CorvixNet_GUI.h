@@ -118,22 +118,59 @@ namespace Ombrel
         void ClearOnlineFriends();
         void AddOnlineFriends(const AsciiString& name, const AsciiString& game);
 
-        // Leaderboard and achievement lists.
+        // Leaderboard and achievement pages (CorvixNet_GUI_Lists.cpp). The lists fill from the
+        // service's caches the first time they are shown after a launch.
+        void MenuLeaderboardsButtonClickEvent(Component* sender, bool& handled);
+        void MenuAcheivementsButtonClickEvent(Component* sender, bool& handled);
+        // The arrows page the container and leave the handled flag as they found it.
+        void LeaderboardLeft(Component* sender, bool& handled);
+        void LeaderboardRight(Component* sender, bool& handled);
+        void LeaderboardChangeHandler(Component* container, Component* leaving, Component* entering, bool& handled);
         void ClearLeaderboard(Leaderboards lb);
         void ClearAchievements();
-        void LeaderboardChangeHandler(Component* container, Component* leaving, Component* entering, bool& handled);
+        void LoadLeaderboardItems(Leaderboards lb);
+        void AddLeaderboardRow(Leaderboards lb, unsigned long number, const AsciiString& name, const AsciiString& score,
+                               const AsciiString& icon, bool selected);
+        void LoadAchievementItems();
+        void AddAchievementRow(const AsciiString& name, const AsciiString& comments, const AsciiString& icon,
+                               bool achieved);
+        void SetLeaderboardTitle(const AsciiString& title, bool isLocalised);
+        void SetAchievementTitle(const AsciiString& title, bool isLocalised);
         void AddAchievement(Achievement* achievement) { m_achievements.push_back(achievement); }
+        // An achievement object about to be deleted leaves the list.
+        void RemoveAchievement(Achievement* achievement) { m_achievements.remove(achievement); }
 
-        // The news ticker, the promotional strip and the more-games list.
+        // The news ticker, the promotional strip and the news page (CorvixNet_GUI_Lists.cpp).
         void AddNewsTickerItem(const AsciiString& text, const AsciiString& id, Colour backgroundColour, bool linkNews,
                                Colour textColour);
         void AddPromotionalItem(const AsciiString& image, const AsciiString& id);
         void AddPromotionalItem(SmartPtr<Texture> image, const AsciiString& id);
+        void ShowNewsScreen(const AsciiString& newsTitle, const AsciiString& newsUpperText,
+                            const AsciiString& newsLowerText, const AsciiString& newsUpperImage,
+                            const AsciiString& newsLowerImage, const AsciiString& newsButtonText);
+        void ShowNewsScreen(const AsciiString& newsTitle, const AsciiString& newsUpperText,
+                            const AsciiString& newsLowerText, SmartPtr<Texture> newsUpperImagePtr,
+                            SmartPtr<Texture> newsLowerImagePtr, const AsciiString& newsButtonText);
+        void MenuNewsButtonClickEvent(Component* sender, bool& handled);
+        void NewsScreenButtonClickEvent(Component* sender, bool& handled);
         void TickerClickHandler(Component* sender, bool& handled);
+
+        // The more-games list and the game-details page (CorvixNet_GUI_Lists.cpp).
         void AddGameInMoreGames(const AsciiString& image, const AsciiString& id);
         void AddGameInMoreGames(SmartPtr<Texture> imagePtr, const AsciiString& id);
         void AddGameInMoreGames(const AsciiString& image, const AsciiString& id, bool isNew, ButtonHandler func);
+        void ShowGameDetailsScreen(const AsciiString& gameTitle, const AsciiString& gameDescription,
+                                   const AsciiString& gameIcon, const AsciiString& gameImage1,
+                                   const AsciiString& gameImage2, const AsciiString& gameImage3,
+                                   const AsciiString& gameButtonText);
+        void ShowGameDetailsScreen(const AsciiString& gameTitle, const AsciiString& gameDescription,
+                                   SmartPtr<Texture> gameIcon, SmartPtr<Texture> gameImage1,
+                                   SmartPtr<Texture> gameImage2, SmartPtr<Texture> gameImage3,
+                                   const AsciiString& gameButtonText);
+        void MenuMoreGamesButtonClickEvent(Component* sender, bool& handled);
         void ShowGameDetailsClickEvent(Component* sender, bool& handled);
+        void GameDetailsScreenButtonClickEvent(Component* sender, bool& handled);
+        void MoreGamesBackButtonClickEvent(Component* sender, bool& handled);
 
         CorvixNetDashboardPage GetCurrentPage() const { return m_currentPage; }
         // The page the handlers take as shown, without moving any page.
@@ -169,6 +206,13 @@ namespace Ombrel
         ComponentTexture* AddPromotionalEntry(const AsciiString& id);
         // A game entry with the container's animations and the clip; null when none was made.
         ComponentButton* AddGameEntry(const AsciiString& id, const char* clip);
+        // A page of the user menu: the shown page slides out, the menu hides, the target slides
+        // in (filled by fill, when given, in between); on the target itself only the menu hides.
+        void OpenMenuPage(CorvixNetDashboardPage target, Component* screen, bool& handled,
+                          void (CorvixNet_GUI::*fill)());
+        void FillNewsSample();
+        // The page that slides out when a menu page opens over it; null for the others.
+        Component* MenuPageLeaving(CorvixNetDashboardPage page) const;
 
         bool m_eventsAttached;
         Component* m_registerPage;

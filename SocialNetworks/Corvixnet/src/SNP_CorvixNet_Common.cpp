@@ -194,7 +194,16 @@ namespace Ombrel
         m_isInitialised = false;
     }
 
-    Achievement* SNP_CorvixNet::CreateAchievement(const char* id) { return new CorvixNet_Achievement(id); }
+    Achievement* SNP_CorvixNet::CreateAchievement(const char* id)
+    {
+        CorvixNet_Achievement* achievement = new CorvixNet_Achievement(id);
+        // The dashboard lists every achievement made; the settings are read before the client
+        // is initialised, so the dashboard object may come into being here.
+        if (!m_gui)
+            m_gui = new CorvixNet_GUI();
+        m_gui->AddAchievement(achievement);
+        return achievement;
+    }
 
     Leaderboard* SNP_CorvixNet::CreateLeaderboard(const char* id) { return new CorvixNet_Leaderboard(id); }
     bool SNP_CorvixNet::LaunchDashboardPage(SocialNetworkDashboardPage page, const char* id)

@@ -1,13 +1,15 @@
 // The dashboard in the running game, headless, against the local peer of the service: the
 // messages of two answers wait on the support note one at a time; the button beside the
-// sound toggles opens the dashboard on its welcome page with the user menu; the close cross
-// slides it out, after which the title takes touches again and a tap starts a run.
+// sound toggles opens the dashboard on its welcome page with the user menu; the menu's
+// leaderboard entry shows the service's weekly top eleven; the close cross slides it out,
+// after which the title takes touches again and a tap starts a run.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/Support/CorvixNetPeer.h"
 #include "tests/Support/SkarvelRun.h"
@@ -66,7 +68,8 @@ namespace
 
 TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleAndClosesAgain)
 {
-    m_peer.Switches("{\"sequence\":[{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":\"Hello\","
+    // Thirteen sample players in the leaderboard cache of the answers: eleven are shown.
+    m_peer.Switches("{\"rivals\":13,\"sequence\":[{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":\"Hello\","
                     "\"payload\":\"first\"}]},{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":"
                     "\"Again\",\"payload\":\"second\"}]}]}");
     // The title synchronises when entered; the network's return brings the second answer.
@@ -76,13 +79,14 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleA
                 "50 ui .CXsupport.note.notebox.notetitle\n"
                 "72 tap .CXsupport.note.notebox.okbutton\n" +
                 Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
-                "152 tap .CXBack.AnimationContainer.cross\n" +
+                "151 tap .CXlogin.userProfileMenu.Menu.LeaderboardsButton\n"
+                "182 tap .CXBack.AnimationContainer.cross\n" +
                 // Closed, the title is back: a press left of the column closes it, a tap launches the run
                 // (which starts a second later).
-                Tap(190, EMPTY_X, EMPTY_Y) + Tap(240, EMPTY_X, EMPTY_Y));
+                Tap(220, EMPTY_X, EMPTY_Y) + Tap(270, EMPTY_X, EMPTY_Y));
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames " + std::to_string(255 + SkarvelRun::TITLE_LAUNCH_DELAY) +
-                  " --capture 44,150,185:'" + m_dir + "/cap'"),
+                  "/script.txt' --frames " + std::to_string(285 + SkarvelRun::TITLE_LAUNCH_DELAY) +
+                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,215:'" + m_dir + "/cap'"),
               0)
         << m_err;
     EXPECT_EQ(m_peer.Requests().size(), 2u) << m_err;
@@ -93,7 +97,7 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleA
     StandIn::RgbaImage note, open, closed;
     ASSERT_TRUE(Frame(44, note));
     ASSERT_TRUE(Frame(150, open));
-    ASSERT_TRUE(Frame(185, closed));
+    ASSERT_TRUE(Frame(215, closed));
     // The note's frame, and the dashboard's welcome page, user menu and backdrop between them.
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 240, 320 - 235), 0xc0, 0x80, 0x40));
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
@@ -101,4 +105,18 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleA
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "the backdrop";
     EXPECT_FALSE(Near(SkarvelRun::LogicalPixel(closed, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "slid away";
     EXPECT_TRUE(OutHas("task 2 (play) entered")) << m_out;
+
+    // The pages the dashboard showed, in order, and the rows of the leaderboard page.
+    std::vector<int> pages;
+    int rows = -1;
+    for (const SkarvelRun::TraceLine& line : SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt")))
+    {
+        const int page = static_cast<int>(line.Number("cxpage"));
+        if (pages.empty() || pages.back() != page)
+            pages.push_back(page);
+        if (page == 4)
+            rows = static_cast<int>(line.Number("cxrows"));
+    }
+    EXPECT_EQ(pages, (std::vector<int>{-1, 2, 4, -1}));
+    EXPECT_EQ(rows, 11);
 }

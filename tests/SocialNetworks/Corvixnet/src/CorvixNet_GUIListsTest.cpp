@@ -1,0 +1,489 @@
+// The dashboard's list pages over the game's own layouts: the leaderboards filled from the
+// service's cache once per launch, the achievement rows, the pages of the user menu, the
+// news ticker's bars, and the more-games and game-details pages.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+#include "Source/Network/SocialNetworking/Achievement.h"
+#include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/UserInterface/ComponentContainer.h"
+#include "Source/UserInterface/ComponentList.h"
+#include "Source/UserInterface/ComponentListCell.h"
+#include "Source/UserInterface/ComponentListItem.h"
+#include "tests/SocialNetworks/Corvixnet/src/CorvixNetTestFiles.h"
+#include "tests/SocialNetworks/Corvixnet/src/DashboardFixture.h"
+
+namespace
+{
+    const char* const LEADERBOARD_SCREEN = "CXlogin.LeaderboardScreen";
+    const char* const LISTS[CorvixNet_GUI::LB_COUNT] = {
+        "CXlogin.LeaderboardScreen.leaderboardContainer.listFriendsAllTime",
+        "CXlogin.LeaderboardScreen.leaderboardContainer.listFriendsWeekly",
+        "CXlogin.LeaderboardScreen.leaderboardContainer.listGlobalAllTime",
+        "CXlogin.LeaderboardScreen.leaderboardContainer.listGlobalWeekly"};
+    const char* const MENU = "CXlogin.userProfileMenu";
+    const char* const MENU_ARROW = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture";
+    const char* const GAMES = "CXlogin.MoreGamesLayer.ComponentVisual.GamesContainer";
+
+    class ListAchievement : public Achievement
+    {
+    public:
+        ListAchievement(const char* name, const char* description, bool unlocked)
+        {
+            SetName(name);
+            SetDescription(description);
+            SetRange(1);
+            if (unlocked)
+                SetProgress(1);
+        }
+        void SubmitChanges() override {}
+        void Release() override {}
+    };
+
+    class DashboardListsTest : public DashboardTest
+    {
+    protected:
+        void TearDown() override
+        {
+            DashboardTest::TearDown();
+            SocialNetworkManager::GetInstance()->Destroy();
+        }
+        // The client over scratch documents, its leaderboard cache holding the given items;
+        // started once the layouts were read, which its files would hide.
+        void StartClientWithLeaderboards(const Json::Value& items)
+        {
+            // The framework reads a row's definitions at the first row made: one made and
+            // dropped first, on the opened dashboard.
+            m_gui.AddLeaderboardRow(CorvixNet_GUI::LB_GLOBAL_WEEKLY, 1, "first", "0", "", false);
+            m_gui.ClearLeaderboard(CorvixNet_GUI::LB_GLOBAL_WEEKLY);
+            // The last client's files go before the next's come over them.
+            m_files.reset();
+            m_files.reset(new CorvixNetTest::ScratchFiles());
+            SNP_CorvixNet* client = CorvixNetTest::StartClient();
+            client->SetProviderSetting("DISPLAY_NAME", "Skarvel");
+            client->GetLeaderboards()->GetRootRef()["items"] = items;
+        }
+        static Json::Value Records(int count, const char* prefix, int top)
+        {
+            Json::Value records(Json::arrayValue);
+            for (int i = 0; i < count; ++i)
+            {
+                Json::Value record;
+                record["username"] = prefix + std::to_string(i + 1);
+                record["score"] = top - i;
+                records.append(record);
+            }
+            return records;
+        }
+        // Each row as "rank|name|score", the icon cell's texture after the rank when asked.
+        std::vector<std::string> Rows(const char* list, bool icon = false)
+        {
+            std::vector<std::string> rows;
+            for (Component::TNLocalChildrenEnumerator row(Find(list)); row; ++row)
+            {
+                if (!(*row)->TryConvertTo<ComponentListItem>())
+                    continue;
+                std::string text;
+                int column = 0;
+                for (Component::TNLocalChildrenEnumerator e(*row); e; ++e)
+                {
+                    ComponentListCell* cell = (*e)->TryConvertTo<ComponentListCell>();
+                    if (!cell)
+                        continue;
+                    if (column == 1 && icon)
+                        text += std::string(cell->GetCellTexture()->GetTextureName().c_str()) + "|";
+                    else if (column != 1)
+                        text += std::string(cell->GetCellText()->GetText().c_str()) + (column < 3 ? "|" : "");
+                    ++column;
+                }
+                rows.push_back(text);
+            }
+            return rows;
+        }
+        ComponentContainer* Container()
+        {
+            return Find("CXlogin.LeaderboardScreen.leaderboardContainer")->TryConvertTo<ComponentContainer>();
+        }
+        ComponentList* List(const char* path) { return Find(path)->TryConvertTo<ComponentList>(); }
+        bool Sliding(const char* path)
+        {
+            for (const char* slide : {"leftIn", "leftOut", "rightIn", "rightOut"})
+                if (Find(path)->IsAnimationPlaying(slide, false))
+                    return true;
+            return false;
+        }
+        // Opened and settled on the welcome page.
+        void OpenSettled()
+        {
+            Display();
+            Open();
+            RunFrames(6);
+        }
+
+        std::unique_ptr<CorvixNetTest::ScratchFiles> m_files;
+    };
+}
+
+TEST_F(DashboardListsTest, TheLeaderboardsFillFromTheCacheOncePerLaunch)
+{
+    Json::Value items;
+    items["1"]["weekly"] = Records(20, "w", 500);
+    items["1"]["weekly"][0].removeMember("username");
+    items["1"]["weekly"][1]["score"] = "480";
+    items["1"]["allTime"] = Records(3, "a", 900);
+    OpenSettled();
+    StartClientWithLeaderboards(items);
+
+    Press("CXlogin.userProfileMenu.Menu.LeaderboardsButton");
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_LEADERBOARDS);
+    std::vector<std::string> weekly = Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY], true);
+    ASSERT_EQ(weekly.size(), 11u);
+    EXPECT_EQ(weekly[0], "1|textures/CorvixNet/DefualtProfilePic.tex|User|500");
+    EXPECT_EQ(weekly[1], "2|textures/CorvixNet/DefualtProfilePic.tex|w2|0");
+    EXPECT_EQ(weekly[10], "11|textures/CorvixNet/DefualtProfilePic.tex|w11|490");
+    EXPECT_NE(Find((std::string(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]) + ".item-11-" +
+                    std::to_string(AsciiString("w11").Hash()))
+                       .c_str()),
+              nullptr);
+    // A row is a fifth and a half of the container.
+    ComponentListItem* first = Find((std::string(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]) + ".item-1-" +
+                                     std::to_string(AsciiString("User").Hash()))
+                                        .c_str())
+                                   ->TryConvertTo<ComponentListItem>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FLOAT_EQ(first->GetInitialHeight(), Container()->GetHeight() / 5.5f);
+    ComponentText* subtitle = Find("CXlogin.LeaderboardScreen.txtSubTitle")->TryConvertTo<ComponentText>();
+    EXPECT_EQ(std::string(subtitle->GetText().c_str()), "Skarvel");
+    EXPECT_FALSE(subtitle->GetLocaliseText());
+    for (int lb = 0; lb < CorvixNet_GUI::LB_GLOBAL_WEEKLY; ++lb)
+        EXPECT_FALSE(m_gui.IsLeaderboardLoaded(static_cast<CorvixNet_GUI::Leaderboards>(lb))) << lb;
+
+    // Paging onto a list fills it and names it; the friends' lists show the weekly records.
+    bool handled = false;
+    m_gui.LeaderboardChangeHandler(Container(), nullptr, Find(LISTS[CorvixNet_GUI::LB_FRIENDS_ALLTIME]), handled);
+    EXPECT_EQ(Rows(LISTS[CorvixNet_GUI::LB_FRIENDS_ALLTIME]), Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]));
+    EXPECT_EQ(Text("CXlogin.LeaderboardScreen.txtNamebar"), "Friends all time");
+    m_gui.LeaderboardChangeHandler(Container(), nullptr, Find(LISTS[CorvixNet_GUI::LB_GLOBAL_ALLTIME]), handled);
+    EXPECT_EQ(Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_ALLTIME]),
+              (std::vector<std::string>{"1|a1|900", "2|a2|899", "3|a3|898"}));
+    // Another page only changes the caption.
+    m_gui.LeaderboardChangeHandler(Container(), nullptr, Find("CXlogin.LeaderboardScreen.txtNamebar"), handled);
+    EXPECT_EQ(Text("CXlogin.LeaderboardScreen.txtNamebar"), "Global all time");
+    EXPECT_FALSE(handled);
+
+    // Filled once: a newer cache shows at the next launch, which empties every list.
+    SNP_CorvixNet::GetInstance()->GetLeaderboards()->GetRootRef()["items"]["1"]["weekly"] = Records(2, "n", 10);
+    m_gui.LoadLeaderboardItems(CorvixNet_GUI::LB_GLOBAL_WEEKLY);
+    EXPECT_EQ(Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]).size(), 11u);
+    Open();
+    for (int lb = 0; lb < CorvixNet_GUI::LB_COUNT; ++lb)
+    {
+        EXPECT_TRUE(Rows(LISTS[lb]).empty()) << lb;
+        EXPECT_FALSE(m_gui.IsLeaderboardLoaded(static_cast<CorvixNet_GUI::Leaderboards>(lb))) << lb;
+    }
+    m_gui.LoadLeaderboardItems(CorvixNet_GUI::LB_GLOBAL_WEEKLY);
+    EXPECT_EQ(Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]), (std::vector<std::string>{"1|n1|10", "2|n2|9"}));
+}
+
+TEST_F(DashboardListsTest, ACacheWithoutTheGameRecordsGivesAnEmptyLoadedList)
+{
+    struct Case
+    {
+        const char* what;
+        const char* items;
+    } const cases[] = {
+        {"no items[\"1\"]", "{\"2\":{\"weekly\":[{\"username\":\"x\",\"score\":1}]}}"},
+        {"records not a list", "{\"1\":{\"weekly\":{\"0\":{\"username\":\"x\",\"score\":1}}}}"},
+        {"items not an object", "[1,2,3]"},
+    };
+    Display();
+    Open();
+    for (const Case& c : cases)
+    {
+        Json::Value items;
+        ASSERT_TRUE(ParseJsonText(c.items, items)) << c.what;
+        StartClientWithLeaderboards(items);
+        Open();
+        m_gui.LoadLeaderboardItems(CorvixNet_GUI::LB_GLOBAL_WEEKLY);
+        EXPECT_TRUE(Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]).empty()) << c.what;
+        EXPECT_TRUE(m_gui.IsLeaderboardLoaded(CorvixNet_GUI::LB_GLOBAL_WEEKLY)) << c.what;
+        SocialNetworkManager::GetInstance()->Destroy();
+    }
+    // Records that are not objects show as nameless, scoreless rows.
+    Json::Value items;
+    items["1"]["weekly"].append(7);
+    StartClientWithLeaderboards(items);
+    Open();
+    m_gui.LoadLeaderboardItems(CorvixNet_GUI::LB_GLOBAL_WEEKLY);
+    EXPECT_EQ(Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]), std::vector<std::string>{"1|User|0"});
+}
+
+TEST_F(DashboardListsTest, TheArrowsPageTheListsAndLeaveTheHandledFlag)
+{
+    OpenSettled();
+    Press("CXlogin.userProfileMenu.Menu.LeaderboardsButton");
+    RunFrames(6);
+    // The layout's first list is the global weekly one, shown without a page change.
+    EXPECT_EQ(Container()->GetCurrentChild(), Find(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]));
+    for (bool flag : {false, true})
+    {
+        bool handled = flag;
+        m_gui.LeaderboardRight(Button("CXlogin.LeaderboardScreen.btnAcrossRight"), handled);
+        EXPECT_EQ(handled, flag);
+        RunFrames(5);
+        // The list paged to is filled and named.
+        Component* shown = Container()->GetCurrentChild();
+        ASSERT_NE(shown, Find(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]));
+        int lb = 0;
+        while (lb < CorvixNet_GUI::LB_COUNT && Find(LISTS[lb]) != shown)
+            ++lb;
+        ASSERT_LT(lb, CorvixNet_GUI::LB_COUNT);
+        EXPECT_TRUE(m_gui.IsLeaderboardLoaded(static_cast<CorvixNet_GUI::Leaderboards>(lb)));
+        EXPECT_EQ(Text("CXlogin.LeaderboardScreen.txtNamebar"),
+                  shown->GetProperty<AsciiString>("comment").GetValue().c_str());
+        m_gui.LeaderboardLeft(Button("CXlogin.LeaderboardScreen.btnAcrossLeft"), handled);
+        EXPECT_EQ(handled, flag);
+        RunFrames(5);
+        EXPECT_EQ(Container()->GetCurrentChild(), Find(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]));
+    }
+    EXPECT_EQ(Text("CXlogin.LeaderboardScreen.txtNamebar"), "Global weekly");
+}
+
+TEST_F(DashboardListsTest, EachMenuPageSlidesTheShownPageOutAndOnItsOwnPageOnlyClosesTheMenu)
+{
+    struct Case
+    {
+        const char* button;
+        CorvixNet_GUI::CorvixNetDashboardPage page;
+        const char* screen;
+        const char* icon;
+    } const cases[] = {
+        {"LeaderboardsButton", CorvixNet_GUI::PAGE_LEADERBOARDS, LEADERBOARD_SCREEN,
+         "textures/corvixnet/IconLeaderboardselected.tex"},
+        {"AcheivementsButton", CorvixNet_GUI::PAGE_ACHIEVEMENTS, "CXlogin.AchievementsScreen",
+         "textures/corvixnet/iconachievementsselected.tex"},
+        {"NewsButton", CorvixNet_GUI::PAGE_NEWS, "CXlogin.NewsLayout", "textures/corvixnet/iconnewsselected.tex"},
+        {"MoreGamesButton", CorvixNet_GUI::PAGE_MOREGAMES, "CXlogin.MoreGamesLayer",
+         "textures/corvixnet/iconmoregamesselected.tex"},
+    };
+    OpenSettled();
+    const char* shown = "CXlogin.Welcome Back";
+    for (const Case& c : cases)
+    {
+        const std::string button = std::string("CXlogin.userProfileMenu.Menu.") + c.button;
+        Press(button.c_str());
+        EXPECT_EQ(m_gui.GetCurrentPage(), c.page) << c.button;
+        EXPECT_TRUE(Find(shown)->IsAnimationPlaying("leftOut", false)) << c.button << " over " << shown;
+        EXPECT_TRUE(Enabled(c.screen)) << c.button;
+        EXPECT_TRUE(Find(c.screen)->IsAnimationPlaying("leftIn", false)) << c.button;
+        EXPECT_TRUE(Find(MENU)->IsAnimationPlaying("hide", false)) << c.button;
+        EXPECT_FALSE(m_gui.IsMenuShowing()) << c.button;
+        EXPECT_EQ(Texture(MENU_ARROW), "textures/corvixnet/arrow_up.tex") << c.button;
+        EXPECT_EQ(Texture((button + ".ComponentTexture").c_str()), c.icon) << c.button;
+        EXPECT_EQ(Texture("CXBack.AnimationContainer.background.logo"),
+                  "textures/corvixnet/newassets/logo_new_home.tex");
+        // A press while the pages slide changes nothing but is handled.
+        bool handled = false;
+        m_gui.MenuLeaderboardsButtonClickEvent(nullptr, handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(m_gui.GetCurrentPage(), c.page) << c.button;
+        RunFrames(6);
+
+        // On its own page the button only closes the menu the menu button opened.
+        Press("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
+        EXPECT_TRUE(m_gui.IsMenuShowing());
+        RunFrames(6);
+        Find("CXlogin.NewsLayout.NewsTitle")->TryConvertTo<ComponentText>()->SetText("kept");
+        Press(button.c_str());
+        EXPECT_FALSE(m_gui.IsMenuShowing()) << c.button;
+        EXPECT_TRUE(Find(MENU)->IsAnimationPlaying("hide", false)) << c.button;
+        EXPECT_FALSE(Sliding(c.screen)) << c.button;
+        EXPECT_EQ(Texture(MENU_ARROW), "textures/corvixnet/arrow_up.tex") << c.button;
+        EXPECT_EQ(Text("CXlogin.NewsLayout.NewsTitle"), "kept") << c.button;
+        RunFrames(6);
+        shown = c.screen;
+    }
+    // The news page, filled on the way in, over the more-games page.
+    Press("CXlogin.userProfileMenu.Menu.NewsButton");
+    EXPECT_TRUE(Find("CXlogin.MoreGamesLayer")->IsAnimationPlaying("leftOut", false));
+    EXPECT_EQ(Text("CXlogin.NewsLayout.NewsTitle"), "TITLE");
+    EXPECT_EQ(Text("CXlogin.NewsLayout.NewsBodyText1"), "upper text");
+    EXPECT_EQ(Text("CXlogin.NewsLayout.NewsBodyText2"), "lower text");
+    EXPECT_EQ(Texture("CXlogin.NewsLayout.NewsImage1"), "textures/grelmstead.tex");
+    EXPECT_EQ(Texture("CXlogin.NewsLayout.NewsImage2"), "textures/plumvane.tex");
+    EXPECT_EQ(std::string(Button("CXlogin.NewsLayout.NewsLinkButton")->GetText().c_str()), "Get it now");
+}
+
+TEST_F(DashboardListsTest, AchievementRowsShowIconNameDescriptionAndCheckBox)
+{
+    OpenSettled();
+    ListAchievement run("Long run", "Run a mile", true), hoard("Hoarder", nullptr, false);
+    m_gui.AddAchievement(&run);
+    m_gui.AddAchievement(&hoard);
+    Press("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.LastAchievenmentButton");
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_ACHIEVEMENTS);
+    EXPECT_TRUE(m_gui.IsAchievementsLoaded());
+    EXPECT_FALSE(Enabled("CXlogin.loadingIndicator"));
+    ComponentList* list = List("CXlogin.AchievementsScreen.listComp");
+    const float h = list->GetHeight() * 3 / 13;
+    struct Expected
+    {
+        const char* name;
+        const char* description;
+        const char* box;
+    } const expected[2] = {{"Long run", "Run a mile", "textures/CorvixNet/box_checked.tex"},
+                           {"Hoarder", "", "textures/CorvixNet/box_unchecked.tex"}};
+    int row = 0;
+    for (Component::TNLocalChildrenEnumerator e(list); e; ++e)
+    {
+        ComponentListItem* item = (*e)->TryConvertTo<ComponentListItem>();
+        if (!item)
+            continue;
+        ASSERT_LT(row, 2);
+        const Expected& x = expected[row++];
+        EXPECT_EQ(item->GetId(), AsciiString("item-") + AsciiString(std::to_string(AsciiString(x.name).Hash()).c_str()));
+        EXPECT_NEAR(item->GetInitialHeight(), h, 1e-3);
+        ComponentListCell* box = item->GetComponentOfType<ComponentListCell>(AsciiString(x.name) + "-2");
+        ASSERT_NE(box, nullptr) << x.name;
+        EXPECT_EQ(std::string(box->GetCellTexture()->GetTextureName().c_str()), x.box);
+        ComponentListCell* cell = item->GetComponentOfType<ComponentListCell>(AsciiString(x.name) + "-1");
+        ASSERT_NE(cell, nullptr) << x.name;
+        ComponentText* title = cell->GetComponentOfType<ComponentText>(AsciiString(x.name) + "-3");
+        ComponentText* comment = cell->GetComponentOfType<ComponentText>(AsciiString(x.name) + "-4");
+        ASSERT_NE(title, nullptr) << x.name;
+        ASSERT_NE(comment, nullptr) << x.name;
+        EXPECT_EQ(std::string(title->GetText().c_str()), x.name);
+        EXPECT_EQ(std::string(comment->GetText().c_str()), x.description);
+        EXPECT_FLOAT_EQ(title->GetFontSize(), 12);
+        EXPECT_FLOAT_EQ(comment->GetFontSize(), 9);
+        EXPECT_EQ(std::string(title->GetClipBehaviour().c_str()), "^^^");
+        EXPECT_FALSE(title->GetLocaliseText());
+        const float pt = 2 * cell->GetPadTop();
+        EXPECT_FLOAT_EQ(title->GetPosition().y, pt);
+        EXPECT_FLOAT_EQ(comment->GetPosition().y, 0.6f * h);
+        EXPECT_FLOAT_EQ(title->GetWidth(), 300 - cell->GetPadLeft() - cell->GetPadRight());
+        EXPECT_FLOAT_EQ(comment->GetHeight(), h - 0.6f * h - pt - cell->GetPadBottom());
+    }
+    EXPECT_EQ(row, 2);
+    // A second achievement of the same name gives a second row of the same id.
+    m_gui.AddAchievementRow("Long run", "Run a mile again", "", false);
+    int sameId = 0;
+    for (Component::TNLocalChildrenEnumerator e(list); e; ++e)
+        if ((*e)->TryConvertTo<ComponentListItem>() &&
+            (*e)->GetId() == AsciiString("item-") + AsciiString(std::to_string(AsciiString("Long run").Hash()).c_str()))
+            ++sameId;
+    EXPECT_EQ(sameId, 2);
+}
+
+TEST_F(DashboardListsTest, AnAchievementRowWithoutItsTextCellGetsNoTexts)
+{
+    OpenSettled();
+    ComponentList* list = List("CXlogin.AchievementsScreen.listComp");
+    // No columns: rows without cells; one column: rows without the cell of the texts.
+    for (const char* columns : {"", "1"})
+    {
+        list->SetColumnLengths(columns);
+        list->Layout();
+        const AsciiString name = AsciiString("Bare") + AsciiString(columns);
+        m_gui.AddAchievementRow(name, "no texts", "", true);
+        const std::string row = "CXlogin.AchievementsScreen.listComp.item-" + std::to_string(name.Hash());
+        ASSERT_NE(Find(row.c_str()), nullptr) << "columns " << columns;
+        for (const char* text : {"-3", "-4"})
+        {
+            EXPECT_EQ(Find((row + "." + name.c_str() + "-1." + name.c_str() + text).c_str()), nullptr);
+            EXPECT_EQ(Find((row + "." + name.c_str() + text).c_str()), nullptr);
+        }
+    }
+}
+
+TEST_F(DashboardListsTest, TickerBarsScaleWithTheTickerAndOnlyLinkBarsTakeTaps)
+{
+    Display();
+    m_ui->ChangeWindowSize(960, 640);
+    Open();
+    ComponentContainer* ticker =
+        Find("CXBack.AnimationContainer.background.NewsTicker")->TryConvertTo<ComponentContainer>();
+    ASSERT_FLOAT_EQ(ticker->GetAnchoringScaleFactor().y, 2);
+    m_gui.AddNewsTickerItem("linked", "barLink", Colour::White, true, Colour::Black);
+    m_gui.AddNewsTickerItem("plain", "barPlain", Colour::White, false, Colour::Black);
+    ComponentButton* link = Button("CXBack.AnimationContainer.background.NewsTicker.barLink");
+    EXPECT_FLOAT_EQ(link->GetFontSize(), 18);
+    ComponentTexture* sep =
+        Find("CXBack.AnimationContainer.background.NewsTicker.barLink.barLink-sep")->TryConvertTo<ComponentTexture>();
+    ASSERT_NE(sep, nullptr);
+    EXPECT_FLOAT_EQ(sep->GetWidth(), 36);
+    EXPECT_FLOAT_EQ(sep->GetHeight(), 36);
+    EXPECT_EQ(std::string(sep->GetTextureName().c_str()), "textures/corvixnet/hyperlink.tex");
+    EXPECT_EQ(Find("CXBack.AnimationContainer.background.NewsTicker.barPlain.barPlain-sep"), nullptr);
+    EXPECT_FALSE(Find("CXBack.AnimationContainer.background.NewsTicker.barPlain")->GetIsInputEnabled());
+    // The welcome page still slides in: the link bar takes the press all the same.
+    ASSERT_TRUE(m_gui.IsAnimating());
+    bool handled = false;
+    link->OnButtonPressed(link, handled);
+    EXPECT_TRUE(handled);
+}
+
+TEST_F(DashboardListsTest, AGameEntryOpensItsDetailsAndTheBackButtonReturnsLeavingTheMenu)
+{
+    OpenSettled();
+    Press("CXlogin.userProfileMenu.Menu.MoreGamesButton");
+    RunFrames(6);
+    // A tap on an entry with the menu open closes it.
+    Press("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
+    ASSERT_TRUE(m_gui.IsMenuShowing());
+    RunFrames(6);
+    const std::string game2 = std::string(GAMES) + ".game2";
+    Press(game2.c_str());
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_EQ(Texture(MENU_ARROW), "textures/corvixnet/arrow_up.tex");
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_GAMEDETAILS);
+    EXPECT_EQ(Text("CXlogin.GameDetailsLayout.GameTitle"), "GRELMSTEAD");
+    EXPECT_EQ(Text("CXlogin.GameDetailsLayout.GameDescription"), "THIS IS GRELMSTEAD");
+    EXPECT_EQ(Texture("CXlogin.GameDetailsLayout.GameIcon"), "textures/grelmstead.tex");
+    EXPECT_EQ(Texture("CXlogin.GameDetailsLayout.GameImages.GameImage1"), "textures/extra/world2_3_hd.tex");
+    EXPECT_EQ(Texture("CXlogin.GameDetailsLayout.GameImages.GameImage2"), "textures/extra/world2_2_hd.tex");
+    EXPECT_EQ(Texture("CXlogin.GameDetailsLayout.GameImages.GameImage3"), "textures/extra/world2_1_hd.tex");
+    const std::string teaser = Button("CXlogin.GameDetailsLayout.GetGameButton")->GetText().c_str();
+    EXPECT_EQ(teaser.back(), '?');
+    EXPECT_TRUE(Find("CXlogin.MoreGamesLayer")->IsAnimationPlaying("leftOut", false));
+    EXPECT_TRUE(Find("CXlogin.GameDetailsLayout")->IsAnimationPlaying("leftIn", false));
+    // The menu goes on marking the more-games page.
+    EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.MoreGamesButton.ComponentTexture"),
+              "textures/corvixnet/iconmoregamesselected.tex");
+    RunFrames(6);
+
+    Press("CXlogin.GameDetailsLayout.BackButton");
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_MOREGAMES);
+    EXPECT_TRUE(Find("CXlogin.MoreGamesLayer")->IsAnimationPlaying("leftIn", false));
+    EXPECT_TRUE(Find("CXlogin.GameDetailsLayout")->IsAnimationPlaying("leftOut", false));
+    EXPECT_FALSE(Find(MENU)->IsAnimationPlaying("hide", false));
+    EXPECT_FALSE(Find(MENU)->IsAnimationPlaying("show", false));
+    RunFrames(6);
+
+    // An entry the sample does not know keeps the page's content.
+    m_gui.AddGameInMoreGames(AsciiString("textures/plumvane.tex"), "game9");
+    Press((std::string(GAMES) + ".game9").c_str());
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_GAMEDETAILS);
+    EXPECT_EQ(Text("CXlogin.GameDetailsLayout.GameTitle"), "GRELMSTEAD");
+}
+
+TEST_F(DashboardListsTest, AnEntryByTextureHandleStartsAtTheLeftOneByNameToTheRight)
+{
+    OpenSettled();
+    m_gui.AddGameInMoreGames(SmartPtr<Ombrel::Texture>(), "byHandle");
+    m_gui.AddGameInMoreGames(AsciiString("textures/plumvane.tex"), "byName");
+    EXPECT_FLOAT_EQ(Find((std::string(GAMES) + ".byHandle").c_str())->TryConvertTo<ComponentVisual>()->GetPosition().x,
+                    0);
+    EXPECT_FLOAT_EQ(Find((std::string(GAMES) + ".byName").c_str())->TryConvertTo<ComponentVisual>()->GetPosition().x,
+                    300);
+    EXPECT_EQ(std::string(Find((std::string(GAMES) + ".byHandle").c_str())
+                              ->TryConvertTo<ComponentTexture>()
+                              ->GetClipBehaviour()
+                              .c_str()),
+              ":.MoreGamesLayer.ComponentVisual.moreGamesContainer");
+}
