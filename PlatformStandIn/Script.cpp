@@ -9,7 +9,8 @@
 //   <pass> uiwindow <width> <height>                the launcher gives the UI that window size
 //                                                   (the probe handler gets "window <w> <h>")
 //   <pass> tap <path>                               a touch at the centre of the UI component
-//                                                   at the path: down this pass, up the next
+//                                                   at the path (the rest of the line, spaces
+//                                                   and all): down this pass, up the next
 //                                                   (the probe handler gets "tap <path>")
 //   <pass> fill <path>                              the scrolling list or film strip at the
 //                                                   path takes its layout children as its
@@ -43,6 +44,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -159,8 +161,13 @@ namespace StandIn
             }
             else if (kind == "tap")
             {
+                // The rest of the line: a path may name a component whose id has spaces.
                 std::string path;
-                if (!(in >> path))
+                in >> std::ws;
+                std::getline(in, path);
+                while (!path.empty() && std::isspace(static_cast<unsigned char>(path.back())))
+                    path.pop_back();
+                if (path.empty())
                     return Fail(error, number, "expected a component path");
                 e.probe = "tap " + path;
             }

@@ -66,29 +66,52 @@ namespace Ombrel
              "textures/corvixnet/iconhomeselected.tex", CorvixNet_GUI::PAGE_WELCOME},
         };
 
-        // The button handlers bound when the dashboard opens, in binding order.
+        // The events of the dimming layer "CXlogin.black" that swallow touches, and the
+        // buttons' presses.
+        enum BindingEvent
+        {
+            BUTTON_PRESSED,
+            TOUCH_DOWN,
+            TOUCH_UP,
+            TOUCH_MOVED
+        };
+        // The handlers bound when the dashboard opens, in binding order; a touch row binds
+        // the touch swallower instead of a handler.
         struct Binding
         {
             const char* path;
             CorvixNet_GUI::ButtonHandler handler;
+            BindingEvent event = BUTTON_PRESSED;
         };
         const Binding BUTTON_BINDINGS[] = {
+            {"CXlogin.black", nullptr, TOUCH_DOWN},
+            {"CXlogin.black", nullptr, TOUCH_UP},
+            {"CXlogin.black", nullptr, TOUCH_MOVED},
             {"CXBack.AnimationContainer.cross", &CorvixNet_GUI::QuitButton},
+            {"CXlogin.LoginLayout.ContentNest.registerbutton", &CorvixNet_GUI::RegisterButton},
+            {"CXlogin.LoginLayout.ContentNest.loginbutton", &CorvixNet_GUI::LoginButton},
+            {"CXlogin.Welcome Back.Logoutbutton", &CorvixNet_GUI::LogoutButton},
             {"CXlogin.note.notebox.okbutton", &CorvixNet_GUI::NoteOKButton},
+            {"CXlogin.userProfileMenu.Menu.ProfileButton", &CorvixNet_GUI::MenuProfileButtonClickEvent},
+            {"CXlogin.userProfileMenu.Menu.SettingsButton", &CorvixNet_GUI::MenuSettingsButtonClickEvent},
             {"CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton", &CorvixNet_GUI::MenuButtonClickEvent},
+            {"CXlogin.SettingsLayout.Changebutton", &CorvixNet_GUI::SettingsConfirmationButtonClickEvent},
+            {"CXlogin.register.ContentNest.confirmationUnit.confirmationButton",
+             &CorvixNet_GUI::RegisterConfirmationButtonClickEvent},
             {"CXsupport.TutorialLayout.CloseButton", &CorvixNet_GUI::TutorialScreenQuitButtonClickEvent},
             {"CXBack.AnimationContainer.background.logo", &CorvixNet_GUI::CorvixNetLogoClickEvent},
+            {"CXlogin.Welcome Back.LoginButton", &CorvixNet_GUI::WelcomePageLoginButton},
+            {"CXlogin.Welcome Back.RegisterButton", &CorvixNet_GUI::RegisterButton},
             {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
              &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
             {"CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton",
              &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
+            {"CXlogin.register.ContentNest.AvatarUnit.leftAvatar", &CorvixNet_GUI::RegisterLeftAvatarClickEvent},
+            {"CXlogin.register.ContentNest.AvatarUnit.rightAvatar", &CorvixNet_GUI::RegisterRightAvatarClickEvent},
+            {"CXlogin.SettingsLayout.AvatarUnit.leftAvatar", &CorvixNet_GUI::SettingsLeftAvatarClickEvent},
+            {"CXlogin.SettingsLayout.AvatarUnit.rightAvatar", &CorvixNet_GUI::SettingsRightAvatarClickEvent},
             {"CXsupport.note.notebox.okbutton", &CorvixNet_GUI::SupportNoteOKButton},
         };
-        // The dimming layer of the sign-in note, whose touches are swallowed.
-        const char* const BLACK = "CXlogin.black";
-        // The support note's button is unbound right after the sign-in note's.
-        const size_t SIGNIN_NOTE_ROW = 1;
-        const size_t SUPPORT_NOTE_ROW = 7;
 
         // Every element the dashboard uses by path, with the kind it must be.
         struct Required
@@ -116,6 +139,8 @@ namespace Ombrel
             {"CXlogin.register.ContentNest.UsernameBar.UsernameInput", "ComponentTextInput"},
             {"CXlogin.register.ContentNest.EmailBar.EmailInput", "ComponentTextInput"},
             {"CXlogin.register.ContentNest.PasswordBar.PasswordInput", "ComponentTextInput"},
+            {"CXlogin.register.ContentNest.ConfirmPasswordBar.ConfirmPasswordInput", "ComponentTextInput"},
+            {"CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars", "ComponentContainer"},
             {"CXlogin.register.ContentNest.confirmationUnit.confirmationButton", "ComponentButton"},
             {"CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton", "ComponentButton"},
             {"CXlogin.register.ContentNest.AvatarUnit.leftAvatar", "ComponentButton"},
@@ -133,6 +158,7 @@ namespace Ombrel
             {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton", "ComponentButton"},
             {"CXlogin.SettingsLayout.AvatarUnit.leftAvatar", "ComponentButton"},
             {"CXlogin.SettingsLayout.AvatarUnit.rightAvatar", "ComponentButton"},
+            {"CXlogin.SettingsLayout.AvatarUnit.Avatars.Avatars", "ComponentContainer"},
             {"CXlogin.NewsLayout", "Component"},
             {"CXlogin.NewsLayout.NewsLinkButton", "ComponentButton"},
             {"CXlogin.NewsLayout.NewsImage1", "ComponentButton"},
@@ -563,24 +589,40 @@ namespace Ombrel
 
     void CorvixNet_GUI::SetMenuArrow(const char* texture) { SetTextureOf(MENU_ARROW, texture); }
 
+    namespace
+    {
+        Event3<Component*, const Vector2&, bool&>& TouchEvent(Component* element, BindingEvent event)
+        {
+            switch (event)
+            {
+            case TOUCH_DOWN:
+                return element->OnTouchDownEvent;
+            case TOUCH_UP:
+                return element->OnTouchUpEvent;
+            default:
+                return element->OnTouchMovedEvent;
+            }
+        }
+
+        bool IsSupportNoteRow(const Binding& row) { return row.handler == &CorvixNet_GUI::SupportNoteOKButton; }
+
+        const char* const SUPPORT_NOTE_OK = "CXsupport.note.notebox.okbutton";
+    }
+
     void CorvixNet_GUI::AttachEvents()
     {
         if (m_eventsAttached)
             return;
         m_eventsAttached = true;
-        Component* black = Find(BLACK);
-        black->OnTouchDownEvent += EAT_INPUT;
-        black->OnTouchUpEvent += EAT_INPUT;
-        black->OnTouchMovedEvent += EAT_INPUT;
-        const size_t rows = sizeof BUTTON_BINDINGS / sizeof BUTTON_BINDINGS[0];
-        for (size_t i = 0; i < rows; ++i)
+        for (const Binding& row : BUTTON_BINDINGS)
         {
+            if (row.event != BUTTON_PRESSED)
+                TouchEvent(Find(row.path), row.event) += EAT_INPUT;
             // A note shown before the dashboard opened has its button bound already.
-            if (i == SUPPORT_NOTE_ROW)
+            else if (IsSupportNoteRow(row))
                 BindSupportNote();
             else
-                FindAs<ComponentButton>(BUTTON_BINDINGS[i].path)->OnButtonPressed +=
-                    Handler(this, BUTTON_BINDINGS[i].handler);
+                FindAs<ComponentButton>(row.path)->OnButtonPressed += Handler(this, row.handler);
         }
         menuButton = FindAs<ComponentButton>("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
     }
@@ -590,21 +632,21 @@ namespace Ombrel
         if (!m_eventsAttached)
             return;
         m_eventsAttached = false;
-        Component* black = Find(BLACK);
-        black->OnTouchDownEvent -= EAT_INPUT;
-        black->OnTouchUpEvent -= EAT_INPUT;
-        black->OnTouchMovedEvent -= EAT_INPUT;
         auto unbind = [this](const Binding& row) {
-            FindAs<ComponentButton>(row.path)->OnButtonPressed -= Handler(this, row.handler);
+            if (row.event != BUTTON_PRESSED)
+                TouchEvent(Find(row.path), row.event) -= EAT_INPUT;
+            else
+                FindAs<ComponentButton>(row.path)->OnButtonPressed -= Handler(this, row.handler);
         };
-        const size_t rows = sizeof BUTTON_BINDINGS / sizeof BUTTON_BINDINGS[0];
-        for (size_t i = 0; i < rows; ++i)
+        // The support note's button goes right after the sign-in note's.
+        for (const Binding& row : BUTTON_BINDINGS)
         {
-            if (i == SUPPORT_NOTE_ROW)
+            if (IsSupportNoteRow(row))
                 continue;
-            unbind(BUTTON_BINDINGS[i]);
-            if (i == SIGNIN_NOTE_ROW)
-                unbind(BUTTON_BINDINGS[SUPPORT_NOTE_ROW]);
+            unbind(row);
+            if (row.handler == &CorvixNet_GUI::NoteOKButton)
+                FindAs<ComponentButton>(SUPPORT_NOTE_OK)->OnButtonPressed -=
+                    Handler(this, &CorvixNet_GUI::SupportNoteOKButton);
         }
         menuButton = FindAs<ComponentButton>("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
         if (m_noteOpen)
@@ -613,7 +655,7 @@ namespace Ombrel
 
     void CorvixNet_GUI::BindSupportNote()
     {
-        if (ComponentButton* ok = FindAs<ComponentButton>(BUTTON_BINDINGS[SUPPORT_NOTE_ROW].path))
+        if (ComponentButton* ok = FindAs<ComponentButton>(SUPPORT_NOTE_OK))
         {
             ok->OnButtonPressed -= Handler(this, &CorvixNet_GUI::SupportNoteOKButton);
             ok->OnButtonPressed += Handler(this, &CorvixNet_GUI::SupportNoteOKButton);

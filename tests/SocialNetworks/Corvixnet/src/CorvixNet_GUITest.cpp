@@ -1,7 +1,7 @@
 // The dashboard over the game's own three layouts: opening on the welcome page, the sample
 // items made once, the badges, the service's error messages, the welcome page's contents,
-// the queue of service messages, the bindings, closing by the cross, and a layout that
-// lacks an element.
+// the queue of service messages, the bindings, closing by the cross, a layout that lacks an
+// element, and the account pages (sign-in, registration, settings and their menu entries).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "Source/UserInterface/ComponentButton.h"
 #include "Source/UserInterface/ComponentContainer.h"
 #include "Source/UserInterface/ComponentText.h"
+#include "Source/UserInterface/ComponentTextInput.h"
 #include "Source/UserInterface/ComponentTexture.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 #include "tests/Source/UserInterface/UILayoutFiles.h"
@@ -81,6 +82,28 @@ namespace
         {
             bool handled = false;
             Button(path)->OnButtonPressed(Button(path), handled);
+        }
+        // The keyboard's whole text for a text input.
+        void Type(const char* path, const char* text)
+        {
+            Find(path)->TryConvertTo<ComponentTextInput>()->KeyboardTextCallback(text);
+        }
+        // The press as a button reports it, with the handled flag it comes back with.
+        bool PressHandled(const char* path)
+        {
+            bool handled = false;
+            Button(path)->OnButtonPressed(Button(path), handled);
+            return handled;
+        }
+        // The support note's title and body, then the note dismissed.
+        std::string TakeNote()
+        {
+            if (!m_gui.IsNoteOpen())
+                return "(no note)";
+            const std::string note =
+                Text("CXsupport.note.notebox.notetitle") + ": " + Text("CXsupport.note.notebox.text");
+            Press("CXsupport.note.notebox.okbutton");
+            return note;
         }
         // UI frames of a tenth of a second each.
         void RunFrames(int frames)
@@ -355,6 +378,49 @@ TEST_F(DashboardTest, BoundAgainEachPressCallsItsHandlerOnce)
     m_gui.AttachEvents();
     m_gui.AttachEvents();
     EXPECT_TRUE(m_gui.AreEventsAttached());
+    // Every button has its own handler bound exactly once.
+    const struct
+    {
+        const char* path;
+        CorvixNet_GUI::ButtonHandler handler;
+    } rows[] = {
+        {"CXBack.AnimationContainer.cross", &CorvixNet_GUI::QuitButton},
+        {"CXlogin.LoginLayout.ContentNest.registerbutton", &CorvixNet_GUI::RegisterButton},
+        {"CXlogin.LoginLayout.ContentNest.loginbutton", &CorvixNet_GUI::LoginButton},
+        {"CXlogin.Welcome Back.Logoutbutton", &CorvixNet_GUI::LogoutButton},
+        {"CXlogin.note.notebox.okbutton", &CorvixNet_GUI::NoteOKButton},
+        {"CXlogin.userProfileMenu.Menu.ProfileButton", &CorvixNet_GUI::MenuProfileButtonClickEvent},
+        {"CXlogin.userProfileMenu.Menu.SettingsButton", &CorvixNet_GUI::MenuSettingsButtonClickEvent},
+        {"CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton", &CorvixNet_GUI::MenuButtonClickEvent},
+        {"CXlogin.SettingsLayout.Changebutton", &CorvixNet_GUI::SettingsConfirmationButtonClickEvent},
+        {"CXlogin.register.ContentNest.confirmationUnit.confirmationButton",
+         &CorvixNet_GUI::RegisterConfirmationButtonClickEvent},
+        {"CXsupport.TutorialLayout.CloseButton", &CorvixNet_GUI::TutorialScreenQuitButtonClickEvent},
+        {"CXBack.AnimationContainer.background.logo", &CorvixNet_GUI::CorvixNetLogoClickEvent},
+        {"CXlogin.Welcome Back.LoginButton", &CorvixNet_GUI::WelcomePageLoginButton},
+        {"CXlogin.Welcome Back.RegisterButton", &CorvixNet_GUI::RegisterButton},
+        {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
+         &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
+        {"CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton",
+         &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
+        {"CXlogin.register.ContentNest.AvatarUnit.leftAvatar", &CorvixNet_GUI::RegisterLeftAvatarClickEvent},
+        {"CXlogin.register.ContentNest.AvatarUnit.rightAvatar", &CorvixNet_GUI::RegisterRightAvatarClickEvent},
+        {"CXlogin.SettingsLayout.AvatarUnit.leftAvatar", &CorvixNet_GUI::SettingsLeftAvatarClickEvent},
+        {"CXlogin.SettingsLayout.AvatarUnit.rightAvatar", &CorvixNet_GUI::SettingsRightAvatarClickEvent},
+        {"CXsupport.note.notebox.okbutton", &CorvixNet_GUI::SupportNoteOKButton},
+    };
+    const Delegate3<void, Component*, const Vector2&, bool&> eat(&EatInput);
+    auto bound = [&](size_t expected) {
+        for (const auto& row : rows)
+            EXPECT_EQ(Button(row.path)->OnButtonPressed.Count(Delegate2<void, Component*, bool&>(&m_gui, row.handler)),
+                      expected)
+                << row.path;
+        Component* black = Find("CXlogin.black");
+        EXPECT_EQ(black->OnTouchDownEvent.Count(eat), expected);
+        EXPECT_EQ(black->OnTouchUpEvent.Count(eat), expected);
+        EXPECT_EQ(black->OnTouchMovedEvent.Count(eat), expected);
+    };
+    bound(1);
     for (const char* policy : {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
                                "CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton"})
     {
@@ -380,6 +446,7 @@ TEST_F(DashboardTest, BoundAgainEachPressCallsItsHandlerOnce)
     EXPECT_TRUE(black->SendTouchUpEvent(Vector2(250, 160)));
     m_gui.DetachEvents();
     EXPECT_FALSE(black->SendTouchDownEvent(Vector2(240, 160)));
+    bound(0);
     testing::internal::CaptureStdout();
     Press("CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -456,5 +523,195 @@ TEST_F(DashboardTest, ALayoutWithoutAnElementKeepsTheDashboardClosedAndNamesIt)
         EXPECT_FALSE(Enabled("CXBack"));
         WriteLayout(c.layout, ReadSource(std::string("xml/screens/") + c.layout + ".xml"));
         m_ui->Destroy();
+    }
+}
+
+TEST_F(DashboardTest, SignInAndRegistrationWantEveryFieldAndTheSamePasswordTwice)
+{
+    ASSERT_FALSE(SNP_CorvixNet::HasInstance()) << "nothing may reach a client here";
+    Display();
+    Open();
+    RunFrames(6);
+    const char* const fields = "Woops: You must fill in all fields.";
+    const struct
+    {
+        const char* name;
+        const char* password;
+    } signIns[] = {{"", "secret"}, {"wren", ""}, {"", ""}};
+    m_gui.SetCurrentPage(CorvixNet_GUI::PAGE_SIGNIN);
+    for (const auto& c : signIns)
+    {
+        Type("CXlogin.LoginLayout.ContentNest.UsernameInput", c.name);
+        Type("CXlogin.LoginLayout.ContentNest.PasswordInput", c.password);
+        EXPECT_TRUE(PressHandled("CXlogin.LoginLayout.ContentNest.loginbutton"));
+        EXPECT_EQ(TakeNote(), fields) << c.name << "/" << c.password;
+        EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SIGNIN);
+    }
+
+    // The passwords are masked inputs: both show "***", only the typed texts differ.
+    const struct
+    {
+        const char* name;
+        const char* email;
+        const char* password;
+        const char* repeated;
+        const char* note;
+    } registrations[] = {
+        {"wren", "", "abc", "abc", fields},
+        {"wren", "", "abc", "xyz", fields},
+        {"", "wren@example.com", "abc", "abc", fields},
+        {"wren", "wren@example.com", "", "", fields},
+        {"wren", "wren@example.com", "abc", "xyz", "Woops: Passwords don't match"},
+        {"wren", "wren@example.com", "abc", "", "Woops: Passwords don't match"},
+    };
+    m_gui.SetCurrentPage(CorvixNet_GUI::PAGE_REGISTER);
+    for (const auto& c : registrations)
+    {
+        Type("CXlogin.register.ContentNest.UsernameBar.UsernameInput", c.name);
+        Type("CXlogin.register.ContentNest.EmailBar.EmailInput", c.email);
+        Type("CXlogin.register.ContentNest.PasswordBar.PasswordInput", c.password);
+        Type("CXlogin.register.ContentNest.ConfirmPasswordBar.ConfirmPasswordInput", c.repeated);
+        EXPECT_TRUE(PressHandled("CXlogin.register.ContentNest.confirmationUnit.confirmationButton"));
+        EXPECT_EQ(TakeNote(), c.note) << c.name << "/" << c.email << "/" << c.password << "/" << c.repeated;
+        EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_REGISTER);
+    }
+    // While a page slides, neither form is checked.
+    m_gui.LaunchDashboardPage(SOCIAL_NETWORK_DASHBOARD_PAGE_DEFAULT, nullptr);
+    m_gui.SetCurrentPage(CorvixNet_GUI::PAGE_SIGNIN);
+    ASSERT_TRUE(m_gui.IsAnimating());
+    EXPECT_TRUE(PressHandled("CXlogin.LoginLayout.ContentNest.loginbutton"));
+    EXPECT_TRUE(PressHandled("CXlogin.register.ContentNest.confirmationUnit.confirmationButton"));
+    EXPECT_FALSE(m_gui.IsNoteOpen());
+}
+
+TEST_F(DashboardTest, RepliesMoveThePagesOnlyOnSuccess)
+{
+    Display();
+    Open();
+    const char* const arrow = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture";
+    // The welcome page's sign-in button is taken while the welcome page still slides in.
+    ASSERT_TRUE(m_gui.IsAnimating());
+    EXPECT_TRUE(PressHandled("CXlogin.Welcome Back.LoginButton"));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SIGNIN);
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_TRUE(Enabled("CXlogin.LoginLayout"));
+    RunFrames(6);
+
+    m_gui.LoginResponse(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 405);
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SIGNIN);
+    EXPECT_FALSE(m_gui.IsAnimating());
+    m_gui.LoginResponse(SOCIAL_NETWORK_ERROR_NONE, 0);
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_TRUE(m_gui.IsMenuShowing());
+    EXPECT_TRUE(Enabled("CXlogin.Welcome Back"));
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_down_disabled.tex");
+    EXPECT_EQ(Texture("CXBack.AnimationContainer.background.logo"), "textures/corvixnet/newassets/logo_new.tex");
+    RunFrames(6);
+
+    // From the welcome page the page and the menu leave for the registration page.
+    EXPECT_TRUE(PressHandled("CXlogin.Welcome Back.RegisterButton"));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_REGISTER);
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_TRUE(Enabled("CXlogin.register"));
+    RunFrames(6);
+    m_gui.RegisterResponse(SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 0);
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_REGISTER);
+    EXPECT_FALSE(m_gui.IsAnimating());
+    m_gui.RegisterResponse(SOCIAL_NETWORK_ERROR_NONE, 0);
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_TRUE(m_gui.IsMenuShowing());
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_down_disabled.tex");
+    RunFrames(6);
+    // The registration page slid out to the right.
+    EXPECT_GE(Find("CXlogin.register")->TryConvertTo<ComponentVisual>()->GetPosition().x, 480.0f);
+}
+
+TEST_F(DashboardTest, TheMenuEntriesLeadToTheSettingsAndWelcomePages)
+{
+    ASSERT_FALSE(SNP_CorvixNet::HasInstance());
+    Display();
+    Open();
+    RunFrames(6);
+    const char* const arrow = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture";
+    const char* const profile = "CXlogin.userProfileMenu.Menu.ProfileButton";
+    const char* const settings = "CXlogin.userProfileMenu.Menu.SettingsButton";
+    // On the welcome page the profile entry leaves the press to others.
+    EXPECT_FALSE(PressHandled(profile));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_FALSE(m_gui.IsAnimating());
+
+    EXPECT_TRUE(PressHandled(settings));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SETTINGS);
+    EXPECT_TRUE(Enabled("CXlogin.SettingsLayout"));
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_up.tex");
+    EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.SettingsButton.ComponentTexture"),
+              "textures/corvixnet/iconsettingsselected.tex");
+    EXPECT_EQ(Texture("CXBack.AnimationContainer.background.logo"),
+              "textures/corvixnet/newassets/logo_new_home.tex");
+    RunFrames(6);
+
+    // On the settings page the entry only closes the menu the menu button opened.
+    Press("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
+    ASSERT_TRUE(m_gui.IsMenuShowing());
+    RunFrames(6);
+    EXPECT_TRUE(PressHandled(settings));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SETTINGS);
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_FALSE(m_gui.IsAnimating());
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_up.tex");
+    RunFrames(6);
+
+    EXPECT_TRUE(PressHandled(profile));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_TRUE(m_gui.IsMenuShowing());
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_down_disabled.tex");
+    EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.ProfileButton.ComponentTexture"),
+              "textures/corvixnet/iconhomeselected.tex");
+    // While the pages slide, the settings entry is refused.
+    EXPECT_TRUE(PressHandled(settings));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    RunFrames(6);
+
+    // The settings page's change button takes a guest (or no account at all) back to the
+    // welcome page.
+    Press(settings);
+    RunFrames(6);
+    EXPECT_TRUE(PressHandled("CXlogin.SettingsLayout.Changebutton"));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_TRUE(m_gui.IsMenuShowing());
+}
+
+TEST_F(DashboardTest, TheAvatarArrowsPageThroughTheirPickers)
+{
+    Display();
+    Open();
+    Find("CXlogin.register")->SetIsEnabled(true);
+    Find("CXlogin.SettingsLayout")->SetIsEnabled(true);
+    const struct
+    {
+        const char* avatars;
+        const char* left;
+        const char* right;
+    } pickers[] = {
+        {"CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars", "CXlogin.register.ContentNest.AvatarUnit.leftAvatar",
+         "CXlogin.register.ContentNest.AvatarUnit.rightAvatar"},
+        {"CXlogin.SettingsLayout.AvatarUnit.Avatars.Avatars", "CXlogin.SettingsLayout.AvatarUnit.leftAvatar",
+         "CXlogin.SettingsLayout.AvatarUnit.rightAvatar"},
+    };
+    RunFrames(1);
+    for (const auto& picker : pickers)
+    {
+        ComponentContainer* avatars = Find(picker.avatars)->TryConvertTo<ComponentContainer>();
+        ASSERT_NE(avatars, nullptr);
+        ASSERT_NE(avatars->GetCurrentChild(), nullptr) << picker.avatars;
+        // The plain default picture comes first.
+        EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar0");
+        EXPECT_TRUE(PressHandled(picker.right));
+        RunFrames(5);
+        EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar1") << picker.avatars;
+        EXPECT_TRUE(PressHandled(picker.left));
+        RunFrames(5);
+        EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar0") << picker.avatars;
     }
 }
