@@ -1,13 +1,16 @@
 // The dashboard in the running game, headless, against the local peer of the service: the
 // messages of two answers wait on the support note one at a time; the button beside the
-// sound toggles opens the dashboard on its welcome page with the user menu; the close cross
-// slides it out, after which the title takes touches again and a tap starts a run.
+// sound toggles opens the dashboard on its welcome page with the user menu; the guest
+// registers from there and is signed in as the account; the close cross slides it out,
+// after which the title takes touches again and a tap starts a run. Started again, the
+// account signs out to the sign-in page, where a sign-in without a password is refused.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/Support/CorvixNetPeer.h"
 #include "tests/Support/SkarvelRun.h"
@@ -40,10 +43,12 @@ namespace
             const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
             return std::to_string(pass) + " touch down 0" + at + std::to_string(pass + 1) + " touch up 0" + at;
         }
-        // The text of a "ui" probe of a text element.
-        std::string Probed(const std::string& path) const
+        // The text of the nth "ui" probe of a text element.
+        std::string Probed(const std::string& path, int nth = 0) const
         {
-            const size_t at = m_out.find("ui " + path + ": ");
+            size_t at = m_out.find("ui " + path + ": ");
+            for (; nth > 0 && at != std::string::npos; --nth)
+                at = m_out.find("ui " + path + ": ", at + 1);
             if (at == std::string::npos)
                 return "(no probe)";
             const std::string mark = "\"text\"<AsciiString> = ";
@@ -64,11 +69,12 @@ namespace
     const int TAB_X = 1005, TAB_Y = 28, DASHBOARD_X = 791, DASHBOARD_Y = 559, EMPTY_X = 200, EMPTY_Y = 300;
 }
 
-TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleAndClosesAgain)
+TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSignsOutAndCloses)
 {
     m_peer.Switches("{\"sequence\":[{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":\"Hello\","
                     "\"payload\":\"first\"}]},{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":"
                     "\"Again\",\"payload\":\"second\"}]}]}");
+    const std::string registration = "CXlogin.register.ContentNest.";
     // The title synchronises when entered; the network's return brings the second answer.
     WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n"
                 "44 ui .CXsupport.note.notebox.text\n"
@@ -76,24 +82,43 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleA
                 "50 ui .CXsupport.note.notebox.notetitle\n"
                 "72 tap .CXsupport.note.notebox.okbutton\n" +
                 Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
-                "152 tap .CXBack.AnimationContainer.cross\n" +
+                // Registering from the welcome page: its four fields, then the confirmation.
+                "152 tap CXlogin.Welcome Back.RegisterButton\n"
+                "182 tap " + registration + "UsernameBar.UsernameInput\n184 type wren\n"
+                "186 tap " + registration + "EmailBar.EmailInput\n188 type wren@example.com\n"
+                "190 tap " + registration + "PasswordBar.PasswordInput\n192 type hunter22\n"
+                "194 tap " + registration + "ConfirmPasswordBar.ConfirmPasswordInput\n196 type hunter22\n"
+                "198 tap " + registration + "confirmationUnit.confirmationButton\n201 sync wait\n"
+                "230 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                "252 tap .CXBack.AnimationContainer.cross\n" +
                 // Closed, the title is back: a press left of the column closes it, a tap launches the run
                 // (which starts a second later).
-                Tap(190, EMPTY_X, EMPTY_Y) + Tap(240, EMPTY_X, EMPTY_Y));
+                Tap(290, EMPTY_X, EMPTY_Y) + Tap(340, EMPTY_X, EMPTY_Y));
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames " + std::to_string(255 + SkarvelRun::TITLE_LAUNCH_DELAY) +
-                  " --capture 44,150,185:'" + m_dir + "/cap'"),
+                  "/script.txt' --frames " + std::to_string(355 + SkarvelRun::TITLE_LAUNCH_DELAY) +
+                  " --capture 44,150,285:'" + m_dir + "/cap'"),
               0)
         << m_err;
-    EXPECT_EQ(m_peer.Requests().size(), 2u) << m_err;
+    const std::vector<std::string> requests = m_peer.Requests();
+    ASSERT_EQ(requests.size(), 3u) << m_err;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.text"), "first,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Again,") << m_out;
+    // The registration: the guest's request with the typed name, address and password, and
+    // nothing of the avatar.
+    const std::string sent = CorvixNetPeer::Body(requests[2]);
+    for (const char* part : {"\"username\":\"wren\"", "\"email\":\"wren@example.com\"", "\"newPassword\":\"hunter22\""})
+        EXPECT_NE(sent.find(part), std::string::npos) << part << " in " << sent;
+    EXPECT_EQ(sent.find("avatar"), std::string::npos) << sent;
+    EXPECT_TRUE(ErrHas("CorvixNet: wren registered")) << m_err;
+    EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
+    EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),
+              "{\"signedInUser\":{\"username\":\"wren\"}}\n");
 
     // The note is up over the title, its dimming layer behind it.
     StandIn::RgbaImage note, open, closed;
     ASSERT_TRUE(Frame(44, note));
     ASSERT_TRUE(Frame(150, open));
-    ASSERT_TRUE(Frame(185, closed));
+    ASSERT_TRUE(Frame(285, closed));
     // The note's frame, and the dashboard's welcome page, user menu and backdrop between them.
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 240, 320 - 235), 0xc0, 0x80, 0x40));
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
@@ -101,4 +126,27 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleA
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "the backdrop";
     EXPECT_FALSE(Near(SkarvelRun::LogicalPixel(closed, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "slid away";
     EXPECT_TRUE(OutHas("task 2 (play) entered")) << m_out;
+
+    // Started again as the account: its welcome page has the sign-out button, which leads to
+    // the sign-in page as the guest; there a name without a password is refused unsent.
+    ForgetSavedRun();
+    WriteScript("18 sync wait\n" + Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
+                "150 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                "152 tap .CXlogin.Welcome Back.Logoutbutton\n155 sync wait\n"
+                "180 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                "182 tap .CXlogin.LoginLayout.ContentNest.UsernameInput\n184 type wren\n"
+                "186 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n"
+                "190 ui .CXsupport.note.notebox.notetitle\n191 ui .CXsupport.note.notebox.text\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames 195"),
+              0)
+        << m_err;
+    EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
+    EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 1), "Guest,") << m_out;
+    EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Woops,") << m_out;
+    EXPECT_EQ(Probed(".CXsupport.note.notebox.text"), "You must fill in all fields.,") << m_out;
+    EXPECT_FALSE(ErrHas("signing in wren")) << m_err;
+    EXPECT_FALSE(OutHas("type: no text input selected")) << m_out;
+    EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),
+              "{\"signedInUser\":{\"username\":\"Guest\"}}\n");
 }
