@@ -66,27 +66,13 @@ namespace Ombrel
              "textures/corvixnet/iconhomeselected.tex", CorvixNet_GUI::PAGE_WELCOME},
         };
 
-        // The events of the dimming layer "CXlogin.black" that swallow touches, and the
-        // buttons' presses.
-        enum BindingEvent
-        {
-            BUTTON_PRESSED,
-            TOUCH_DOWN,
-            TOUCH_UP,
-            TOUCH_MOVED
-        };
         // The handlers bound when the dashboard opens, in binding order; a touch row binds
         // the touch swallower instead of a handler.
-        struct Binding
-        {
-            const char* path;
-            CorvixNet_GUI::ButtonHandler handler;
-            BindingEvent event = BUTTON_PRESSED;
-        };
+        typedef CorvixNet_GUI::Binding Binding;
         const Binding BUTTON_BINDINGS[] = {
-            {"CXlogin.black", nullptr, TOUCH_DOWN},
-            {"CXlogin.black", nullptr, TOUCH_UP},
-            {"CXlogin.black", nullptr, TOUCH_MOVED},
+            {"CXlogin.black", nullptr, CorvixNet_GUI::TOUCH_DOWN},
+            {"CXlogin.black", nullptr, CorvixNet_GUI::TOUCH_UP},
+            {"CXlogin.black", nullptr, CorvixNet_GUI::TOUCH_MOVED},
             {"CXBack.AnimationContainer.cross", &CorvixNet_GUI::QuitButton},
             {"CXlogin.LoginLayout.ContentNest.registerbutton", &CorvixNet_GUI::RegisterButton},
             {"CXlogin.LoginLayout.ContentNest.loginbutton", &CorvixNet_GUI::LoginButton},
@@ -591,13 +577,13 @@ namespace Ombrel
 
     namespace
     {
-        Event3<Component*, const Vector2&, bool&>& TouchEvent(Component* element, BindingEvent event)
+        Event3<Component*, const Vector2&, bool&>& TouchEvent(Component* element, CorvixNet_GUI::BindingEvent event)
         {
             switch (event)
             {
-            case TOUCH_DOWN:
+            case CorvixNet_GUI::TOUCH_DOWN:
                 return element->OnTouchDownEvent;
-            case TOUCH_UP:
+            case CorvixNet_GUI::TOUCH_UP:
                 return element->OnTouchUpEvent;
             default:
                 return element->OnTouchMovedEvent;
@@ -609,6 +595,12 @@ namespace Ombrel
         const char* const SUPPORT_NOTE_OK = "CXsupport.note.notebox.okbutton";
     }
 
+    const CorvixNet_GUI::Binding* CorvixNet_GUI::GetBindings(size_t& count)
+    {
+        count = sizeof BUTTON_BINDINGS / sizeof BUTTON_BINDINGS[0];
+        return BUTTON_BINDINGS;
+    }
+
     void CorvixNet_GUI::AttachEvents()
     {
         if (m_eventsAttached)
@@ -616,7 +608,7 @@ namespace Ombrel
         m_eventsAttached = true;
         for (const Binding& row : BUTTON_BINDINGS)
         {
-            if (row.event != BUTTON_PRESSED)
+            if (row.event != CorvixNet_GUI::BUTTON_PRESSED)
                 TouchEvent(Find(row.path), row.event) += EAT_INPUT;
             // A note shown before the dashboard opened has its button bound already.
             else if (IsSupportNoteRow(row))
@@ -633,7 +625,7 @@ namespace Ombrel
             return;
         m_eventsAttached = false;
         auto unbind = [this](const Binding& row) {
-            if (row.event != BUTTON_PRESSED)
+            if (row.event != CorvixNet_GUI::BUTTON_PRESSED)
                 TouchEvent(Find(row.path), row.event) -= EAT_INPUT;
             else
                 FindAs<ComponentButton>(row.path)->OnButtonPressed -= Handler(this, row.handler);
@@ -817,17 +809,11 @@ namespace Ombrel
             m_currentPage = PAGE_SIGNIN;
             SetLogoTexture();
             return;
-        case PAGE_LEADERBOARDS:
-        case PAGE_SETTINGS:
-        case PAGE_NEWS:
-        case PAGE_MOREGAMES:
-        case PAGE_GAMEDETAILS:
-        case PAGE_ACHIEVEMENTS:
-            Show(PageElement(m_currentPage), "leftOut");
-            break;
         default:
             break;
         }
+        if (IsMenuPage(m_currentPage))
+            Show(PageElement(m_currentPage), "leftOut");
         if (!isMenuShowing)
         {
             Show(m_userMenuPage, "show");

@@ -60,6 +60,23 @@ namespace Ombrel
             LB_COUNT = 4
         };
         typedef void (CorvixNet_GUI::*ButtonHandler)(Component*, bool&);
+        // What a binding row binds to: a button's press, or a touch event of the dimming layer,
+        // which the touch swallower takes.
+        enum BindingEvent
+        {
+            BUTTON_PRESSED,
+            TOUCH_DOWN,
+            TOUCH_UP,
+            TOUCH_MOVED
+        };
+        struct Binding
+        {
+            const char* path;
+            ButtonHandler handler;
+            BindingEvent event = BUTTON_PRESSED;
+        };
+        // The rows that AttachEvents binds, in binding order.
+        static const Binding* GetBindings(size_t& count);
 
         CorvixNet_GUI();
         ~CorvixNet_GUI();
@@ -175,6 +192,11 @@ namespace Ombrel
         void SetMenuArrow(const char* texture);
         // After a page change: the menu badge, then the logo.
         void FinishPageChange();
+        // The welcome page with the open user menu, or the sign-in page, as the current page.
+        void ArriveOnWelcome();
+        void ArriveOnSignIn();
+        // The pages the user menu leads to, whose element leaves when another page comes.
+        static bool IsMenuPage(CorvixNetDashboardPage page);
         // The support note's button bound once, whether or not the other buttons are.
         void BindSupportNote();
         // Enabled, then the animation with its children.

@@ -43,6 +43,37 @@ namespace Ombrel
         SetLogoTexture();
     }
 
+    void CorvixNet_GUI::ArriveOnWelcome()
+    {
+        m_currentPage = PAGE_WELCOME;
+        SetMenuArrow(AccountPages::ARROW_DOWN_DISABLED);
+        isMenuShowing = true;
+        FinishPageChange();
+    }
+
+    void CorvixNet_GUI::ArriveOnSignIn()
+    {
+        m_currentPage = PAGE_SIGNIN;
+        isMenuShowing = false;
+        FinishPageChange();
+    }
+
+    bool CorvixNet_GUI::IsMenuPage(CorvixNetDashboardPage page)
+    {
+        switch (page)
+        {
+        case PAGE_LEADERBOARDS:
+        case PAGE_SETTINGS:
+        case PAGE_NEWS:
+        case PAGE_MOREGAMES:
+        case PAGE_GAMEDETAILS:
+        case PAGE_ACHIEVEMENTS:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void CorvixNet_GUI::LoginButton(Component*, bool& handled)
     {
         handled = true;
@@ -69,10 +100,7 @@ namespace Ombrel
         Show(m_loginPage, "leftOut");
         Show(m_welcomePage, "leftIn");
         Show(m_userMenuPage, "show");
-        m_currentPage = PAGE_WELCOME;
-        SetMenuArrow(AccountPages::ARROW_DOWN_DISABLED);
-        isMenuShowing = true;
-        FinishPageChange();
+        ArriveOnWelcome();
     }
 
     void CorvixNet_GUI::RegisterButton(Component*, bool& handled)
@@ -128,10 +156,7 @@ namespace Ombrel
         Play(m_registerPage, "rightOut");
         Show(m_welcomePage, "rightIn");
         Show(m_userMenuPage, "rightIn");
-        m_currentPage = PAGE_WELCOME;
-        SetMenuArrow(AccountPages::ARROW_DOWN_DISABLED);
-        isMenuShowing = true;
-        FinishPageChange();
+        ArriveOnWelcome();
     }
 
     // Taken even while a page slides: the welcome page's way back to signing in.
@@ -141,9 +166,7 @@ namespace Ombrel
         Show(m_welcomePage, "rightOut");
         Show(m_userMenuPage, "rightOut");
         Show(m_loginPage, "rightIn");
-        m_currentPage = PAGE_SIGNIN;
-        isMenuShowing = false;
-        FinishPageChange();
+        ArriveOnSignIn();
     }
 
     void CorvixNet_GUI::LogoutButton(Component*, bool& handled)
@@ -156,9 +179,7 @@ namespace Ombrel
         Play(m_welcomePage, "rightOut");
         Show(m_userMenuPage, "rightOut");
         Show(m_loginPage, "rightIn");
-        m_currentPage = PAGE_SIGNIN;
-        isMenuShowing = false;
-        FinishPageChange();
+        ArriveOnSignIn();
     }
 
     void CorvixNet_GUI::MenuProfileButtonClickEvent(Component*, bool& handled)
@@ -172,25 +193,11 @@ namespace Ombrel
         if (m_currentPage == PAGE_WELCOME)
             return;
         handled = true;
-        switch (m_currentPage)
-        {
-        case PAGE_LEADERBOARDS:
-        case PAGE_SETTINGS:
-        case PAGE_NEWS:
-        case PAGE_MOREGAMES:
-        case PAGE_GAMEDETAILS:
-        case PAGE_ACHIEVEMENTS:
+        if (IsMenuPage(m_currentPage))
             Show(PageElement(m_currentPage), "rightOut");
-            break;
-        default:
-            break;
-        }
         Show(m_welcomePage, "rightIn");
-        m_currentPage = PAGE_WELCOME;
         SetActivePageTexture(PAGE_WELCOME);
-        SetMenuArrow(AccountPages::ARROW_DOWN_DISABLED);
-        isMenuShowing = true;
-        FinishPageChange();
+        ArriveOnWelcome();
     }
 
     void CorvixNet_GUI::MenuSettingsButtonClickEvent(Component*, bool& handled)
@@ -206,19 +213,8 @@ namespace Ombrel
             SetMenuArrow(AccountPages::ARROW_UP);
             return;
         }
-        switch (m_currentPage)
-        {
-        case PAGE_WELCOME:
-        case PAGE_LEADERBOARDS:
-        case PAGE_NEWS:
-        case PAGE_MOREGAMES:
-        case PAGE_GAMEDETAILS:
-        case PAGE_ACHIEVEMENTS:
+        if (m_currentPage == PAGE_WELCOME || IsMenuPage(m_currentPage))
             Show(PageElement(m_currentPage), "leftOut");
-            break;
-        default:
-            break;
-        }
         Show(m_userMenuPage, "hide");
         Show(m_settingsPage, "leftIn");
         m_currentPage = PAGE_SETTINGS;
@@ -242,10 +238,7 @@ namespace Ombrel
         Play(m_settingsPage, "rightOut");
         Show(m_welcomePage, "rightIn");
         Show(m_userMenuPage, "show");
-        m_currentPage = PAGE_WELCOME;
-        isMenuShowing = true;
-        FinishPageChange();
-        SetMenuArrow(AccountPages::ARROW_DOWN_DISABLED);
+        ArriveOnWelcome();
     }
 
     void CorvixNet_GUI::SettingsChangedEvent(Component*, bool& handled) { handled = true; }

@@ -378,47 +378,36 @@ TEST_F(DashboardTest, BoundAgainEachPressCallsItsHandlerOnce)
     m_gui.AttachEvents();
     m_gui.AttachEvents();
     EXPECT_TRUE(m_gui.AreEventsAttached());
-    // Every button has its own handler bound exactly once.
-    const struct
-    {
-        const char* path;
-        CorvixNet_GUI::ButtonHandler handler;
-    } rows[] = {
-        {"CXBack.AnimationContainer.cross", &CorvixNet_GUI::QuitButton},
-        {"CXlogin.LoginLayout.ContentNest.registerbutton", &CorvixNet_GUI::RegisterButton},
-        {"CXlogin.LoginLayout.ContentNest.loginbutton", &CorvixNet_GUI::LoginButton},
-        {"CXlogin.Welcome Back.Logoutbutton", &CorvixNet_GUI::LogoutButton},
-        {"CXlogin.note.notebox.okbutton", &CorvixNet_GUI::NoteOKButton},
-        {"CXlogin.userProfileMenu.Menu.ProfileButton", &CorvixNet_GUI::MenuProfileButtonClickEvent},
-        {"CXlogin.userProfileMenu.Menu.SettingsButton", &CorvixNet_GUI::MenuSettingsButtonClickEvent},
-        {"CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton", &CorvixNet_GUI::MenuButtonClickEvent},
-        {"CXlogin.SettingsLayout.Changebutton", &CorvixNet_GUI::SettingsConfirmationButtonClickEvent},
-        {"CXlogin.register.ContentNest.confirmationUnit.confirmationButton",
-         &CorvixNet_GUI::RegisterConfirmationButtonClickEvent},
-        {"CXsupport.TutorialLayout.CloseButton", &CorvixNet_GUI::TutorialScreenQuitButtonClickEvent},
-        {"CXBack.AnimationContainer.background.logo", &CorvixNet_GUI::CorvixNetLogoClickEvent},
-        {"CXlogin.Welcome Back.LoginButton", &CorvixNet_GUI::WelcomePageLoginButton},
-        {"CXlogin.Welcome Back.RegisterButton", &CorvixNet_GUI::RegisterButton},
-        {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
-         &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
-        {"CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton",
-         &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
-        {"CXlogin.register.ContentNest.AvatarUnit.leftAvatar", &CorvixNet_GUI::RegisterLeftAvatarClickEvent},
-        {"CXlogin.register.ContentNest.AvatarUnit.rightAvatar", &CorvixNet_GUI::RegisterRightAvatarClickEvent},
-        {"CXlogin.SettingsLayout.AvatarUnit.leftAvatar", &CorvixNet_GUI::SettingsLeftAvatarClickEvent},
-        {"CXlogin.SettingsLayout.AvatarUnit.rightAvatar", &CorvixNet_GUI::SettingsRightAvatarClickEvent},
-        {"CXsupport.note.notebox.okbutton", &CorvixNet_GUI::SupportNoteOKButton},
-    };
+    // Every row of the table is bound exactly once: each button's handler, and the touch
+    // swallower on each touch event of the dimming layer.
+    size_t rows = 0;
+    const CorvixNet_GUI::Binding* table = CorvixNet_GUI::GetBindings(rows);
+    ASSERT_GT(rows, 0u);
     const Delegate3<void, Component*, const Vector2&, bool&> eat(&EatInput);
     auto bound = [&](size_t expected) {
-        for (const auto& row : rows)
-            EXPECT_EQ(Button(row.path)->OnButtonPressed.Count(Delegate2<void, Component*, bool&>(&m_gui, row.handler)),
-                      expected)
-                << row.path;
-        Component* black = Find("CXlogin.black");
-        EXPECT_EQ(black->OnTouchDownEvent.Count(eat), expected);
-        EXPECT_EQ(black->OnTouchUpEvent.Count(eat), expected);
-        EXPECT_EQ(black->OnTouchMovedEvent.Count(eat), expected);
+        for (size_t i = 0; i < rows; ++i)
+        {
+            const CorvixNet_GUI::Binding& row = table[i];
+            Component* element = Find(row.path);
+            ASSERT_NE(element, nullptr) << row.path;
+            size_t count = 0;
+            switch (row.event)
+            {
+            case CorvixNet_GUI::BUTTON_PRESSED:
+                count = Button(row.path)->OnButtonPressed.Count(Delegate2<void, Component*, bool&>(&m_gui, row.handler));
+                break;
+            case CorvixNet_GUI::TOUCH_DOWN:
+                count = element->OnTouchDownEvent.Count(eat);
+                break;
+            case CorvixNet_GUI::TOUCH_UP:
+                count = element->OnTouchUpEvent.Count(eat);
+                break;
+            case CorvixNet_GUI::TOUCH_MOVED:
+                count = element->OnTouchMovedEvent.Count(eat);
+                break;
+            }
+            EXPECT_EQ(count, expected) << "row " << i + 1 << " " << row.path;
+        }
     };
     bound(1);
     for (const char* policy : {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
