@@ -3,7 +3,8 @@
 // sound toggles opens the dashboard on its welcome page with the user menu; the guest
 // registers from there and is signed in as the account; the close cross slides it out,
 // after which the title takes touches again and a tap starts a run. Started again, the
-// account signs out to the sign-in page, where a sign-in without a password is refused.
+// account signs out to the sign-in page, where a sign-in without a password is refused and
+// one with it signs the account in again.
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,8 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_TRUE(OutHas("task 2 (play) entered")) << m_out;
 
     // Started again as the account: its welcome page has the sign-out button, which leads to
-    // the sign-in page as the guest; there a name without a password is refused unsent.
+    // the sign-in page as the guest; there a name without a password is refused unsent, and
+    // with the password the account signs in again.
     ForgetSavedRun();
     WriteScript("18 sync wait\n" + Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
                 "150 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
@@ -136,17 +138,26 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "180 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
                 "182 tap .CXlogin.LoginLayout.ContentNest.UsernameInput\n184 type wren\n"
                 "186 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n"
-                "190 ui .CXsupport.note.notebox.notetitle\n191 ui .CXsupport.note.notebox.text\n");
+                "190 ui .CXsupport.note.notebox.notetitle\n191 ui .CXsupport.note.notebox.text\n"
+                // With its password the account signs in again and is back on the welcome page.
+                "192 tap .CXsupport.note.notebox.okbutton\n"
+                "215 tap .CXlogin.LoginLayout.ContentNest.PasswordInput\n217 type hunter22\n"
+                "219 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n222 sync wait\n"
+                "250 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames 195"),
+                  "/script.txt' --frames 252"),
               0)
         << m_err;
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 1), "Guest,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Woops,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.text"), "You must fill in all fields.,") << m_out;
-    EXPECT_FALSE(ErrHas("signing in wren")) << m_err;
+    // Only the sign-in with the password reached the service.
+    const size_t sent = m_err.find("CorvixNet: signing in wren");
+    EXPECT_NE(sent, std::string::npos) << m_err;
+    EXPECT_EQ(m_err.find("CorvixNet: signing in wren", sent + 1), std::string::npos) << m_err;
     EXPECT_FALSE(OutHas("type: no text input selected")) << m_out;
+    EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 2), "wren,") << m_out;
     EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),
-              "{\"signedInUser\":{\"username\":\"Guest\"}}\n");
+              "{\"signedInUser\":{\"username\":\"wren\"}}\n");
 }
