@@ -153,9 +153,9 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Woops,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.text"), "You must fill in all fields.,") << m_out;
     // Only the sign-in with the password reached the service.
-    const size_t sent = m_err.find("CorvixNet: signing in wren");
-    EXPECT_NE(sent, std::string::npos) << m_err;
-    EXPECT_EQ(m_err.find("CorvixNet: signing in wren", sent + 1), std::string::npos) << m_err;
+    const size_t signIn = m_err.find("CorvixNet: signing in wren");
+    EXPECT_NE(signIn, std::string::npos) << m_err;
+    EXPECT_EQ(m_err.find("CorvixNet: signing in wren", signIn + 1), std::string::npos) << m_err;
     EXPECT_FALSE(OutHas("type: no text input selected")) << m_out;
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 2), "wren,") << m_out;
     EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),

@@ -603,6 +603,10 @@ TEST_F(DashboardTest, RepliesMoveThePagesOnlyOnSuccess)
     EXPECT_FALSE(m_gui.IsMenuShowing());
     EXPECT_TRUE(Enabled("CXlogin.register"));
     RunFrames(6);
+    auto x = [this](const char* path) { return Find(path)->TryConvertTo<ComponentVisual>()->GetPosition().x; };
+    EXPECT_FLOAT_EQ(x("CXlogin.register"), 10.0f);
+    EXPECT_LT(x("CXlogin.Welcome Back"), 0.0f);
+    EXPECT_LT(x("CXlogin.userProfileMenu"), 0.0f);
     m_gui.RegisterResponse(SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 0);
     EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_REGISTER);
     EXPECT_FALSE(m_gui.IsAnimating());
@@ -611,8 +615,10 @@ TEST_F(DashboardTest, RepliesMoveThePagesOnlyOnSuccess)
     EXPECT_TRUE(m_gui.IsMenuShowing());
     EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_down_disabled.tex");
     RunFrames(6);
-    // The registration page slid out to the right.
-    EXPECT_GE(Find("CXlogin.register")->TryConvertTo<ComponentVisual>()->GetPosition().x, 480.0f);
+    // The registration page slid out to the right, the welcome page and the menu in from the left.
+    EXPECT_GE(x("CXlogin.register"), 480.0f);
+    EXPECT_FLOAT_EQ(x("CXlogin.Welcome Back"), 10.0f);
+    EXPECT_FLOAT_EQ(x("CXlogin.userProfileMenu"), 320.0f);
 }
 
 TEST_F(DashboardTest, TheMenuEntriesLeadToTheSettingsAndWelcomePages)
@@ -694,13 +700,50 @@ TEST_F(DashboardTest, TheAvatarArrowsPageThroughTheirPickers)
         ComponentContainer* avatars = Find(picker.avatars)->TryConvertTo<ComponentContainer>();
         ASSERT_NE(avatars, nullptr);
         ASSERT_NE(avatars->GetCurrentChild(), nullptr) << picker.avatars;
-        // The plain default picture comes first.
+        // The plain default picture comes first; the others wait beside it, outside the picker.
         EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar0");
+        for (Component* page = avatars->TNFirstChild(); page; page = page->TNNext())
+            if (page != avatars->GetCurrentChild())
+                EXPECT_GE(page->TryConvertTo<ComponentVisual>()->GetPosition().x, avatars->GetWidth())
+                    << page->GetId().c_str();
         EXPECT_TRUE(PressHandled(picker.right));
         RunFrames(5);
         EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar1") << picker.avatars;
         EXPECT_TRUE(PressHandled(picker.left));
         RunFrames(5);
         EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar0") << picker.avatars;
+    }
+}
+
+TEST_F(DashboardTest, PagesSlideAtTheDeviceSizeToo)
+{
+    // At 1024 x 600 each page starts its entry off the screen and ends in its place; the
+    // menu's entry from above likewise.
+    Display();
+    m_ui->ChangeWindowSize(1024, 600);
+    const struct
+    {
+        const char* page;
+        const char* animation;
+    } cases[] = {
+        {"CXlogin.LoginLayout", "leftIn"},       {"CXlogin.register", "rightIn"},
+        {"CXlogin.Welcome Back", "leftIn"},      {"CXlogin.LeaderboardScreen", "rightIn"},
+        {"CXlogin.AchievementsScreen", "leftIn"}, {"CXlogin.SettingsLayout", "leftIn"},
+        {"CXlogin.NewsLayout", "leftIn"},        {"CXlogin.MoreGamesLayer", "rightIn"},
+        {"CXlogin.GameDetailsLayout", "leftIn"}, {"CXlogin.userProfileMenu", "show"},
+    };
+    Find("CXlogin")->SetIsEnabled(true);
+    for (const auto& c : cases)
+    {
+        ComponentVisual* page = Find(c.page)->TryConvertTo<ComponentVisual>();
+        page->SetIsEnabled(true);
+        const Vector3 rest = page->GetPosition();
+        page->PlayAnimation(c.animation, true);
+        m_ui->Update(0.01f);
+        const Vector3 start = page->GetPosition();
+        EXPECT_TRUE(start.x < 0 || start.x >= 1024 || start.y < 0) << c.page << " starts at " << start.x << "," << start.y;
+        RunFrames(6);
+        EXPECT_NEAR(page->GetPosition().x, rest.x, 0.01f) << c.page;
+        EXPECT_NEAR(page->GetPosition().y, rest.y, 0.01f) << c.page;
     }
 }
