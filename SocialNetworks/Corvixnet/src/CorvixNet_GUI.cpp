@@ -759,16 +759,11 @@ namespace Ombrel
             leaving = {back, m_welcomePage, m_userMenuPage};
             menuDisabled = false;
             break;
-        case PAGE_LEADERBOARDS:
-        case PAGE_SETTINGS:
-        case PAGE_NEWS:
-        case PAGE_MOREGAMES:
-        case PAGE_GAMEDETAILS:
-        case PAGE_ACHIEVEMENTS:
-            leaving = {back, PageElement(m_currentPage), m_userMenuPage};
-            break;
         default:
-            menuDisabled = false;
+            if (IsMenuPage(m_currentPage))
+                leaving = {back, PageElement(m_currentPage), m_userMenuPage};
+            else
+                menuDisabled = false;
             break;
         }
         for (Component* element : leaving)
