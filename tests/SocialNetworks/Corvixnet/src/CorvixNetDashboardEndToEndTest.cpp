@@ -44,15 +44,15 @@ namespace
             const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
             return std::to_string(pass) + " touch down 0" + at + std::to_string(pass + 1) + " touch up 0" + at;
         }
-        // The text of the nth "ui" probe of a text element.
-        std::string Probed(const std::string& path, int nth = 0) const
+        // A property of the nth "ui" probe of an element, its text by default.
+        std::string Probed(const std::string& path, int nth = 0, const std::string& property = "\"text\"<AsciiString>") const
         {
             size_t at = m_out.find("ui " + path + ": ");
             for (; nth > 0 && at != std::string::npos; --nth)
                 at = m_out.find("ui " + path + ": ", at + 1);
             if (at == std::string::npos)
                 return "(no probe)";
-            const std::string mark = "\"text\"<AsciiString> = ";
+            const std::string mark = property + " = ";
             const size_t text = m_out.find(mark, at);
             return text == std::string::npos ? "(no text)"
                                              : m_out.substr(text + mark.size(), m_out.find('\n', text) - text - mark.size());
@@ -130,7 +130,7 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
 
     // Started again as the account: its welcome page has the sign-out button, which leads to
     // the sign-in page as the guest; there a name without a password is refused unsent, and
-    // with the password the account signs in again.
+    // with the password the account signs in again; the settings page keeps the account.
     ForgetSavedRun();
     WriteScript("18 sync wait\n" + Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
                 "150 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
@@ -143,9 +143,13 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "192 tap .CXsupport.note.notebox.okbutton\n"
                 "215 tap .CXlogin.LoginLayout.ContentNest.PasswordInput\n217 type hunter22\n"
                 "219 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n222 sync wait\n"
-                "250 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n");
+                "250 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                // The settings page's change button keeps an account there.
+                "252 tap .CXlogin.userProfileMenu.Menu.SettingsButton\n"
+                "280 tap .CXlogin.SettingsLayout.Changebutton\n"
+                "300 ui .CXlogin.SettingsLayout\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames 252"),
+                  "/script.txt' --frames 302"),
               0)
         << m_err;
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
@@ -158,6 +162,9 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_EQ(m_err.find("CorvixNet: signing in wren", signIn + 1), std::string::npos) << m_err;
     EXPECT_FALSE(OutHas("type: no text input selected")) << m_out;
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 2), "wren,") << m_out;
+    // Shown and in its place, not slid out to the right.
+    EXPECT_EQ(Probed(".CXlogin.SettingsLayout", 0, "\"enabled\"<bool>"), "True,") << m_out;
+    EXPECT_EQ(Probed(".CXlogin.SettingsLayout", 0, "\"position\"<Vector3>"), "10.00,40.00,0.00,") << m_out;
     EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),
               "{\"signedInUser\":{\"username\":\"wren\"}}\n");
 }
