@@ -13,7 +13,7 @@
 
 namespace Ombrel
 {
-    // Named apart: the dashboard's sources may be compiled as one unit.
+    // Named apart and always qualified: the dashboard's sources may be compiled as one unit.
     namespace AccountPages
     {
         const char* const ARROW_UP = "textures/corvixnet/arrow_up.tex";
@@ -35,7 +35,6 @@ namespace Ombrel
                 avatars->AnimateCurrentChild(direction);
         }
     }
-    using namespace AccountPages;
 
     void CorvixNet_GUI::FinishPageChange()
     {
@@ -79,11 +78,11 @@ namespace Ombrel
         handled = true;
         if (IsAnimating())
             return;
-        const std::string name = InputText("CXlogin.LoginLayout.ContentNest.UsernameInput");
-        const std::string password = InputText("CXlogin.LoginLayout.ContentNest.PasswordInput");
+        const std::string name = AccountPages::InputText("CXlogin.LoginLayout.ContentNest.UsernameInput");
+        const std::string password = AccountPages::InputText("CXlogin.LoginLayout.ContentNest.PasswordInput");
         if (name.empty() || password.empty())
         {
-            ShowMessage("Woops", FIELDS_MISSING);
+            ShowMessage("Woops", AccountPages::FIELDS_MISSING);
             return;
         }
         if (SNP_CorvixNet* client = SNP_CorvixNet::GetInstance())
@@ -126,14 +125,14 @@ namespace Ombrel
         handled = true;
         if (IsAnimating())
             return;
-        const std::string name = InputText("CXlogin.register.ContentNest.UsernameBar.UsernameInput");
-        const std::string email = InputText("CXlogin.register.ContentNest.EmailBar.EmailInput");
-        const std::string password = InputText("CXlogin.register.ContentNest.PasswordBar.PasswordInput");
+        const std::string name = AccountPages::InputText("CXlogin.register.ContentNest.UsernameBar.UsernameInput");
+        const std::string email = AccountPages::InputText("CXlogin.register.ContentNest.EmailBar.EmailInput");
+        const std::string password = AccountPages::InputText("CXlogin.register.ContentNest.PasswordBar.PasswordInput");
         const std::string repeated =
-            InputText("CXlogin.register.ContentNest.ConfirmPasswordBar.ConfirmPasswordInput");
+            AccountPages::InputText("CXlogin.register.ContentNest.ConfirmPasswordBar.ConfirmPasswordInput");
         if (name.empty() || email.empty() || password.empty())
         {
-            ShowMessage("Woops", FIELDS_MISSING);
+            ShowMessage("Woops", AccountPages::FIELDS_MISSING);
             return;
         }
         if (password != repeated)
@@ -245,25 +244,25 @@ namespace Ombrel
 
     void CorvixNet_GUI::RegisterLeftAvatarClickEvent(Component*, bool& handled)
     {
-        TurnAvatars("CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars", "left");
+        AccountPages::TurnAvatars("CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars", "left");
         handled = true;
     }
 
     void CorvixNet_GUI::RegisterRightAvatarClickEvent(Component*, bool& handled)
     {
-        TurnAvatars("CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars", "right");
+        AccountPages::TurnAvatars("CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars", "right");
         handled = true;
     }
 
     void CorvixNet_GUI::SettingsLeftAvatarClickEvent(Component*, bool& handled)
     {
-        TurnAvatars("CXlogin.SettingsLayout.AvatarUnit.Avatars.Avatars", "left");
+        AccountPages::TurnAvatars("CXlogin.SettingsLayout.AvatarUnit.Avatars.Avatars", "left");
         handled = true;
     }
 
     void CorvixNet_GUI::SettingsRightAvatarClickEvent(Component*, bool& handled)
     {
-        TurnAvatars("CXlogin.SettingsLayout.AvatarUnit.Avatars.Avatars", "right");
+        AccountPages::TurnAvatars("CXlogin.SettingsLayout.AvatarUnit.Avatars.Avatars", "right");
         handled = true;
     }
 }

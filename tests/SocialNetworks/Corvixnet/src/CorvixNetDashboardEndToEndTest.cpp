@@ -45,7 +45,8 @@ namespace
             return std::to_string(pass) + " touch down 0" + at + std::to_string(pass + 1) + " touch up 0" + at;
         }
         // A property of the nth "ui" probe of an element, its text by default.
-        std::string Probed(const std::string& path, int nth = 0, const std::string& property = "\"text\"<AsciiString>") const
+        std::string Probed(const std::string& path, int nth = 0,
+                           const std::string& property = "\"text\"<AsciiString>") const
         {
             size_t at = m_out.find("ui " + path + ": ");
             for (; nth > 0 && at != std::string::npos; --nth)

@@ -394,7 +394,8 @@ TEST_F(DashboardTest, BoundAgainEachPressCallsItsHandlerOnce)
             switch (row.event)
             {
             case CorvixNet_GUI::BUTTON_PRESSED:
-                count = Button(row.path)->OnButtonPressed.Count(Delegate2<void, Component*, bool&>(&m_gui, row.handler));
+                count = Button(row.path)->OnButtonPressed.Count(
+                    Delegate2<void, Component*, bool&>(&m_gui, row.handler));
                 break;
             case CorvixNet_GUI::TOUCH_DOWN:
                 count = element->OnTouchDownEvent.Count(eat);
@@ -689,7 +690,8 @@ TEST_F(DashboardTest, TheAvatarArrowsPageThroughTheirPickers)
         const char* left;
         const char* right;
     } pickers[] = {
-        {"CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars", "CXlogin.register.ContentNest.AvatarUnit.leftAvatar",
+        {"CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars",
+         "CXlogin.register.ContentNest.AvatarUnit.leftAvatar",
          "CXlogin.register.ContentNest.AvatarUnit.rightAvatar"},
         {"CXlogin.SettingsLayout.AvatarUnit.Avatars.Avatars", "CXlogin.SettingsLayout.AvatarUnit.leftAvatar",
          "CXlogin.SettingsLayout.AvatarUnit.rightAvatar"},
@@ -741,7 +743,8 @@ TEST_F(DashboardTest, PagesSlideAtTheDeviceSizeToo)
         page->PlayAnimation(c.animation, true);
         m_ui->Update(0.01f);
         const Vector3 start = page->GetPosition();
-        EXPECT_TRUE(start.x < 0 || start.x >= 1024 || start.y < 0) << c.page << " starts at " << start.x << "," << start.y;
+        EXPECT_TRUE(start.x < 0 || start.x >= 1024 || start.y < 0)
+            << c.page << " starts at " << start.x << "," << start.y;
         RunFrames(6);
         EXPECT_NEAR(page->GetPosition().x, rest.x, 0.01f) << c.page;
         EXPECT_NEAR(page->GetPosition().y, rest.y, 0.01f) << c.page;
