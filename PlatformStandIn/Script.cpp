@@ -5,7 +5,9 @@
 //   <pass> exit
 //   <pass> signal term|int                          the process sends itself SIGTERM or SIGINT
 //   <pass> ui <path>                                the launcher prints the UI component at
-//                                                   the path (the probe handler's task)
+//                                                   the path (the probe handler's task); a
+//                                                   path is the rest of the line, spaces and
+//                                                   all, as ids may have them
 //   <pass> uiwindow <width> <height>                the launcher gives the UI that window size
 //                                                   (the probe handler gets "window <w> <h>")
 //   <pass> tap <path>                               a touch at the centre of the UI component
@@ -30,8 +32,9 @@
 //                                                   one-post news feed, handed to the social
 //                                                   layer's news-loaded callback (the probe
 //                                                   handler gets "news <text>")
-//   <pass> sync wait                                holds the pass until no synchronisation
-//                                                   with the online service is in flight
+//   <pass> sync wait                                holds the pass until no synchronisation,
+//                                                   sign-in or registration with the online
+//                                                   service is in flight
 //                                                   (the probe handler gets "sync wait")
 //   <pass> download wait                            holds the pass until no download of the
 //                                                   online service is in flight or waiting
@@ -43,6 +46,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -75,6 +79,17 @@ namespace StandIn
                     return false;
             value = std::stol(word);
             return value >= low && value <= high;
+        }
+
+        // The rest of the line without its surrounding blanks: a component path, whose ids
+        // may have spaces.
+        bool ReadPath(std::istringstream& in, std::string& path)
+        {
+            in >> std::ws;
+            std::getline(in, path);
+            while (!path.empty() && std::isspace(static_cast<unsigned char>(path.back())))
+                path.pop_back();
+            return !path.empty();
         }
     }
 
@@ -146,7 +161,7 @@ namespace StandIn
             }
             else if (kind == "ui")
             {
-                if (!(in >> e.probe))
+                if (!ReadPath(in, e.probe))
                     return Fail(error, number, "expected a component path");
             }
             else if (kind == "uiwindow")
@@ -160,7 +175,7 @@ namespace StandIn
             else if (kind == "tap")
             {
                 std::string path;
-                if (!(in >> path))
+                if (!ReadPath(in, path))
                     return Fail(error, number, "expected a component path");
                 e.probe = "tap " + path;
             }
@@ -221,8 +236,8 @@ namespace StandIn
             }
             else if (kind == "sync")
             {
-                // "sync wait": holds the frame until no synchronisation with the online service
-                // is in flight.
+                // "sync wait": holds the frame until no synchronisation, sign-in or registration
+                // with the online service is in flight.
                 std::string what;
                 in >> what;
                 if (what != "wait")

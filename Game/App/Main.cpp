@@ -266,12 +266,14 @@ namespace
             return;
         }
         // "sync wait": the frame waits, running the online service's client, until no
-        // synchronisation is in flight; a peer that does not answer in 20 s is reported.
+        // synchronisation, sign-in or registration is in flight; a peer that does not answer
+        // in 20 s is reported.
         if (path == "sync wait")
         {
             Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
             const std::time_t giveUp = std::time(nullptr) + 20;
-            while (client && Ombrel::SyncWrapper::GetSyncsInFlight() > 0 && std::time(nullptr) < giveUp)
+            while (client && (Ombrel::SyncWrapper::GetSyncsInFlight() > 0 || client->IsUserSigningIn()) &&
+                   std::time(nullptr) < giveUp)
             {
                 client->Update();
                 usleep(2000);

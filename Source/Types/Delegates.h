@@ -280,6 +280,16 @@ public:
     }
     void operator-=(const D& toTrigger) { UnRegister(toTrigger); }
 
+    // How many registered elements equal callback, each of which a fire calls.
+    size_t Count(const D& callback) const
+    {
+        size_t count = 0;
+        for (const Entry& e : m_handlers)
+            if (!e.removed && e.callback == callback)
+                ++count;
+        return count;
+    }
+
     template <class T>
     void RegisterCallee(T* callee, void (T::*func)(A...))
     {

@@ -65,42 +65,51 @@ namespace Ombrel
              "textures/corvixnet/iconhomeselected.tex", CorvixNet_GUI::PAGE_WELCOME},
         };
 
-        // The button handlers bound when the dashboard opens, in binding order.
-        struct Binding
-        {
-            const char* path;
-            CorvixNet_GUI::ButtonHandler handler;
-        };
+        // The handlers bound when the dashboard opens, in binding order; a touch row binds
+        // the touch swallower instead of a handler.
+        typedef CorvixNet_GUI::Binding Binding;
         const Binding BUTTON_BINDINGS[] = {
+            {"CXlogin.black", nullptr, CorvixNet_GUI::TOUCH_DOWN},
+            {"CXlogin.black", nullptr, CorvixNet_GUI::TOUCH_UP},
+            {"CXlogin.black", nullptr, CorvixNet_GUI::TOUCH_MOVED},
             {"CXBack.AnimationContainer.cross", &CorvixNet_GUI::QuitButton},
+            {"CXlogin.LoginLayout.ContentNest.registerbutton", &CorvixNet_GUI::RegisterButton},
+            {"CXlogin.LoginLayout.ContentNest.loginbutton", &CorvixNet_GUI::LoginButton},
+            {"CXlogin.Welcome Back.Logoutbutton", &CorvixNet_GUI::LogoutButton},
             {"CXlogin.note.notebox.okbutton", &CorvixNet_GUI::NoteOKButton},
             {"CXlogin.NewsLayout.NewsLinkButton", &CorvixNet_GUI::NewsScreenButtonClickEvent},
             {"CXlogin.GameDetailsLayout.GetGameButton", &CorvixNet_GUI::GameDetailsScreenButtonClickEvent},
             {"CXlogin.userProfileMenu.Menu.LeaderboardsButton", &CorvixNet_GUI::MenuLeaderboardsButtonClickEvent},
             {"CXlogin.userProfileMenu.Menu.AcheivementsButton", &CorvixNet_GUI::MenuAcheivementsButtonClickEvent},
             {"CXlogin.userProfileMenu.Menu.MoreGamesButton", &CorvixNet_GUI::MenuMoreGamesButtonClickEvent},
+            {"CXlogin.userProfileMenu.Menu.ProfileButton", &CorvixNet_GUI::MenuProfileButtonClickEvent},
             {"CXlogin.userProfileMenu.Menu.NewsButton", &CorvixNet_GUI::MenuNewsButtonClickEvent},
+            {"CXlogin.userProfileMenu.Menu.SettingsButton", &CorvixNet_GUI::MenuSettingsButtonClickEvent},
             {"CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton", &CorvixNet_GUI::MenuButtonClickEvent},
+            {"CXlogin.SettingsLayout.Changebutton", &CorvixNet_GUI::SettingsConfirmationButtonClickEvent},
+            {"CXlogin.register.ContentNest.confirmationUnit.confirmationButton",
+             &CorvixNet_GUI::RegisterConfirmationButtonClickEvent},
             {"CXsupport.TutorialLayout.CloseButton", &CorvixNet_GUI::TutorialScreenQuitButtonClickEvent},
             {"CXlogin.LeaderboardScreen.btnAcrossLeft", &CorvixNet_GUI::LeaderboardLeft},
             {"CXlogin.LeaderboardScreen.btnAcrossRight", &CorvixNet_GUI::LeaderboardRight},
             {"CXBack.AnimationContainer.background.logo", &CorvixNet_GUI::CorvixNetLogoClickEvent},
+            {"CXlogin.Welcome Back.LoginButton", &CorvixNet_GUI::WelcomePageLoginButton},
+            {"CXlogin.Welcome Back.RegisterButton", &CorvixNet_GUI::RegisterButton},
             {"CXlogin.NewsLayout.NewsImage1", &CorvixNet_GUI::NewsScreenButtonClickEvent},
             {"CXlogin.NewsLayout.NewsImage2", &CorvixNet_GUI::NewsScreenButtonClickEvent},
             {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
              &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
             {"CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton",
              &CorvixNet_GUI::ShowPrivacyPolicyClickEvent},
+            {"CXlogin.register.ContentNest.AvatarUnit.leftAvatar", &CorvixNet_GUI::RegisterLeftAvatarClickEvent},
+            {"CXlogin.register.ContentNest.AvatarUnit.rightAvatar", &CorvixNet_GUI::RegisterRightAvatarClickEvent},
+            {"CXlogin.SettingsLayout.AvatarUnit.leftAvatar", &CorvixNet_GUI::SettingsLeftAvatarClickEvent},
+            {"CXlogin.SettingsLayout.AvatarUnit.rightAvatar", &CorvixNet_GUI::SettingsRightAvatarClickEvent},
             {"CXsupport.note.notebox.okbutton", &CorvixNet_GUI::SupportNoteOKButton},
             {"CXlogin.Welcome Back.Backgroundnest.PromotionUnit.LastAchievenmentButton",
              &CorvixNet_GUI::MenuAcheivementsButtonClickEvent},
             {"CXlogin.GameDetailsLayout.BackButton", &CorvixNet_GUI::MoreGamesBackButtonClickEvent},
         };
-        // The dimming layer of the sign-in note, whose touches are swallowed.
-        const char* const BLACK = "CXlogin.black";
-        // The support note's button is unbound right after the sign-in note's.
-        const size_t SIGNIN_NOTE_ROW = 1;
-        const size_t SUPPORT_NOTE_ROW = 17;
 
         // Every element the dashboard uses by path, with the kind it must be.
         struct Required
@@ -128,6 +137,8 @@ namespace Ombrel
             {"CXlogin.register.ContentNest.UsernameBar.UsernameInput", "ComponentTextInput"},
             {"CXlogin.register.ContentNest.EmailBar.EmailInput", "ComponentTextInput"},
             {"CXlogin.register.ContentNest.PasswordBar.PasswordInput", "ComponentTextInput"},
+            {"CXlogin.register.ContentNest.ConfirmPasswordBar.ConfirmPasswordInput", "ComponentTextInput"},
+            {"CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars", "ComponentContainer"},
             {"CXlogin.register.ContentNest.confirmationUnit.confirmationButton", "ComponentButton"},
             {"CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton", "ComponentButton"},
             {"CXlogin.register.ContentNest.AvatarUnit.leftAvatar", "ComponentButton"},
@@ -145,6 +156,7 @@ namespace Ombrel
             {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton", "ComponentButton"},
             {"CXlogin.SettingsLayout.AvatarUnit.leftAvatar", "ComponentButton"},
             {"CXlogin.SettingsLayout.AvatarUnit.rightAvatar", "ComponentButton"},
+            {"CXlogin.SettingsLayout.AvatarUnit.Avatars.Avatars", "ComponentContainer"},
             {"CXlogin.NewsLayout", "Component"},
             {"CXlogin.NewsLayout.NewsLinkButton", "ComponentButton"},
             {"CXlogin.NewsLayout.NewsImage1", "ComponentButton"},
@@ -523,24 +535,46 @@ namespace Ombrel
 
     void CorvixNet_GUI::SetMenuArrow(const char* texture) { SetTextureOf(MENU_ARROW, texture); }
 
+    namespace
+    {
+        Event3<Component*, const Vector2&, bool&>& TouchEvent(Component* element, CorvixNet_GUI::BindingEvent event)
+        {
+            switch (event)
+            {
+            case CorvixNet_GUI::TOUCH_DOWN:
+                return element->OnTouchDownEvent;
+            case CorvixNet_GUI::TOUCH_UP:
+                return element->OnTouchUpEvent;
+            default:
+                return element->OnTouchMovedEvent;
+            }
+        }
+
+        bool IsSupportNoteRow(const Binding& row) { return row.handler == &CorvixNet_GUI::SupportNoteOKButton; }
+
+        const char* const SUPPORT_NOTE_OK = "CXsupport.note.notebox.okbutton";
+    }
+
+    const CorvixNet_GUI::Binding* CorvixNet_GUI::GetBindings(size_t& count)
+    {
+        count = sizeof BUTTON_BINDINGS / sizeof BUTTON_BINDINGS[0];
+        return BUTTON_BINDINGS;
+    }
+
     void CorvixNet_GUI::AttachEvents()
     {
         if (m_eventsAttached)
             return;
         m_eventsAttached = true;
-        Component* black = Find(BLACK);
-        black->OnTouchDownEvent += EAT_INPUT;
-        black->OnTouchUpEvent += EAT_INPUT;
-        black->OnTouchMovedEvent += EAT_INPUT;
-        const size_t rows = sizeof BUTTON_BINDINGS / sizeof BUTTON_BINDINGS[0];
-        for (size_t i = 0; i < rows; ++i)
+        for (const Binding& row : BUTTON_BINDINGS)
         {
+            if (row.event != CorvixNet_GUI::BUTTON_PRESSED)
+                TouchEvent(Find(row.path), row.event) += EAT_INPUT;
             // A note shown before the dashboard opened has its button bound already.
-            if (i == SUPPORT_NOTE_ROW)
+            else if (IsSupportNoteRow(row))
                 BindSupportNote();
             else
-                FindAs<ComponentButton>(BUTTON_BINDINGS[i].path)->OnButtonPressed +=
-                    Handler(this, BUTTON_BINDINGS[i].handler);
+                FindAs<ComponentButton>(row.path)->OnButtonPressed += Handler(this, row.handler);
         }
         menuButton = FindAs<ComponentButton>("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
     }
@@ -550,21 +584,21 @@ namespace Ombrel
         if (!m_eventsAttached)
             return;
         m_eventsAttached = false;
-        Component* black = Find(BLACK);
-        black->OnTouchDownEvent -= EAT_INPUT;
-        black->OnTouchUpEvent -= EAT_INPUT;
-        black->OnTouchMovedEvent -= EAT_INPUT;
         auto unbind = [this](const Binding& row) {
-            FindAs<ComponentButton>(row.path)->OnButtonPressed -= Handler(this, row.handler);
+            if (row.event != CorvixNet_GUI::BUTTON_PRESSED)
+                TouchEvent(Find(row.path), row.event) -= EAT_INPUT;
+            else
+                FindAs<ComponentButton>(row.path)->OnButtonPressed -= Handler(this, row.handler);
         };
-        const size_t rows = sizeof BUTTON_BINDINGS / sizeof BUTTON_BINDINGS[0];
-        for (size_t i = 0; i < rows; ++i)
+        // The support note's button goes right after the sign-in note's.
+        for (const Binding& row : BUTTON_BINDINGS)
         {
-            if (i == SUPPORT_NOTE_ROW)
+            if (IsSupportNoteRow(row))
                 continue;
-            unbind(BUTTON_BINDINGS[i]);
-            if (i == SIGNIN_NOTE_ROW)
-                unbind(BUTTON_BINDINGS[SUPPORT_NOTE_ROW]);
+            unbind(row);
+            if (row.handler == &CorvixNet_GUI::NoteOKButton)
+                FindAs<ComponentButton>(SUPPORT_NOTE_OK)->OnButtonPressed -=
+                    Handler(this, &CorvixNet_GUI::SupportNoteOKButton);
         }
         menuButton = FindAs<ComponentButton>("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
         if (m_noteOpen)
@@ -573,7 +607,7 @@ namespace Ombrel
 
     void CorvixNet_GUI::BindSupportNote()
     {
-        if (ComponentButton* ok = FindAs<ComponentButton>(BUTTON_BINDINGS[SUPPORT_NOTE_ROW].path))
+        if (ComponentButton* ok = FindAs<ComponentButton>(SUPPORT_NOTE_OK))
         {
             ok->OnButtonPressed -= Handler(this, &CorvixNet_GUI::SupportNoteOKButton);
             ok->OnButtonPressed += Handler(this, &CorvixNet_GUI::SupportNoteOKButton);
@@ -685,16 +719,11 @@ namespace Ombrel
             leaving = {back, m_welcomePage, m_userMenuPage};
             menuDisabled = false;
             break;
-        case PAGE_LEADERBOARDS:
-        case PAGE_SETTINGS:
-        case PAGE_NEWS:
-        case PAGE_MOREGAMES:
-        case PAGE_GAMEDETAILS:
-        case PAGE_ACHIEVEMENTS:
-            leaving = {back, PageElement(m_currentPage), m_userMenuPage};
-            break;
         default:
-            menuDisabled = false;
+            if (IsMenuPage(m_currentPage))
+                leaving = {back, PageElement(m_currentPage), m_userMenuPage};
+            else
+                menuDisabled = false;
             break;
         }
         for (Component* element : leaving)
@@ -735,17 +764,11 @@ namespace Ombrel
             m_currentPage = PAGE_SIGNIN;
             SetLogoTexture();
             return;
-        case PAGE_LEADERBOARDS:
-        case PAGE_SETTINGS:
-        case PAGE_NEWS:
-        case PAGE_MOREGAMES:
-        case PAGE_GAMEDETAILS:
-        case PAGE_ACHIEVEMENTS:
-            Show(PageElement(m_currentPage), "leftOut");
-            break;
         default:
             break;
         }
+        if (IsMenuPage(m_currentPage))
+            Show(PageElement(m_currentPage), "leftOut");
         if (!isMenuShowing)
         {
             Show(m_userMenuPage, "show");

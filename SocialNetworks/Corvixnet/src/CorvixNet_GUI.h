@@ -60,6 +60,23 @@ namespace Ombrel
             LB_COUNT = 4
         };
         typedef void (CorvixNet_GUI::*ButtonHandler)(Component*, bool&);
+        // What a binding row binds to: a button's press, or a touch event of the dimming layer,
+        // which the touch swallower takes.
+        enum BindingEvent
+        {
+            BUTTON_PRESSED,
+            TOUCH_DOWN,
+            TOUCH_UP,
+            TOUCH_MOVED
+        };
+        struct Binding
+        {
+            const char* path;
+            ButtonHandler handler;
+            BindingEvent event = BUTTON_PRESSED;
+        };
+        // The rows that AttachEvents binds, in binding order.
+        static const Binding* GetBindings(size_t& count);
 
         CorvixNet_GUI();
         ~CorvixNet_GUI();
@@ -109,6 +126,25 @@ namespace Ombrel
 
         // The service's error number as a message on the support note; always false.
         bool ProcessUIError(long error);
+
+        // The sign-in, registration and settings pages, and the menu entries that lead to the
+        // welcome and settings pages. The two responses are the provider's callbacks of a
+        // sign-in and a registration: each hides the waiting screen and moves on only on success.
+        void LoginButton(Component* sender, bool& handled);
+        void LoginResponse(SocialNetworkErrorType error, int code);
+        void RegisterButton(Component* sender, bool& handled);
+        void RegisterConfirmationButtonClickEvent(Component* sender, bool& handled);
+        void RegisterResponse(SocialNetworkErrorType error, int code);
+        void WelcomePageLoginButton(Component* sender, bool& handled);
+        void LogoutButton(Component* sender, bool& handled);
+        void MenuProfileButtonClickEvent(Component* sender, bool& handled);
+        void MenuSettingsButtonClickEvent(Component* sender, bool& handled);
+        void SettingsConfirmationButtonClickEvent(Component* sender, bool& handled);
+        void SettingsChangedEvent(Component* sender, bool& handled);
+        void RegisterLeftAvatarClickEvent(Component* sender, bool& handled);
+        void RegisterRightAvatarClickEvent(Component* sender, bool& handled);
+        void SettingsLeftAvatarClickEvent(Component* sender, bool& handled);
+        void SettingsRightAvatarClickEvent(Component* sender, bool& handled);
 
         // The welcome page.
         void UpdateUserStatus(const std::string& username, bool isRegistered);
@@ -191,6 +227,13 @@ namespace Ombrel
         // One badge: stores the count, shows it, enables the badge when not 0.
         void SetBadge(unsigned long count, unsigned int& member, const char* path);
         void SetMenuArrow(const char* texture);
+        // After a page change: the menu badge, then the logo.
+        void FinishPageChange();
+        // The welcome page with the open user menu, or the sign-in page, as the current page.
+        void ArriveOnWelcome();
+        void ArriveOnSignIn();
+        // The pages the user menu leads to, whose element leaves when another page comes.
+        static bool IsMenuPage(CorvixNetDashboardPage page);
         // The support note's button bound once, whether or not the other buttons are.
         void BindSupportNote();
         // Enabled, then the animation with its children.

@@ -554,7 +554,11 @@ namespace Ombrel
             return;
         const Json::Value& userRecord = JsonMember(json, "user");
         if (!userRecord.isNull())
+        {
             user->SetSyncDownChanges(userRecord);
+            if (m_gui)
+                m_gui->UpdateUserStatus(user->GetDisplayName(), user->IsRegisteredUser());
+        }
         if (!JsonMember(json, "catalogue").isNull())
             m_catalogue->SetFromSyncDown(json["catalogue"]);
         if (!JsonMember(json, "categories").isNull())

@@ -292,3 +292,24 @@ TEST_F(EventsTest, EveryArityFires)
     empty();
     EXPECT_EQ(total, 631);
 }
+
+TEST_F(EventsTest, CountSeesTheCopiesAFireWouldCall)
+{
+    HandledEvent event;
+    Listener a{"a", nullptr}, b{"b", nullptr};
+    event += a.AsHandler();
+    event += b.AsHandler();
+    event += a.AsHandler();
+    EXPECT_EQ(event.Count(a.AsHandler()), 2u);
+    EXPECT_EQ(event.Count(b.AsHandler()), 1u);
+    EXPECT_EQ(event.Count(Handler(&FreeHandler)), 0u);
+    // Removed during a fire: no longer counted, though erased only when the fire ends.
+    b.action = [&]() {
+        event -= a.AsHandler();
+        EXPECT_EQ(event.Count(a.AsHandler()), 0u);
+    };
+    bool handled = false;
+    event(handled);
+    EXPECT_EQ(event.Count(a.AsHandler()), 0u);
+    EXPECT_EQ(event.Count(b.AsHandler()), 1u);
+}

@@ -1,8 +1,11 @@
 // The dashboard in the running game, headless, against the local peer of the service: the
 // messages of two answers wait on the support note one at a time; the button beside the
-// sound toggles opens the dashboard on its welcome page with the user menu; the menu's
-// leaderboard entry shows the service's weekly top eleven; the close cross slides it out,
-// after which the title takes touches again and a tap starts a run.
+// sound toggles opens the dashboard on its welcome page with the user menu; the guest
+// registers from there and is signed in as the account; the menu's leaderboard entry shows
+// the service's weekly top eleven; the close cross slides it out, after which the title
+// takes touches again and a tap starts a run. Started again, the account signs out to the
+// sign-in page, where a sign-in without a password is refused and one with it signs the
+// account in again.
 
 #include <gtest/gtest.h>
 
@@ -42,13 +45,16 @@ namespace
             const std::string at = " " + std::to_string(x) + " " + std::to_string(y) + "\n";
             return std::to_string(pass) + " touch down 0" + at + std::to_string(pass + 1) + " touch up 0" + at;
         }
-        // The text of a "ui" probe of a text element.
-        std::string Probed(const std::string& path) const
+        // A property of the nth "ui" probe of an element, its text by default.
+        std::string Probed(const std::string& path, int nth = 0,
+                           const std::string& property = "\"text\"<AsciiString>") const
         {
-            const size_t at = m_out.find("ui " + path + ": ");
+            size_t at = m_out.find("ui " + path + ": ");
+            for (; nth > 0 && at != std::string::npos; --nth)
+                at = m_out.find("ui " + path + ": ", at + 1);
             if (at == std::string::npos)
                 return "(no probe)";
-            const std::string mark = "\"text\"<AsciiString> = ";
+            const std::string mark = property + " = ";
             const size_t text = m_out.find(mark, at);
             return text == std::string::npos ? "(no text)"
                                              : m_out.substr(text + mark.size(), m_out.find('\n', text) - text - mark.size());
@@ -66,12 +72,13 @@ namespace
     const int TAB_X = 1005, TAB_Y = 28, DASHBOARD_X = 791, DASHBOARD_Y = 559, EMPTY_X = 200, EMPTY_Y = 300;
 }
 
-TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleAndClosesAgain)
+TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSignsOutAndCloses)
 {
     // Thirteen sample players in the leaderboard cache of the answers: eleven are shown.
     m_peer.Switches("{\"rivals\":13,\"sequence\":[{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":\"Hello\","
                     "\"payload\":\"first\"}]},{\"messages\":[{\"contentType\":\"text/plain\",\"subject\":"
                     "\"Again\",\"payload\":\"second\"}]}]}");
+    const std::string registration = "CXlogin.register.ContentNest.";
     // The title synchronises when entered; the network's return brings the second answer.
     WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n"
                 "44 ui .CXsupport.note.notebox.text\n"
@@ -79,25 +86,44 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleA
                 "50 ui .CXsupport.note.notebox.notetitle\n"
                 "72 tap .CXsupport.note.notebox.okbutton\n" +
                 Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
-                "151 tap .CXlogin.userProfileMenu.Menu.LeaderboardsButton\n"
-                "182 tap .CXBack.AnimationContainer.cross\n" +
+                // Registering from the welcome page: its four fields, then the confirmation.
+                "152 tap CXlogin.Welcome Back.RegisterButton\n"
+                "182 tap " + registration + "UsernameBar.UsernameInput\n184 type wren\n"
+                "186 tap " + registration + "EmailBar.EmailInput\n188 type wren@example.com\n"
+                "190 tap " + registration + "PasswordBar.PasswordInput\n192 type hunter22\n"
+                "194 tap " + registration + "ConfirmPasswordBar.ConfirmPasswordInput\n196 type hunter22\n"
+                "198 tap " + registration + "confirmationUnit.confirmationButton\n201 sync wait\n"
+                "230 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                "232 tap .CXlogin.userProfileMenu.Menu.LeaderboardsButton\n"
+                "262 tap .CXBack.AnimationContainer.cross\n" +
                 // Closed, the title is back: a press left of the column closes it, a tap launches the run
                 // (which starts a second later).
-                Tap(220, EMPTY_X, EMPTY_Y) + Tap(270, EMPTY_X, EMPTY_Y));
+                Tap(300, EMPTY_X, EMPTY_Y) + Tap(350, EMPTY_X, EMPTY_Y));
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames " + std::to_string(285 + SkarvelRun::TITLE_LAUNCH_DELAY) +
-                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,215:'" + m_dir + "/cap'"),
+                  "/script.txt' --frames " + std::to_string(365 + SkarvelRun::TITLE_LAUNCH_DELAY) +
+                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,295:'" + m_dir + "/cap'"),
               0)
         << m_err;
-    EXPECT_EQ(m_peer.Requests().size(), 2u) << m_err;
+    const std::vector<std::string> requests = m_peer.Requests();
+    ASSERT_EQ(requests.size(), 3u) << m_err;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.text"), "first,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Again,") << m_out;
+    // The registration: the guest's request with the typed name, address and password, and
+    // nothing of the avatar.
+    const std::string sent = CorvixNetPeer::Body(requests[2]);
+    for (const char* part : {"\"username\":\"wren\"", "\"email\":\"wren@example.com\"", "\"newPassword\":\"hunter22\""})
+        EXPECT_NE(sent.find(part), std::string::npos) << part << " in " << sent;
+    EXPECT_EQ(sent.find("avatar"), std::string::npos) << sent;
+    EXPECT_TRUE(ErrHas("CorvixNet: wren registered")) << m_err;
+    EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
+    EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),
+              "{\"signedInUser\":{\"username\":\"wren\"}}\n");
 
     // The note is up over the title, its dimming layer behind it.
     StandIn::RgbaImage note, open, closed;
     ASSERT_TRUE(Frame(44, note));
     ASSERT_TRUE(Frame(150, open));
-    ASSERT_TRUE(Frame(215, closed));
+    ASSERT_TRUE(Frame(295, closed));
     // The note's frame, and the dashboard's welcome page, user menu and backdrop between them.
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 240, 320 - 235), 0xc0, 0x80, 0x40));
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
@@ -117,6 +143,47 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensFromTheTitleA
         if (page == 4)
             rows = static_cast<int>(line.Number("cxrows"));
     }
-    EXPECT_EQ(pages, (std::vector<int>{-1, 2, 4, -1}));
+    // Welcome, registration, welcome as the account, the leaderboards, closed.
+    EXPECT_EQ(pages, (std::vector<int>{-1, 2, 1, 2, 4, -1}));
     EXPECT_EQ(rows, 11);
+
+    // Started again as the account: its welcome page has the sign-out button, which leads to
+    // the sign-in page as the guest; there a name without a password is refused unsent, and
+    // with the password the account signs in again; the settings page keeps the account.
+    ForgetSavedRun();
+    WriteScript("18 sync wait\n" + Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
+                "150 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                "152 tap .CXlogin.Welcome Back.Logoutbutton\n155 sync wait\n"
+                "180 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                "182 tap .CXlogin.LoginLayout.ContentNest.UsernameInput\n184 type wren\n"
+                "186 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n"
+                "190 ui .CXsupport.note.notebox.notetitle\n191 ui .CXsupport.note.notebox.text\n"
+                // With its password the account signs in again and is back on the welcome page.
+                "192 tap .CXsupport.note.notebox.okbutton\n"
+                "215 tap .CXlogin.LoginLayout.ContentNest.PasswordInput\n217 type hunter22\n"
+                "219 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n222 sync wait\n"
+                "250 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                // The settings page's change button keeps an account there.
+                "252 tap .CXlogin.userProfileMenu.Menu.SettingsButton\n"
+                "280 tap .CXlogin.SettingsLayout.Changebutton\n"
+                "300 ui .CXlogin.SettingsLayout\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames 302"),
+              0)
+        << m_err;
+    EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
+    EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 1), "Guest,") << m_out;
+    EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Woops,") << m_out;
+    EXPECT_EQ(Probed(".CXsupport.note.notebox.text"), "You must fill in all fields.,") << m_out;
+    // Only the sign-in with the password reached the service.
+    const size_t signIn = m_err.find("CorvixNet: signing in wren");
+    EXPECT_NE(signIn, std::string::npos) << m_err;
+    EXPECT_EQ(m_err.find("CorvixNet: signing in wren", signIn + 1), std::string::npos) << m_err;
+    EXPECT_FALSE(OutHas("type: no text input selected")) << m_out;
+    EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 2), "wren,") << m_out;
+    // Shown and in its place, not slid out to the right.
+    EXPECT_EQ(Probed(".CXlogin.SettingsLayout", 0, "\"enabled\"<bool>"), "True,") << m_out;
+    EXPECT_EQ(Probed(".CXlogin.SettingsLayout", 0, "\"position\"<Vector3>"), "10.00,40.00,0.00,") << m_out;
+    EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),
+              "{\"signedInUser\":{\"username\":\"wren\"}}\n");
 }

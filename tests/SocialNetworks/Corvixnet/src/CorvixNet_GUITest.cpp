@@ -1,7 +1,7 @@
 // The dashboard over the game's own three layouts: opening on the welcome page, the sample
 // items made once, the badges, the service's error messages, the welcome page's contents,
-// the queue of service messages, the bindings, closing by the cross, and a layout that
-// lacks an element.
+// the queue of service messages, the bindings, closing by the cross, a layout that lacks an
+// element, and the account pages (sign-in, registration, settings and their menu entries).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "Source/UserInterface/ComponentButton.h"
 #include "Source/UserInterface/ComponentContainer.h"
 #include "Source/UserInterface/ComponentText.h"
+#include "Source/UserInterface/ComponentTextInput.h"
 #include "Source/UserInterface/ComponentTexture.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 #include "tests/SocialNetworks/Corvixnet/src/DashboardFixture.h"
@@ -273,6 +274,39 @@ TEST_F(DashboardTest, BoundAgainEachPressCallsItsHandlerOnce)
     m_gui.AttachEvents();
     m_gui.AttachEvents();
     EXPECT_TRUE(m_gui.AreEventsAttached());
+    // Every row of the table is bound exactly once: each button's handler, and the touch
+    // swallower on each touch event of the dimming layer.
+    size_t rows = 0;
+    const CorvixNet_GUI::Binding* table = CorvixNet_GUI::GetBindings(rows);
+    ASSERT_GT(rows, 0u);
+    const Delegate3<void, Component*, const Vector2&, bool&> eat(&EatInput);
+    auto bound = [&](size_t expected) {
+        for (size_t i = 0; i < rows; ++i)
+        {
+            const CorvixNet_GUI::Binding& row = table[i];
+            Component* element = Find(row.path);
+            ASSERT_NE(element, nullptr) << row.path;
+            size_t count = 0;
+            switch (row.event)
+            {
+            case CorvixNet_GUI::BUTTON_PRESSED:
+                count = Button(row.path)->OnButtonPressed.Count(
+                    Delegate2<void, Component*, bool&>(&m_gui, row.handler));
+                break;
+            case CorvixNet_GUI::TOUCH_DOWN:
+                count = element->OnTouchDownEvent.Count(eat);
+                break;
+            case CorvixNet_GUI::TOUCH_UP:
+                count = element->OnTouchUpEvent.Count(eat);
+                break;
+            case CorvixNet_GUI::TOUCH_MOVED:
+                count = element->OnTouchMovedEvent.Count(eat);
+                break;
+            }
+            EXPECT_EQ(count, expected) << "row " << i + 1 << " " << row.path;
+        }
+    };
+    bound(1);
     for (const char* policy : {"CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton",
                                "CXlogin.register.ContentNest.confirmationUnit.policyUnit.PrivacyPolicyButton"})
     {
@@ -298,6 +332,7 @@ TEST_F(DashboardTest, BoundAgainEachPressCallsItsHandlerOnce)
     EXPECT_TRUE(black->SendTouchUpEvent(Vector2(250, 160)));
     m_gui.DetachEvents();
     EXPECT_FALSE(black->SendTouchDownEvent(Vector2(240, 160)));
+    bound(0);
     testing::internal::CaptureStdout();
     Press("CXlogin.SettingsLayout.ComponentVisual.ComponentVisual2.PrivacyPolicyButton");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -374,5 +409,240 @@ TEST_F(DashboardTest, ALayoutWithoutAnElementKeepsTheDashboardClosedAndNamesIt)
         EXPECT_FALSE(Enabled("CXBack"));
         WriteLayout(c.layout, ReadSource(std::string("xml/screens/") + c.layout + ".xml"));
         m_ui->Destroy();
+    }
+}
+
+TEST_F(DashboardTest, SignInAndRegistrationWantEveryFieldAndTheSamePasswordTwice)
+{
+    ASSERT_FALSE(SNP_CorvixNet::HasInstance()) << "nothing may reach a client here";
+    Display();
+    Open();
+    RunFrames(6);
+    const char* const fields = "Woops: You must fill in all fields.";
+    const struct
+    {
+        const char* name;
+        const char* password;
+    } signIns[] = {{"", "secret"}, {"wren", ""}, {"", ""}};
+    m_gui.SetCurrentPage(CorvixNet_GUI::PAGE_SIGNIN);
+    for (const auto& c : signIns)
+    {
+        Type("CXlogin.LoginLayout.ContentNest.UsernameInput", c.name);
+        Type("CXlogin.LoginLayout.ContentNest.PasswordInput", c.password);
+        EXPECT_TRUE(PressHandled("CXlogin.LoginLayout.ContentNest.loginbutton"));
+        EXPECT_EQ(TakeNote(), fields) << c.name << "/" << c.password;
+        EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SIGNIN);
+    }
+
+    // The passwords are masked inputs: both show "***", only the typed texts differ.
+    const struct
+    {
+        const char* name;
+        const char* email;
+        const char* password;
+        const char* repeated;
+        const char* note;
+    } registrations[] = {
+        {"wren", "", "abc", "abc", fields},
+        {"wren", "", "abc", "xyz", fields},
+        {"", "wren@example.com", "abc", "abc", fields},
+        {"wren", "wren@example.com", "", "", fields},
+        {"wren", "wren@example.com", "abc", "xyz", "Woops: Passwords don't match"},
+        {"wren", "wren@example.com", "abc", "", "Woops: Passwords don't match"},
+    };
+    m_gui.SetCurrentPage(CorvixNet_GUI::PAGE_REGISTER);
+    for (const auto& c : registrations)
+    {
+        Type("CXlogin.register.ContentNest.UsernameBar.UsernameInput", c.name);
+        Type("CXlogin.register.ContentNest.EmailBar.EmailInput", c.email);
+        Type("CXlogin.register.ContentNest.PasswordBar.PasswordInput", c.password);
+        Type("CXlogin.register.ContentNest.ConfirmPasswordBar.ConfirmPasswordInput", c.repeated);
+        EXPECT_TRUE(PressHandled("CXlogin.register.ContentNest.confirmationUnit.confirmationButton"));
+        EXPECT_EQ(TakeNote(), c.note) << c.name << "/" << c.email << "/" << c.password << "/" << c.repeated;
+        EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_REGISTER);
+    }
+    // While a page slides, neither form is checked.
+    m_gui.LaunchDashboardPage(SOCIAL_NETWORK_DASHBOARD_PAGE_DEFAULT, nullptr);
+    m_gui.SetCurrentPage(CorvixNet_GUI::PAGE_SIGNIN);
+    ASSERT_TRUE(m_gui.IsAnimating());
+    EXPECT_TRUE(PressHandled("CXlogin.LoginLayout.ContentNest.loginbutton"));
+    EXPECT_TRUE(PressHandled("CXlogin.register.ContentNest.confirmationUnit.confirmationButton"));
+    EXPECT_FALSE(m_gui.IsNoteOpen());
+}
+
+TEST_F(DashboardTest, RepliesMoveThePagesOnlyOnSuccess)
+{
+    Display();
+    Open();
+    const char* const arrow = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture";
+    // The welcome page's sign-in button is taken while the welcome page still slides in.
+    ASSERT_TRUE(m_gui.IsAnimating());
+    EXPECT_TRUE(PressHandled("CXlogin.Welcome Back.LoginButton"));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SIGNIN);
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_TRUE(Enabled("CXlogin.LoginLayout"));
+    RunFrames(6);
+
+    m_gui.LoginResponse(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 405);
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SIGNIN);
+    EXPECT_FALSE(m_gui.IsAnimating());
+    m_gui.LoginResponse(SOCIAL_NETWORK_ERROR_NONE, 0);
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_TRUE(m_gui.IsMenuShowing());
+    EXPECT_TRUE(Enabled("CXlogin.Welcome Back"));
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_down_disabled.tex");
+    EXPECT_EQ(Texture("CXBack.AnimationContainer.background.logo"), "textures/corvixnet/newassets/logo_new.tex");
+    RunFrames(6);
+
+    // From the welcome page the page and the menu leave for the registration page.
+    EXPECT_TRUE(PressHandled("CXlogin.Welcome Back.RegisterButton"));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_REGISTER);
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_TRUE(Enabled("CXlogin.register"));
+    RunFrames(6);
+    auto x = [this](const char* path) { return Find(path)->TryConvertTo<ComponentVisual>()->GetPosition().x; };
+    EXPECT_FLOAT_EQ(x("CXlogin.register"), 10.0f);
+    EXPECT_LT(x("CXlogin.Welcome Back"), 0.0f);
+    EXPECT_LT(x("CXlogin.userProfileMenu"), 0.0f);
+    m_gui.RegisterResponse(SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 0);
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_REGISTER);
+    EXPECT_FALSE(m_gui.IsAnimating());
+    m_gui.RegisterResponse(SOCIAL_NETWORK_ERROR_NONE, 0);
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_TRUE(m_gui.IsMenuShowing());
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_down_disabled.tex");
+    RunFrames(6);
+    // The registration page slid out to the right, the welcome page and the menu in from the left.
+    EXPECT_GE(x("CXlogin.register"), 480.0f);
+    EXPECT_FLOAT_EQ(x("CXlogin.Welcome Back"), 10.0f);
+    EXPECT_FLOAT_EQ(x("CXlogin.userProfileMenu"), 320.0f);
+}
+
+TEST_F(DashboardTest, TheMenuEntriesLeadToTheSettingsAndWelcomePages)
+{
+    ASSERT_FALSE(SNP_CorvixNet::HasInstance());
+    Display();
+    Open();
+    RunFrames(6);
+    const char* const arrow = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentVisual.ComponentTexture";
+    const char* const profile = "CXlogin.userProfileMenu.Menu.ProfileButton";
+    const char* const settings = "CXlogin.userProfileMenu.Menu.SettingsButton";
+    // On the welcome page the profile entry leaves the press to others.
+    EXPECT_FALSE(PressHandled(profile));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_FALSE(m_gui.IsAnimating());
+
+    EXPECT_TRUE(PressHandled(settings));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SETTINGS);
+    EXPECT_TRUE(Enabled("CXlogin.SettingsLayout"));
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_up.tex");
+    EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.SettingsButton.ComponentTexture"),
+              "textures/corvixnet/iconsettingsselected.tex");
+    EXPECT_EQ(Texture("CXBack.AnimationContainer.background.logo"),
+              "textures/corvixnet/newassets/logo_new_home.tex");
+    RunFrames(6);
+
+    // On the settings page the entry only closes the menu the menu button opened.
+    Press("CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton");
+    ASSERT_TRUE(m_gui.IsMenuShowing());
+    RunFrames(6);
+    EXPECT_TRUE(PressHandled(settings));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_SETTINGS);
+    EXPECT_FALSE(m_gui.IsMenuShowing());
+    EXPECT_FALSE(m_gui.IsAnimating());
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_up.tex");
+    RunFrames(6);
+
+    EXPECT_TRUE(PressHandled(profile));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_TRUE(m_gui.IsMenuShowing());
+    EXPECT_EQ(Texture(arrow), "textures/corvixnet/arrow_down_disabled.tex");
+    EXPECT_EQ(Texture("CXlogin.userProfileMenu.Menu.ProfileButton.ComponentTexture"),
+              "textures/corvixnet/iconhomeselected.tex");
+    // While the pages slide, the settings entry is refused.
+    EXPECT_TRUE(PressHandled(settings));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    RunFrames(6);
+
+    // The settings page's change button takes a guest (or no account at all) back to the
+    // welcome page.
+    Press(settings);
+    RunFrames(6);
+    EXPECT_TRUE(PressHandled("CXlogin.SettingsLayout.Changebutton"));
+    EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME);
+    EXPECT_TRUE(m_gui.IsMenuShowing());
+}
+
+TEST_F(DashboardTest, TheAvatarArrowsPageThroughTheirPickers)
+{
+    Display();
+    Open();
+    Find("CXlogin.register")->SetIsEnabled(true);
+    Find("CXlogin.SettingsLayout")->SetIsEnabled(true);
+    const struct
+    {
+        const char* avatars;
+        const char* left;
+        const char* right;
+    } pickers[] = {
+        {"CXlogin.register.ContentNest.AvatarUnit.Avatars.Avatars",
+         "CXlogin.register.ContentNest.AvatarUnit.leftAvatar",
+         "CXlogin.register.ContentNest.AvatarUnit.rightAvatar"},
+        {"CXlogin.SettingsLayout.AvatarUnit.Avatars.Avatars", "CXlogin.SettingsLayout.AvatarUnit.leftAvatar",
+         "CXlogin.SettingsLayout.AvatarUnit.rightAvatar"},
+    };
+    RunFrames(1);
+    for (const auto& picker : pickers)
+    {
+        ComponentContainer* avatars = Find(picker.avatars)->TryConvertTo<ComponentContainer>();
+        ASSERT_NE(avatars, nullptr);
+        ASSERT_NE(avatars->GetCurrentChild(), nullptr) << picker.avatars;
+        // The plain default picture comes first; the others wait beside it, outside the picker.
+        EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar0");
+        for (Component* page = avatars->TNFirstChild(); page; page = page->TNNext())
+            if (page != avatars->GetCurrentChild())
+                EXPECT_GE(page->TryConvertTo<ComponentVisual>()->GetPosition().x, avatars->GetWidth())
+                    << page->GetId().c_str();
+        EXPECT_TRUE(PressHandled(picker.right));
+        RunFrames(5);
+        EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar1") << picker.avatars;
+        EXPECT_TRUE(PressHandled(picker.left));
+        RunFrames(5);
+        EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar0") << picker.avatars;
+    }
+}
+
+TEST_F(DashboardTest, PagesSlideAtTheDeviceSizeToo)
+{
+    // At 1024 x 600 each page starts its entry off the screen and ends in its place; the
+    // menu's entry from above likewise.
+    Display();
+    m_ui->ChangeWindowSize(1024, 600);
+    const struct
+    {
+        const char* page;
+        const char* animation;
+    } cases[] = {
+        {"CXlogin.LoginLayout", "leftIn"},       {"CXlogin.register", "rightIn"},
+        {"CXlogin.Welcome Back", "leftIn"},      {"CXlogin.LeaderboardScreen", "rightIn"},
+        {"CXlogin.AchievementsScreen", "leftIn"}, {"CXlogin.SettingsLayout", "leftIn"},
+        {"CXlogin.NewsLayout", "leftIn"},        {"CXlogin.MoreGamesLayer", "rightIn"},
+        {"CXlogin.GameDetailsLayout", "leftIn"}, {"CXlogin.userProfileMenu", "show"},
+    };
+    Find("CXlogin")->SetIsEnabled(true);
+    for (const auto& c : cases)
+    {
+        ComponentVisual* page = Find(c.page)->TryConvertTo<ComponentVisual>();
+        page->SetIsEnabled(true);
+        const Vector3 rest = page->GetPosition();
+        page->PlayAnimation(c.animation, true);
+        m_ui->Update(0.01f);
+        const Vector3 start = page->GetPosition();
+        EXPECT_TRUE(start.x < 0 || start.x >= 1024 || start.y < 0)
+            << c.page << " starts at " << start.x << "," << start.y;
+        RunFrames(6);
+        EXPECT_NEAR(page->GetPosition().x, rest.x, 0.01f) << c.page;
+        EXPECT_NEAR(page->GetPosition().y, rest.y, 0.01f) << c.page;
     }
 }

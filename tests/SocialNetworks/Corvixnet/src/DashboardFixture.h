@@ -12,6 +12,7 @@
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "Source/UserInterface/ComponentButton.h"
 #include "Source/UserInterface/ComponentText.h"
+#include "Source/UserInterface/ComponentTextInput.h"
 #include "Source/UserInterface/ComponentTexture.h"
 #include "Source/UserInterface/UserInterfaceManager.h"
 #include "tests/Source/UserInterface/UILayoutFiles.h"
@@ -78,6 +79,28 @@ namespace
         {
             bool handled = false;
             Button(path)->OnButtonPressed(Button(path), handled);
+        }
+        // The keyboard's whole text for a text input.
+        void Type(const char* path, const char* text)
+        {
+            Find(path)->TryConvertTo<ComponentTextInput>()->KeyboardTextCallback(text);
+        }
+        // The press as a button reports it, with the handled flag it comes back with.
+        bool PressHandled(const char* path)
+        {
+            bool handled = false;
+            Button(path)->OnButtonPressed(Button(path), handled);
+            return handled;
+        }
+        // The support note's title and body, then the note dismissed.
+        std::string TakeNote()
+        {
+            if (!m_gui.IsNoteOpen())
+                return "(no note)";
+            const std::string note =
+                Text("CXsupport.note.notebox.notetitle") + ": " + Text("CXsupport.note.notebox.text");
+            Press("CXsupport.note.notebox.okbutton");
+            return note;
         }
         // UI frames of a tenth of a second each.
         void RunFrames(int frames)
