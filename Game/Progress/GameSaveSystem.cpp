@@ -459,7 +459,7 @@ bool GameSaveSystem::SaveAdditionalSaveData()
     record.SetWord(GameSaveAdditional::OFFSET_RUNS_STARTED, static_cast<u32>(game_work.levelLoads));
     record.bytes[GameSaveAdditional::OFFSET_FIRST_MISSILE_DUD] = game_work.forceDudMissile ? 1 : 0;
     record.SetWord(GameSaveAdditional::OFFSET_LAST_NEWS, game_work.lastNewsItem);
-    record.bytes[GameSaveAdditional::OFFSET_STATS_PAGE] = game_work.statsMenuPage;
+    record.bytes[GameSaveAdditional::OFFSET_STATS_PAGE] = game_work.statsMenuTab;
     return SaveBody(AdditionalSaveDataFilename,
                     [&record](Ombrel::File* file) { return file->Write(record.bytes, GameSaveAdditional::SIZE); });
 }
@@ -474,7 +474,7 @@ void GameSaveSystem::ApplyAdditionalRecord(const GameSaveAdditional& record)
     game_work.levelLoads = static_cast<s32>(record.Word(GameSaveAdditional::OFFSET_RUNS_STARTED));
     game_work.forceDudMissile = record.bytes[GameSaveAdditional::OFFSET_FIRST_MISSILE_DUD];
     game_work.lastNewsItem = record.Word(GameSaveAdditional::OFFSET_LAST_NEWS);
-    game_work.statsMenuPage = record.bytes[GameSaveAdditional::OFFSET_STATS_PAGE];
+    game_work.statsMenuTab = record.bytes[GameSaveAdditional::OFFSET_STATS_PAGE];
 }
 
 bool GameSaveSystem::LoadAdditionalSaveData()
