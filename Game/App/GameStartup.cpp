@@ -214,7 +214,7 @@ void Game::Init(int, const char**)
     game_work.mainSaveSpare = 0;
     game_work.slotTokens = 0;
     game_work.framePhase = 0;
-    game_work.statsMenuTab = 255;
+    game_work.statsMenuPage = 255;
     game_work.lastFreeRideType = -1;
     game_work.posterIndex = 5;
     game_work.forceDudMissile = false;

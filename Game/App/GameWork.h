@@ -165,7 +165,7 @@ struct GameWork
     u8 shopSynced;
     u8 vehiclePickupSeen;
     u8 forceDudMissile;
-    u8 statsMenuTab;
+    u8 statsMenuPage;
     s8 frameBufferCountdown;
     u8 backRequested;
     ConfigurationManager* pConfiguration;

@@ -507,7 +507,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("results", TraceResults(false));
     line.Add("actionshot", TraceResults(true));
     line.Add("statsmenu", TraceStatsMenu());
-    line.Add("statstab", "%d", static_cast<int>(game_work.statsMenuTab));
+    line.Add("statstab", "%d", static_cast<int>(game_work.statsMenuPage));
     line.Add("effects", TraceEffectsStarted());
     line.Add("best", "%u", static_cast<unsigned>(game_work.bestDistance));
     line.Add("logo", TraceLogo());

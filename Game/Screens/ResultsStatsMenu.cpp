@@ -200,10 +200,10 @@ void StatsMenu::SetPosition(_Vector2<float> p)
 
 void StatsMenu::Enter()
 {
-    if (game_work.statsMenuTab == STATS_TAB_UNCHOSEN)
-        game_work.statsMenuTab =
+    if (game_work.statsMenuPage == STATS_TAB_UNCHOSEN)
+        game_work.statsMenuPage =
             Ombrel::SocialNetworkManager::GetInstance()->IsPreferredOnline() ? STATS_TAB_FRIENDS : STATS_TAB_PERKS;
-    m_mode = game_work.statsMenuTab;
+    m_mode = game_work.statsMenuPage;
     m_friendsLeaderboard->Enter();
     m_perksList->Enter();
 }
@@ -275,13 +275,13 @@ bool StatsMenu::AllCallback()
 void StatsMenu::PerksCalled()
 {
     m_mode = STATS_TAB_PERKS;
-    game_work.statsMenuTab = STATS_TAB_PERKS;
+    game_work.statsMenuPage = STATS_TAB_PERKS;
     PlayScreenSound(MENU_SOUND_TAB);
 }
 
 void StatsMenu::AllCalled()
 {
     m_mode = STATS_TAB_FRIENDS;
-    game_work.statsMenuTab = STATS_TAB_FRIENDS;
+    game_work.statsMenuPage = STATS_TAB_FRIENDS;
     PlayScreenSound(MENU_SOUND_TAB);
 }

@@ -46,7 +46,7 @@ namespace
             m_provider->SetSignedInUser(&m_me);
             m_provider->SetOnline(true);
             m_provider->Can(Ombrel::SOCIAL_NETWORK_DASHBOARD_PAGE_ADD_FRIENDS, false);
-            m_page = game_work.statsMenuTab;
+            m_page = game_work.statsMenuPage;
             // The tabs' texture; a button without one is disabled at size 0.
             m_bar = Ombrel::Texture2DPtr(new FakeTexture(63, 64, 64, true));
             Ombrel::TextureManager::GetInstance().Add("textures/menus/results2/barLeaderBoard.tex",
@@ -61,7 +61,7 @@ namespace
             delete m_screen;
             m_provider->SetSignedInUser(m_before);
             m_provider->SetOnline(false);
-            game_work.statsMenuTab = m_page;
+            game_work.statsMenuPage = m_page;
             HUDTest::Fixture::TearDown();
         }
 
@@ -407,12 +407,12 @@ TEST_F(StatsMenuTest, TheRememberedTabIsChosenOnceByTheNetworkAndKeptAfterwards)
     for (const Case& c : cases)
     {
         m_provider->SetOnline(c.online);
-        game_work.statsMenuTab = c.remembered;
+        game_work.statsMenuPage = c.remembered;
         StatsMenu menu;
         EXPECT_EQ(menu.GetMode(), c.online ? 0 : 1) << "built offline, it starts on the gadgets tab";
         menu.Enter();
         EXPECT_EQ(menu.GetMode(), c.mode);
-        EXPECT_EQ(game_work.statsMenuTab, c.mode);
+        EXPECT_EQ(game_work.statsMenuPage, c.mode);
         menu.Exit();
     }
 }
@@ -441,7 +441,7 @@ TEST_F(StatsMenuTest, EqualLabelsShareTheStripAndTheRectangleHasItsEdges)
 
 TEST_F(StatsMenuTest, ATabPressShowsItsPanelFromTheSameUpdateEvenWhenAlreadyShown)
 {
-    game_work.statsMenuTab = 0;
+    game_work.statsMenuPage = 0;
     StatsMenu menu;
     menu.SetPosition(_Vector2<float>(119.0f, 93.0f));
     menu.Enter();
@@ -450,7 +450,7 @@ TEST_F(StatsMenuTest, ATabPressShowsItsPanelFromTheSameUpdateEvenWhenAlreadyShow
     Step();
     menu.Update();
     EXPECT_EQ(menu.GetMode(), 1);
-    EXPECT_EQ(game_work.statsMenuTab, 1);
+    EXPECT_EQ(game_work.statsMenuPage, 1);
     EXPECT_TRUE(menu.GetPerksButton()->IsSelected());
     EXPECT_FALSE(menu.GetAllButton()->IsSelected());
     EXPECT_FALSE(menu.IsInputDown()) << "a finger on the gadgets tab drags nothing";
