@@ -780,6 +780,13 @@ TEST_F(LegacySave, ASaveWritesTaggedSectionsEndingInTheMarkerAndALoadRestoresThe
     EXPECT_EQ(PreferredProvider(), Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP) << "always the Scoreloop provider";
     EXPECT_TRUE(game_work.startAtTitle);
     EXPECT_EQ(m_tasks.GetTask(), 1);
+
+    // Once a load was started, closing saves again.
+    game_work.bestDistance = 5000;
+    GameSave_CloseSave(*Game::GetInstance());
+    EXPECT_EQ(Save::Instance()->Result(), 0);
+    EXPECT_EQ(ToHex(LegacyFile(), 4 + GameSave::OFFSET_BEST_DISTANCE, 4 + GameSave::OFFSET_BEST_DISTANCE + 4),
+              "88130000");
 }
 
 TEST_F(LegacySave, SectionsAreFoundAtAnyByteBehindStrayBytes)
