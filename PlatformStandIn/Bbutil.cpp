@@ -1,5 +1,6 @@
-// The EGL helper: an OpenGL ES 1.1 context on an SDL window (X11) or, headless, on a
-// pbuffer of Mesa's surfaceless platform; buffer swap with frame capture.
+// Stands in for the tablet platform's EGL helper: an OpenGL ES 1.1 context on an SDL window
+// (X11) or, headless, on a pbuffer of Mesa's surfaceless platform; buffer swap with frame
+// capture.
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

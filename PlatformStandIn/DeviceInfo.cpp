@@ -1,5 +1,6 @@
-// The device-information service: a random identifier made on first use and kept in the
-// app's data folder, so it stays the same for one user and is no hardware number.
+// Stands in for the tablet's device-information service: a random identifier made on first use
+// and kept in the app's data folder, so it stays the same for one user and is no hardware
+// number.
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,5 +1,5 @@
-// The platform event queue and its services (navigator, screen events, network status)
-// over SDL events and the stand-in's script.
+// Stands in for the tablet platform's event queue and its services (navigator, screen events,
+// network status) over SDL events and the stand-in's script.
 
 #include <SDL2/SDL.h>
 

@@ -1,5 +1,5 @@
-// The locale service: the desktop's preferred language through SDL, English when the
-// desktop names none; the stand-in's controls can pin it or make it fail.
+// Stands in for the tablet's locale service: the desktop's preferred language through SDL,
+// English when the desktop names none; the stand-in's controls can pin it or make it fail.
 
 #include <SDL2/SDL.h>
 

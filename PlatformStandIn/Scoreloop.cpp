@@ -1,5 +1,6 @@
-// The Scoreloop client library over a local service file. Requests complete through the
-// platform event queue on the main thread, a few passes after they start.
+// Stands in for the tablet platform's Scoreloop client library, which this desktop lacks: the
+// library's calls over a local service file. Requests complete through the platform event
+// queue on the main thread, a few passes after they start.
 
 #include <json/json.h>
 

@@ -19,7 +19,7 @@
 #include "Game/PlayerCharacter/Tinsel.h"
 #include "Game/App/Batch.h"
 #include "Game/App/ConfigurationManager.h"
-#include "Game/App/DemoScene.h"
+#include "Game/App/LauncherLayer.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
@@ -179,8 +179,9 @@ void Game::End()
     }
     DeleteAndClear(game_work.pSound);
     DeleteAndClear(m_pauseTitle);
-    // The title stand-in's scene holds a text in the game font.
-    DemoScene::Unload();
+    // The launcher's test scene holds a text in the game font.
+    if (LauncherLayer::Get().ending)
+        LauncherLayer::Get().ending();
     // The pop-ups' text boxes use the game font.
     AchievementManager::GetInstance()->UnLoadAchievementInfo();
     DeleteAndClear(game_work.pFont);

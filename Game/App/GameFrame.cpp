@@ -10,8 +10,8 @@
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
-#include "Game/App/DemoScene.h"
 #include "Game/App/Input.h"
+#include "Game/App/LauncherLayer.h"
 #include "Game/App/OnlineSync.h"
 #include "Game/App/SplashScreens.h"
 #include "Game/App/TaskManager.h"
@@ -94,7 +94,9 @@ void Game::Update(float dt)
     game_work.camera.UpdateCamera(game_work.frameTime);
     for (Touch& touch : game_work.touch)
         touch.Update();
-    DemoScene::LogTouches(m_updates);
+    const LauncherLayer& launcher = LauncherLayer::Get();
+    if (launcher.touchesUpdated)
+        launcher.touchesUpdated(*this);
     game_work.fades.Update(game_work.frameTime * 1000.0f);
 
     const bool pausePressed = (game_work.pInput && game_work.pInput->PausedPressed()) || game_work.pauseRequested;
@@ -116,7 +118,11 @@ void Game::Update(float dt)
     if (game_work.paused)
         PausedUpdate();
     else if (game_work.pTaskManager)
+    {
         game_work.pTaskManager->Update(*this);
+        if (launcher.updated)
+            launcher.updated(*this);
+    }
 
     MissionManager::GetInstance()->Update();
     AchievementManager::GetInstance()->Update(*this);
@@ -144,6 +150,8 @@ void Game::Draw(float)
     Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
     if (game_work.pTaskManager)
         game_work.pTaskManager->Draw(*this);
+    if (LauncherLayer::Get().drawn)
+        LauncherLayer::Get().drawn(*this);
     if (game_work.paused)
         PausedDraw();
     game_work.fades.Draw(*this);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/App/DemoScene.h"
+#include "Game/App/LauncherDemoScene.h"
 #include "Game/App/Game.h"
 #include "Game/App/LauncherSlotVisit.h"
 #include "Game/App/GameWork.h"
@@ -408,6 +408,7 @@ int main(int argc, char** argv)
     long long diskFullAfter = -1;
     bool localeFails = false;
     bool drawOnlyCaptures = false;
+    bool demoScene = false;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -490,7 +491,7 @@ int main(int argc, char** argv)
             s_launcherSlotVisit = true;
         }
         else if (arg == "--demo-scene")
-            DemoScene::Enable();
+            demoScene = true;
         else if (arg == "--help" || arg == "-h")
         {
             Usage(stdout);
@@ -578,6 +579,7 @@ int main(int argc, char** argv)
     }
     if (s_launcherTrace || s_launcherSlotVisit || !s_friendScores.empty())
         StandIn::SetFrameObserver(&LauncherFrame);
+    LauncherDemoScene::Install(demoScene);
 
     if (chdir(dir.c_str()) != 0)
     {

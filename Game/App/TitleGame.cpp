@@ -5,7 +5,6 @@
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Batch.h"
-#include "Game/App/DemoScene.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
@@ -34,7 +33,6 @@ void TitleGame::Enter(Game& game)
     if (s_firstVisit)
     {
         s_firstVisit = false;
-        DemoScene::Load();
         SynchroniseOnlineService("entering the title");
     }
     game_work.snapshotRefresh = true;
@@ -74,7 +72,6 @@ void TitleGame::Update(Game& game)
         game_work.pTitleMenu->Update(game);
     if (game_work.pLevel)
         game_work.pLevel->Update(game);
-    DemoScene::Update(game);
 }
 
 void TitleGame::Draw(Game& game)
@@ -83,7 +80,6 @@ void TitleGame::Draw(Game& game)
         game_work.pBatch->Begin();
     if (game_work.pLevel)
         game_work.pLevel->Draw(game);
-    DemoScene::Queue(game);
     if (game_work.pBatch)
     {
         game_work.pBatch->Draw();
@@ -91,7 +87,6 @@ void TitleGame::Draw(Game& game)
     }
     if (game_work.pLevel)
         game_work.pLevel->PostDraw(game);
-    DemoScene::Draw(game);
 }
 
 void TitleGame::Exit(Game&)

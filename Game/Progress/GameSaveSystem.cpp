@@ -21,6 +21,7 @@
 #include "Game/Progress/AchievementManager.h"
 #include "Game/Progress/InventoryBackupSystem.h"
 #include "Game/Progress/PerkSystemManager.h"
+#include "Game/Progress/Save.h"
 #include "Game/Progress/SaveBuffer.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/TitleMenu.h"
@@ -297,8 +298,13 @@ Ombrel::File* GameSaveSystem::LoadSaveFile(const char* name)
 
 long GameSaveSystem::GetLoadVersion() const
 {
+    if (oldSaveLoaded)
+    {
+        const u32 old = static_cast<u32>(GetOldSaveVersionNumber());
+        return old == 0 ? static_cast<long>(Game::GetInstance()->GetTotalVersion()) : static_cast<long>(old >> 8);
+    }
     const u32 word = load.Word(GameSave::OFFSET_VERSION);
-    if (oldSaveLoaded || !m_loadAccepted || word == 0)
+    if (!m_loadAccepted || word == 0)
         return static_cast<long>(Game::GetInstance()->GetTotalVersion());
     return static_cast<long>(word >> 8);
 }
@@ -380,15 +386,42 @@ bool GameSaveSystem::SaveMainSaveData()
                     [this](Ombrel::File* file) { return file->Write(save.bytes, GameSave::SIZE); });
 }
 
-void GameSaveSystem::ApplyMainRecord(const GameSave& record)
+void GameSaveSystem::ApplyRunCounters(const GameSave& record)
 {
-    Game& game = *Game::GetInstance();
     game_work.SetCoinCount(record.Word(GameSave::OFFSET_RUN_COINS));
     game_work.mainSaveSpare = record.Word(GameSave::OFFSET_RESERVED_FLOAT);
     game_work.slotTokens = static_cast<s32>(record.Word(GameSave::OFFSET_SLOT_TOKENS));
     game_work.tokensCollected = static_cast<s32>(record.Word(GameSave::OFFSET_RUN_TOKENS));
     game_work.screenshotCounter = record.Word(GameSave::OFFSET_SCREENSHOT);
     game_work.coinTint = record.bytes[GameSave::OFFSET_DOUBLE_COINS];
+}
+
+void GameSaveSystem::EnterSavedTask(const GameSave& record, Game& game)
+{
+    game_work.startAtTitle = true;
+    if (game_work.pTaskManager)
+    {
+        game_work.pTaskManager->SetTask(record.Task());
+        game_work.pTaskManager->StateLoad(game, false);
+    }
+}
+
+void GameSaveSystem::ApplyVersions(const GameSave& record, Game& game)
+{
+    game.SetPreviousVersionTotal(static_cast<s32>(record.Word(GameSave::OFFSET_PREVIOUS_VERSION)));
+    if (static_cast<long>(record.Version()) != GetVersionNumber(game))
+    {
+        game_work.ratingAnswered = 0;
+        game_work.completedLoads = 0;
+        game_work.vehiclePickupSeen = 0;
+        game.SetPreviousVersionTotal(record.Version());
+    }
+}
+
+void GameSaveSystem::ApplyMainRecord(const GameSave& record)
+{
+    Game& game = *Game::GetInstance();
+    ApplyRunCounters(record);
     game_work.bestDistance = record.Word(GameSave::OFFSET_BEST_DISTANCE);
     game_work.totalDistance = record.Word(GameSave::OFFSET_TOTAL_DISTANCE);
     game_work.totalDistanceCopy = game_work.totalDistance;
@@ -402,20 +435,8 @@ void GameSaveSystem::ApplyMainRecord(const GameSave& record)
     game_work.networkFlagC = record.bytes[GameSave::OFFSET_NETWORK_ASKED];
     game_work.networkFlagA = record.bytes[GameSave::OFFSET_GAME_CENTER_READY];
 
-    game_work.startAtTitle = true;
-    if (game_work.pTaskManager)
-    {
-        game_work.pTaskManager->SetTask(record.Task());
-        game_work.pTaskManager->StateLoad(game, false);
-    }
-    game.SetPreviousVersionTotal(static_cast<s32>(record.Word(GameSave::OFFSET_PREVIOUS_VERSION)));
-    if (static_cast<long>(record.Version()) != GetVersionNumber(game))
-    {
-        game_work.ratingAnswered = 0;
-        game_work.completedLoads = 0;
-        game_work.vehiclePickupSeen = 0;
-        game.SetPreviousVersionTotal(record.Version());
-    }
+    EnterSavedTask(record, game);
+    ApplyVersions(record, game);
 }
 
 // Only a whole record with its check word is taken; the cache's copy is tried when the save
@@ -446,9 +467,8 @@ void GameSaveSystem::LoadPrefferedNetwork()
     game_work.networkFlagC = record.bytes[GameSave::OFFSET_NETWORK_ASKED];
 }
 
-bool GameSaveSystem::SaveAdditionalSaveData()
+void GameSaveSystem::FillAdditionalRecord(GameSaveAdditional& record)
 {
-    GameSaveAdditional& record = saveAddData;
     record.Clear();
     record.bytes[GameSaveAdditional::OFFSET_MARKERS] = game_work.showFriendMarkers ? 1 : 0;
     record.bytes[GameSaveAdditional::OFFSET_RATE_PROMPT] = game_work.ratingAnswered ? 1 : 0;
@@ -460,11 +480,17 @@ bool GameSaveSystem::SaveAdditionalSaveData()
     record.bytes[GameSaveAdditional::OFFSET_FIRST_MISSILE_DUD] = game_work.forceDudMissile ? 1 : 0;
     record.SetWord(GameSaveAdditional::OFFSET_LAST_NEWS, game_work.lastNewsItem);
     record.bytes[GameSaveAdditional::OFFSET_STATS_PAGE] = game_work.statsMenuPage;
+}
+
+bool GameSaveSystem::SaveAdditionalSaveData()
+{
+    GameSaveAdditional& record = saveAddData;
+    FillAdditionalRecord(record);
     return SaveBody(AdditionalSaveDataFilename,
                     [&record](Ombrel::File* file) { return file->Write(record.bytes, GameSaveAdditional::SIZE); });
 }
 
-void GameSaveSystem::ApplyAdditionalRecord(const GameSaveAdditional& record)
+void GameSaveSystem::ApplyAdditionalCounters(const GameSaveAdditional& record)
 {
     game_work.ratingAnswered = record.bytes[GameSaveAdditional::OFFSET_RATE_PROMPT];
     game_work.completedLoads = static_cast<s32>(record.Word(GameSaveAdditional::OFFSET_LOAD_COUNT));
@@ -472,6 +498,11 @@ void GameSaveSystem::ApplyAdditionalRecord(const GameSaveAdditional& record)
     game_work.showFriendMarkers = record.bytes[GameSaveAdditional::OFFSET_MARKERS];
     game_work.additionalSpareA = record.Word(GameSaveAdditional::OFFSET_RESERVED_COUNTER);
     game_work.levelLoads = static_cast<s32>(record.Word(GameSaveAdditional::OFFSET_RUNS_STARTED));
+}
+
+void GameSaveSystem::ApplyAdditionalRecord(const GameSaveAdditional& record)
+{
+    ApplyAdditionalCounters(record);
     game_work.forceDudMissile = record.bytes[GameSaveAdditional::OFFSET_FIRST_MISSILE_DUD];
     game_work.lastNewsItem = record.Word(GameSaveAdditional::OFFSET_LAST_NEWS);
     game_work.statsMenuPage = record.bytes[GameSaveAdditional::OFFSET_STATS_PAGE];

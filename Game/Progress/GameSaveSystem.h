@@ -72,6 +72,21 @@ public:
     // Only the settings of an accepted main record; nothing in the game calls it.
     void LoadPrefferedNetwork();
 
+    // The main record of the game's current state, as every save writes it.
+    void FillMainRecord(GameSave& record) const;
+    // The additional record of the game's current state, and the six counters and switches
+    // of it that every reader restores (the current reader also takes the rest).
+    static void FillAdditionalRecord(GameSaveAdditional& record);
+    static void ApplyAdditionalCounters(const GameSaveAdditional& record);
+    // Of a main record: the run's coins, the spare float, the two token counts, the
+    // screenshot number and the double-coin flag.
+    static void ApplyRunCounters(const GameSave& record);
+    // Enters the record's task from the title.
+    static void EnterSavedTask(const GameSave& record, Game& game);
+    // The record's previous version; a record of another version also resets the rating
+    // prompt, the load counter and the pickup flag, and becomes the previous version.
+    static void ApplyVersions(const GameSave& record, Game& game);
+
     // As if a main record with this version word had been accepted (0: none); for the readers' tests.
     void SetLoadVersionStamp(u32 stamp);
     const GameSave& GetSaveRecord() const { return save; }
@@ -113,7 +128,6 @@ private:
     bool LoadShopData();
     void LoadGameSaveData();
 
-    void FillMainRecord(GameSave& record) const;
     void ApplyMainRecord(const GameSave& record);
     void ApplyAdditionalRecord(const GameSaveAdditional& record);
     // A snapshot that stopped part way: its level and actors go, the run is set up afresh.

@@ -89,7 +89,7 @@ namespace
     {
         if (!Ombrel::SNP_CorvixNet::HasInstance())
             return false;
-        const Ombrel::CorvixNet_GUI* gui = Ombrel::SNP_CorvixNet::GetInstance()->GetGUI();
+        const Ombrel::CorvixNet_GUI* gui = Ombrel::SNP_CorvixNet::GetInstance()->GetGui();
         return gui && (gui->IsDashboardOpen() || gui->IsNoteOpen());
     }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""A local peer of the online service's synchronisation, for the tests and for trying the
-game against it.
+"""A local peer standing in for the CorvixNet service, which is not reachable here: it answers
+the online service's synchronisation, for the tests and for trying the game against it.
 
 Usage: corvixnet_peer.py DIR NETKEY NETIV
 

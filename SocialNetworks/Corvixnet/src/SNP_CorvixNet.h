@@ -58,7 +58,7 @@ namespace Ombrel
         // when no note is open (page 6; false with none to show).
         bool LaunchDashboardPage(SocialNetworkDashboardPage page, const char* id) override;
         // The dashboard, made when the client initialises; null before and after.
-        CorvixNet_GUI* GetGUI() const { return m_gui; }
+        CorvixNet_GUI* GetGui() const { return m_gui; }
         bool IsInitialised() const { return m_isInitialised; }
 
         void Synchronize(SynchronizedCallback callback) override;
@@ -168,6 +168,8 @@ namespace Ombrel
         Leaderboard* CreateLeaderboard(const char* id) override;
 
     private:
+        // Sets "save"/key of the signed-in user's metadata to the text and saves the document.
+        void SetMetadata(const char* key, const char* value);
         SNP_CorvixNet(const SNP_CorvixNet&) = delete;
         SNP_CorvixNet& operator=(const SNP_CorvixNet&) = delete;
 

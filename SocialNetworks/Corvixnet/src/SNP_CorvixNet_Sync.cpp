@@ -700,7 +700,9 @@ namespace Ombrel
         Synchronize(SynchronizedCallback(&SNP_CorvixNet::NoSyncCallback));
     }
 
-    void SNP_CorvixNet::AddKeyValuePair(const char* key, const char* value)
+    void SNP_CorvixNet::AddKeyValuePair(const char* key, const char* value) { SetMetadata(key, value); }
+
+    void SNP_CorvixNet::SetMetadata(const char* key, const char* value)
     {
         SocialNetworkUser_CorvixNet* user = GetSignedInCorvixNetUser();
         if (!user || !key || !value)

@@ -1,6 +1,6 @@
 // Runs the real executable headless with a touch script: the touches reach the game's touch
 // slots with their timing (down one frame past the last contact, released the frame after
-// that), and a fade started from the title stand-in's fade corner darkens the captured
+// that), and a fade started from the launcher's test scene's fade corner darkens the captured
 // frames and clears again.
 
 #include <cstdint>

@@ -43,7 +43,7 @@ TEST(GameNetwork, LeaderboardsOnlyRaiseTheLocalDistances)
     game_work.bestDistance = 7000;
     game_work.totalDistance = 123;
     game_work.totalDistanceCopy = 5;
-    // The offline stand-ins hold no score: nothing goes down.
+    // The offline providers hold no score: nothing goes down.
     Game::GameSynchronizedCallback(Ombrel::SOCIAL_NETWORK_ERROR_NONE, 0);
     EXPECT_EQ(game_work.bestDistance, 7000u);
     EXPECT_EQ(game_work.totalDistance, 123u);

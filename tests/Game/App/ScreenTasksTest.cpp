@@ -1,7 +1,7 @@
 // The glue of the thin tasks: the results task's music and screen entry by the task it
 // comes from, the slot-machine task's request that never overrides another, the shop's
 // return to the task it was entered from, and the title rebuilding the run only after
-// the shop. The tasks run through a real task manager over the screens' stand-ins.
+// the shop. The tasks run through a real task manager over test doubles of the screens.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-// Runs the executable headless and compares its 2D scene (DemoScene.cpp, drawn by the title task) with the
-// expected picture: regions of known colour, compared pixel by pixel with a small
-// tolerance for llvmpipe's rounding, a few device pixels in from every edge.
+// Runs the executable headless and compares the launcher's 2D test scene (--demo-scene,
+// LauncherDemoScene.cpp) with the expected picture: regions of known colour, compared pixel by
+// pixel with a small tolerance for llvmpipe's rounding, a few device pixels in from every
+// edge.
 
 #include <algorithm>
 #include <cmath>

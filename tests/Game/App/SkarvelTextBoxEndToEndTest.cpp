@@ -1,6 +1,6 @@
-// Runs the executable headless and checks the text box of its 2D scene (DemoScene.cpp): text
-// is inked inside the box (top-left (10, 40), 230 x 32 on the 480 x 320 screen, +y up)
-// and nowhere in the empty band around it.
+// Runs the executable headless and checks the text box of the launcher's 2D test scene
+// (LauncherDemoScene.cpp): text is inked inside the box (top-left (10, 40), 230 x 32 on the
+// 480 x 320 screen, +y up) and nowhere in the empty band around it.
 
 #include <cstdint>
 #include <string>

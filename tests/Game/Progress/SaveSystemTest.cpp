@@ -1,10 +1,12 @@
 // The progress files as the save system writes and reads them, in a scratch save folder and
 // save cache: the main record's bytes and what its fields restore, the save cache taking over
 // for a missing, short or damaged file, the crash guard, the gadget and statistics records in
-// their reading order, a disk that fills at any byte of a save, and the inventory backup.
+// their reading order, a disk that fills at any byte of a save, the inventory backup, and the
+// older single-file save ("save.dat"), which nothing in the game starts.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "Game/Progress/InventoryBackupSystem.h"
 #include "Game/Progress/Save.h"
 #include "Source/File/IFile_Direct.h"
+#include "Source/File/StringHash.h"
 #include <tinyxml.h>
 #include "tests/Game/Progress/AchievementTestSupport.h"
 
@@ -645,8 +648,191 @@ TEST_F(Saves, TheInventoryBackupHoldsBalanceItemsAndMetadata)
     inventory->StoreSetInventory(longId.c_str(), 0);
 }
 
-TEST_F(Saves, TheLegacySaveIsAlwaysComplete)
+TEST_F(Saves, TheLegacySaveIsCompleteUntilStartedAndAnswersNeverRun)
 {
     EXPECT_TRUE(Save::Instance()->IsComplete());
     EXPECT_EQ(Save::Instance()->Result(), 5);
+    EXPECT_EQ(GameSave_IsLoaded(), 5);
+}
+
+namespace SaveSystemTest
+{
+    // The single-file save: "save.dat" in whichever folder the file layer put it.
+    class LegacySave : public Saves
+    {
+    protected:
+        void SetUp() override
+        {
+            Saves::SetUp();
+            m_kept = {game_work.showFriendMarkers, game_work.statsMenuPage, game_work.forceDudMissile,
+                      game_work.lastNewsItem, game_work.loadingSave};
+            game_work.pTaskManager = &m_tasks;
+            SetTask(1);
+        }
+        void TearDown() override
+        {
+            game_work.showFriendMarkers = m_kept.markers;
+            game_work.statsMenuPage = m_kept.statsTab;
+            game_work.forceDudMissile = m_kept.dud;
+            game_work.lastNewsItem = m_kept.news;
+            game_work.loadingSave = m_kept.loadingSave;
+            game_work.pTaskManager = nullptr;
+            Saves::TearDown();
+        }
+        std::string LegacyPath() const
+        {
+            for (const char* root : {"savedir", "savecache"})
+                if (Exists(root, "save.dat"))
+                    return PathOf(root, "save.dat");
+            return std::string();
+        }
+        Bytes LegacyFile() const
+        {
+            std::ifstream in(LegacyPath(), std::ios::binary);
+            return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        void ReplaceLegacyFile(const Bytes& bytes) const
+        {
+            std::ofstream(LegacyPath(), std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        static Bytes Word(u32 value)
+        {
+            return Bytes{static_cast<u8>(value), static_cast<u8>(value >> 8), static_cast<u8>(value >> 16),
+                         static_cast<u8>(value >> 24)};
+        }
+        // Saves the game with these values, then sets others that a load must overwrite.
+        void SaveThenDisturb()
+        {
+            Game::GetInstance()->SetVersion("1.3.5");
+            game_work.bestDistance = 4321;
+            game_work.totalDistance = 98765;
+            game_work.screenshotCounter = 12;
+            game_work.tokensCollected = 3;
+            game_work.completedLoads = 6;
+            game_work.showFriendMarkers = 1;
+            game_work.statsMenuPage = 1;
+            game_work.forceDudMissile = 1;
+            game_work.lastNewsItem = 7;
+            Settings::MUSIC_ENABLED = false;
+            GameSave_Save(*Game::GetInstance());
+            ASSERT_EQ(Save::Instance()->Result(), 0);
+            ASSERT_TRUE(Save::Instance()->IsComplete());
+            ASSERT_FALSE(LegacyPath().empty()) << "save.dat not written";
+            Saver().FillMainRecord(m_mainRecord);
+            game_work.bestDistance = 1;
+            game_work.totalDistance = 2;
+            game_work.screenshotCounter = 0;
+            game_work.tokensCollected = 0;
+            game_work.completedLoads = 0;
+            Settings::MUSIC_ENABLED = true;
+            game_work.startAtTitle = 0;
+        }
+
+        // The main record as it stood when the save was made.
+        GameSave m_mainRecord;
+        struct
+        {
+            u8 markers, statsTab, dud;
+            u32 news;
+            u8 loadingSave;
+        } m_kept;
+    };
+}
+
+using SaveSystemTest::LegacySave;
+
+TEST_F(LegacySave, ASaveWritesTaggedSectionsEndingInTheMarkerAndALoadRestoresThem)
+{
+    SaveThenDisturb();
+    const Bytes file = LegacyFile();
+    ASSERT_GT(file.size(), 4u + 328u + 4u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), Word(StringHash("MainSaveData")));
+    EXPECT_EQ(Bytes(file.begin() + 4, file.begin() + 332), Bytes(m_mainRecord.bytes, m_mainRecord.bytes + 328));
+    EXPECT_EQ(Bytes(file.begin() + 332, file.begin() + 336), Word(StringHash("MissionManager")));
+    EXPECT_EQ(Bytes(file.end() - 4, file.end()), Word(LEGACY_SAVE_END_MARKER));
+    // Outside a run neither the title's nor the run's section is written.
+    const auto contains = [&file](const Bytes& word) {
+        return std::search(file.begin(), file.end(), word.begin(), word.end()) != file.end();
+    };
+    EXPECT_FALSE(contains(Word(StringHash("GameState"))));
+    // The additional record holds its size and counters, but not the statistics tab, the
+    // first missile's dud or the last news, which the current record keeps.
+    const Bytes tag = Word(StringHash("AdditionalSaveData"));
+    const auto at = std::search(file.begin(), file.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, file.end());
+    ASSERT_GE(file.end() - at, 4 + 68);
+    const Bytes additional(at + 4, at + 4 + 68);
+    EXPECT_EQ(ToHex(additional, 0, 8), "4400000006000000");
+    EXPECT_EQ(ToHex(additional, 20, 28), "0100000000000000");
+
+    GameSave_Load();
+    EXPECT_EQ(Save::Instance()->Result(), 0);
+    EXPECT_EQ(GameSave_IsLoaded(), 0);
+    EXPECT_EQ(GetOldSaveVersionNumber(), GetVersionNumber(*Game::GetInstance()));
+    EXPECT_EQ(game_work.bestDistance, 4321u);
+    EXPECT_EQ(game_work.totalDistance, 98765u);
+    EXPECT_EQ(game_work.totalDistanceCopy, 98765u);
+    EXPECT_EQ(game_work.screenshotCounter, 12u);
+    EXPECT_EQ(game_work.tokensCollected, 3);
+    EXPECT_EQ(game_work.completedLoads, 6 + 1) << "the additional record's count, then one more load";
+    EXPECT_FALSE(Settings::MUSIC_ENABLED);
+    EXPECT_EQ(PreferredProvider(), Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP) << "always the Scoreloop provider";
+    EXPECT_TRUE(game_work.startAtTitle);
+    EXPECT_EQ(m_tasks.GetTask(), 1);
+
+    // Once a load was started, closing saves again.
+    game_work.bestDistance = 5000;
+    GameSave_CloseSave(*Game::GetInstance());
+    EXPECT_EQ(Save::Instance()->Result(), 0);
+    EXPECT_EQ(ToHex(LegacyFile(), 4 + GameSave::OFFSET_BEST_DISTANCE, 4 + GameSave::OFFSET_BEST_DISTANCE + 4),
+              "88130000");
+}
+
+TEST_F(LegacySave, SectionsAreFoundAtAnyByteBehindStrayBytes)
+{
+    SaveThenDisturb();
+    Bytes file = LegacyFile();
+    const Bytes stray{0x01, 0x02, 0x03, 0x04, 0x05};
+    file.insert(file.begin(), stray.begin(), stray.end());
+    ReplaceLegacyFile(file);
+    GameSave_Load();
+    EXPECT_EQ(Save::Instance()->Result(), 0);
+    EXPECT_EQ(game_work.bestDistance, 4321u);
+    EXPECT_EQ(game_work.screenshotCounter, 12u);
+}
+
+TEST_F(LegacySave, AShortMissingOrUnendedFileFailsToTheTitle)
+{
+    SaveThenDisturb();
+    const Bytes whole = LegacyFile();
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        bool remove;
+    } const cases[] = {
+        {"three bytes", Bytes{1, 2, 3}, false},
+        {"no end marker", Bytes(whole.begin(), whole.end() - 4), false},
+        {"no file", Bytes(), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (LegacyPath().empty())
+            Write("savedir", "save.dat", Bytes());
+        ReplaceLegacyFile(c.bytes);
+        if (c.remove)
+            std::filesystem::remove(LegacyPath());
+        SetTask(2);
+        game_work.startAtTitle = 0;
+        game_work.loadingSave = 1;
+        GameSave_Load();
+        EXPECT_EQ(Save::Instance()->Result(), 1);
+        EXPECT_TRUE(Save::Instance()->IsComplete());
+        EXPECT_EQ(GameSave_IsLoaded(), 1);
+        EXPECT_TRUE(game_work.startAtTitle);
+        EXPECT_FALSE(game_work.loadingSave);
+        EXPECT_EQ(m_tasks.GetTask(), 1);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -238,4 +239,27 @@ TEST_F(ShopScreen, ThePremiumSwitchWhileHiddenOpensTheShopOnThatTab)
     Run(5);
     EXPECT_EQ(m_screen->GetCurrentCategory(), Shop::TAB_PREMIUM);
     EXPECT_EQ(m_screen->GetBackText(), GETSTRING(&game_work.stringTable, 791UL));
+}
+
+TEST_F(ShopScreen, MyStuffTakesAnItemOnceAndGivesItBackLeavingTheOtherTabsAlone)
+{
+    ShopTab* myStuff = m_screen->GetTabPtr(ShopTab::TAB_MY_STUFF);
+    ShopTab* first = m_screen->GetTabPtr(0);
+    ASSERT_NE(myStuff, nullptr);
+    ASSERT_NE(first, nullptr);
+    const std::vector<ShopItem*> before = myStuff->GetItems();
+    const size_t firstBefore = first->GetItems().size();
+    std::unique_ptr<ShopItem> item(new ShopItem());
+
+    m_screen->AddItemToMyStuff(item.get());
+    m_screen->AddItemToMyStuff(item.get());
+    const std::vector<ShopItem*>& added = myStuff->GetItems();
+    EXPECT_EQ(added.size(), before.size() + 1);
+    EXPECT_EQ(std::count(added.begin(), added.end(), item.get()), 1) << "an item is listed once";
+    EXPECT_EQ(first->GetItems().size(), firstBefore);
+
+    m_screen->RemoveItemFromMyStuff(item.get());
+    EXPECT_EQ(myStuff->GetItems(), before);
+    m_screen->RemoveItemFromMyStuff(item.get());
+    EXPECT_EQ(myStuff->GetItems(), before) << "removing an item not listed changes nothing";
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Shop rows over the achievements' fake: coins and items as the service answers them, a
-// shop stand-in that is up on a tab, a font that needs no file, the logical 480 x 320
+// test shop that is up on a tab, a font that needs no file, the logical 480 x 320
 // screen, and rows made from catalogue entries whose unique identifiers are new in every
 // test (the store list lives as long as the program).
 

@@ -2,7 +2,8 @@
 // file keeps what was read), the best-distance text, the monitors' brightness, the lost
 // poster's choice, the alarm's rectangle, the logo's scale and the prompt's pulse, the logo's
 // bloom, the launch's timing from a tap and from a retry, a start in the teleporter that keeps
-// the wall, the alarm counted once per visit, and no lost poster while the robot dog is along.
+// the wall, the alarm counted once per visit, no lost poster while the robot dog is along,
+// and the vorizuv stand's box.
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,16 @@ TEST_F(TitleMenuTest, TheVorizuvStandComparesNamesExactly)
                  "textures/levels/Title/Objects/VorizuvStandJetEngine.tex");
     EXPECT_STREQ(TitleMenu::VorizuvStandFile("vorizuv_shark"), "textures/levels/Title/Objects/VorizuvStand.tex");
     EXPECT_STREQ(TitleMenu::VorizuvStandFile("VORIZUV_DEFAULT"), "textures/levels/Title/Objects/VorizuvStand.tex");
+}
+
+TEST_F(TitleMenuTest, TheVorizuvStandsBoxIsHalfItsTextureWide)
+{
+    EXPECT_EQ(m_title->GetVorizuvScale(), _Vector2<float>(0.0f, 0.0f)) << "no stand texture yet";
+    // The stand of the equipped vorizuv, the default one here.
+    const Ombrel::Texture2DPtr stand =
+        SpriteTest::RegisterTexture(TitleMenu::VorizuvStandFile("VORIZUV_DEFAULT"), 96, 128);
+    m_title->LoadVorizuv();
+    EXPECT_EQ(m_title->GetVorizuvScale(), _Vector2<float>(48.0f, 128.0f));
 }
 
 TEST_F(TitleMenuTest, TheAlarmRectangleIsTruncatedAndTouchingCounts)

@@ -51,20 +51,13 @@ const char* const UPSCALE_E2E_PRECACHED[] = {
 // Frames after loading: the loading screen's texts are drawn at random.
 const int UPSCALE_E2E_FRAMES[] = {25, 30};
 
-// The title scene's particle fountain scatters at random too (captured pixels, rows top
-// down); the rest of the frame must match.
-bool UpscaleE2EInFountain(int x, int y)
-{
-    return x >= 860 && y >= 200 && y < 420;
-}
-
-// Texels of two frames of one size that differ outside the fountain.
+// Texels of two frames of one size that differ.
 int UpscaleE2EDiffering(const StandIn::RgbaImage& a, const StandIn::RgbaImage& b)
 {
     int differing = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            differing += !UpscaleE2EInFountain(x, y) && std::memcmp(a.Pixel(x, y), b.Pixel(x, y), 4) != 0;
+            differing += std::memcmp(a.Pixel(x, y), b.Pixel(x, y), 4) != 0;
     return differing;
 }
 // The title's logo glow and light flicker run on the frame time: both starts step it fixed.

@@ -1,7 +1,8 @@
 // The dashboard over the game's own three layouts: opening on the welcome page, the sample
 // items made once, the badges, the service's error messages, the welcome page's contents,
-// the queue of service messages, the bindings, closing by the cross, a layout that lacks an
-// element, and the account pages (sign-in, registration, settings and their menu entries).
+// the friends list, the queue of service messages, the bindings, closing by the cross, a
+// layout that lacks an element, and the account pages (sign-in, registration, settings and
+// their menu entries).
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "Source/UserInterface/ComponentButton.h"
 #include "Source/UserInterface/ComponentContainer.h"
+#include "Source/UserInterface/ComponentListCell.h"
+#include "Source/UserInterface/ComponentListItem.h"
 #include "Source/UserInterface/ComponentText.h"
 #include "Source/UserInterface/ComponentTextInput.h"
 #include "Source/UserInterface/ComponentTexture.h"
@@ -230,6 +234,39 @@ TEST_F(DashboardTest, TheWelcomePageShowsTheGamesPlayedAndTheAccount)
     EXPECT_FALSE(Find("CXlogin.Welcome Back.LoginButton")->GetIsEnabled());
     EXPECT_TRUE(Find("CXlogin.Welcome Back.Logoutbutton")->GetIsEnabled());
     EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren");
+}
+
+TEST_F(DashboardTest, TheFriendsListTakesOneRowPerFriendAndClears)
+{
+    Display();
+    Open();
+    Component* list = Find("CXlogin.userProfileMenu.Menu.listOnlineFriends");
+    ASSERT_NE(list, nullptr);
+    const auto rows = [list]() {
+        std::vector<ComponentListItem*> found;
+        for (Component::TNLocalChildrenEnumerator e(list); e; ++e)
+            if (ComponentListItem* row = (*e)->TryConvertTo<ComponentListItem>())
+                found.push_back(row);
+        return found;
+    };
+    m_gui.ClearOnlineFriends();
+    ASSERT_TRUE(rows().empty());
+    m_gui.AddOnlineFriends("wren", "Skarvel");
+    m_gui.AddOnlineFriends("ash", "Other Game");
+    const std::vector<ComponentListItem*> two = rows();
+    ASSERT_EQ(two.size(), 2u);
+    // Each row holds the friend's name and game in cells named after the friend.
+    const char* const names[2] = {"wren", "ash"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string name = names[i];
+        EXPECT_NE(two[i]->GetComponentOfType<ComponentListCell>((name + "-0").c_str()), nullptr) << name;
+        EXPECT_NE(two[i]->GetComponentOfType<ComponentListCell>((name + "-1").c_str()), nullptr) << name;
+        EXPECT_EQ(std::string(two[i]->GetId().c_str()).rfind("item-", 0), 0u) << name;
+    }
+    EXPECT_NE(std::string(two[0]->GetId().c_str()), std::string(two[1]->GetId().c_str()));
+    m_gui.ClearOnlineFriends();
+    EXPECT_TRUE(rows().empty());
 }
 
 TEST_F(DashboardTest, MessagesShowOneAtATimeInTheirOrderEvenWithTheDashboardClosed)

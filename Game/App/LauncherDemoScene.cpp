@@ -1,4 +1,4 @@
-#include "Game/App/DemoScene.h"
+#include "Game/App/LauncherDemoScene.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +8,9 @@
 #include "Game/App/Game.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/LauncherLayer.h"
+#include "Game/App/TaskManager.h"
+#include "Game/App/Batch.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Sprites/SpriteFile.h"
 #include "Game/Sprites/TouchedEffect.h"
@@ -41,6 +44,14 @@ namespace
     bool s_spriteStarted = false;
     const int SPRITE_LAYER = 12;
     float s_fountainWait = 0.0f;
+    // Loaded at the title's first update, kept until the game ends.
+    bool s_loaded = false;
+    const long TITLE_TASK = 1;
+
+    bool TitleRuns()
+    {
+        return game_work.pTaskManager && game_work.pTaskManager->GetTask() == TITLE_TASK;
+    }
 
     // The scene is laid out over the 480 x 320 screen with the origin at its bottom left.
     _Vector2<float> At(float x, float y)
@@ -75,14 +86,10 @@ namespace
         }
         std::printf("game: marker pop and puff at %g %g (update %d)\n", touch.x, touch.y, game.UpdateCount());
     }
-}
 
-bool DemoScene::s_enabled = false;
-
-void DemoScene::Load()
+void Load()
 {
-    if (!s_enabled)
-        return;
+    s_loaded = true;
     s_gridTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/grid_2x2.tex");
     s_ringTexture = Ombrel::Simple2DSystem::LoadImage("textures/test/texel_ring.tex");
     std::printf("game: textures %s\n", s_gridTexture && s_ringTexture ? "loaded" : "missing");
@@ -124,8 +131,9 @@ void DemoScene::Load()
     std::printf("game: sprite %s\n", s_sprite->IsLoaded() ? "loaded" : "missing");
 }
 
-void DemoScene::Unload()
+void Unload()
 {
+    s_loaded = false;
     delete s_sprite;
     s_sprite = nullptr;
     s_model = Ombrel::ModelPtr();
@@ -142,8 +150,9 @@ void DemoScene::Unload()
     s_ringTexture = Ombrel::Texture2DPtr();
 }
 
-void DemoScene::LogTouches(int update)
+void LogTouches(Game& game)
 {
+    const int update = game.UpdateCount();
     for (int i = 0; i < 4; ++i)
     {
         const Touch& slot = game_work.touch[i];
@@ -160,10 +169,12 @@ void DemoScene::LogTouches(int update)
     std::fflush(stdout);
 }
 
-void DemoScene::Update(Game& game)
+void Update(Game& game)
 {
-    if (!s_enabled)
+    if (!TitleRuns())
         return;
+    if (!s_loaded)
+        Load();
     if (s_sprite)
     {
         if (!s_spriteStarted)
@@ -208,18 +219,18 @@ void DemoScene::Update(Game& game)
     std::fflush(stdout);
 }
 
-void DemoScene::Queue(Game&)
+void Draw(Game& game)
 {
-    if (!s_enabled)
+    if (!s_loaded || !TitleRuns())
         return;
-    if (s_sprite)
+    // The test sprite goes through the draw queue, drawn on its own after the title's.
+    if (s_sprite && game_work.pBatch)
+    {
+        game_work.pBatch->Begin();
         s_sprite->Draw(SPRITE_AT, 0.0f, Colour::White, _Vector2<float>(1.0f, 1.0f), false);
-}
-
-void DemoScene::Draw(Game& game)
-{
-    if (!s_enabled)
-        return;
+        game_work.pBatch->Draw();
+        game_work.pBatch->End();
+    }
     typedef Ombrel::Simple2DSystem S2D;
     static const Ombrel::QUADCUSTOMVERTEX triangle[3] = {
         {330, 40, 0, 0, 0, 1, 0xFF00FFFFu, 0, 0},
@@ -272,4 +283,16 @@ void DemoScene::Draw(Game& game)
         _Vector2<float> p = slot.GetPosition();
         S2D::DrawSprite(none, At(p.x, 320.0f - p.y), _Vector2<float>(20, 20), Colour::White);
     }
+}
+} // namespace
+
+void LauncherDemoScene::Install(bool scene)
+{
+    LauncherLayer& layer = LauncherLayer::Get();
+    layer.touchesUpdated = &LogTouches;
+    if (!scene)
+        return;
+    layer.updated = &Update;
+    layer.drawn = &Draw;
+    layer.ending = &Unload;
 }
