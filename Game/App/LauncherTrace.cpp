@@ -277,7 +277,7 @@ static std::string TraceLogo()
 static int TraceDashboardPage()
 {
     const Ombrel::CorvixNet_GUI* gui =
-        Ombrel::SNP_CorvixNet::HasInstance() ? Ombrel::SNP_CorvixNet::GetInstance()->GetGUI() : nullptr;
+        Ombrel::SNP_CorvixNet::HasInstance() ? Ombrel::SNP_CorvixNet::GetInstance()->GetGui() : nullptr;
     return gui && gui->IsDashboardOpen() ? static_cast<int>(gui->GetCurrentPage()) : -1;
 }
 

@@ -77,8 +77,8 @@ namespace Ombrel
     void CorvixNet_Achievement::Release()
     {
         const SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
-        if (client && client->GetGUI())
-            client->GetGUI()->RemoveAchievement(this);
+        if (client && client->GetGui())
+            client->GetGui()->RemoveAchievement(this);
         delete this;
     }
 }
