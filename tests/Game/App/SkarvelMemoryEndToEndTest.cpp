@@ -17,12 +17,14 @@ namespace
         SkarvelMemoryEndToEnd() : Fixture("skarvel-memory") {}
 
         // Freed blocks go straight back to the sanitizer's allocator: its quarantine of
-        // freed blocks would fill up and read as growth.
+        // freed blocks would fill up and read as growth. The frame clock is pinned: on the
+        // real clock a loaded machine took the run further in the same frames, into rooms
+        // and screens whose first loading read as growth.
         int RunMeasured(const std::string& script, int frames, const std::string& memoryFrames)
         {
             WriteScript(script);
-            return Run("--headless --frames " + std::to_string(frames) + " --memory " + memoryFrames +
-                           " --script '" + m_dir + "/script.txt'",
+            return Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +
+                           " --memory " + memoryFrames + " --script '" + m_dir + "/script.txt'",
                        "ASAN_OPTIONS=\"$ASAN_OPTIONS:quarantine_size_mb=0\"");
         }
     };
