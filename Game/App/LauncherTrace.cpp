@@ -258,6 +258,21 @@ static std::string TraceTouchSign()
 
 // The title logo while the title room is on screen: whether its texture is loaded and its
 // height, e.g. "1:16" at rest, "0:272" once flown off (272 is never drawn); "-" off screen.
+// "VORIZUV_DEFAULT:TOPHAT:DEFAULT_BODY": the items worn in the vorizuv, head and body slots,
+// "-" for an empty slot.
+static std::string TraceWorn()
+{
+    std::string worn;
+    for (const char* slot : {"CLOTHING_VORIZUV", "CLOTHING_HEAD", "CLOTHING_BODY"})
+    {
+        std::string item;
+        if (!Ombrel::InventoryManager::GetInstance()->GetItem(slot, item) || item.empty())
+            item = "-";
+        worn += (worn.empty() ? "" : ":") + item;
+    }
+    return worn;
+}
+
 static std::string TraceLogo()
 {
     const TitleMenu* title = game_work.pTitleMenu;
@@ -511,6 +526,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("effects", TraceEffectsStarted());
     line.Add("best", "%u", static_cast<unsigned>(game_work.bestDistance));
     line.Add("logo", TraceLogo());
+    line.Add("worn", TraceWorn());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 
