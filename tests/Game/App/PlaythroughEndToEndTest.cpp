@@ -225,19 +225,20 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     for (const PlaythroughShot& shot : PT_SHOTS)
         captures += (captures.empty() ? "" : ",") + std::to_string(shot.frame);
     ASSERT_EQ(Play(script.Text(), PT_FRAMES, captures, "trace.txt"), 0) << m_err;
+    // Every screen as approved.
+    for (const PlaythroughShot& shot : PT_SHOTS)
+    {
+        StandIn::RgbaImage image;
+        EXPECT_TRUE(Frame(shot.frame, image)) << shot.screen;
+        if (!image.pixels.empty())
+            EXPECT_TRUE(SkarvelRun::MatchesApproved(image, PLAYTHROUGH_IMAGES, shot.screen));
+    }
+
     const std::vector<SkarvelRun::TraceLine> trace = Trace("trace.txt");
     ASSERT_EQ(trace.size(), static_cast<size_t>(PT_QUIT + 2)) << "the quit button ends the game\n" << m_out;
     auto at = [&trace](int frame) -> const SkarvelRun::TraceLine& { return trace[static_cast<size_t>(frame - 1)]; };
     auto field = [&at](int frame, const char* name) { return at(frame).fields.at(name); };
     auto logged = [this](const std::string& text) { return SkarvelRun::UpdateAfter(m_out, text); };
-
-    // Every screen as approved.
-    for (const PlaythroughShot& shot : PT_SHOTS)
-    {
-        StandIn::RgbaImage image;
-        ASSERT_TRUE(Frame(shot.frame, image)) << shot.screen;
-        EXPECT_TRUE(SkarvelRun::MatchesApproved(image, PLAYTHROUGH_IMAGES, shot.screen));
-    }
 
     // The load stages, the title with its column open and the missions panel out.
     EXPECT_EQ(logged("load stage 0 ("), 1) << m_out;
