@@ -2,15 +2,17 @@
 // step with the start date pinned, against the local peer of the online service, the way a
 // player walks it: the load stages to the title, the title's column and its missions panel,
 // a run with the robot dog and two bought revives (flight and fire over the tutorial's
-// zappers, coins, slot tokens, scientists knocked over, a vehicle pickup, its ride and its
-// wreck, a death, the revive and the last death), the slot machine and its prize, the
+// zappers, coins, slot tokens, scientists knocked over, two vehicle pickups, their rides and
+// wrecks, the second by a missile, a death, the revive and the last death), the slot
+// machine and its prize, the
 // mission results board with a bought mission and the level it completes, the results screen
 // with the new best that goes to the leaderboards, the shop (the top hat bought and worn, My
 // Stuff's statistics, the achievements tab), the next run in the top hat, the dashboard of
 // the online service, and quit. Every screen's frame is compared with its approved image; a
 // second start reads the saved progress back. The pack brings the first vehicle pickup and
 // the first slot token sooner than the game's own tables (by 120 and 40 m rather than 500
-// and 400). Laser sets and missiles have their own end-to-end tests: this run meets none.
+// and 400). The run meets no laser set (none comes while a vehicle is ridden); laser sets
+// have their own end-to-end tests.
 
 #include <gtest/gtest.h>
 
@@ -44,17 +46,22 @@ namespace
     // captured frame of each screen.
     const int PT_LAUNCH = 140;           // the run starts in pass 201, its level moves from 253
     const int PT_SUIT_LOST = 2144;       // the wreck of the gravity suit picked up at 422 m
-    const int PT_HURT = 2300;            // the first death on foot
-    const int PT_REVIVE = 2324;          // the revive button, which stands at the top
-    const int PT_LAST_HURT = 2500;       // the last death
-    const int PT_SLOTS = 2710;           // the lever, after the machine has slid in
-    const int PT_SHOP = 3930;            // the results screen's shop button
-    const int PT_PLAY_AGAIN = 4190;      // back on the results screen
-    const int PT_SECOND_HURT = 4400;     // the next run's end
-    const int PT_HOME = 4600;            // the second results screen's home button
-    const int PT_DASHBOARD = 4680;       // the title's tab, then the dashboard's button
-    const int PT_QUIT = 4780;            // the column's quit button
-    const int PT_FRAMES = 4800;
+    const int PT_MISSILE = 3542;         // a missile's warning, during the second pickup's ride
+    const int PT_RIDE_LOST = 3761;       // the missile wrecks that ride
+    const int PT_HURT = 3850;            // the first death on foot
+    const int PT_REVIVE = 3874;          // the revive button, which stands at the top
+    const int PT_BUY_MISSION = 3950;     // the second mission completed as the shop does
+    const int PT_LAST_HURT = 4050;       // the last death
+    const int PT_TOKENS = 4190;          // the run's two tokens made four
+    const int PT_SLOTS = 4260;           // the lever, after the machine has slid in
+    const int PT_BOARD = 5007;           // the board's continue, once the level's reward is paid
+    const int PT_SHOP = 5337;            // the results screen's shop button
+    const int PT_PLAY_AGAIN = 5597;      // back on the results screen
+    const int PT_SECOND_HURT = 5807;     // the next run's end
+    const int PT_HOME = 6007;            // the second results screen's home button
+    const int PT_DASHBOARD = 6087;       // the title's tab, then the dashboard's button
+    const int PT_QUIT = 6187;            // the column's quit button
+    const int PT_FRAMES = 6207;
     // The time stamp of the service's catalogue.
     const int PT_CATALOGUE_TIME = 7777;
 
@@ -64,9 +71,9 @@ namespace
         const char* screen;
     };
     const PlaythroughShot PT_SHOTS[] = {
-        {64, "title"},         {860, "run"},           {2935, "slots"},          {3560, "board"},
-        {3925, "results"},     {4050, "shop"},          {4095, "statistics"},     {4140, "achievements"},
-        {4320, "next_run"},    {4730, "dashboard"},
+        {64, "title"},         {860, "run"},           {4330, "slots"},          {4967, "board"},
+        {5332, "results"},     {5457, "shop"},          {5502, "statistics"},     {5547, "achievements"},
+        {5727, "next_run"},    {6137, "dashboard"},
     };
 
     // The lines of the script, in pass order or not (the launcher sorts them).
@@ -186,20 +193,19 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
         .Tap(80, PT_EMPTY_X, PT_EMPTY_Y, 10)
         .Tap(PT_LAUNCH, 500, 300);
     // The run: flying and firing over the tutorial's zappers, then running on the floor,
-    // where the pickup's gravity suit comes; after its wreck the first death, the revive, a
-    // mission bought complete, and the last death. The run touched two tokens; the launcher
-    // makes them four, enough for a forced win.
+    // where the pickups come: the gravity suit, wrecked, and a second ride, which a missile
+    // wrecks. Then the first death, the revive, a mission bought complete, and the last death.
+    // The run touched two tokens; the launcher makes them four.
     script.Hold(270, 330).Hold(380, 420).Hold(700, 880);
     script.Line(PT_HURT, "player hurt").Tap(PT_REVIVE, 512, 90, 2);
-    script.Line(2400, "mission complete 1").Line(PT_LAST_HURT, "player hurt").Line(2640, "tokens 4");
-    // The slot machine: two pulls of the lever, each with a touch that stops the reels, and the
-    // other two tokens cashed in.
-    for (int spin = 0; spin < 2; ++spin)
-        script.TapLogical(PT_SLOTS + 120 * spin, 424.0f, 110.0f).TapLogical(PT_SLOTS + 120 * spin + 40, 240.0f, 100.0f);
-    script.TapLogical(2960, 420.0f, 301.0f);
+    script.Line(PT_BUY_MISSION, "mission complete 1").Line(PT_LAST_HURT, "player hurt").Line(PT_TOKENS, "tokens 4");
+    // The slot machine: a pull of the lever, a touch that stops the reels, and the other three
+    // tokens cashed in.
+    script.TapLogical(PT_SLOTS, 424.0f, 110.0f).TapLogical(PT_SLOTS + 40, 240.0f, 100.0f);
+    script.TapLogical(PT_SLOTS + 100, 420.0f, 301.0f);
     // The mission results board: continue after the level's reward, then twice after the new
     // missions.
-    for (int pass : {3600, 3850, 3900})
+    for (int pass : {PT_BOARD, PT_BOARD + 250, PT_BOARD + 300})
         script.Tap(pass, 747, 521);
     // The results screen's shop: the fashion tab, the top hat's row and its buy button; back to
     // the menu once the popup has gone, My Stuff, the achievements, back to the results.
@@ -274,6 +280,14 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     EXPECT_EQ(logged("player: state 7 (Vehicle) from 2"), PlaythroughFirst(trace, "task", "2", pickup) + 1);
     EXPECT_EQ(logged("player: state 2 (Vorizuv) from 7"), PT_SUIT_LOST) << "the suit's wreck";
     EXPECT_EQ(field(PT_SUIT_LOST + 1, "vehicle"), "-");
+    const int second = PlaythroughFirst(trace, "task", "6", PT_SUIT_LOST);
+    ASSERT_GT(second, PT_SUIT_LOST) << "the second pickup";
+    EXPECT_NE(field(second, "vehicle"), "-");
+    EXPECT_EQ(field(PT_MISSILE - 1, "missiles"), "-");
+    EXPECT_EQ(field(PT_MISSILE + 3, "missiles"), "0:-120.00") << "the warning at the rider's height";
+    EXPECT_EQ(field(PT_RIDE_LOST, "missiles").substr(0, 2), "3:") << "the missile's explosion";
+    EXPECT_EQ(logged("player: state 2 (Vorizuv) from 7 (update " + std::to_string(PT_RIDE_LOST)), PT_RIDE_LOST);
+    EXPECT_EQ(field(PT_RIDE_LOST + 1, "vehicle"), "-");
 
     // The death, the revive that spends one of the two, the last death and the slot machine.
     EXPECT_EQ(logged("player: state 5 (DeathBounce) from 2"), PT_HURT);
@@ -283,21 +297,24 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     const size_t lastDeath = m_out.find("player: state 5 (DeathBounce) from 2 (update " + std::to_string(PT_LAST_HURT));
     EXPECT_NE(lastDeath, std::string::npos) << m_out;
     EXPECT_NE(m_out.find("player: state 6 (Dead) from 5", lastDeath), std::string::npos);
-    EXPECT_TRUE(OutHas("slots: result COINS_500 COINS_500 COINS_500 matches 3 prize COINS_500")) << m_out;
-    EXPECT_TRUE(OutHas("slots: cashed in 2 tokens for 100 coins")) << m_out;
+    EXPECT_TRUE(OutHas("slots: result COINS_100 COINS_100 COINS_100 matches 3 prize COINS_100")) << m_out;
+    EXPECT_TRUE(OutHas("slots: cashed in 3 tokens for 150 coins")) << m_out;
 
     // The board: the bought mission, the level's reward of 100 coins, the results.
     EXPECT_GT(logged("mission 1 completed"), PT_HURT);
     const int board = logged("task 4 (mission results) entered");
     ASSERT_GT(board, PT_SLOTS);
+    const int levelled = logged("mission results: state 8 (");
     EXPECT_GT(logged("mission results: state 7 ("), board);
     EXPECT_EQ(at(board).Number("coins"), 1000.0);
-    EXPECT_EQ(at(3590).Number("coins"), 1100.0) << "the level's reward";
+    ASSERT_GT(levelled, board);
+    EXPECT_EQ(at(levelled).Number("coins"), 1100.0) << "the level's reward";
     const int results = PlaythroughFirst(trace, "task", "5", board);
-    ASSERT_GT(results, 3600);
-    // The results bank the run's coins, the 500 of the prize and the 100 of the cash-in, and
-    // keep the new best, which goes to both leaderboards.
-    EXPECT_EQ(at(results).Number("coins"), 1100.0 + at(PT_HURT).Number("runcoins") + 600.0);
+    ASSERT_GT(results, PT_BOARD);
+    // The run's coins gain the 100 of the prize and the 150 of the cash-in; the results bank
+    // them and keep the new best, which goes to both leaderboards.
+    EXPECT_EQ(at(board).Number("runcoins"), at(PT_SLOTS).Number("runcoins") + 250.0);
+    EXPECT_EQ(at(results).Number("coins"), 1100.0 + at(board).Number("runcoins"));
     const double best = at(results).Number("best");
     EXPECT_EQ(best, at(board).Number("distance")) << "where the dead character came to rest";
     EXPECT_EQ(at(results - 1).Number("best"), 0.0);
