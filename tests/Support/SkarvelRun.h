@@ -475,18 +475,18 @@ namespace SkarvelRun
         if (approved.width != actual.width || approved.height != actual.height)
         {
             StandIn::WritePng(actualPath, actual);
-            return ::testing::AssertionFailure() << screen << ": the frame is " << actual.width << " x " << actual.height
-                                                 << ", the approved image " << approved.width << " x "
-                                                 << approved.height << "; the frame is in " << actualPath;
+            return ::testing::AssertionFailure()
+                   << screen << ": the frame is " << actual.width << " x " << actual.height << ", the approved image "
+                   << approved.width << " x " << approved.height << "; the frame is in " << actualPath;
         }
         const ImageDifference d = CompareImages(actual, approved, 24);
         if (d.pixels <= allowed)
             return ::testing::AssertionSuccess();
         StandIn::WritePng(actualPath, actual);
-        return ::testing::AssertionFailure() << screen << ": " << d.pixels << " pixels of the half-size frame differ from "
-                                             << approvedPath << " (at most " << allowed << " may), within x " << d.left
-                                             << "-" << d.right << ", y " << d.top << "-" << d.bottom
-                                             << "; the frame is in " << actualPath;
+        return ::testing::AssertionFailure()
+               << screen << ": " << d.pixels << " pixels of the half-size frame differ from " << approvedPath
+               << " (at most " << allowed << " may), within x " << d.left << "-" << d.right << ", y " << d.top << "-"
+               << d.bottom << "; the frame is in " << actualPath;
     }
 
     // Gives a run folder a copy of the asset pack in which each named file (a path under the

@@ -16,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +24,6 @@
 #include <json/json.h>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
-#include "Source/File/StringHash.h"
 #include "tests/Support/CorvixNetPeer.h"
 #include "tests/Support/SkarvelRun.h"
 
@@ -133,7 +130,8 @@ namespace
                     "SLOT_FIRST_SLOT_MIN=\"30\" SLOT_FIRST_SLOT_MAX=\"40\""}}}});
             // The service's catalogue, newer than the pack's: the title's synchronisation brings it.
             Json::Value offline;
-            ASSERT_TRUE(Ombrel::ParseJsonText(SkarvelRun::ReadAll(m_dir + "/run/app/native/assets/xml/offline.json"), offline));
+            const std::string pack = m_dir + "/run/app/native/assets/";
+            ASSERT_TRUE(Ombrel::ParseJsonText(SkarvelRun::ReadAll(pack + "xml/offline.json"), offline));
             Json::Value caches;
             caches["catalogue"] = offline["catalogue"];
             caches["catalogue"]["lastSyncedServerTime"] = PT_CATALOGUE_TIME;
