@@ -2,8 +2,8 @@
 // step with the start date pinned, against the local peer of the online service, the way a
 // player walks it: the load stages to the title, the title's column and its missions panel,
 // a run with the robot dog and two bought revives (flight and fire over the tutorial's
-// zappers, coins, slot tokens, scientists knocked over, two vehicle pickups, their rides and
-// wrecks, the second by a missile, a death, the revive and the last death), the slot
+// zappers, coins, slot tokens, scientists knocked over, a vehicle pickup, its ride and its
+// wreck, a missile that kills, the revive, a laser set and the last death), the slot
 // machine and its prize, the
 // mission results board with a bought mission and the level it completes, the results screen
 // with the new best that goes to the leaderboards, the shop (the top hat bought and worn, My
@@ -11,8 +11,8 @@
 // the online service, and quit. Every screen's frame is compared with its approved image; a
 // second start reads the saved progress back. The pack brings the first vehicle pickup and
 // the first slot token sooner than the game's own tables (by 120 and 40 m rather than 500
-// and 400). The run meets no laser set (none comes while a vehicle is ridden); laser sets
-// have their own end-to-end tests.
+// and 400) and weighs laser sets six times as much from 300 m, so that one comes within
+// the run's 1400 m.
 
 #include <gtest/gtest.h>
 
@@ -43,22 +43,22 @@ namespace
     // captured frame of each screen.
     const int PT_LAUNCH = 140;           // the run starts in pass 201, its level moves from 253
     const int PT_SUIT_LOST = 2144;       // the wreck of the gravity suit picked up at 422 m
-    const int PT_MISSILE = 3542;         // a missile's warning, during the second pickup's ride
-    const int PT_RIDE_LOST = 3761;       // the missile wrecks that ride
-    const int PT_HURT = 3850;            // the first death on foot
-    const int PT_REVIVE = 3874;          // the revive button, which stands at the top
-    const int PT_BUY_MISSION = 3950;     // the second mission completed as the shop does
-    const int PT_LAST_HURT = 4050;       // the last death
-    const int PT_TOKENS = 4190;          // the run's two tokens made four
-    const int PT_SLOTS = 4260;           // the lever, after the machine has slid in
-    const int PT_BOARD = 5007;           // the board's continue, once the level's reward is paid
-    const int PT_SHOP = 5337;            // the results screen's shop button
-    const int PT_PLAY_AGAIN = 5597;      // back on the results screen
-    const int PT_SECOND_HURT = 5807;     // the next run's end
-    const int PT_HOME = 6007;            // the second results screen's home button
-    const int PT_DASHBOARD = 6087;       // the title's tab, then the dashboard's button
-    const int PT_QUIT = 6187;            // the column's quit button
-    const int PT_FRAMES = 6207;
+    const int PT_MISSILE = 2309;         // a missile's warning
+    const int PT_DEATH = 2533;           // the missile hits the character on foot
+    const int PT_REVIVE = 2557;          // the revive button, which stands at the top
+    const int PT_BUY_MISSION = 2700;     // the second mission completed as the shop does
+    const int PT_LASERS = 2710;          // a laser set slides in
+    const int PT_LAST_DEATH = 2963;      // the last death, under the lasers
+    const int PT_TOKENS = 3000;          // the run's two tokens made four
+    const int PT_SLOTS = 3150;           // the lever, after the machine has slid in
+    const int PT_BOARD = 3897;           // the board's continue, once the level's reward is paid
+    const int PT_SHOP = 4227;            // the results screen's shop button
+    const int PT_PLAY_AGAIN = 4487;      // back on the results screen
+    const int PT_SECOND_HURT = 4697;     // the next run's end
+    const int PT_HOME = 4897;            // the second results screen's home button
+    const int PT_DASHBOARD = 4977;       // the title's tab, then the dashboard's button
+    const int PT_QUIT = 5077;            // the column's quit button
+    const int PT_FRAMES = 5097;
     // The time stamp of the service's catalogue.
     const int PT_CATALOGUE_TIME = 7777;
 
@@ -68,9 +68,9 @@ namespace
         const char* screen;
     };
     const PlaythroughShot PT_SHOTS[] = {
-        {64, "title"},         {860, "run"},           {4330, "slots"},          {4967, "board"},
-        {5332, "results"},     {5457, "shop"},          {5502, "statistics"},     {5547, "achievements"},
-        {5727, "next_run"},    {6137, "dashboard"},
+        {64, "title"},         {860, "run"},           {3220, "slots"},          {3857, "board"},
+        {4222, "results"},     {4347, "shop"},          {4392, "statistics"},     {4437, "achievements"},
+        {4617, "next_run"},    {5027, "dashboard"},
     };
 
     // The lines of the script, in pass order or not (the launcher sorts them).
@@ -116,7 +116,7 @@ namespace
             SkarvelRun::Fixture::SetUp();
             ASSERT_TRUE(m_peer.Running());
             // The robot dog in the first gadget slot, two revives bought, and the pack that
-            // brings the vehicle pickup and the first token early.
+            // brings the vehicle pickup and the first token early and laser sets more often.
             ASSERT_TRUE(EquipGadget("PERK_ROBOT_DOG01"));
             std::ofstream(m_dir + "/run/data/servicekeys.txt", std::ios::app)
                 << "CorvixNetNetKey=" << PLAYTHROUGH_NET_KEY << "\nCorvixNetNetIV=" << PLAYTHROUGH_NET_IV
@@ -124,7 +124,10 @@ namespace
             UsePackWithItems({{"5763", 2}});
             SkarvelRun::CopyPackWithReplacements(
                 m_dir + "/run",
-                {{"xml/vehicles.xml", {{"<spawnRange value=\"500\" />", "<spawnRange value=\"120\" />"}}},
+                {{"xml/lazers.xml",
+                  {{"<probability value=\"10\" startDistance=\"300\" />",
+                    "<probability value=\"60\" startDistance=\"300\" />"}}},
+                 {"xml/vehicles.xml", {{"<spawnRange value=\"500\" />", "<spawnRange value=\"120\" />"}}},
                  {"xml/slottokens.xml",
                   {{"SLOT_FIRST_SLOT_MIN=\"200\" SLOT_FIRST_SLOT_MAX=\"400\"",
                     "SLOT_FIRST_SLOT_MIN=\"30\" SLOT_FIRST_SLOT_MAX=\"40\""}}}});
@@ -191,12 +194,11 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
         .Tap(80, PT_EMPTY_X, PT_EMPTY_Y, 10)
         .Tap(PT_LAUNCH, 500, 300);
     // The run: flying and firing over the tutorial's zappers, then running on the floor,
-    // where the pickups come: the gravity suit, wrecked, and a second ride, which a missile
-    // wrecks. Then the first death, the revive, a mission bought complete, and the last death.
-    // The run touched two tokens; the launcher makes them four.
+    // where the pickup's gravity suit comes and is wrecked; a missile kills, the revive brings
+    // the character back, a mission is bought complete, and a laser set comes before the last
+    // death. The run touched two tokens; the launcher makes them four.
     script.Hold(270, 330).Hold(380, 420).Hold(700, 880);
-    script.Line(PT_HURT, "player hurt").Tap(PT_REVIVE, 512, 90, 2);
-    script.Line(PT_BUY_MISSION, "mission complete 1").Line(PT_LAST_HURT, "player hurt").Line(PT_TOKENS, "tokens 4");
+    script.Tap(PT_REVIVE, 512, 90, 2).Line(PT_BUY_MISSION, "mission complete 1").Line(PT_TOKENS, "tokens 4");
     // The slot machine: a pull of the lever, a touch that stops the reels, and the other three
     // tokens cashed in.
     script.TapLogical(PT_SLOTS, 424.0f, 110.0f).TapLogical(PT_SLOTS + 40, 240.0f, 100.0f);
@@ -259,7 +261,7 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     EXPECT_GT(logged("robot dog: state 3 -> 4"), play) << "the dog runs after the character";
     int topShots = 0, flightTop = -1000;
     bool zappers = false;
-    for (int f = play; f < PT_HURT; ++f)
+    for (int f = play; f < PT_DEATH; ++f)
     {
         topShots = std::max(topShots, static_cast<int>(at(f).Number("shots")));
         flightTop = std::max(flightTop, static_cast<int>(at(f).Number("playery")));
@@ -268,9 +270,9 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     EXPECT_GT(topShots, 0);
     EXPECT_GE(flightTop, 119) << "up to the ceiling";
     EXPECT_TRUE(zappers);
-    EXPECT_GT(at(PT_HURT).Number("harmed"), 0.0);
-    EXPECT_GT(at(PT_HURT).Number("runcoins"), 50.0);
-    EXPECT_EQ(at(PT_HURT).Number("tokens"), 2.0) << "touched in the run";
+    EXPECT_GT(at(PT_DEATH).Number("harmed"), 0.0);
+    EXPECT_GT(at(PT_DEATH).Number("runcoins"), 50.0);
+    EXPECT_EQ(at(PT_TOKENS - 1).Number("tokens"), 2.0) << "touched in the run";
     EXPECT_GT(logged("achievement: unlocked ACH_DISTANCE_50"), -1);
     const int pickup = PlaythroughFirst(trace, "task", "6", play);
     ASSERT_GT(pickup, play) << "the vehicle pickup's assembly";
@@ -278,28 +280,27 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     EXPECT_EQ(logged("player: state 7 (Vehicle) from 2"), PlaythroughFirst(trace, "task", "2", pickup) + 1);
     EXPECT_EQ(logged("player: state 2 (Vorizuv) from 7"), PT_SUIT_LOST) << "the suit's wreck";
     EXPECT_EQ(field(PT_SUIT_LOST + 1, "vehicle"), "-");
-    const int second = PlaythroughFirst(trace, "task", "6", PT_SUIT_LOST);
-    ASSERT_GT(second, PT_SUIT_LOST) << "the second pickup";
-    EXPECT_NE(field(second, "vehicle"), "-");
-    EXPECT_EQ(field(PT_MISSILE - 1, "missiles"), "-");
-    EXPECT_EQ(field(PT_MISSILE + 3, "missiles"), "0:-120.00") << "the warning at the rider's height";
-    EXPECT_EQ(field(PT_RIDE_LOST, "missiles").substr(0, 2), "3:") << "the missile's explosion";
-    EXPECT_EQ(logged("player: state 2 (Vorizuv) from 7 (update " + std::to_string(PT_RIDE_LOST)), PT_RIDE_LOST);
-    EXPECT_EQ(field(PT_RIDE_LOST + 1, "vehicle"), "-");
 
-    // The death, the revive that spends one of the two, the last death and the slot machine.
-    EXPECT_EQ(logged("player: state 5 (DeathBounce) from 2"), PT_HURT);
+    // The missile: its warning at the runner's height, its hit, which kills; the revive that
+    // spends one of the two; the laser set and the last death.
+    EXPECT_EQ(field(PT_MISSILE - 1, "missiles"), "-");
+    EXPECT_EQ(field(PT_MISSILE + 3, "missiles"), "0:-120.00") << "the warning at the runner's height";
+    EXPECT_EQ(field(PT_DEATH, "missiles").substr(0, 2), "3:") << "the missile's explosion";
+    EXPECT_EQ(logged("player: state 5 (DeathBounce) from 2"), PT_DEATH);
     EXPECT_GT(logged("player: state 8 (Revive) from 5"), PT_REVIVE);
     EXPECT_EQ(at(PT_REVIVE - 1).Number("revives"), 2.0);
-    EXPECT_EQ(at(PT_LAST_HURT).Number("revives"), 1.0);
-    const size_t lastDeath = m_out.find("player: state 5 (DeathBounce) from 2 (update " + std::to_string(PT_LAST_HURT));
+    EXPECT_EQ(at(PT_LAST_DEATH).Number("revives"), 1.0);
+    EXPECT_EQ(field(PT_LASERS - 1, "lasers"), "-");
+    EXPECT_NE(field(PT_LASERS, "lasers"), "-");
+    EXPECT_NE(field(PT_LAST_DEATH, "lasers"), "-");
+    const size_t lastDeath = m_out.find("player: state 5 (DeathBounce) from 2 (update " + std::to_string(PT_LAST_DEATH));
     EXPECT_NE(lastDeath, std::string::npos) << m_out;
     EXPECT_NE(m_out.find("player: state 6 (Dead) from 5", lastDeath), std::string::npos);
     EXPECT_TRUE(OutHas("slots: result COINS_100 COINS_100 COINS_100 matches 3 prize COINS_100")) << m_out;
     EXPECT_TRUE(OutHas("slots: cashed in 3 tokens for 150 coins")) << m_out;
 
     // The board: the bought mission, the level's reward of 100 coins, the results.
-    EXPECT_GT(logged("mission 1 completed"), PT_HURT);
+    EXPECT_GE(logged("mission 1 completed"), PT_BUY_MISSION - 1);
     const int board = logged("task 4 (mission results) entered");
     ASSERT_GT(board, PT_SLOTS);
     const int levelled = logged("mission results: state 8 (");
