@@ -256,8 +256,6 @@ static std::string TraceTouchSign()
     return text;
 }
 
-// The title logo while the title room is on screen: whether its texture is loaded and its
-// height, e.g. "1:16" at rest, "0:272" once flown off (272 is never drawn); "-" off screen.
 // "VORIZUV_DEFAULT:TOPHAT:DEFAULT_BODY": the items worn in the vorizuv, head and body slots,
 // "-" for an empty slot.
 static std::string TraceWorn()
@@ -273,6 +271,8 @@ static std::string TraceWorn()
     return worn;
 }
 
+// The title logo while the title room is on screen: whether its texture is loaded and its
+// height, e.g. "1:16" at rest, "0:272" once flown off (272 is never drawn); "-" off screen.
 static std::string TraceLogo()
 {
     const TitleMenu* title = game_work.pTitleMenu;
