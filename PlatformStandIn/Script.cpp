@@ -40,6 +40,8 @@
 //                                                   online service is in flight or waiting
 //                                                   to start (the probe handler gets
 //                                                   "download wait")
+//   <pass> tokens <n>                               the run's slot-token tally becomes n (the
+//                                                   probe handler gets "tokens <n>")
 // <pass> counts the main loop's passes from 1; the event pump of that pass delivers the
 // event. Blank lines and lines starting with '#' are skipped.
 
@@ -253,6 +255,14 @@ namespace StandIn
                 if (what != "wait")
                     return Fail(error, number, "expected wait");
                 e.probe = "download wait";
+            }
+            else if (kind == "tokens")
+            {
+                // "tokens <n>": the run's slot-token tally becomes n, as if n tokens were touched.
+                long count = 0;
+                if (!ReadNumber(in, 0, 99, count))
+                    return Fail(error, number, "expected a token count 0 to 99");
+                e.probe = "tokens " + std::to_string(count);
             }
             else
                 return Fail(error, number, "unknown event '" + kind + "'");

@@ -261,6 +261,21 @@ static std::string TraceTouchSign()
     return text;
 }
 
+// "VORIZUV_DEFAULT:TOPHAT:DEFAULT_BODY": the items worn in the vorizuv, head and body slots,
+// "-" for an empty slot.
+static std::string TraceWorn()
+{
+    std::string worn;
+    for (const char* slot : {"CLOTHING_VORIZUV", "CLOTHING_HEAD", "CLOTHING_BODY"})
+    {
+        std::string item;
+        if (!Ombrel::InventoryManager::GetInstance()->GetItem(slot, item) || item.empty())
+            item = "-";
+        worn += (worn.empty() ? "" : ":") + item;
+    }
+    return worn;
+}
+
 // The title logo while the title room is on screen: whether its texture is loaded and its
 // height, e.g. "1:16" at rest, "0:272" once flown off (272 is never drawn); "-" off screen.
 static std::string TraceLogo()
@@ -542,6 +557,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("logo", TraceLogo());
     line.Add("cxpage", "%d", TraceDashboardPage());
     line.Add("cxrows", "%d", TraceDashboardRows());
+    line.Add("worn", TraceWorn());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -251,6 +251,13 @@ namespace
                 game_work.pTaskManager->SetTask(5);
             return;
         }
+        // "tokens <n>": the run's slot-token tally, which sends a death to the slot machine.
+        int tokens = 0;
+        if (std::sscanf(path.c_str(), "tokens %d", &tokens) == 1)
+        {
+            game_work.slotTokens = tokens;
+            return;
+        }
         // "mission <slot>": completes the slot's mission as a purchase in the shop does.
         int slot = 0;
         if (std::sscanf(path.c_str(), "mission %d", &slot) == 1)
@@ -385,7 +392,8 @@ namespace
         }
         if (s_launcherTrace)
             LauncherTrace::WriteFrame(frame);
-        if (s_launcherSlotVisit)
+        // A traced run logs every visit's spins and cash-ins, whichever way it reached the machine.
+        if (s_launcherSlotVisit || s_launcherTrace)
             LauncherSlotVisit::Frame(frame);
     }
 

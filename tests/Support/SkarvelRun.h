@@ -393,6 +393,132 @@ namespace SkarvelRun
                 fs::copy(entry.path(), runDir / entry.path().filename(), fs::copy_options::recursive, error);
     }
 
+    // The image at half its width and height, each pixel the mean of a 2 x 2 block, opaque:
+    // what an approved image keeps of a captured frame.
+    inline StandIn::RgbaImage HalfSize(const StandIn::RgbaImage& image)
+    {
+        StandIn::RgbaImage half;
+        half.width = image.width / 2;
+        half.height = image.height / 2;
+        half.pixels.resize(static_cast<size_t>(half.width) * half.height * 4);
+        for (int y = 0; y < half.height; ++y)
+            for (int x = 0; x < half.width; ++x)
+            {
+                uint8_t* out = &half.pixels[(static_cast<size_t>(y) * half.width + x) * 4];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<uint8_t>((image.Pixel(2 * x, 2 * y)[c] + image.Pixel(2 * x + 1, 2 * y)[c] +
+                                                   image.Pixel(2 * x, 2 * y + 1)[c] +
+                                                   image.Pixel(2 * x + 1, 2 * y + 1)[c] + 2) / 4);
+                out[3] = 255;
+            }
+        return half;
+    }
+
+    // Where two images of one size differ: the pixels one of whose colour channels is more
+    // than `tolerance` apart, and the box around them (left, top, right, bottom inclusive).
+    struct ImageDifference
+    {
+        int pixels = 0;
+        int left = -1, top = -1, right = -1, bottom = -1;
+    };
+
+    inline ImageDifference CompareImages(const StandIn::RgbaImage& a, const StandIn::RgbaImage& b, int tolerance)
+    {
+        ImageDifference d;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+            {
+                const uint8_t* p = a.Pixel(x, y);
+                const uint8_t* q = b.Pixel(x, y);
+                if (std::abs(p[0] - q[0]) <= tolerance && std::abs(p[1] - q[1]) <= tolerance &&
+                    std::abs(p[2] - q[2]) <= tolerance)
+                    continue;
+                ++d.pixels;
+                d.left = d.left < 0 ? x : std::min(d.left, x);
+                d.right = std::max(d.right, x);
+                d.top = d.top < 0 ? y : d.top;
+                d.bottom = y;
+            }
+        return d;
+    }
+
+    // A captured frame checked against its approved image `<folder>/<screen>.png`, which holds
+    // the frame at half size (HalfSize). The software rasteriser may round a colour a little
+    // differently on another processor, so a pixel counts as different only past 24 levels of
+    // a channel, and the screen matches while at most `allowed` pixels of the half-size image
+    // differ. A mismatch writes the half-size frame to `<build>/tests/approval/<screen>.png`
+    // and names it. With SKARVEL_APPROVE_IMAGES=1 in the environment the frame becomes the
+    // approved image instead (look at it before committing it).
+    inline ::testing::AssertionResult MatchesApproved(const StandIn::RgbaImage& frame, const std::string& folder,
+                                                      const std::string& screen, int allowed = 40)
+    {
+        const StandIn::RgbaImage actual = HalfSize(frame);
+        const std::string approvedPath = folder + "/" + screen + ".png";
+        const char* approve = std::getenv("SKARVEL_APPROVE_IMAGES");
+        if (approve && std::string(approve) == "1")
+        {
+            if (!StandIn::WritePng(approvedPath, actual))
+                return ::testing::AssertionFailure() << screen << ": cannot write " << approvedPath;
+            return ::testing::AssertionSuccess() << screen << ": approved as " << approvedPath;
+        }
+        StandIn::RgbaImage approved;
+        const std::string failures = OMBREL_BINARY_DIR "/tests/approval";
+        const std::string actualPath = failures + "/" + screen + ".png";
+        std::filesystem::create_directories(failures);
+        std::filesystem::remove(actualPath);
+        if (!StandIn::ReadPng(approvedPath, approved))
+        {
+            StandIn::WritePng(actualPath, actual);
+            return ::testing::AssertionFailure() << screen << ": no approved image " << approvedPath
+                                                 << "; the frame is in " << actualPath;
+        }
+        if (approved.width != actual.width || approved.height != actual.height)
+        {
+            StandIn::WritePng(actualPath, actual);
+            return ::testing::AssertionFailure()
+                   << screen << ": the frame is " << actual.width << " x " << actual.height << ", the approved image "
+                   << approved.width << " x " << approved.height << "; the frame is in " << actualPath;
+        }
+        const ImageDifference d = CompareImages(actual, approved, 24);
+        if (d.pixels <= allowed)
+            return ::testing::AssertionSuccess();
+        StandIn::WritePng(actualPath, actual);
+        return ::testing::AssertionFailure()
+               << screen << ": " << d.pixels << " pixels of the half-size frame differ from " << approvedPath
+               << " (at most " << allowed << " may), within x " << d.left << "-" << d.right << ", y " << d.top << "-"
+               << d.bottom << "; the frame is in " << actualPath;
+    }
+
+    // Gives a run folder a copy of the asset pack in which each named file (a path under the
+    // pack) has every occurrence of each text replaced. Fails when a text is not in its file.
+    inline void CopyPackWithReplacements(
+        const std::string& runDir, const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& edits)
+    {
+        std::vector<std::string> files;
+        std::map<std::string, std::string> bodies;
+        for (const auto& file : edits)
+        {
+            std::string body = ReadAll(OMBREL_SOURCE_DIR "/assets/" + file.first);
+            for (const auto& edit : file.second)
+            {
+                size_t at = body.find(edit.first);
+                ASSERT_NE(at, std::string::npos) << file.first << " has no \"" << edit.first << "\"";
+                for (; at != std::string::npos; at = body.find(edit.first, at + edit.second.size()))
+                    body.replace(at, edit.first.size(), edit.second);
+            }
+            files.push_back(file.first);
+            bodies[file.first] = body;
+        }
+        CopyPackWithout(runDir, files);
+        // An earlier copy may link a file to the built pack: the link goes, never the pack's file.
+        for (const auto& file : bodies)
+        {
+            const std::string path = runDir + "/app/native/assets/" + file.first;
+            std::filesystem::remove(path);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << file.second;
+        }
+    }
+
     // Base of the end-to-end fixtures; the prefix names the scratch folder under /tmp.
     class Fixture : public ::testing::Test
     {
@@ -408,9 +534,13 @@ namespace SkarvelRun
             m_dir = name.data();
         }
 
+        // SKARVEL_KEEP_RUNS=1 in the environment keeps the scratch folder for a look.
         void TearDown() override
         {
-            if (!m_dir.empty())
+            const char* keep = std::getenv("SKARVEL_KEEP_RUNS");
+            if (keep && std::string(keep) == "1")
+                std::printf("kept %s\n", m_dir.c_str());
+            else if (!m_dir.empty())
                 std::system(("rm -rf '" + m_dir + "'").c_str());
         }
 
