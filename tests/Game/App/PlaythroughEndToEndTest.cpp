@@ -57,8 +57,9 @@ namespace
     const int PT_SECOND_HURT = 4697;     // the next run's end
     const int PT_HOME = 4897;            // the second results screen's home button
     const int PT_DASHBOARD = 4977;       // the title's tab, then the dashboard's button
-    const int PT_QUIT = 5077;            // the column's quit button
-    const int PT_FRAMES = 5097;
+    const int PT_SIGN_IN = 5032;         // the dashboard's registration, sign-out and sign-in
+    const int PT_QUIT = 5224;            // the column's quit button
+    const int PT_FRAMES = 5244;
     // The time stamp of the service's catalogue.
     const int PT_CATALOGUE_TIME = 7777;
 
@@ -222,9 +223,22 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     // Play again, in the top hat, to the next death; home to the title; the dashboard opened
     // from the column and closed by its cross; quit.
     script.Tap(PT_PLAY_AGAIN, 766, 510).Line(PT_SECOND_HURT, "player hurt").Tap(PT_HOME, 966, 377);
-    script.Tap(PT_DASHBOARD, PT_TAB_X, PT_TAB_Y)
-        .Tap(PT_DASHBOARD + 15, PT_DASHBOARD_X, PT_DASHBOARD_Y)
-        .Line(PT_DASHBOARD + 60, "tap .CXBack.AnimationContainer.cross")
+    script.Tap(PT_DASHBOARD, PT_TAB_X, PT_TAB_Y).Tap(PT_DASHBOARD + 15, PT_DASHBOARD_X, PT_DASHBOARD_Y);
+    // On the dashboard the guest registers as "pilot", signs out to the sign-in page and signs
+    // in there again with the name and password.
+    const int S = PT_SIGN_IN;
+    const std::string registration = "tap .CXlogin.register.ContentNest.";
+    script.Line(S, "tap .CXlogin.Welcome Back.RegisterButton")
+        .Line(S + 30, registration + "UsernameBar.UsernameInput").Line(S + 32, "type pilot")
+        .Line(S + 34, registration + "EmailBar.EmailInput").Line(S + 36, "type pilot@example.org")
+        .Line(S + 38, registration + "PasswordBar.PasswordInput").Line(S + 40, "type secret12")
+        .Line(S + 42, registration + "ConfirmPasswordBar.ConfirmPasswordInput").Line(S + 44, "type secret12")
+        .Line(S + 46, registration + "confirmationUnit.confirmationButton").Line(S + 49, "sync wait")
+        .Line(S + 80, "tap .CXlogin.Welcome Back.Logoutbutton").Line(S + 83, "sync wait")
+        .Line(S + 110, "tap .CXlogin.LoginLayout.ContentNest.UsernameInput").Line(S + 112, "type pilot")
+        .Line(S + 114, "tap .CXlogin.LoginLayout.ContentNest.PasswordInput").Line(S + 116, "type secret12")
+        .Line(S + 118, "tap .CXlogin.LoginLayout.ContentNest.loginbutton").Line(S + 121, "sync wait")
+        .Line(S + 152, "tap .CXBack.AnimationContainer.cross")
         .Tap(PT_QUIT, PT_COLUMN_X, PT_QUIT_Y);
 
     std::string captures;
@@ -338,6 +352,16 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
 
     // The service: the guest signed in, the catalogue brought, the best and the achievement sent.
     EXPECT_TRUE(ErrHas("CorvixNet: Guest signed in")) << m_err;
+    // The dashboard's account pages: the registration, the welcome page as the account, the
+    // sign-in page as the guest after signing out, and the welcome page again after signing in.
+    EXPECT_TRUE(ErrHas("CorvixNet: pilot registered")) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: signing in pilot")) << m_err;
+    EXPECT_EQ(field(S + 29, "cxpage"), "1");
+    EXPECT_EQ(field(S + 79, "cxpage"), "2");
+    EXPECT_EQ(field(S + 109, "cxpage"), "0");
+    EXPECT_EQ(field(S + 150, "cxpage"), "2");
+    EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),
+              "{\"signedInUser\":{\"username\":\"pilot\"}}\n");
     const std::vector<Json::Value> requests = Requests();
     ASSERT_GE(requests.size(), 3u) << m_err;
     bool catalogue = false, score = false, achievement = false;
