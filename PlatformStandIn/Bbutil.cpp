@@ -11,6 +11,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,6 +60,16 @@ namespace
             return true;
         return s.captureLast && s.exitAfterFrames >= frame && s.exitAfterFrames - frame <= ahead;
     }
+
+    // The software rasteriser stores its state anew in a fresh heap block of over 33 KB at
+    // every texture change of a frame and frees them all at the swap. The C library's own
+    // limits follow the sizes of the large blocks freed so far, so, by the history of the run,
+    // it either kept that memory or handed it back to the system at each swap and took it
+    // again page by page (a pause screen's frame cost ten times its drawing). Fixed at what
+    // they settle to after a 32 MB block: blocks up to that size come from the heap, and its
+    // top is handed back only past twice that.
+    const int kHeapMapThreshold = 32 << 20;
+    const int kHeapTrimThreshold = 64 << 20;
 
     // Makes the frame's surface current; the context, its state and its textures stay.
     void DrawFrameOn(int frame)
@@ -196,6 +207,8 @@ int bbutil_init_egl(screen_context_t context)
     StandIn::State& s = StandIn::GetState();
     if (!context || egl_disp != EGL_NO_DISPLAY)
         return -1;
+    mallopt(M_MMAP_THRESHOLD, kHeapMapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
 
     void* nativeDisplay = nullptr;
     EGLNativeWindowType nativeWindow = 0;

@@ -117,7 +117,9 @@ void BM_Ratio_ConvertRGBA8888ToRGB565_vs_General(benchmark::State& state)
         });
 }
 
-void BM_Downscale2x_RGBA8888_1024(benchmark::State& state)
+// Halving 8-bit RGBA, through the whole-byte channels (Rescale) and through the masks
+// every other layout takes.
+void Downscale2x_RGBA8888_1024(benchmark::State& state, bool byteChannels)
 {
     const PixelFormat rgba(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
     const TextureInfo::DataInfo info(TextureInfo::TT_2D, rgba, SIDE, SIDE, 1, 1);
@@ -127,11 +129,24 @@ void BM_Downscale2x_RGBA8888_1024(benchmark::State& state)
     scaler.Prepare(info, SIDE, SIDE, SIDE / 2, SIDE / 2);
     for (auto _ : state)
     {
-        scaler.Rescale(src.data(), dst.data());
+        if (byteChannels)
+            scaler.Rescale(src.data(), dst.data());
+        else
+            scaler.RescaleChannelByChannel(src.data(), dst.data());
         benchmark::DoNotOptimize(dst.data());
     }
     state.counters["MP/s"] = benchmark::Counter((double)SIDE * SIDE * state.iterations() / 1e6,
                                                 benchmark::Counter::kIsRate);
+}
+
+void BM_Downscale2x_RGBA8888_1024(benchmark::State& state)
+{
+    Downscale2x_RGBA8888_1024(state, true);
+}
+
+void BM_Downscale2x_RGBA8888_1024_Masked(benchmark::State& state)
+{
+    Downscale2x_RGBA8888_1024(state, false);
 }
 
 }  // namespace
@@ -148,3 +163,4 @@ BENCHMARK(BM_ConvertRGBA5551ToRGBA8888_1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertRGB888ToRGBA8888_1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratio_ConvertRGBA8888ToRGB565_vs_General)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Downscale2x_RGBA8888_1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Downscale2x_RGBA8888_1024_Masked)->Unit(benchmark::kMillisecond);

@@ -132,6 +132,44 @@ void TextureLayerScaler::WriteValue(u32 value, u8* pixel, u32 channel) const
     }
 }
 
+// Channels read and written through their masks: any layout Prepare accepts.
+struct TextureLayerScaler::MaskedChannels
+{
+    const TextureLayerScaler& scaler;
+    u32 Extract(const u8* pixel, u32 channel) const { return scaler.ExtractValue(pixel, channel); }
+    void Write(u32 value, u8* pixel, u32 channel) const { scaler.WriteValue(value, pixel, channel); }
+};
+
+// Channels that are each one whole byte or absent (8-bit RGBA, RGB, luminance, alpha):
+// the masked forms reduce to a byte at the top of the u32 and back.
+struct TextureLayerScaler::ByteChannels
+{
+    u8 offset[4];
+    bool present[4];
+
+    // False when some channel is not a whole single byte.
+    bool From(const ChannelManipInfo (&info)[4])
+    {
+        for (u32 c = 0; c < 4; ++c)
+        {
+            present[c] = info[c].numBytes != 0;
+            offset[c] = info[c].byteOffset;
+            if (present[c] && (info[c].numBytes != 1 || info[c].mask[0] != 0xFF))
+                return false;
+        }
+        return true;
+    }
+    u32 Extract(const u8* pixel, u32 channel) const
+    {
+        return present[channel] ? (u32)pixel[offset[channel]] << 24 : 0;
+    }
+    void Write(u32 value, u8* pixel, u32 channel) const
+    {
+        if (present[channel])
+            pixel[offset[channel]] = (u8)(value >> 24);
+    }
+};
+
 const u8* TextureLayerScaler::SrcRowToBigEndian(const u8* row)
 {
     if (m_fmt.numberFmt.GetNumGroups() <= 1)
@@ -140,14 +178,15 @@ const u8* TextureLayerScaler::SrcRowToBigEndian(const u8* row)
     return m_bigEndianTempBuff.data();
 }
 
-void TextureLayerScaler::ScaleRow(const u8* srcRow, u32* out)
+template <typename Channels>
+void TextureLayerScaler::ScaleRow(const Channels& channels, const u8* srcRow, u32* out) const
 {
     const u32 bpp = m_bytesPerPixel;
     if (m_srcWidth == m_dstWidth)
     {
         for (u32 x = 0; x < m_dstWidth; ++x)
             for (u32 c = 0; c < 4; ++c)
-                out[x * 4 + c] = ExtractValue(srcRow + x * bpp, c);
+                out[x * 4 + c] = channels.Extract(srcRow + x * bpp, c);
         return;
     }
     const u64 step = (u64)m_srcWidth * 65536 / m_dstWidth;
@@ -156,7 +195,7 @@ void TextureLayerScaler::ScaleRow(const u8* srcRow, u32* out)
         for (u32 c = 0; c < 4; ++c)
         {
             u64 left = 0;
-            u64 right = ExtractValue(srcRow, c);
+            u64 right = channels.Extract(srcRow, c);
             for (u32 x = 0; x < m_dstWidth; ++x)
             {
                 const u64 pos = x * step;
@@ -167,7 +206,7 @@ void TextureLayerScaler::ScaleRow(const u8* srcRow, u32* out)
                     u64 next = (pos >> 16) + 1;
                     if (next >= m_srcWidth)
                         next = m_srcWidth - 1;
-                    right = ExtractValue(srcRow + next * bpp, c);
+                    right = channels.Extract(srcRow + next * bpp, c);
                 }
                 out[x * 4 + c] = (u32)((left * (65536 - f) + right * f + 0x8000) >> 16);
             }
@@ -184,27 +223,21 @@ void TextureLayerScaler::ScaleRow(const u8* srcRow, u32* out)
             u64 first = start >> 16;
             if ((start & 0xFFFF) != 0)
             {
-                sum += ((u64)ExtractValue(srcRow + first * bpp, c) * (65536 - (start & 0xFFFF))) >> 16;
+                sum += ((u64)channels.Extract(srcRow + first * bpp, c) * (65536 - (start & 0xFFFF))) >> 16;
                 ++first;
             }
             const u64 last = end >> 16;
             for (u64 i = first; i < last && i < m_srcWidth; ++i)
-                sum += ExtractValue(srcRow + i * bpp, c);
+                sum += channels.Extract(srcRow + i * bpp, c);
             if ((end & 0xFFFF) != 0 && last < m_srcWidth)
-                sum += ((u64)ExtractValue(srcRow + last * bpp, c) * (end & 0xFFFF)) >> 16;
+                sum += ((u64)channels.Extract(srcRow + last * bpp, c) * (end & 0xFFFF)) >> 16;
             out[x * 4 + c] = (u32)(((sum << 16) + 0x8000) / step);
         }
     }
 }
 
-void TextureLayerScaler::WriteRow(const u32* row, u8* dst) const
-{
-    for (u32 x = 0; x < m_dstWidth; ++x)
-        for (u32 c = 0; c < 4; ++c)
-            WriteValue(row[x * 4 + c], dst + x * m_bytesPerPixel, c);
-}
-
-void TextureLayerScaler::Rescale(const u8* src, u8* dst)
+template <typename Channels>
+void TextureLayerScaler::RescaleWith(const Channels& channels, const u8* src, u8* dst)
 {
     const size_t srcStride = (size_t)m_srcWidth * m_bytesPerPixel;
     const size_t dstStride = (size_t)m_dstWidth * m_bytesPerPixel;
@@ -217,14 +250,17 @@ void TextureLayerScaler::Rescale(const u8* src, u8* dst)
     {
         for (u32 y = 0; y < m_dstHeight; ++y)
         {
-            ScaleRow(SrcRowToBigEndian(src + y * srcStride), current);
-            WriteRow(current, dst + y * dstStride);
+            ScaleRow(channels, SrcRowToBigEndian(src + y * srcStride), current);
+            u8* out = dst + y * dstStride;
+            for (u32 x = 0; x < m_dstWidth; ++x)
+                for (u32 c = 0; c < 4; ++c)
+                    channels.Write(current[x * 4 + c], out + x * m_bytesPerPixel, c);
         }
     }
     else if (m_srcHeight < m_dstHeight)
     {
         const u64 step = (u64)m_srcHeight * 65536 / m_dstHeight;
-        ScaleRow(SrcRowToBigEndian(src), current);
+        ScaleRow(channels, SrcRowToBigEndian(src), current);
         for (u32 y = 0; y < m_dstHeight; ++y)
         {
             const u64 pos = y * step;
@@ -236,7 +272,7 @@ void TextureLayerScaler::Rescale(const u8* src, u8* dst)
                 current = t;
                 const u64 next = (pos >> 16) + 1;
                 if (next < m_srcHeight)
-                    ScaleRow(SrcRowToBigEndian(src + next * srcStride), current);
+                    ScaleRow(channels, SrcRowToBigEndian(src + next * srcStride), current);
                 else
                     std::memcpy(current, previous, values * sizeof(u32));
             }
@@ -245,7 +281,7 @@ void TextureLayerScaler::Rescale(const u8* src, u8* dst)
                 for (u32 c = 0; c < 4; ++c)
                 {
                     const u64 a = previous[x * 4 + c], b = current[x * 4 + c];
-                    WriteValue((u32)((a * (65536 - f) + b * f + 0x8000) >> 16), out + x * m_bytesPerPixel, c);
+                    channels.Write((u32)((a * (65536 - f) + b * f + 0x8000) >> 16), out + x * m_bytesPerPixel, c);
                 }
         }
     }
@@ -264,17 +300,31 @@ void TextureLayerScaler::Rescale(const u8* src, u8* dst)
                 const u64 from = start > (row << 16) ? start : (row << 16);
                 const u64 to = end < ((row + 1) << 16) ? end : ((row + 1) << 16);
                 const u64 weight = to - from;
-                ScaleRow(SrcRowToBigEndian(src + row * srcStride), current);
+                ScaleRow(channels, SrcRowToBigEndian(src + row * srcStride), current);
                 for (u32 i = 0; i < values; ++i)
                     m_rowSums[i] += weight == 65536 ? (u64)current[i] : ((u64)current[i] * weight) >> 16;
             }
             u8* out = dst + y * dstStride;
             for (u32 x = 0; x < m_dstWidth; ++x)
                 for (u32 c = 0; c < 4; ++c)
-                    WriteValue((u32)(((m_rowSums[x * 4 + c] << 16) + 0x8000) / step), out + x * m_bytesPerPixel, c);
+                    channels.Write((u32)(((m_rowSums[x * 4 + c] << 16) + 0x8000) / step), out + x * m_bytesPerPixel, c);
         }
     }
     SwapBetweenBigEndian(dst, (u32)(dstStride * m_dstHeight), m_fmt.numberFmt);
+}
+
+void TextureLayerScaler::Rescale(const u8* src, u8* dst)
+{
+    ByteChannels bytes;
+    if (bytes.From(m_chnlManip))
+        RescaleWith(bytes, src, dst);
+    else
+        RescaleWith(MaskedChannels{*this}, src, dst);
+}
+
+void TextureLayerScaler::RescaleChannelByChannel(const u8* src, u8* dst)
+{
+    RescaleWith(MaskedChannels{*this}, src, dst);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -39,15 +39,23 @@ public:
     bool Prepare(const TextureInfo::DataInfo& format, u32 srcWidth, u32 srcHeight, u32 dstWidth, u32 dstHeight);
     // Rows are packed: stride = bytes per pixel x width.
     void Rescale(const u8* src, u8* dst);
+    // The same result, each channel always taken apart through its bit masks (Rescale does
+    // so only for channels that are not whole single bytes).
+    void RescaleChannelByChannel(const u8* src, u8* dst);
 
     u32 GetBytesPerPixel() const { return m_bytesPerPixel; }
 
 private:
+    struct MaskedChannels;
+    struct ByteChannels;
+
     u32 ExtractValue(const u8* pixel, u32 channel) const;
     void WriteValue(u32 value, u8* pixel, u32 channel) const;
     const u8* SrcRowToBigEndian(const u8* row);
-    void ScaleRow(const u8* srcRow, u32* out);
-    void WriteRow(const u32* row, u8* dst) const;
+    template <typename Channels>
+    void RescaleWith(const Channels& channels, const u8* src, u8* dst);
+    template <typename Channels>
+    void ScaleRow(const Channels& channels, const u8* srcRow, u32* out) const;
     void AllocBuffers();
 
     TextureInfo::DataInfo m_fmt;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "Source/Texture/MemoryBlockTextureSource.h"
@@ -74,6 +75,44 @@ TEST(TextureScalerTest, MultiByteChannelsSurviveTheSwap)
     const std::vector<u8> out = Rescale(kScalerRGB565LE, src, 2, 1, 4, 1);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(pixel, (u16)(out[i * 2] | (out[i * 2 + 1] << 8))) << i;
+}
+
+TEST(TextureScalerTest, WholeByteChannelsScaleLikeTheMaskedPath)
+{
+    // Layouts whose channels are single whole bytes take a shorter path; the rest (last two)
+    // keep the masked one. Both must give the same bytes for every size change.
+    const PixelFormat formats[] = {
+        kScalerRGBA8888,
+        PixelFormat(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD()),
+        kScalerL8,
+        PixelFormat(0, 0, CD(8, CD::Luminance), CD(8, CD::Alpha), CD(), CD()),
+        PixelFormat(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha), NF::MakeIntFormat(4, 1)),
+        PixelFormat(0, 0, CD(8, CD::Alpha), CD(8, CD::Blue), CD(8, CD::Green), CD(8, CD::Red), NF::MakeIntFormat(2, 2)),
+        kScalerRGB565LE,
+        PixelFormat(0, 0, CD(16, CD::Luminance), CD(8, CD::Alpha), CD(), CD()),
+    };
+    std::mt19937 random(20);
+    for (const PixelFormat& fmt : formats)
+    {
+        for (int round = 0; round < 40; ++round)
+        {
+            const u32 sw = 1 + random() % 40, sh = 1 + random() % 40;
+            const u32 dw = round % 4 == 0 ? sw : 1 + random() % 80;
+            const u32 dh = round % 3 == 0 ? sh : 1 + random() % 80;
+            TextureInfo::DataInfo info(TextureInfo::TT_2D, fmt, (u16)sw, (u16)sh, 1, 1);
+            TextureLayerScaler scaler;
+            ASSERT_TRUE(scaler.Prepare(info, sw, sh, dw, dh));
+            std::vector<u8> src((size_t)sw * sh * scaler.GetBytesPerPixel());
+            for (u8& b : src)
+                b = (u8)random();
+            std::vector<u8> shorter((size_t)dw * dh * scaler.GetBytesPerPixel(), 0xAB);
+            std::vector<u8> masked(shorter.size(), 0xCD);
+            scaler.Rescale(src.data(), shorter.data());
+            scaler.RescaleChannelByChannel(src.data(), masked.data());
+            ASSERT_EQ(masked, shorter) << "format " << (&fmt - formats) << ", " << sw << "x" << sh << " to " << dw
+                                       << "x" << dh;
+        }
+    }
 }
 
 TEST(TextureScalerTest, ScalerSource)
