@@ -121,8 +121,14 @@ namespace SaveSystemTest
         }
         Bytes Read(const char* root, const std::string& name) const
         {
-            std::ifstream in(PathOf(root, name), std::ios::binary);
-            return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            // Read in one go: this runs thousands of times in the disk-full test.
+            std::ifstream in(PathOf(root, name), std::ios::binary | std::ios::ate);
+            if (!in)
+                return Bytes();
+            Bytes bytes(static_cast<size_t>(in.tellg()));
+            in.seekg(0);
+            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            return bytes;
         }
         bool Exists(const char* root, const std::string& name) const
         {
