@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Game/App/LauncherSaveCheck.h"
+#include "tests/Source/File/TempFolderFixture.h"
 
 namespace
 {
@@ -33,14 +34,13 @@ namespace
         {"game: end after 76 updates (exit), progress saved", nullptr},
     };
 
-    class LauncherSaveCheckFolder : public ::testing::Test
+    class LauncherSaveCheckFolder : public TempFolderTest
     {
     protected:
         void SetUp() override
         {
-            char pattern[] = "/tmp/savecheck-XXXXXX";
-            ASSERT_NE(mkdtemp(pattern), nullptr);
-            m_dir = pattern;
+            TempFolderTest::SetUp();
+            m_dir = m_folder;
             for (const char* folder : {"/cachesave", "/data/savedir/quenwick"})
                 std::filesystem::create_directories(m_dir + folder);
             for (const char* file : {"/cachesave/mainsavedata.dat", "/data/savedir/mainsavedata.dat",
@@ -48,7 +48,6 @@ namespace
                                      "/data/savedir/gamesafetyfallback.dat", "/data/savedir/quenwick/bank.json"})
                 std::ofstream(m_dir + file) << "x";
         }
-        void TearDown() override { std::filesystem::remove_all(m_dir); }
 
         std::string m_dir;
     };
