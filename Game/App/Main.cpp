@@ -83,8 +83,9 @@ namespace
                      "                         machine as a death does; log each booked result and cash-in\n"
                      "  --demo-scene           draw the 2D test scene over the title (sprites, text box, model,\n"
                      "                         fountain, tap effects and the fade corner)\n"
-                     "  --random-touches SEED[,RATE]  random taps, holds and drags over the screen, RATE gestures\n"
-                     "                         a second (default 3); the same seed gives the same touches\n"
+                     "  --random-touches SEED[,RATE]  random taps, holds, drags and back-key presses, RATE\n"
+                     "                         gestures a second of 60 frames (default 3); the same seed gives\n"
+                     "                         the same input at the same frames\n"
                      "  --check-saves          headless: start on the working directory, let the game load every\n"
                      "                         saved file, then exit 1 naming each file that did not load or was\n"
                      "                         lost, else 0 (the start-up writes into the folder: check a copy)\n");
