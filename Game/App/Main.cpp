@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,8 @@
 
 #include "Game/App/LauncherDemoScene.h"
 #include "Game/App/Game.h"
+#include "Game/App/LauncherRandomTouches.h"
+#include "Game/App/LauncherSaveCheck.h"
 #include "Game/App/LauncherSlotVisit.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/LauncherTrace.h"
@@ -79,7 +82,13 @@ namespace
                      "  --slot-visit N         once the title shows, give the run N tokens and go to the slot\n"
                      "                         machine as a death does; log each booked result and cash-in\n"
                      "  --demo-scene           draw the 2D test scene over the title (sprites, text box, model,\n"
-                     "                         fountain, tap effects and the fade corner)\n");
+                     "                         fountain, tap effects and the fade corner)\n"
+                     "  --random-touches SEED[,RATE]  random taps, holds, drags and back-key presses, RATE\n"
+                     "                         gestures a second of 60 frames (default 3); the same seed gives\n"
+                     "                         the same input at the same frames\n"
+                     "  --check-saves          headless: start on the working directory, let the game load every\n"
+                     "                         saved file, then exit 1 naming each file that did not load or was\n"
+                     "                         lost, else 0 (the start-up writes into the folder: check a copy)\n");
     }
 
     bool MakeFolders(const std::string& path)
@@ -378,6 +387,8 @@ namespace
 
     bool s_launcherTrace = false;
     bool s_launcherSlotVisit = false;
+    bool s_launcherRandomTouches = false;
+    bool s_launcherSaveCheck = false;
     // The friends' best distances given on the command line, put into the game's friends
     // list once it exists: nothing downloads friends on this platform.
     std::vector<std::pair<std::string, int>> s_friendScores;
@@ -395,6 +406,10 @@ namespace
         // A traced run logs every visit's spins and cash-ins, whichever way it reached the machine.
         if (s_launcherSlotVisit || s_launcherTrace)
             LauncherSlotVisit::Frame(frame);
+        if (s_launcherRandomTouches)
+            LauncherRandomTouches::Frame(frame);
+        if (s_launcherSaveCheck)
+            LauncherSaveCheck::Frame(frame);
     }
 
     bool ReadCount(const char* text, int& value)
@@ -500,6 +515,23 @@ int main(int argc, char** argv)
         }
         else if (arg == "--demo-scene")
             demoScene = true;
+        else if (arg == "--random-touches" && hasValue)
+        {
+            uint32_t seed = 0;
+            double rate = 0;
+            if (!LauncherRandomTouches::Parse(argv[++i], seed, rate))
+            {
+                std::fprintf(stderr, "skarvel: --random-touches wants SEED or SEED,RATE (0.1 to 60 gestures a second)\n");
+                return 2;
+            }
+            LauncherRandomTouches::Arm(seed, rate, [] { PrintUiComponent("back"); });
+            s_launcherRandomTouches = true;
+        }
+        else if (arg == "--check-saves")
+        {
+            s_launcherSaveCheck = true;
+            headless = true;
+        }
         else if (arg == "--help" || arg == "-h")
         {
             Usage(stdout);
@@ -585,7 +617,13 @@ int main(int argc, char** argv)
         }
         s_launcherTrace = true;
     }
-    if (s_launcherTrace || s_launcherSlotVisit || !s_friendScores.empty())
+    if (s_launcherSaveCheck && !LauncherSaveCheck::Begin(dir))
+    {
+        std::fprintf(stderr, "skarvel: cannot write the save check's log in %s\n", dir.c_str());
+        return 1;
+    }
+    if (s_launcherTrace || s_launcherSlotVisit || s_launcherRandomTouches || s_launcherSaveCheck ||
+        !s_friendScores.empty())
         StandIn::SetFrameObserver(&LauncherFrame);
     LauncherDemoScene::Install(demoScene);
 
@@ -598,5 +636,7 @@ int main(int argc, char** argv)
     StandIn::CatchExitSignals();
     int status = OmbrelMain(argc, const_cast<const char**>(argv));
     LauncherTrace::Close();
+    if (s_launcherSaveCheck)
+        status = LauncherSaveCheck::Finish(status);
     return status;
 }

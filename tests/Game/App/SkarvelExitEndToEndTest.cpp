@@ -139,3 +139,26 @@ TEST_F(SkarvelExitEndToEnd, ANormalExitLeavesNoComplaintBehind)
     // OpenAL's report, at its own exit, of devices left open.
     EXPECT_FALSE(ErrHas("not closed")) << m_err;
 }
+
+TEST_F(SkarvelExitEndToEnd, TheSaveCheckPassesTheGamesOwnSavesAndNamesEachDamagedOrLostFile)
+{
+    // A run ended by the platform leaves every progress file, the run's snapshot included.
+    ASSERT_EQ(RunWithScript(EXIT_START_RUN, EXIT_FRAMES), 0) << m_err;
+    ASSERT_EQ(Run("--check-saves"), 0) << m_out;
+    EXPECT_TRUE(OutHas("every one loads")) << m_out;
+    // The game's own loaders read them, the snapshot brought the run back.
+    const std::string log = SkarvelRun::ReadAll(m_dir + "/run/savecheck.log");
+    EXPECT_NE(log.find("game: the run is restored from its snapshot"), std::string::npos) << log;
+
+    // A main record cut short, a document of the online service that no longer decrypts, and
+    // a file gone from the save folder though its backup is there: each is named.
+    std::filesystem::resize_file(MainFile(), 100);
+    std::ofstream(m_dir + "/run/data/savedir/quenwick/corvixnet/skarvel/guest/bank.json") << "not a cipher text";
+    std::filesystem::remove(CoinGroupFile());
+    ASSERT_EQ(Run("--check-saves"), 1) << m_out;
+    EXPECT_TRUE(OutHas("save check: MainSaveData.dat: the save folder's copy does not load")) << m_out;
+    EXPECT_TRUE(OutHas("Guest/Bank.json: the document does not decrypt")) << m_out;
+    EXPECT_TRUE(OutHas("save check: coingroupmanagersavedata.dat: in the save cache but lost from the save folder"))
+        << m_out;
+    EXPECT_TRUE(OutHas("save check: FAILED, 3 problems")) << m_out;
+}

@@ -1,0 +1,82 @@
+// The save check's reading of a start-up's output and of the save folders.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Game/App/LauncherSaveCheck.h"
+#include "tests/Source/File/TempFolderFixture.h"
+
+namespace
+{
+    struct LogCase
+    {
+        const char* line;
+        const char* problem; // null: none
+    };
+
+    const LogCase SAVE_CHECK_LOG_CASES[] = {
+        {"game: MainSaveData.dat does not read whole; not applied", "MainSaveData.dat: the save folder's copy does not load"},
+        {"game: the backup of ShopSaveData.dat does not read whole; not applied",
+         "ShopSaveData.dat: the save cache's copy does not load"},
+        {"game: the run's snapshot does not read whole; starting at the title",
+         "GameSaveData.dat: the run's snapshot does not load"},
+        {"CorvixNet: Quenwick/CorvixNet/skarvel/Guest/Bank.json does not decrypt to a document; kept as "
+         "Quenwick/CorvixNet/skarvel/Guest/Bank.json.bad, starting empty",
+         "Quenwick/CorvixNet/skarvel/Guest/Bank.json: the document does not decrypt"},
+        {"CorvixNet: Quenwick/CorvixNet/Device.json_meta does not parse; kept as Quenwick/CorvixNet/Device.json_meta.bad, "
+         "starting empty",
+         "Quenwick/CorvixNet/Device.json_meta: the document does not parse"},
+        // What a sound start-up says.
+        {"game: saved task 2 restored, its state read back", nullptr},
+        {"game: the run is restored from its snapshot, paused", nullptr},
+        {"game: end after 76 updates (exit), progress saved", nullptr},
+    };
+
+    class LauncherSaveCheckFolder : public TempFolderTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TempFolderTest::SetUp();
+            m_dir = m_folder;
+            for (const char* folder : {"/cachesave", "/data/savedir/quenwick"})
+                std::filesystem::create_directories(m_dir + folder);
+            for (const char* file : {"/cachesave/mainsavedata.dat", "/data/savedir/mainsavedata.dat",
+                                     "/cachesave/shopsavedata.dat", "/data/savedir/shopsavedata.dat",
+                                     "/data/savedir/gamesafetyfallback.dat", "/data/savedir/quenwick/bank.json"})
+                std::ofstream(m_dir + file) << "x";
+        }
+
+        std::string m_dir;
+    };
+}
+
+TEST(LauncherSaveCheckLog, EachRefusalOfALoaderNamesItsFileAndNothingElseCounts)
+{
+    for (const LogCase& c : SAVE_CHECK_LOG_CASES)
+    {
+        const std::vector<std::string> problems = LauncherSaveCheck::ProblemsInLog(std::string("x\n") + c.line + "\ny\n");
+        if (c.problem)
+            EXPECT_EQ(problems, std::vector<std::string>{c.problem}) << c.line;
+        else
+            EXPECT_TRUE(problems.empty()) << c.line;
+    }
+}
+
+TEST_F(LauncherSaveCheckFolder, AWholeFolderHasNoProblemAndCountsItsFiles)
+{
+    int checked = 0;
+    EXPECT_TRUE(LauncherSaveCheck::ProblemsInFolder(m_dir, &checked).empty());
+    EXPECT_EQ(checked, 6);
+}
+
+TEST_F(LauncherSaveCheckFolder, AFileLostFromTheSaveFolderAndADocumentSetAsideAreNamed)
+{
+    std::filesystem::remove(m_dir + "/data/savedir/shopsavedata.dat");
+    std::ofstream(m_dir + "/data/savedir/quenwick/bank.json.bad") << "y";
+    const std::vector<std::string> expected = {"shopsavedata.dat: in the save cache but lost from the save folder",
+                                               "savedir/quenwick/bank.json: set aside as unreadable by an earlier start"};
+    EXPECT_EQ(LauncherSaveCheck::ProblemsInFolder(m_dir), expected);
+}
