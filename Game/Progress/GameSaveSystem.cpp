@@ -425,15 +425,7 @@ void GameSaveSystem::ApplyMainRecord(const GameSave& record)
     game_work.bestDistance = record.Word(GameSave::OFFSET_BEST_DISTANCE);
     game_work.totalDistance = record.Word(GameSave::OFFSET_TOTAL_DISTANCE);
     game_work.totalDistanceCopy = game_work.totalDistance;
-    Settings::AUDIO_ENABLED = record.bytes[GameSave::OFFSET_AUDIO] != 0;
-    Settings::MUSIC_ENABLED = record.bytes[GameSave::OFFSET_MUSIC] != 0;
-
-    u32 provider = record.Word(GameSave::OFFSET_PROVIDER);
-    if (provider == 0)
-        provider = Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT;
-    SetPreferredProvider(static_cast<Ombrel::SocialNetworkProviderType>(provider));
-    game_work.networkFlagC = record.bytes[GameSave::OFFSET_NETWORK_ASKED];
-    game_work.networkFlagA = record.bytes[GameSave::OFFSET_GAME_CENTER_READY];
+    ApplyPreferences(record);
 
     EnterSavedTask(record, game);
     ApplyVersions(record, game);
@@ -457,7 +449,12 @@ void GameSaveSystem::LoadPrefferedNetwork()
     GameSave record;
     if (!ReadMainRecord(record))
         return;
-    game_work.networkFlagA = record.bytes[GameSave::OFFSET_GAME_CENTER_READY];
+    ApplyPreferences(record);
+}
+
+// The sound switches, the preferred provider (none saved: the first) and the network flags.
+void GameSaveSystem::ApplyPreferences(const GameSave& record)
+{
     Settings::AUDIO_ENABLED = record.bytes[GameSave::OFFSET_AUDIO] != 0;
     Settings::MUSIC_ENABLED = record.bytes[GameSave::OFFSET_MUSIC] != 0;
     u32 provider = record.Word(GameSave::OFFSET_PROVIDER);
@@ -465,6 +462,7 @@ void GameSaveSystem::LoadPrefferedNetwork()
         provider = Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT;
     SetPreferredProvider(static_cast<Ombrel::SocialNetworkProviderType>(provider));
     game_work.networkFlagC = record.bytes[GameSave::OFFSET_NETWORK_ASKED];
+    game_work.networkFlagA = record.bytes[GameSave::OFFSET_GAME_CENTER_READY];
 }
 
 void GameSaveSystem::FillAdditionalRecord(GameSaveAdditional& record)

@@ -129,6 +129,7 @@ private:
     void LoadGameSaveData();
 
     void ApplyMainRecord(const GameSave& record);
+    static void ApplyPreferences(const GameSave& record);
     void ApplyAdditionalRecord(const GameSaveAdditional& record);
     // A snapshot that stopped part way: its level and actors go, the run is set up afresh.
     void DropHalfRestoredRun();

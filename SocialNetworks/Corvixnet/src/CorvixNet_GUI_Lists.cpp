@@ -123,19 +123,7 @@ namespace Ombrel
 
     Component* CorvixNet_GUI::MenuPageLeaving(CorvixNetDashboardPage page) const
     {
-        switch (page)
-        {
-        case PAGE_WELCOME:
-        case PAGE_LEADERBOARDS:
-        case PAGE_SETTINGS:
-        case PAGE_NEWS:
-        case PAGE_MOREGAMES:
-        case PAGE_GAMEDETAILS:
-        case PAGE_ACHIEVEMENTS:
-            return PageElement(page);
-        default:
-            return nullptr;
-        }
+        return page == PAGE_WELCOME || IsMenuPage(page) ? PageElement(page) : nullptr;
     }
 
     void CorvixNet_GUI::OpenMenuPage(CorvixNetDashboardPage target, Component* screen, bool& handled,
