@@ -1,9 +1,25 @@
 #include "Source/File/StringHash.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the name hashes read their input as little-endian words"
+#endif
+
+// The hashes read whole 16-byte groups, also past the end of the text as long as the group
+// stays inside the text's memory page (such a read cannot fault), and clear the bytes that
+// are not the text's. AddressSanitizer would take those reads for overflows.
+#if defined(__clang__) || defined(__GNUC__)
+#define OMBREL_READS_WITHIN_PAGE __attribute__((no_sanitize("address")))
+#define OMBREL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define OMBREL_READS_WITHIN_PAGE
+#define OMBREL_ALWAYS_INLINE inline
 #endif
 
 namespace
@@ -12,7 +28,6 @@ namespace
 // lookup2 (public domain) with the initial value 2053.
 const u32 kGoldenRatio = 0x9E3779B9u;
 const u32 kInitialValue = 2053u;
-const u32 kOnes = 0x01010101u;
 
 inline void Mix(u32& a, u32& b, u32& c)
 {
@@ -27,103 +42,375 @@ inline void Mix(u32& a, u32& b, u32& c)
     c -= a; c -= b; c ^= (b >> 15);
 }
 
-// The bytes are prepared four at a time. Each transform turns four input bytes
-// (little-endian word w) into k0 + (k1 << 8) + (k2 << 16) + (k3 << 24) of the
-// widened, mapped bytes.
+// The text goes through in chunks of 48 bytes (four 12-byte blocks, three groups of 16).
+// The end of a chunk may read up to kReach bytes.
+const u32 kChunk = 48;
+const u32 kReach = 64;
+const uintptr_t kPage = 4096;
+
+// True when kReach bytes from p lie in one page.
+inline bool ReachInPage(const u8* p)
+{
+    return (reinterpret_cast<uintptr_t>(p) & (kPage - 1)) <= kPage - kReach;
+}
+
+// Byte-wise mappings on the bytes of an integer (four or eight at a time); no carry crosses
+// a byte.
+template <typename T>
+constexpr T Bytes(u8 b)
+{
+    return static_cast<T>(static_cast<T>(~T(0)) / 0xFF * b);
+}
 
 // Bytes 0x41..0x5A get 0x20 added.
-inline u32 LowerWord(u32 w)
+template <typename T>
+inline T LowerBytes(T w)
 {
-    const u32 low7 = w & 0x7F7F7F7Fu;
-    const u32 aboveZ = low7 + (0x7Fu - 'Z') * kOnes;
-    const u32 fromA = low7 + (0x80u - 'A') * kOnes;
-    const u32 upper = (fromA ^ aboveZ) & ~w & 0x80808080u;
+    const T low7 = w & Bytes<T>(0x7F);
+    const T aboveZ = low7 + Bytes<T>(0x7F - 'Z');
+    const T fromA = low7 + Bytes<T>(0x80 - 'A');
+    const T upper = (fromA ^ aboveZ) & ~w & Bytes<T>(0x80);
     return w | (upper >> 2);
 }
 
-// Bytes equal to 0x5C become 0x2F.
-inline u32 SlashWord(u32 w)
+// Bit 7 of each byte of the result is set where the byte of w is zero.
+template <typename T>
+inline T ZeroByteFlags(T w)
 {
-    const u32 t = w ^ (0x5Cu * kOnes);
-    const u32 zero = ~(((t & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | t) & 0x80808080u;
-    return w ^ ((zero >> 7) * (0x5Cu ^ 0x2Fu));
+    return ~(((w & Bytes<T>(0x7F)) + Bytes<T>(0x7F)) | w) & Bytes<T>(0x80);
 }
 
-// Widening a byte x >= 0x80 as signed gives x - 0x100: byte i then subtracts
-// 1 << (8i + 8) from the sum (nothing for byte 3, modulo 2^32).
+// Bytes equal to 0x5C become 0x2F.
+template <typename T>
+inline T SlashBytes(T w)
+{
+    return w ^ ((ZeroByteFlags(static_cast<T>(w ^ Bytes<T>('\\'))) >> 7) * ('\\' ^ '/'));
+}
+
+// Widening byte x as signed gives (x ^ 0x80) - 0x80. A word is the sum of its bytes shifted
+// into place, so the whole word widens as (w ^ 0x80808080) - 0x80808080 (byte 3's borrow
+// falls off the top).
 inline u32 SignExtendWord(u32 w)
 {
-    return w - ((w & 0x00808080u) << 1);
+    return (w ^ Bytes<u32>(0x80)) - Bytes<u32>(0x80);
 }
 
-struct StringWords
+template <typename T>
+inline T Load(const u8* p)
 {
-    u32 operator()(u32 w) const { return SignExtendWord(LowerWord(w)); }
-};
-
-struct FileWords
-{
-    u32 operator()(u32 w) const { return SignExtendWord(LowerWord(SlashWord(w))); }
-};
-
-struct MemWords
-{
-    u32 operator()(u32 w) const { return w; }
-};
-
-inline u32 Load(const u8* p)
-{
-    u32 w;
-    memcpy(&w, p, 4);
+    T w;
+    memcpy(&w, p, sizeof(w));
     return w;
 }
 
-template <typename Words>
-u32 Lookup2(const u8* k, u32 length, Words words)
+#if defined(__SSE2__)
+
+struct Group
+{
+    __m128i v;
+};
+
+OMBREL_READS_WITHIN_PAGE inline Group LoadGroup(const u8* p)
+{
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
+}
+
+// As LowerBytes: shifted so that 'A' lands on -128, the letters are the 26 lowest signed
+// values.
+inline Group LowerGroup(Group g)
+{
+    const __m128i shifted = _mm_add_epi8(g.v, _mm_set1_epi8(static_cast<char>(0x80 - 'A')));
+    const __m128i letter = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    return {_mm_or_si128(g.v, _mm_and_si128(letter, _mm_set1_epi8(0x20)))};
+}
+
+inline Group SlashGroup(Group g)
+{
+    const __m128i backslash = _mm_cmpeq_epi8(g.v, _mm_set1_epi8('\\'));
+    return {_mm_xor_si128(g.v, _mm_and_si128(backslash, _mm_set1_epi8('\\' ^ '/')))};
+}
+
+// SignExtendWord on each 32-bit lane.
+inline Group SignExtendGroup(Group g)
+{
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0x80));
+    return {_mm_sub_epi32(_mm_xor_si128(g.v, top), top)};
+}
+
+template <int i>
+inline u32 Lane(Group g)
+{
+    return static_cast<u32>(_mm_cvtsi128_si32(i == 0 ? g.v : _mm_shuffle_epi32(g.v, i)));
+}
+
+const u8 kKeepMasks[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Keeps the group's first count (<= 16) bytes.
+inline Group KeepFirst(Group g, u32 count)
+{
+    return {_mm_and_si128(g.v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeepMasks + 16 - count)))};
+}
+
+// One bit per zero byte, bit i for byte i.
+inline u32 ZeroBytes(Group g)
+{
+    return static_cast<u32>(_mm_movemask_epi8(_mm_cmpeq_epi8(g.v, _mm_setzero_si128())));
+}
+
+#else // The same with four words of plain integer operations.
+
+struct Group
+{
+    u32 w[4];
+};
+
+OMBREL_READS_WITHIN_PAGE inline Group LoadGroup(const u8* p)
+{
+    Group g;
+    for (int i = 0; i < 4; ++i)
+        g.w[i] = Load<u32>(p + 4 * i);
+    return g;
+}
+
+template <u32 (*F)(u32)>
+inline Group EachWord(Group g)
+{
+    for (u32& w : g.w)
+        w = F(w);
+    return g;
+}
+
+inline Group LowerGroup(Group g) { return EachWord<LowerBytes<u32>>(g); }
+inline Group SlashGroup(Group g) { return EachWord<SlashBytes<u32>>(g); }
+inline Group SignExtendGroup(Group g) { return EachWord<SignExtendWord>(g); }
+
+template <int i>
+inline u32 Lane(Group g)
+{
+    return g.w[i];
+}
+
+inline Group KeepFirst(Group g, u32 count)
+{
+    for (u32 i = 0; i < 4; ++i)
+    {
+        if (count <= 4 * i)
+            g.w[i] = 0;
+        else if (count - 4 * i < 4)
+            g.w[i] &= (1u << (8 * (count - 4 * i))) - 1;
+    }
+    return g;
+}
+
+inline u32 ZeroBytes(Group g)
+{
+    u32 bits = 0;
+    for (u32 i = 0; i < 4; ++i)
+    {
+        const u32 flags = ZeroByteFlags(g.w[i]);
+        for (u32 byte = 0; byte < 4; ++byte)
+            bits |= ((flags >> (8 * byte + 7)) & 1u) << (4 * i + byte);
+    }
+    return bits;
+}
+
+#endif
+
+// Each mapping folds bytes one by one, then widens the words: on groups, and on eight and
+// four bytes in integers.
+struct StringBytes
+{
+    static Group Fold(Group g) { return LowerGroup(g); }
+    static Group Widen(Group g) { return SignExtendGroup(g); }
+    template <typename T>
+    static T Fold(T w) { return LowerBytes(w); }
+    static u32 Widen(u32 w) { return SignExtendWord(w); }
+};
+
+struct FileBytes
+{
+    static Group Fold(Group g) { return LowerGroup(SlashGroup(g)); }
+    static Group Widen(Group g) { return SignExtendGroup(g); }
+    template <typename T>
+    static T Fold(T w) { return LowerBytes(SlashBytes(w)); }
+    static u32 Widen(u32 w) { return SignExtendWord(w); }
+};
+
+struct MemBytes
+{
+    static Group Fold(Group g) { return g; }
+    static Group Widen(Group g) { return g; }
+    template <typename T>
+    static T Fold(T w) { return w; }
+    static u32 Widen(u32 w) { return w; }
+};
+
+struct Chunk
+{
+    Group g[3];
+};
+
+inline Chunk LoadChunk(const u8* p)
+{
+    return {{LoadGroup(p), LoadGroup(p + 16), LoadGroup(p + 32)}};
+}
+
+// Word j (0..11) of a chunk.
+template <int j>
+inline u32 Word(const Chunk& chunk)
+{
+    return Lane<j % 4>(chunk.g[j / 4]);
+}
+
+struct State
 {
     u32 a = kGoldenRatio;
     u32 b = kGoldenRatio;
     u32 c = kInitialValue;
-    u32 len = length;
 
-    while (len >= 12)
+    template <typename Bytes>
+    OMBREL_ALWAYS_INLINE void Block(u32 w0, u32 w1, u32 w2)
     {
-        a += words(Load(k));
-        b += words(Load(k + 4));
-        c += words(Load(k + 8));
+        a += Bytes::Widen(w0);
+        b += Bytes::Widen(w1);
+        c += Bytes::Widen(w2);
         Mix(a, b, c);
-        k += 12;
-        len -= 12;
     }
 
-    c += length;
-    // The rest as zero-padded words (zero bytes add nothing); its last word goes into c
-    // one byte up, above the length.
-    u32 w0 = 0;
-    u32 w1 = 0;
-    u32 w2 = 0;
-    switch (len)
+    // The 48 bytes of a chunk as four blocks, mapped a group at a time.
+    template <typename Bytes>
+    OMBREL_ALWAYS_INLINE void WholeChunk(const Chunk& chunk)
     {
-    case 11: w2 |= static_cast<u32>(k[10]) << 16; // fall through
-    case 10: w2 |= static_cast<u32>(k[9]) << 8;   // fall through
-    case 9:  w2 |= k[8];                          // fall through
-    case 8:  w1 = Load(k + 4); w0 = Load(k);
-             break;
-    case 7:  w1 |= static_cast<u32>(k[6]) << 16;  // fall through
-    case 6:  w1 |= static_cast<u32>(k[5]) << 8;   // fall through
-    case 5:  w1 |= k[4];                          // fall through
-    case 4:  w0 = Load(k);
-             break;
-    case 3:  w0 |= static_cast<u32>(k[2]) << 16;  // fall through
-    case 2:  w0 |= static_cast<u32>(k[1]) << 8;   // fall through
-    case 1:  w0 |= k[0];                          // fall through
-    default: break;
+        const Chunk words = {{Bytes::Fold(chunk.g[0]), Bytes::Fold(chunk.g[1]), Bytes::Fold(chunk.g[2])}};
+        Block<Bytes>(Word<0>(words), Word<1>(words), Word<2>(words));
+        Block<Bytes>(Word<3>(words), Word<4>(words), Word<5>(words));
+        Block<Bytes>(Word<6>(words), Word<7>(words), Word<8>(words));
+        Block<Bytes>(Word<9>(words), Word<10>(words), Word<11>(words));
     }
-    a += words(w0);
-    b += words(w1);
-    c += words(w2) << 8;
-    Mix(a, b, c);
-    return c;
+
+    // Block i of the text at p, read and mapped as integers: the shortest way from memory
+    // into the mix, which is what a short text waits on.
+    template <typename Bytes, int i>
+    OMBREL_ALWAYS_INLINE void BlockAt(const u8* p)
+    {
+        const uint64_t w01 = Bytes::Fold(Load<uint64_t>(p + 12 * i));
+        const u32 w2 = Bytes::Fold(Load<u32>(p + 12 * i + 8));
+        Block<Bytes>(static_cast<u32>(w01), static_cast<u32>(w01 >> 32), w2);
+    }
+
+    // The given number of whole blocks of the text at p, then the rest (count - 12 * blocks
+    // bytes) as zero-padded words, its last word into c one byte up, above the length. The
+    // whole blocks come from the chunk's groups when a chunk is given.
+    template <typename Bytes, int blocks>
+    OMBREL_ALWAYS_INLINE u32 Last(const u8* p, const Chunk* chunk, u32 count, u32 length)
+    {
+        if (chunk != nullptr)
+        {
+            const Chunk words = {{Bytes::Fold(chunk->g[0]), Bytes::Fold(chunk->g[1]), Bytes::Fold(chunk->g[2])}};
+            if constexpr (blocks > 0)
+                Block<Bytes>(Word<0>(words), Word<1>(words), Word<2>(words));
+            if constexpr (blocks > 1)
+                Block<Bytes>(Word<3>(words), Word<4>(words), Word<5>(words));
+            if constexpr (blocks > 2)
+                Block<Bytes>(Word<6>(words), Word<7>(words), Word<8>(words));
+        }
+        else
+        {
+            if constexpr (blocks > 0)
+                BlockAt<Bytes, 0>(p);
+            if constexpr (blocks > 1)
+                BlockAt<Bytes, 1>(p);
+            if constexpr (blocks > 2)
+                BlockAt<Bytes, 2>(p);
+        }
+        const Group rest = Bytes::Widen(KeepFirst(Bytes::Fold(LoadGroup(p + 12 * blocks)), count - 12 * blocks));
+        a += Lane<0>(rest);
+        b += Lane<1>(rest);
+        c += length + (Lane<2>(rest) << 8);
+        Mix(a, b, c);
+        return c;
+    }
+
+    // The last count (< kChunk) bytes of the text, the first ones at p, with kReach bytes
+    // readable from p, and the text's whole length; chunk holds the bytes at p if given.
+    template <typename Bytes>
+    OMBREL_ALWAYS_INLINE u32 Finish(const u8* p, const Chunk* chunk, u32 count, u32 length)
+    {
+        switch (count / 12)
+        {
+        case 0: return Last<Bytes, 0>(p, chunk, count, length);
+        case 1: return Last<Bytes, 1>(p, chunk, count, length);
+        case 2: return Last<Bytes, 2>(p, chunk, count, length);
+        default: return Last<Bytes, 3>(p, chunk, count, length);
+        }
+    }
+
+    // As Finish, reading kReach bytes from p when they lie in the page of p's first byte,
+    // else copying the count bytes. With no byte to read, p may lie past the end of all
+    // readable memory.
+    template <typename Bytes>
+    OMBREL_ALWAYS_INLINE u32 FinishAt(const u8* p, u32 count, u32 length)
+    {
+        if (count != 0 && ReachInPage(p))
+            return Finish<Bytes>(p, nullptr, count, length);
+        u8 bytes[kReach] = {};
+        if (count != 0)
+            memcpy(bytes, p, count);
+        return Finish<Bytes>(bytes, nullptr, count, length);
+    }
+};
+
+template <typename Bytes>
+u32 HashBytes(const u8* k, u32 length)
+{
+    State state;
+    u32 left = length;
+    for (; left >= kChunk; left -= kChunk, k += kChunk)
+        state.WholeChunk<Bytes>(LoadChunk(k));
+    return state.FinishAt<Bytes>(k, left, length);
+}
+
+// One pass over a zero-terminated text: each chunk is checked for the terminator as it is
+// hashed, so the length is known only at the end, where the hash first needs it.
+template <typename Bytes>
+u32 HashZeroTerminated(const u8* k)
+{
+    State state;
+    u32 length = 0;
+    for (;; k += kChunk, length += kChunk)
+    {
+        if (ReachInPage(k))
+        {
+            const Chunk chunk = LoadChunk(k);
+            const uint64_t zeros = ZeroBytes(chunk.g[0]) | (ZeroBytes(chunk.g[1]) << 16) |
+                                   (static_cast<uint64_t>(ZeroBytes(chunk.g[2])) << 32);
+            if (zeros == 0)
+            {
+                state.WholeChunk<Bytes>(chunk);
+                continue;
+            }
+            const u32 count = static_cast<u32>(__builtin_ctzll(zeros));
+            return state.Finish<Bytes>(k, &chunk, count, length + count);
+        }
+        // Near the end of a page, only the text's own bytes are read.
+        u32 count = 0;
+        while (count < kChunk && k[count] != 0)
+            ++count;
+        if (count == kChunk)
+        {
+            state.WholeChunk<Bytes>(LoadChunk(k));
+            continue;
+        }
+        return state.FinishAt<Bytes>(k, count, length + count);
+    }
+}
+
+const u8 kEmpty[1] = {0};
+
+const u8* OrEmpty(const void* p)
+{
+    return p != nullptr ? static_cast<const u8*>(p) : kEmpty;
 }
 
 } // namespace
@@ -132,15 +419,13 @@ u32 StringHash(const char* string, int stringLen)
 {
     // A null text or a negative length hashes as the empty text.
     if (string == nullptr || stringLen < 0)
-        stringLen = 0;
-    return Lookup2(reinterpret_cast<const u8*>(string), static_cast<u32>(stringLen), StringWords());
+        return HashBytes<StringBytes>(kEmpty, 0);
+    return HashBytes<StringBytes>(OrEmpty(string), static_cast<u32>(stringLen));
 }
 
 u32 StringHash(const char* string)
 {
-    if (string == nullptr)
-        return StringHash(string, 0);
-    return StringHash(string, static_cast<int>(strlen(string)));
+    return HashZeroTerminated<StringBytes>(OrEmpty(string));
 }
 
 char dsstofile(char c)
@@ -154,13 +439,12 @@ char dsstofile(char c)
 
 u32 FileStringHash(const char* k)
 {
-    const u32 length = k != nullptr ? static_cast<u32>(strlen(k)) : 0u;
-    return Lookup2(reinterpret_cast<const u8*>(k), length, FileWords());
+    return HashZeroTerminated<FileBytes>(OrEmpty(k));
 }
 
 u32 MemHash(const void* data, u32 length)
 {
     if (data == nullptr)
         length = 0;
-    return Lookup2(static_cast<const u8*>(data), length, MemWords());
+    return HashBytes<MemBytes>(OrEmpty(data), length);
 }
