@@ -137,6 +137,11 @@ inline Group SignExtendGroup(Group g)
     return {_mm_sub_epi32(_mm_xor_si128(g.v, top), top)};
 }
 
+inline void StoreGroup(u8* p, Group g)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), g.v);
+}
+
 template <int i>
 inline u32 Lane(Group g)
 {
@@ -184,6 +189,11 @@ inline Group EachWord(Group g)
 inline Group LowerGroup(Group g) { return EachWord<LowerBytes<u32>>(g); }
 inline Group SlashGroup(Group g) { return EachWord<SlashBytes<u32>>(g); }
 inline Group SignExtendGroup(Group g) { return EachWord<SignExtendWord>(g); }
+
+inline void StoreGroup(u8* p, Group g)
+{
+    memcpy(p, g.w, sizeof(g.w));
+}
 
 template <int i>
 inline u32 Lane(Group g)
@@ -346,18 +356,23 @@ struct State
         }
     }
 
-    // As Finish, reading kReach bytes from p when they lie in the page of p's first byte,
-    // else copying the count bytes. With no byte to read, p may lie past the end of all
-    // readable memory.
+    // As Finish, reading kReach bytes from p when they lie in the page of p's first byte.
+    // Else the kReach bytes that end with the text's last byte are readable (they begin in
+    // p's page, and their last page holds that byte) and are moved in front of zeros. With
+    // no byte to read, p may lie past the end of all readable memory.
     template <typename Bytes>
     OMBREL_ALWAYS_INLINE u32 FinishAt(const u8* p, u32 count, u32 length)
     {
         if (count != 0 && ReachInPage(p))
             return Finish<Bytes>(p, nullptr, count, length);
-        u8 bytes[kReach] = {};
+        u8 bytes[2 * kReach] = {};
         if (count != 0)
-            memcpy(bytes, p, count);
-        return Finish<Bytes>(bytes, nullptr, count, length);
+        {
+            const u8* from = p + count - kReach;
+            for (u32 i = 0; i < kReach; i += 16)
+                StoreGroup(bytes + i, LoadGroup(from + i));
+        }
+        return Finish<Bytes>(bytes + kReach - count, nullptr, count, length);
     }
 };
 
