@@ -135,6 +135,26 @@ void BM_Ratio_StringHash4K_vs_StdHash(benchmark::State& state)
 }
 BENCHMARK(BM_Ratio_StringHash4K_vs_StdHash)->UseManualTime();
 
+// The same mixing with no byte mapping: how fast two mixes of 16 bytes can go.
+void BM_Ratio_MemHash16_vs_StdHash(benchmark::State& state)
+{
+    const std::vector<std::string> names = MakeNames(256, 16, 1);
+    std::hash<std::string_view> hasher;
+    u32 sink = 0;
+    BenchInterleaved::Run(
+        state, 256.0 / 1e6, "Mnames/s", "std_hash",
+        [&] {
+            for (const std::string& name : names)
+                sink += MemHash(name.data(), 16);
+        },
+        [&] {
+            for (const std::string& name : names)
+                sink += static_cast<u32>(hasher(std::string_view(name)));
+        });
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_Ratio_MemHash16_vs_StdHash)->UseManualTime();
+
 // A 16-byte path, zero-terminated, against StringHash given the length.
 void BM_Ratio_FileStringHash16_vs_StringHash(benchmark::State& state)
 {

@@ -29,7 +29,7 @@ namespace
 const u32 kGoldenRatio = 0x9E3779B9u;
 const u32 kInitialValue = 2053u;
 
-inline void Mix(u32& a, u32& b, u32& c)
+OMBREL_ALWAYS_INLINE void Mix(u32& a, u32& b, u32& c)
 {
     a -= b; a -= c; a ^= (c >> 13);
     b -= c; b -= a; b ^= (a << 8);
@@ -377,7 +377,7 @@ struct State
 };
 
 template <typename Bytes>
-u32 HashBytes(const u8* k, u32 length)
+__attribute__((noinline)) u32 HashLongBytes(const u8* k, u32 length)
 {
     State state;
     u32 left = length;
@@ -386,10 +386,20 @@ u32 HashBytes(const u8* k, u32 length)
     return state.FinishAt<Bytes>(k, left, length);
 }
 
+// Short texts (most names) take a path of their own, which keeps few values at hand.
+template <typename Bytes>
+u32 HashBytes(const u8* k, u32 length)
+{
+    if (length >= kChunk)
+        return HashLongBytes<Bytes>(k, length);
+    State state;
+    return state.FinishAt<Bytes>(k, length, length);
+}
+
 // One pass over a zero-terminated text: each chunk is checked for the terminator as it is
 // hashed, so the length is known only at the end, where the hash first needs it.
 template <typename Bytes>
-u32 HashZeroTerminated(const u8* k)
+__attribute__((noinline)) u32 HashLongZeroTerminated(const u8* k)
 {
     State state;
     u32 length = 0;
@@ -419,6 +429,26 @@ u32 HashZeroTerminated(const u8* k)
         }
         return state.FinishAt<Bytes>(k, count, length + count);
     }
+}
+
+// A text that ends in its first chunk takes a path of its own, which keeps few values at
+// hand.
+template <typename Bytes>
+u32 HashZeroTerminated(const u8* k)
+{
+    if (ReachInPage(k))
+    {
+        const Chunk chunk = LoadChunk(k);
+        const uint64_t zeros = ZeroBytes(chunk.g[0]) | (ZeroBytes(chunk.g[1]) << 16) |
+                               (static_cast<uint64_t>(ZeroBytes(chunk.g[2])) << 32);
+        if (zeros != 0)
+        {
+            const u32 count = static_cast<u32>(__builtin_ctzll(zeros));
+            State state;
+            return state.Finish<Bytes>(k, &chunk, count, count);
+        }
+    }
+    return HashLongZeroTerminated<Bytes>(k);
 }
 
 const u8 kEmpty[1] = {0};
