@@ -17,9 +17,11 @@
 #if defined(__clang__) || defined(__GNUC__)
 #define OMBREL_READS_WITHIN_PAGE __attribute__((no_sanitize("address")))
 #define OMBREL_ALWAYS_INLINE inline __attribute__((always_inline))
+#define OMBREL_NOINLINE __attribute__((noinline))
 #else
 #define OMBREL_READS_WITHIN_PAGE
 #define OMBREL_ALWAYS_INLINE inline
+#define OMBREL_NOINLINE
 #endif
 
 namespace
@@ -54,47 +56,6 @@ inline bool ReachInPage(const u8* p)
     return (reinterpret_cast<uintptr_t>(p) & (kPage - 1)) <= kPage - kReach;
 }
 
-// Byte-wise mappings on the bytes of an integer (four or eight at a time); no carry crosses
-// a byte.
-template <typename T>
-constexpr T Bytes(u8 b)
-{
-    return static_cast<T>(static_cast<T>(~T(0)) / 0xFF * b);
-}
-
-// Bytes 0x41..0x5A get 0x20 added.
-template <typename T>
-inline T LowerBytes(T w)
-{
-    const T low7 = w & Bytes<T>(0x7F);
-    const T aboveZ = low7 + Bytes<T>(0x7F - 'Z');
-    const T fromA = low7 + Bytes<T>(0x80 - 'A');
-    const T upper = (fromA ^ aboveZ) & ~w & Bytes<T>(0x80);
-    return w | (upper >> 2);
-}
-
-// Bit 7 of each byte of the result is set where the byte of w is zero.
-template <typename T>
-inline T ZeroByteFlags(T w)
-{
-    return ~(((w & Bytes<T>(0x7F)) + Bytes<T>(0x7F)) | w) & Bytes<T>(0x80);
-}
-
-// Bytes equal to 0x5C become 0x2F.
-template <typename T>
-inline T SlashBytes(T w)
-{
-    return w ^ ((ZeroByteFlags(static_cast<T>(w ^ Bytes<T>('\\'))) >> 7) * ('\\' ^ '/'));
-}
-
-// Widening byte x as signed gives (x ^ 0x80) - 0x80. A word is the sum of its bytes shifted
-// into place, so the whole word widens as (w ^ 0x80808080) - 0x80808080 (byte 3's borrow
-// falls off the top).
-inline u32 SignExtendWord(u32 w)
-{
-    return (w ^ Bytes<u32>(0x80)) - Bytes<u32>(0x80);
-}
-
 template <typename T>
 inline T Load(const u8* p)
 {
@@ -103,6 +64,9 @@ inline T Load(const u8* p)
     return w;
 }
 
+// A group is 16 bytes as four little-endian 32-bit words. The mappings turn the four bytes
+// of a word into k0 + (k1 << 8) + (k2 << 16) + (k3 << 24) of the mapped bytes k, widened as
+// the hash takes them; a zero byte stays zero, so bytes cleared past the end add nothing.
 #if defined(__SSE2__)
 
 struct Group
@@ -115,8 +79,8 @@ OMBREL_READS_WITHIN_PAGE inline Group LoadGroup(const u8* p)
     return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
 }
 
-// As LowerBytes: shifted so that 'A' lands on -128, the letters are the 26 lowest signed
-// values.
+// Bytes 0x41..0x5A get 0x20 added: shifted so that 'A' lands on -128, the letters are the
+// 26 lowest signed values.
 inline Group LowerGroup(Group g)
 {
     const __m128i shifted = _mm_add_epi8(g.v, _mm_set1_epi8(static_cast<char>(0x80 - 'A')));
@@ -124,13 +88,16 @@ inline Group LowerGroup(Group g)
     return {_mm_or_si128(g.v, _mm_and_si128(letter, _mm_set1_epi8(0x20)))};
 }
 
+// Bytes equal to 0x5C become 0x2F.
 inline Group SlashGroup(Group g)
 {
     const __m128i backslash = _mm_cmpeq_epi8(g.v, _mm_set1_epi8('\\'));
     return {_mm_xor_si128(g.v, _mm_and_si128(backslash, _mm_set1_epi8('\\' ^ '/')))};
 }
 
-// SignExtendWord on each 32-bit lane.
+// Widening byte x as signed gives (x ^ 0x80) - 0x80. A lane is the sum of its bytes shifted
+// into place, so the whole lane widens as (w ^ 0x80808080) - 0x80808080 (byte 3's borrow
+// falls off the top).
 inline Group SignExtendGroup(Group g)
 {
     const __m128i top = _mm_set1_epi8(static_cast<char>(0x80));
@@ -165,6 +132,39 @@ inline u32 ZeroBytes(Group g)
 
 #else // The same with four words of plain integer operations.
 
+// Bytes taken four at a time in a word; no carry crosses a byte.
+const u32 kOnes = 0x01010101u;
+
+// Bytes 0x41..0x5A get 0x20 added.
+inline u32 LowerWord(u32 w)
+{
+    const u32 low7 = w & 0x7F7F7F7Fu;
+    const u32 aboveZ = low7 + (0x7Fu - 'Z') * kOnes;
+    const u32 fromA = low7 + (0x80u - 'A') * kOnes;
+    const u32 upper = (fromA ^ aboveZ) & ~w & 0x80808080u;
+    return w | (upper >> 2);
+}
+
+// Bit 7 of each byte of the result is set where the byte of w is zero.
+inline u32 ZeroByteFlags(u32 w)
+{
+    return ~(((w & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | w) & 0x80808080u;
+}
+
+// Bytes equal to 0x5C become 0x2F.
+inline u32 SlashWord(u32 w)
+{
+    return w ^ ((ZeroByteFlags(w ^ (0x5Cu * kOnes)) >> 7) * (0x5Cu ^ 0x2Fu));
+}
+
+// Widening byte x as signed gives (x ^ 0x80) - 0x80. A word is the sum of its bytes shifted
+// into place, so the whole word widens as (w ^ 0x80808080) - 0x80808080 (byte 3's borrow
+// falls off the top).
+inline u32 SignExtendWord(u32 w)
+{
+    return (w ^ 0x80808080u) - 0x80808080u;
+}
+
 struct Group
 {
     u32 w[4];
@@ -186,8 +186,8 @@ inline Group EachWord(Group g)
     return g;
 }
 
-inline Group LowerGroup(Group g) { return EachWord<LowerBytes<u32>>(g); }
-inline Group SlashGroup(Group g) { return EachWord<SlashBytes<u32>>(g); }
+inline Group LowerGroup(Group g) { return EachWord<LowerWord>(g); }
+inline Group SlashGroup(Group g) { return EachWord<SlashWord>(g); }
 inline Group SignExtendGroup(Group g) { return EachWord<SignExtendWord>(g); }
 
 inline void StoreGroup(u8* p, Group g)
@@ -227,33 +227,26 @@ inline u32 ZeroBytes(Group g)
 
 #endif
 
-// Each mapping folds bytes one by one, then widens the words: on groups, and on eight and
-// four bytes in integers.
+// Each mapping folds bytes one by one, then widens the words.
 struct StringBytes
 {
+    static const bool kMaps = true;
     static Group Fold(Group g) { return LowerGroup(g); }
     static Group Widen(Group g) { return SignExtendGroup(g); }
-    template <typename T>
-    static T Fold(T w) { return LowerBytes(w); }
-    static u32 Widen(u32 w) { return SignExtendWord(w); }
 };
 
 struct FileBytes
 {
+    static const bool kMaps = true;
     static Group Fold(Group g) { return LowerGroup(SlashGroup(g)); }
     static Group Widen(Group g) { return SignExtendGroup(g); }
-    template <typename T>
-    static T Fold(T w) { return LowerBytes(SlashBytes(w)); }
-    static u32 Widen(u32 w) { return SignExtendWord(w); }
 };
 
 struct MemBytes
 {
+    static const bool kMaps = false;
     static Group Fold(Group g) { return g; }
     static Group Widen(Group g) { return g; }
-    template <typename T>
-    static T Fold(T w) { return w; }
-    static u32 Widen(u32 w) { return w; }
 };
 
 struct Chunk
@@ -264,6 +257,20 @@ struct Chunk
 inline Chunk LoadChunk(const u8* p)
 {
     return {{LoadGroup(p), LoadGroup(p + 16), LoadGroup(p + 32)}};
+}
+
+// One bit per zero byte of the chunk, bit i for byte i.
+inline uint64_t ZeroBytes(const Chunk& chunk)
+{
+    return ZeroBytes(chunk.g[0]) | (ZeroBytes(chunk.g[1]) << 16) |
+           (static_cast<uint64_t>(ZeroBytes(chunk.g[2])) << 32);
+}
+
+template <typename Bytes>
+inline Chunk MapChunk(const Chunk& chunk)
+{
+    return {{Bytes::Widen(Bytes::Fold(chunk.g[0])), Bytes::Widen(Bytes::Fold(chunk.g[1])),
+             Bytes::Widen(Bytes::Fold(chunk.g[2]))}};
 }
 
 // Word j (0..11) of a chunk.
@@ -279,34 +286,43 @@ struct State
     u32 b = kGoldenRatio;
     u32 c = kInitialValue;
 
-    template <typename Bytes>
     OMBREL_ALWAYS_INLINE void Block(u32 w0, u32 w1, u32 w2)
     {
-        a += Bytes::Widen(w0);
-        b += Bytes::Widen(w1);
-        c += Bytes::Widen(w2);
+        a += w0;
+        b += w1;
+        c += w2;
         Mix(a, b, c);
     }
 
-    // The 48 bytes of a chunk as four blocks, mapped a group at a time.
-    template <typename Bytes>
-    OMBREL_ALWAYS_INLINE void WholeChunk(const Chunk& chunk)
+    // The first given number of blocks of a mapped chunk.
+    template <int blocks>
+    OMBREL_ALWAYS_INLINE void Blocks(const Chunk& words)
     {
-        const Chunk words = {{Bytes::Fold(chunk.g[0]), Bytes::Fold(chunk.g[1]), Bytes::Fold(chunk.g[2])}};
-        Block<Bytes>(Word<0>(words), Word<1>(words), Word<2>(words));
-        Block<Bytes>(Word<3>(words), Word<4>(words), Word<5>(words));
-        Block<Bytes>(Word<6>(words), Word<7>(words), Word<8>(words));
-        Block<Bytes>(Word<9>(words), Word<10>(words), Word<11>(words));
+        if constexpr (blocks > 0)
+            Block(Word<0>(words), Word<1>(words), Word<2>(words));
+        if constexpr (blocks > 1)
+            Block(Word<3>(words), Word<4>(words), Word<5>(words));
+        if constexpr (blocks > 2)
+            Block(Word<6>(words), Word<7>(words), Word<8>(words));
+        if constexpr (blocks > 3)
+            Block(Word<9>(words), Word<10>(words), Word<11>(words));
     }
 
-    // Block i of the text at p, read and mapped as integers: the shortest way from memory
-    // into the mix, which is what a short text waits on.
+    // Block i of the text at p. Bytes that need mapping go through a group, which keeps
+    // the integer units free for the mix; raw bytes are read as integers.
     template <typename Bytes, int i>
     OMBREL_ALWAYS_INLINE void BlockAt(const u8* p)
     {
-        const uint64_t w01 = Bytes::Fold(Load<uint64_t>(p + 12 * i));
-        const u32 w2 = Bytes::Fold(Load<u32>(p + 12 * i + 8));
-        Block<Bytes>(static_cast<u32>(w01), static_cast<u32>(w01 >> 32), w2);
+        if constexpr (Bytes::kMaps)
+        {
+            const Group words = Bytes::Widen(Bytes::Fold(LoadGroup(p + 12 * i)));
+            Block(Lane<0>(words), Lane<1>(words), Lane<2>(words));
+        }
+        else
+        {
+            const uint64_t w01 = Load<uint64_t>(p + 12 * i);
+            Block(static_cast<u32>(w01), static_cast<u32>(w01 >> 32), Load<u32>(p + 12 * i + 8));
+        }
     }
 
     // The given number of whole blocks of the text at p, then the rest (count - 12 * blocks
@@ -317,13 +333,7 @@ struct State
     {
         if (chunk != nullptr)
         {
-            const Chunk words = {{Bytes::Fold(chunk->g[0]), Bytes::Fold(chunk->g[1]), Bytes::Fold(chunk->g[2])}};
-            if constexpr (blocks > 0)
-                Block<Bytes>(Word<0>(words), Word<1>(words), Word<2>(words));
-            if constexpr (blocks > 1)
-                Block<Bytes>(Word<3>(words), Word<4>(words), Word<5>(words));
-            if constexpr (blocks > 2)
-                Block<Bytes>(Word<6>(words), Word<7>(words), Word<8>(words));
+            Blocks<blocks>(MapChunk<Bytes>(*chunk));
         }
         else
         {
@@ -377,12 +387,12 @@ struct State
 };
 
 template <typename Bytes>
-__attribute__((noinline)) u32 HashLongBytes(const u8* k, u32 length)
+OMBREL_NOINLINE u32 HashLongBytes(const u8* k, u32 length)
 {
     State state;
     u32 left = length;
     for (; left >= kChunk; left -= kChunk, k += kChunk)
-        state.WholeChunk<Bytes>(LoadChunk(k));
+        state.Blocks<4>(MapChunk<Bytes>(LoadChunk(k)));
     return state.FinishAt<Bytes>(k, left, length);
 }
 
@@ -399,7 +409,7 @@ u32 HashBytes(const u8* k, u32 length)
 // One pass over a zero-terminated text: each chunk is checked for the terminator as it is
 // hashed, so the length is known only at the end, where the hash first needs it.
 template <typename Bytes>
-__attribute__((noinline)) u32 HashLongZeroTerminated(const u8* k)
+OMBREL_NOINLINE u32 HashLongZeroTerminated(const u8* k)
 {
     State state;
     u32 length = 0;
@@ -408,11 +418,10 @@ __attribute__((noinline)) u32 HashLongZeroTerminated(const u8* k)
         if (ReachInPage(k))
         {
             const Chunk chunk = LoadChunk(k);
-            const uint64_t zeros = ZeroBytes(chunk.g[0]) | (ZeroBytes(chunk.g[1]) << 16) |
-                                   (static_cast<uint64_t>(ZeroBytes(chunk.g[2])) << 32);
+            const uint64_t zeros = ZeroBytes(chunk);
             if (zeros == 0)
             {
-                state.WholeChunk<Bytes>(chunk);
+                state.Blocks<4>(MapChunk<Bytes>(chunk));
                 continue;
             }
             const u32 count = static_cast<u32>(__builtin_ctzll(zeros));
@@ -424,7 +433,7 @@ __attribute__((noinline)) u32 HashLongZeroTerminated(const u8* k)
             ++count;
         if (count == kChunk)
         {
-            state.WholeChunk<Bytes>(LoadChunk(k));
+            state.Blocks<4>(MapChunk<Bytes>(LoadChunk(k)));
             continue;
         }
         return state.FinishAt<Bytes>(k, count, length + count);
@@ -439,8 +448,7 @@ u32 HashZeroTerminated(const u8* k)
     if (ReachInPage(k))
     {
         const Chunk chunk = LoadChunk(k);
-        const uint64_t zeros = ZeroBytes(chunk.g[0]) | (ZeroBytes(chunk.g[1]) << 16) |
-                               (static_cast<uint64_t>(ZeroBytes(chunk.g[2])) << 32);
+        const uint64_t zeros = ZeroBytes(chunk);
         if (zeros != 0)
         {
             const u32 count = static_cast<u32>(__builtin_ctzll(zeros));
