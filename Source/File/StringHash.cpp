@@ -45,15 +45,15 @@ OMBREL_ALWAYS_INLINE void Mix(u32& a, u32& b, u32& c)
 }
 
 // The text goes through in chunks of 48 bytes (four 12-byte blocks, three groups of 16).
-// The end of a chunk may read up to kReach bytes.
-const u32 kChunk = 48;
-const u32 kReach = 64;
-const uintptr_t kPage = 4096;
+// The end of a chunk may read up to kReachBytes.
+const u32 kChunkBytes = 48;
+const u32 kReachBytes = 64;
+const uintptr_t kPageBytes = 4096;
 
-// True when kReach bytes from p lie in one page.
+// True when the kReachBytes from p lie in one page.
 inline bool ReachInPage(const u8* p)
 {
-    return (reinterpret_cast<uintptr_t>(p) & (kPage - 1)) <= kPage - kReach;
+    return (reinterpret_cast<uintptr_t>(p) & (kPageBytes - 1)) <= kPageBytes - kReachBytes;
 }
 
 template <typename T>
@@ -69,19 +69,19 @@ inline T Load(const u8* p)
 // the hash takes them; a zero byte stays zero, so bytes cleared past the end add nothing.
 #if defined(__SSE2__)
 
-struct Group
+struct ByteGroup
 {
     __m128i v;
 };
 
-OMBREL_READS_WITHIN_PAGE inline Group LoadGroup(const u8* p)
+OMBREL_READS_WITHIN_PAGE inline ByteGroup LoadGroup(const u8* p)
 {
     return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
 }
 
 // Bytes 0x41..0x5A get 0x20 added: shifted so that 'A' lands on -128, the letters are the
 // 26 lowest signed values.
-inline Group LowerGroup(Group g)
+inline ByteGroup LowerGroup(ByteGroup g)
 {
     const __m128i shifted = _mm_add_epi8(g.v, _mm_set1_epi8(static_cast<char>(0x80 - 'A')));
     const __m128i letter = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 26)));
@@ -89,7 +89,7 @@ inline Group LowerGroup(Group g)
 }
 
 // Bytes equal to 0x5C become 0x2F.
-inline Group SlashGroup(Group g)
+inline ByteGroup SlashGroup(ByteGroup g)
 {
     const __m128i backslash = _mm_cmpeq_epi8(g.v, _mm_set1_epi8('\\'));
     return {_mm_xor_si128(g.v, _mm_and_si128(backslash, _mm_set1_epi8('\\' ^ '/')))};
@@ -98,19 +98,19 @@ inline Group SlashGroup(Group g)
 // Widening byte x as signed gives (x ^ 0x80) - 0x80. A lane is the sum of its bytes shifted
 // into place, so the whole lane widens as (w ^ 0x80808080) - 0x80808080 (byte 3's borrow
 // falls off the top).
-inline Group SignExtendGroup(Group g)
+inline ByteGroup SignExtendGroup(ByteGroup g)
 {
     const __m128i top = _mm_set1_epi8(static_cast<char>(0x80));
     return {_mm_sub_epi32(_mm_xor_si128(g.v, top), top)};
 }
 
-inline void StoreGroup(u8* p, Group g)
+inline void StoreGroup(u8* p, ByteGroup g)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), g.v);
 }
 
 template <int i>
-inline u32 Lane(Group g)
+inline u32 GroupLane(ByteGroup g)
 {
     return static_cast<u32>(_mm_cvtsi128_si32(i == 0 ? g.v : _mm_shuffle_epi32(g.v, i)));
 }
@@ -119,13 +119,13 @@ const u8 kKeepMasks[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // Keeps the group's first count (<= 16) bytes.
-inline Group KeepFirst(Group g, u32 count)
+inline ByteGroup KeepFirst(ByteGroup g, u32 count)
 {
     return {_mm_and_si128(g.v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeepMasks + 16 - count)))};
 }
 
 // One bit per zero byte, bit i for byte i.
-inline u32 ZeroBytes(Group g)
+inline u32 ZeroBytes(ByteGroup g)
 {
     return static_cast<u32>(_mm_movemask_epi8(_mm_cmpeq_epi8(g.v, _mm_setzero_si128())));
 }
@@ -165,43 +165,43 @@ inline u32 SignExtendWord(u32 w)
     return (w ^ 0x80808080u) - 0x80808080u;
 }
 
-struct Group
+struct ByteGroup
 {
     u32 w[4];
 };
 
-OMBREL_READS_WITHIN_PAGE inline Group LoadGroup(const u8* p)
+OMBREL_READS_WITHIN_PAGE inline ByteGroup LoadGroup(const u8* p)
 {
-    Group g;
+    ByteGroup g;
     for (int i = 0; i < 4; ++i)
         g.w[i] = Load<u32>(p + 4 * i);
     return g;
 }
 
 template <u32 (*F)(u32)>
-inline Group EachWord(Group g)
+inline ByteGroup EachWord(ByteGroup g)
 {
     for (u32& w : g.w)
         w = F(w);
     return g;
 }
 
-inline Group LowerGroup(Group g) { return EachWord<LowerWord>(g); }
-inline Group SlashGroup(Group g) { return EachWord<SlashWord>(g); }
-inline Group SignExtendGroup(Group g) { return EachWord<SignExtendWord>(g); }
+inline ByteGroup LowerGroup(ByteGroup g) { return EachWord<LowerWord>(g); }
+inline ByteGroup SlashGroup(ByteGroup g) { return EachWord<SlashWord>(g); }
+inline ByteGroup SignExtendGroup(ByteGroup g) { return EachWord<SignExtendWord>(g); }
 
-inline void StoreGroup(u8* p, Group g)
+inline void StoreGroup(u8* p, ByteGroup g)
 {
     memcpy(p, g.w, sizeof(g.w));
 }
 
 template <int i>
-inline u32 Lane(Group g)
+inline u32 GroupLane(ByteGroup g)
 {
     return g.w[i];
 }
 
-inline Group KeepFirst(Group g, u32 count)
+inline ByteGroup KeepFirst(ByteGroup g, u32 count)
 {
     for (u32 i = 0; i < 4; ++i)
     {
@@ -213,7 +213,7 @@ inline Group KeepFirst(Group g, u32 count)
     return g;
 }
 
-inline u32 ZeroBytes(Group g)
+inline u32 ZeroBytes(ByteGroup g)
 {
     u32 bits = 0;
     for (u32 i = 0; i < 4; ++i)
@@ -231,56 +231,56 @@ inline u32 ZeroBytes(Group g)
 struct StringBytes
 {
     static const bool kMaps = true;
-    static Group Fold(Group g) { return LowerGroup(g); }
-    static Group Widen(Group g) { return SignExtendGroup(g); }
+    static ByteGroup Fold(ByteGroup g) { return LowerGroup(g); }
+    static ByteGroup Widen(ByteGroup g) { return SignExtendGroup(g); }
 };
 
 struct FileBytes
 {
     static const bool kMaps = true;
-    static Group Fold(Group g) { return LowerGroup(SlashGroup(g)); }
-    static Group Widen(Group g) { return SignExtendGroup(g); }
+    static ByteGroup Fold(ByteGroup g) { return LowerGroup(SlashGroup(g)); }
+    static ByteGroup Widen(ByteGroup g) { return SignExtendGroup(g); }
 };
 
 struct MemBytes
 {
     static const bool kMaps = false;
-    static Group Fold(Group g) { return g; }
-    static Group Widen(Group g) { return g; }
+    static ByteGroup Fold(ByteGroup g) { return g; }
+    static ByteGroup Widen(ByteGroup g) { return g; }
 };
 
-struct Chunk
+struct ByteChunk
 {
-    Group g[3];
+    ByteGroup g[3];
 };
 
-inline Chunk LoadChunk(const u8* p)
+inline ByteChunk LoadChunk(const u8* p)
 {
     return {{LoadGroup(p), LoadGroup(p + 16), LoadGroup(p + 32)}};
 }
 
 // One bit per zero byte of the chunk, bit i for byte i.
-inline uint64_t ZeroBytes(const Chunk& chunk)
+inline uint64_t ZeroBytes(const ByteChunk& chunk)
 {
     return ZeroBytes(chunk.g[0]) | (ZeroBytes(chunk.g[1]) << 16) |
            (static_cast<uint64_t>(ZeroBytes(chunk.g[2])) << 32);
 }
 
 template <typename Bytes>
-inline Chunk MapChunk(const Chunk& chunk)
+inline ByteChunk MapChunk(const ByteChunk& chunk)
 {
     return {{Bytes::Widen(Bytes::Fold(chunk.g[0])), Bytes::Widen(Bytes::Fold(chunk.g[1])),
              Bytes::Widen(Bytes::Fold(chunk.g[2]))}};
 }
 
-// Word j (0..11) of a chunk.
+// ChunkWord j (0..11) of a chunk.
 template <int j>
-inline u32 Word(const Chunk& chunk)
+inline u32 ChunkWord(const ByteChunk& chunk)
 {
-    return Lane<j % 4>(chunk.g[j / 4]);
+    return GroupLane<j % 4>(chunk.g[j / 4]);
 }
 
-struct State
+struct HashState
 {
     u32 a = kGoldenRatio;
     u32 b = kGoldenRatio;
@@ -296,16 +296,16 @@ struct State
 
     // The first given number of blocks of a mapped chunk.
     template <int blocks>
-    OMBREL_ALWAYS_INLINE void Blocks(const Chunk& words)
+    OMBREL_ALWAYS_INLINE void Blocks(const ByteChunk& words)
     {
         if constexpr (blocks > 0)
-            Block(Word<0>(words), Word<1>(words), Word<2>(words));
+            Block(ChunkWord<0>(words), ChunkWord<1>(words), ChunkWord<2>(words));
         if constexpr (blocks > 1)
-            Block(Word<3>(words), Word<4>(words), Word<5>(words));
+            Block(ChunkWord<3>(words), ChunkWord<4>(words), ChunkWord<5>(words));
         if constexpr (blocks > 2)
-            Block(Word<6>(words), Word<7>(words), Word<8>(words));
+            Block(ChunkWord<6>(words), ChunkWord<7>(words), ChunkWord<8>(words));
         if constexpr (blocks > 3)
-            Block(Word<9>(words), Word<10>(words), Word<11>(words));
+            Block(ChunkWord<9>(words), ChunkWord<10>(words), ChunkWord<11>(words));
     }
 
     // Block i of the text at p. Bytes that need mapping go through a group, which keeps
@@ -315,8 +315,8 @@ struct State
     {
         if constexpr (Bytes::kMaps)
         {
-            const Group words = Bytes::Widen(Bytes::Fold(LoadGroup(p + 12 * i)));
-            Block(Lane<0>(words), Lane<1>(words), Lane<2>(words));
+            const ByteGroup words = Bytes::Widen(Bytes::Fold(LoadGroup(p + 12 * i)));
+            Block(GroupLane<0>(words), GroupLane<1>(words), GroupLane<2>(words));
         }
         else
         {
@@ -329,7 +329,7 @@ struct State
     // bytes) as zero-padded words, its last word into c one byte up, above the length. The
     // whole blocks come from the chunk's groups when a chunk is given.
     template <typename Bytes, int blocks>
-    OMBREL_ALWAYS_INLINE u32 Last(const u8* p, const Chunk* chunk, u32 count, u32 length)
+    OMBREL_ALWAYS_INLINE u32 Last(const u8* p, const ByteChunk* chunk, u32 count, u32 length)
     {
         if (chunk != nullptr)
         {
@@ -344,18 +344,20 @@ struct State
             if constexpr (blocks > 2)
                 BlockAt<Bytes, 2>(p);
         }
-        const Group rest = Bytes::Widen(KeepFirst(Bytes::Fold(LoadGroup(p + 12 * blocks)), count - 12 * blocks));
-        a += Lane<0>(rest);
-        b += Lane<1>(rest);
-        c += length + (Lane<2>(rest) << 8);
+        const ByteGroup tail = Bytes::Fold(LoadGroup(p + 12 * blocks));
+        const ByteGroup rest = Bytes::Widen(KeepFirst(tail, count - 12 * blocks));
+        a += GroupLane<0>(rest);
+        b += GroupLane<1>(rest);
+        c += length + (GroupLane<2>(rest) << 8);
         Mix(a, b, c);
         return c;
     }
 
-    // The last count (< kChunk) bytes of the text, the first ones at p, with kReach bytes
-    // readable from p, and the text's whole length; chunk holds the bytes at p if given.
+    // The last count (< kChunkBytes) bytes of the text, the first ones at p, with
+    // kReachBytes readable from p, and the text's whole length; chunk holds the bytes at p
+    // if given.
     template <typename Bytes>
-    OMBREL_ALWAYS_INLINE u32 Finish(const u8* p, const Chunk* chunk, u32 count, u32 length)
+    OMBREL_ALWAYS_INLINE u32 Finish(const u8* p, const ByteChunk* chunk, u32 count, u32 length)
     {
         switch (count / 12)
         {
@@ -366,8 +368,8 @@ struct State
         }
     }
 
-    // As Finish, reading kReach bytes from p when they lie in the page of p's first byte.
-    // Else the kReach bytes that end with the text's last byte are readable (they begin in
+    // As Finish, reading kReachBytes from p when they lie in the page of p's first byte.
+    // Else the kReachBytes that end with the text's last byte are readable (they begin in
     // p's page, and their last page holds that byte) and are moved in front of zeros. With
     // no byte to read, p may lie past the end of all readable memory.
     template <typename Bytes>
@@ -375,23 +377,23 @@ struct State
     {
         if (count != 0 && ReachInPage(p))
             return Finish<Bytes>(p, nullptr, count, length);
-        u8 bytes[2 * kReach] = {};
+        u8 bytes[2 * kReachBytes] = {};
         if (count != 0)
         {
-            const u8* from = p + count - kReach;
-            for (u32 i = 0; i < kReach; i += 16)
+            const u8* from = p + count - kReachBytes;
+            for (u32 i = 0; i < kReachBytes; i += 16)
                 StoreGroup(bytes + i, LoadGroup(from + i));
         }
-        return Finish<Bytes>(bytes + kReach - count, nullptr, count, length);
+        return Finish<Bytes>(bytes + kReachBytes - count, nullptr, count, length);
     }
 };
 
 template <typename Bytes>
 OMBREL_NOINLINE u32 HashLongBytes(const u8* k, u32 length)
 {
-    State state;
+    HashState state;
     u32 left = length;
-    for (; left >= kChunk; left -= kChunk, k += kChunk)
+    for (; left >= kChunkBytes; left -= kChunkBytes, k += kChunkBytes)
         state.Blocks<4>(MapChunk<Bytes>(LoadChunk(k)));
     return state.FinishAt<Bytes>(k, left, length);
 }
@@ -400,9 +402,9 @@ OMBREL_NOINLINE u32 HashLongBytes(const u8* k, u32 length)
 template <typename Bytes>
 u32 HashBytes(const u8* k, u32 length)
 {
-    if (length >= kChunk)
+    if (length >= kChunkBytes)
         return HashLongBytes<Bytes>(k, length);
-    State state;
+    HashState state;
     return state.FinishAt<Bytes>(k, length, length);
 }
 
@@ -411,13 +413,13 @@ u32 HashBytes(const u8* k, u32 length)
 template <typename Bytes>
 OMBREL_NOINLINE u32 HashLongZeroTerminated(const u8* k)
 {
-    State state;
+    HashState state;
     u32 length = 0;
-    for (;; k += kChunk, length += kChunk)
+    for (;; k += kChunkBytes, length += kChunkBytes)
     {
         if (ReachInPage(k))
         {
-            const Chunk chunk = LoadChunk(k);
+            const ByteChunk chunk = LoadChunk(k);
             const uint64_t zeros = ZeroBytes(chunk);
             if (zeros == 0)
             {
@@ -429,9 +431,9 @@ OMBREL_NOINLINE u32 HashLongZeroTerminated(const u8* k)
         }
         // Near the end of a page, only the text's own bytes are read.
         u32 count = 0;
-        while (count < kChunk && k[count] != 0)
+        while (count < kChunkBytes && k[count] != 0)
             ++count;
-        if (count == kChunk)
+        if (count == kChunkBytes)
         {
             state.Blocks<4>(MapChunk<Bytes>(LoadChunk(k)));
             continue;
@@ -447,12 +449,12 @@ u32 HashZeroTerminated(const u8* k)
 {
     if (ReachInPage(k))
     {
-        const Chunk chunk = LoadChunk(k);
+        const ByteChunk chunk = LoadChunk(k);
         const uint64_t zeros = ZeroBytes(chunk);
         if (zeros != 0)
         {
             const u32 count = static_cast<u32>(__builtin_ctzll(zeros));
-            State state;
+            HashState state;
             return state.Finish<Bytes>(k, &chunk, count, count);
         }
     }
