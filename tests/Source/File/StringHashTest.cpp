@@ -203,7 +203,7 @@ namespace
 
 // Random bytes of the given length, half of them drawn from the bytes the mappings treat
 // specially (the letter range and its neighbours, both slashes, high bytes).
-std::string RandomBytes(std::mt19937& rng, size_t length)
+std::string RandomNameBytes(std::mt19937& rng, size_t length)
 {
     const char specials[] = {'A', 'Z', '@', '[', 'a', 'z', '\\', '/', '\x80', '\xFF', '\xC1', '\xDC', '\xDA', 0};
     std::string bytes(length, '\0');
@@ -214,7 +214,7 @@ std::string RandomBytes(std::mt19937& rng, size_t length)
 
 // Every form of the hash of the length bytes at data, followed by a zero, against the
 // definition; the zero-terminated forms take the bytes up to the first zero.
-void ExpectAllFormsMatch(const char* data, size_t length, const std::string& where)
+void ExpectAllHashFormsMatch(const char* data, size_t length, const std::string& where)
 {
     const std::string bytes(data, length);
     ASSERT_EQ(StringHash(data, static_cast<int>(length)), ReferenceHash(bytes, kString)) << where;
@@ -236,11 +236,11 @@ TEST(StringHash, MatchesByteByByteDefinition)
         for (int round = 0; round < 40; ++round)
         {
             // Each text in an allocation of its own size, so that nothing follows its end.
-            const std::string bytes = RandomBytes(rng, length);
+            const std::string bytes = RandomNameBytes(rng, length);
             std::vector<char> own(bytes.begin(), bytes.end());
             own.push_back('\0');
             ASSERT_NO_FATAL_FAILURE(
-                ExpectAllFormsMatch(own.data(), length, std::to_string(length) + "#" + std::to_string(round)));
+                ExpectAllHashFormsMatch(own.data(), length, std::to_string(length) + "#" + std::to_string(round)));
         }
     }
     for (int value = 0; value < 256; ++value)
@@ -274,7 +274,7 @@ TEST(StringHash, TextsAtTheEndOfAPage)
     for (int length = 0; length <= 100; ++length)
     {
         // With an explicit length the text's last byte is the page's last.
-        const std::string bytes = RandomBytes(rng, static_cast<size_t>(length));
+        const std::string bytes = RandomNameBytes(rng, static_cast<size_t>(length));
         char* text = pageEnd - length;
         memcpy(text, bytes.data(), bytes.size());
         ASSERT_EQ(StringHash(text, length), ReferenceHash(bytes, kString)) << length;
