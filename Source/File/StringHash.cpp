@@ -273,7 +273,7 @@ inline ByteChunk MapChunk(const ByteChunk& chunk)
              Bytes::Widen(Bytes::Fold(chunk.g[2]))}};
 }
 
-// ChunkWord j (0..11) of a chunk.
+// Word j (0..11) of a chunk.
 template <int j>
 inline u32 ChunkWord(const ByteChunk& chunk)
 {
