@@ -96,8 +96,10 @@ void BM_StdHash4K(benchmark::State& state)
 }
 BENCHMARK(BM_StdHash4K);
 
-// Batches of 256 names per timing, so that the clock's own cost stays out of the figures.
-void BM_Ratio_StringHash16_vs_StdHash(benchmark::State& state)
+// Batches of 256 names per timing, so that the clock's own cost stays out of the figures:
+// hash(name) on 16-byte names beside std::hash of the same bytes.
+template <typename Hash>
+void Names16BesideStdHash(benchmark::State& state, Hash hash)
 {
     const std::vector<std::string> names = MakeNames(256, 16, 1);
     std::hash<std::string_view> hasher;
@@ -106,13 +108,18 @@ void BM_Ratio_StringHash16_vs_StdHash(benchmark::State& state)
         state, 256.0 / 1e6, "Mnames/s", "std_hash",
         [&] {
             for (const std::string& name : names)
-                sink += StringHash(name.data(), 16);
+                sink += hash(name.data());
         },
         [&] {
             for (const std::string& name : names)
                 sink += static_cast<u32>(hasher(std::string_view(name)));
         });
     benchmark::DoNotOptimize(sink);
+}
+
+void BM_Ratio_StringHash16_vs_StdHash(benchmark::State& state)
+{
+    Names16BesideStdHash(state, [](const char* name) { return StringHash(name, 16); });
 }
 BENCHMARK(BM_Ratio_StringHash16_vs_StdHash)->UseManualTime();
 
@@ -134,6 +141,13 @@ void BM_Ratio_StringHash4K_vs_StdHash(benchmark::State& state)
     benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(BM_Ratio_StringHash4K_vs_StdHash)->UseManualTime();
+
+// The same mixing with no byte mapping: how fast two mixes of 16 bytes can go.
+void BM_Ratio_MemHash16_vs_StdHash(benchmark::State& state)
+{
+    Names16BesideStdHash(state, [](const char* name) { return MemHash(name, 16); });
+}
+BENCHMARK(BM_Ratio_MemHash16_vs_StdHash)->UseManualTime();
 
 // A 16-byte path, zero-terminated, against StringHash given the length.
 void BM_Ratio_FileStringHash16_vs_StringHash(benchmark::State& state)

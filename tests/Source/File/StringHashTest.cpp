@@ -198,22 +198,50 @@ u32 ReferenceHash(const std::string& bytes, int mapping)
 
 } // namespace
 
-// Every byte value in every position of the block and the rest, against the plain
-// byte-by-byte definition.
+namespace
+{
+
+// Random bytes of the given length, half of them drawn from the bytes the mappings treat
+// specially (the letter range and its neighbours, both slashes, high bytes).
+std::string RandomNameBytes(std::mt19937& rng, size_t length)
+{
+    const char specials[] = {'A', 'Z', '@', '[', 'a', 'z', '\\', '/', '\x80', '\xFF', '\xC1', '\xDC', '\xDA', 0};
+    std::string bytes(length, '\0');
+    for (char& ch : bytes)
+        ch = (rng() & 1) ? specials[rng() % sizeof(specials)] : static_cast<char>(rng() & 0xFF);
+    return bytes;
+}
+
+// Every form of the hash of the length bytes at data, followed by a zero, against the
+// definition; the zero-terminated forms take the bytes up to the first zero.
+void ExpectAllHashFormsMatch(const char* data, size_t length, const std::string& where)
+{
+    const std::string bytes(data, length);
+    ASSERT_EQ(StringHash(data, static_cast<int>(length)), ReferenceHash(bytes, kString)) << where;
+    ASSERT_EQ(MemHash(data, static_cast<u32>(length)), ReferenceHash(bytes, kMem)) << where;
+    const std::string text(data);
+    ASSERT_EQ(StringHash(data), ReferenceHash(text, kString)) << where;
+    ASSERT_EQ(FileStringHash(data), ReferenceHash(text, kFile)) << where;
+}
+
+} // namespace
+
+// Every length up to two chunks of blocks and beyond, and every byte value in every position
+// of a block and the rest, against the plain byte-by-byte definition.
 TEST(StringHash, MatchesByteByByteDefinition)
 {
     std::mt19937 rng(2053);
-    const char specials[] = {'A', 'Z', '@', '[', 'a', 'z', '\\', '/', '\x80', '\xFF', '\xC1', '\xDC', 0};
-    for (int round = 0; round < 3000; ++round)
+    for (size_t length = 0; length <= 100; ++length)
     {
-        std::string bytes(rng() % 40, '\0');
-        for (char& ch : bytes)
-            ch = (rng() & 1) ? specials[rng() % sizeof(specials)] : static_cast<char>(rng() & 0xFF);
-        const int len = static_cast<int>(bytes.size());
-        ASSERT_EQ(StringHash(bytes.data(), len), ReferenceHash(bytes, kString)) << round;
-        ASSERT_EQ(MemHash(bytes.data(), static_cast<u32>(len)), ReferenceHash(bytes, kMem)) << round;
-        const std::string path(bytes.c_str());
-        ASSERT_EQ(FileStringHash(path.c_str()), ReferenceHash(path, kFile)) << round;
+        for (int round = 0; round < 40; ++round)
+        {
+            // Each text in an allocation of its own size, so that nothing follows its end.
+            const std::string bytes = RandomNameBytes(rng, length);
+            std::vector<char> own(bytes.begin(), bytes.end());
+            own.push_back('\0');
+            ASSERT_NO_FATAL_FAILURE(
+                ExpectAllHashFormsMatch(own.data(), length, std::to_string(length) + "#" + std::to_string(round)));
+        }
     }
     for (int value = 0; value < 256; ++value)
     {
@@ -231,10 +259,11 @@ TEST(StringHash, MatchesByteByByteDefinition)
     }
 }
 
-// The zero-terminated forms read the text in one pass, a block of words at a time: texts
-// ending at the very end of a readable page, before an unreadable one, hash as with an
-// explicit length and never touch the next page.
-TEST(StringHash, ZeroTerminatedFormsStopAtTheEndOfAPage)
+// The hashes read the text a group of bytes at a time: texts ending at the very end of a
+// readable page, before an unreadable one, hash as the definition says and never touch the
+// next page, whatever the text's place in its page and however far the terminator lies
+// before the end.
+TEST(StringHash, TextsAtTheEndOfAPage)
 {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -242,19 +271,27 @@ TEST(StringHash, ZeroTerminatedFormsStopAtTheEndOfAPage)
     ASSERT_EQ(mprotect(static_cast<char*>(mapped) + page, page, PROT_NONE), 0);
     char* const pageEnd = static_cast<char*>(mapped) + page;
     std::mt19937 rng(4096);
-    for (int length = 0; length < 64; ++length)
+    for (int length = 0; length <= 100; ++length)
     {
-        for (int spare = 0; spare < 16; ++spare)
+        // With an explicit length the text's last byte is the page's last.
+        const std::string bytes = RandomNameBytes(rng, static_cast<size_t>(length));
+        char* text = pageEnd - length;
+        memcpy(text, bytes.data(), bytes.size());
+        ASSERT_EQ(StringHash(text, length), ReferenceHash(bytes, kString)) << length;
+        ASSERT_EQ(MemHash(text, static_cast<u32>(length)), ReferenceHash(bytes, kMem)) << length;
+
+        // Zero-terminated, the terminator lies spare bytes before the end of the page.
+        for (int spare = 0; spare < 70; ++spare)
         {
-            // The terminator sits spare bytes before the end of the page.
-            char* text = pageEnd - 1 - spare - length;
+            text = pageEnd - 1 - spare - length;
             for (int i = 0; i < length; ++i)
                 text[i] = static_cast<char>(1 + rng() % 255);
             text[length] = 0;
             for (int i = length + 1; i <= length + spare; ++i)
                 text[i] = static_cast<char>(rng());
-            ASSERT_EQ(StringHash(text), StringHash(text, length)) << length << "/" << spare;
-            ASSERT_EQ(FileStringHash(text), ReferenceHash(std::string(text, length), kFile)) << length << "/" << spare;
+            const std::string own(text, static_cast<size_t>(length));
+            ASSERT_EQ(StringHash(text), ReferenceHash(own, kString)) << length << "/" << spare;
+            ASSERT_EQ(FileStringHash(text), ReferenceHash(own, kFile)) << length << "/" << spare;
         }
     }
     munmap(mapped, 2 * page);
