@@ -77,9 +77,9 @@ namespace
 
     // The start-up's textures, files and driver state fill about 50 MB of fresh heap, and
     // every first touch of a small page is a fault (on a virtual machine an exit to the host,
-    // over 10 us each). The heap's next stretch is laid out at
-    // once and advised to the kernel for huge pages, where it has them; with the block given
-    // back, the free top stays under the trim limit and is kept. Only the mapping changes.
+    // over 10 us each). The heap's next stretch is laid out at once and advised to the kernel
+    // for huge pages, where it has them; with the block given back, the free top stays under
+    // the trim limit and is kept. Only the mapping changes.
     const size_t kHeapStretch = 60u << 20;
     const size_t kHugePage = 2u << 20;
     const int kDefaultTopPad = 128 * 1024;
