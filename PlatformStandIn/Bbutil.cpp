@@ -12,9 +12,13 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -70,6 +74,35 @@ namespace
     // top is handed back only past twice that.
     const int kHeapMapThreshold = 32 << 20;
     const int kHeapTrimThreshold = 64 << 20;
+
+    // The start-up's textures, files and driver state fill about 50 MB of fresh heap, and
+    // every first touch of a small page is a fault (on a virtual machine an exit to the host,
+    // over 10 us each). The heap's next stretch is laid out at once and advised to the kernel
+    // for huge pages, where it has them; with the block given back, the free top stays under
+    // the trim limit and is kept. Only the mapping changes.
+    const size_t kHeapStretch = 60u << 20;
+    const size_t kHugePage = 2u << 20;
+    const int kDefaultTopPad = 128 * 1024;
+    void LayOutHugeHeap()
+    {
+        // Larger than the heap's free top so far and under the map threshold: the heap grows
+        // by it plus the pad, in one piece.
+        const size_t block = static_cast<size_t>(kHeapMapThreshold) - kHugePage;
+        char* const before = static_cast<char*>(sbrk(0));
+        mallopt(M_TOP_PAD, static_cast<int>(kHeapStretch - block));
+        char* const p = static_cast<char*>(std::malloc(block));
+        mallopt(M_TOP_PAD, kDefaultTopPad);
+        char* const after = static_cast<char*>(sbrk(0));
+        // An allocator that does not take its blocks from the heap (a checker's) is left alone.
+        if (p && p + block <= after && after - before >= static_cast<ptrdiff_t>(block))
+        {
+            const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+            const uintptr_t to = reinterpret_cast<uintptr_t>(after) & ~(kHugePage - 1);
+            if (to > from)
+                madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        }
+        std::free(p);
+    }
 
     // Makes the frame's surface current; the context, its state and its textures stay.
     void DrawFrameOn(int frame)
@@ -209,6 +242,7 @@ int bbutil_init_egl(screen_context_t context)
         return -1;
     mallopt(M_MMAP_THRESHOLD, kHeapMapThreshold);
     mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
+    LayOutHugeHeap();
 
     void* nativeDisplay = nullptr;
     EGLNativeWindowType nativeWindow = 0;

@@ -117,16 +117,16 @@ void BM_Ratio_ConvertRGBA8888ToRGB565_vs_General(benchmark::State& state)
         });
 }
 
-// Halving 8-bit RGBA, through the whole-byte channels (Rescale) and through the masks
-// every other layout takes.
-void Downscale2x_RGBA8888_1024(benchmark::State& state, bool byteChannels)
+// Resizing 8-bit RGBA, through the whole-byte channels (Rescale) and through the masks
+// every other layout takes; MP/s of the larger image.
+void Resize_RGBA8888(benchmark::State& state, u32 from, u32 to, bool byteChannels)
 {
     const PixelFormat rgba(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
-    const TextureInfo::DataInfo info(TextureInfo::TT_2D, rgba, SIDE, SIDE, 1, 1);
-    const std::vector<u8> src = RandomBytes(SIDE * SIDE * 4);
-    std::vector<u8> dst(SIDE / 2 * SIDE / 2 * 4);
+    const TextureInfo::DataInfo info(TextureInfo::TT_2D, rgba, (u16)from, (u16)from, 1, 1);
+    const std::vector<u8> src = RandomBytes(from * from * 4);
+    std::vector<u8> dst((size_t)to * to * 4);
     TextureLayerScaler scaler;
-    scaler.Prepare(info, SIDE, SIDE, SIDE / 2, SIDE / 2);
+    scaler.Prepare(info, from, from, to, to);
     for (auto _ : state)
     {
         if (byteChannels)
@@ -135,18 +135,29 @@ void Downscale2x_RGBA8888_1024(benchmark::State& state, bool byteChannels)
             scaler.RescaleChannelByChannel(src.data(), dst.data());
         benchmark::DoNotOptimize(dst.data());
     }
-    state.counters["MP/s"] = benchmark::Counter((double)SIDE * SIDE * state.iterations() / 1e6,
-                                                benchmark::Counter::kIsRate);
+    const double side = from > to ? from : to;
+    state.counters["MP/s"] = benchmark::Counter(side * side * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 
 void BM_Downscale2x_RGBA8888_1024(benchmark::State& state)
 {
-    Downscale2x_RGBA8888_1024(state, true);
+    Resize_RGBA8888(state, SIDE, SIDE / 2, true);
 }
 
 void BM_Downscale2x_RGBA8888_1024_Masked(benchmark::State& state)
 {
-    Downscale2x_RGBA8888_1024(state, false);
+    Resize_RGBA8888(state, SIDE, SIDE / 2, false);
+}
+
+// The load-time case: a side short of a power of two enlarged to it.
+void BM_EnlargeToPow2_RGBA8888_1024(benchmark::State& state)
+{
+    Resize_RGBA8888(state, 700, SIDE, true);
+}
+
+void BM_EnlargeToPow2_RGBA8888_1024_Masked(benchmark::State& state)
+{
+    Resize_RGBA8888(state, 700, SIDE, false);
 }
 
 }  // namespace
@@ -164,3 +175,5 @@ BENCHMARK(BM_ConvertRGB888ToRGBA8888_1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratio_ConvertRGBA8888ToRGB565_vs_General)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Downscale2x_RGBA8888_1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Downscale2x_RGBA8888_1024_Masked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnlargeToPow2_RGBA8888_1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnlargeToPow2_RGBA8888_1024_Masked)->Unit(benchmark::kMillisecond);

@@ -128,6 +128,8 @@ void FontCacheObjectTTF::Init()
     m_pointSize = 0.0f;
     m_resolution = 0;
     m_fontUID = 0;
+    m_charHeight = NO_CHAR_SIZE;
+    m_placements.clear();
 }
 
 void FontCacheObjectTTF::Delete()
@@ -148,6 +150,7 @@ void FontCacheObjectTTF::Delete()
     delete[] m_fontData;
     m_fontData = nullptr;
     m_loaded = false;
+    m_placements.clear();
 }
 
 bool FontCacheObjectTTF::CheckFreeType() const
@@ -166,6 +169,7 @@ void FontCacheObjectTTF::SetFontSize(float pointSize)
     // 26.6 fixed point; FreeType takes the height for the width too.
     const u32 height = TruncateToU32(m_fontInterface->m_globalScalar * pointSize * 64.0f);
     FT_Set_Char_Size(m_face, 0, (FT_F26Dot6)height, 0, (FT_UInt)m_resolution);
+    m_charHeight = height;
 }
 
 unsigned long FontCacheObjectTTF::UpperCaseReplacement(unsigned long c)
@@ -294,15 +298,21 @@ GlyphTTF* FontCacheObjectTTF::RenderGlyphMetrics(unsigned long character, float 
         return nullptr;
     CriticalSectionLock lock(m_fontInterface->GetFreeTypeCriticalSection());
     SetFontSize(pointSize);
-    float advance = 0.0f;
-    float baseline = 0.0f;
-    if (!LoadGlyphImage(character, advance, baseline))
-        return nullptr;
-    const FT_Bitmap& bitmap = m_face->glyph->bitmap;
-    const bool empty = bitmap.width == 0 || bitmap.rows == 0;
+    const PlacementKey key(character, m_charHeight, m_resolution);
+    std::map<PlacementKey, GlyphPlacement>::const_iterator known = m_placements.find(key);
+    if (known == m_placements.end())
+    {
+        GlyphPlacement placement;
+        if (!LoadGlyphImage(character, placement.advance, placement.baseline))
+            return nullptr;
+        const FT_Bitmap& bitmap = m_face->glyph->bitmap;
+        placement.empty = bitmap.width == 0 || bitmap.rows == 0;
+        known = m_placements.insert(std::make_pair(key, placement)).first;
+    }
+    const GlyphPlacement& placement = known->second;
     const float inverse = m_fontInterface->m_inverseGlobalScalar;
-    const _Vector2<float> padding(0.0f, empty ? 0.0f : 1.0f);
-    return new GlyphTTF(this, character, pointSize, _Vector2<float>(advance, baseline) * inverse,
+    const _Vector2<float> padding(0.0f, placement.empty ? 0.0f : 1.0f);
+    return new GlyphTTF(this, character, pointSize, _Vector2<float>(placement.advance, placement.baseline) * inverse,
                         padding * inverse);
 }
 

@@ -3,6 +3,9 @@
 // rendered on demand (with an optional effect) into the font interface's shared atlas
 // and found there again by a 96-bit key.
 
+#include <map>
+#include <tuple>
+
 #include "Source/Texture/TextureAtlas.h"
 #include "Source/Types/Types.h"
 #include "Source/Types/Vector2.h"
@@ -169,8 +172,25 @@ public:
     float m_pointSize;
     unsigned long m_resolution;
     int m_fontUID;
+    // The size last given to FreeType (26.6), or NO_CHAR_SIZE while it has its own.
+    u32 m_charHeight;
+    enum : u32
+    {
+        NO_CHAR_SIZE = 0xFFFFFFFFu
+    };
 
 private:
+    // What a rendered glyph tells of its placement, by character and FreeType size
+    // (height, resolution): text fitting asks for the same glyphs over and over.
+    struct GlyphPlacement
+    {
+        float advance;
+        float baseline;
+        bool empty;
+    };
+    typedef std::tuple<unsigned long, u32, unsigned long> PlacementKey;
+    std::map<PlacementKey, GlyphPlacement> m_placements;
+
     FontCacheObjectTTF(const FontCacheObjectTTF&);
     FontCacheObjectTTF& operator=(const FontCacheObjectTTF&);
 

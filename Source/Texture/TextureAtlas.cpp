@@ -81,20 +81,44 @@ void TextureAtlasRec::HashBuilder::Write(const void* data, u32 bits)
 
 TextureAtlasRec::TextureAtlasRec(TextureAtlasPage* parent)
     : m_width(0), m_height(0), m_UV0(0.0f, 0.0f), m_UV1(0.0f, 0.0f), m_customOffset(0.0f, 0.0f),
-      m_customPadding(0.0f, 0.0f), m_rc(0, 0, 0, 0), m_parentPage(parent)
+      m_customPadding(0.0f, 0.0f), m_rc(0, 0, 0, 0), m_parentPage(parent), m_freeWidth(0), m_freeHeight(0)
 {
     m_child[0] = nullptr;
     m_child[1] = nullptr;
+}
+
+void TextureAtlasRec::SetFreeRect(const OmbrelRectangleT<int>& rc)
+{
+    m_rc = rc;
+    m_freeWidth = rc.right - rc.left;
+    m_freeHeight = rc.bottom - rc.top;
+}
+
+void TextureAtlasRec::UpdateFreeSpan()
+{
+    m_freeWidth = 0;
+    m_freeHeight = 0;
+    for (const TextureAtlasRec* child : m_child)
+    {
+        if (child == nullptr)
+            continue;
+        m_freeWidth = child->m_freeWidth > m_freeWidth ? child->m_freeWidth : m_freeWidth;
+        m_freeHeight = child->m_freeHeight > m_freeHeight ? child->m_freeHeight : m_freeHeight;
+    }
 }
 
 TextureAtlasRec* TextureAtlasRec::Insert(int w, int h)
 {
     if (m_child[0] != nullptr || m_child[1] != nullptr)
     {
+        if (m_freeWidth < w || m_freeHeight < h)
+            return nullptr;
         TextureAtlasRec* rec = m_child[0] != nullptr ? m_child[0]->Insert(w, h) : nullptr;
+        if (rec == nullptr && m_child[1] != nullptr)
+            rec = m_child[1]->Insert(w, h);
         if (rec != nullptr)
-            return rec;
-        return m_child[1] != nullptr ? m_child[1]->Insert(w, h) : nullptr;
+            UpdateFreeSpan();
+        return rec;
     }
     if (!m_hash.IsZero())
         return nullptr;
@@ -103,22 +127,28 @@ TextureAtlasRec* TextureAtlasRec::Insert(int w, int h)
     if (width < w || height < h)
         return nullptr;
     if (width == w && height == h)
+    {
+        m_freeWidth = 0;
+        m_freeHeight = 0;
         return this;
+    }
     m_child[0] = m_parentPage->AllocateNode();
     m_child[1] = m_parentPage->AllocateNode();
     const int dw = width - w;
     const int dh = height - h;
     if (dh < dw)
     {
-        m_child[0]->m_rc = OmbrelRectangleT<int>(m_rc.left, m_rc.top, m_rc.left + w, m_rc.bottom);
-        m_child[1]->m_rc = OmbrelRectangleT<int>(m_rc.left + w, m_rc.top, m_rc.right, m_rc.bottom);
+        m_child[0]->SetFreeRect(OmbrelRectangleT<int>(m_rc.left, m_rc.top, m_rc.left + w, m_rc.bottom));
+        m_child[1]->SetFreeRect(OmbrelRectangleT<int>(m_rc.left + w, m_rc.top, m_rc.right, m_rc.bottom));
     }
     else
     {
-        m_child[0]->m_rc = OmbrelRectangleT<int>(m_rc.left, m_rc.top, m_rc.right, m_rc.top + h);
-        m_child[1]->m_rc = OmbrelRectangleT<int>(m_rc.left, m_rc.top + h, m_rc.right, m_rc.bottom);
+        m_child[0]->SetFreeRect(OmbrelRectangleT<int>(m_rc.left, m_rc.top, m_rc.right, m_rc.top + h));
+        m_child[1]->SetFreeRect(OmbrelRectangleT<int>(m_rc.left, m_rc.top + h, m_rc.right, m_rc.bottom));
     }
-    return m_child[0]->Insert(w, h);
+    TextureAtlasRec* rec = m_child[0]->Insert(w, h);
+    UpdateFreeSpan();
+    return rec;
 }
 
 void TextureAtlasRec::CalcUVs(float textureWidth, float textureHeight, float texturePadding)
@@ -136,7 +166,7 @@ TextureAtlasPage::TextureAtlasPage(int texWidth, int texHeight, int texPad, int 
       m_bufferSource(nullptr), m_textureBuffer(nullptr), m_headNode(nullptr), m_criticalSection(criticalSection)
 {
     m_headNode = AllocateNode();
-    m_headNode->m_rc = OmbrelRectangleT<int>(0, 0, texWidth, texHeight);
+    m_headNode->SetFreeRect(OmbrelRectangleT<int>(0, 0, texWidth, texHeight));
 }
 
 TextureAtlasPage::~TextureAtlasPage()

@@ -68,8 +68,11 @@ public:
 
     explicit TextureAtlasRec(TextureAtlasPage* parent);
 
-    // A free node of at least w x h (padding included), or null.
+    // A free node of at least w x h (padding included), or null; the first in depth-first
+    // order, the node returned counted as taken.
     TextureAtlasRec* Insert(int w, int h);
+    // Places a free leaf at rc.
+    void SetFreeRect(const OmbrelRectangleT<int>& rc);
     // The UVs span m_width + 1 by m_height + 1 texels from the padded corner.
     void CalcUVs(float textureWidth, float textureHeight, float texturePadding);
 
@@ -84,6 +87,13 @@ public:
     OmbrelRectangleT<int> m_rc;
     TextureAtlasPage* m_parentPage;
     TextureAtlasRec* m_child[2];
+    // The widest and the tallest free leaf below (not always one leaf): a subtree short of
+    // either cannot hold the image and is not walked.
+    int m_freeWidth;
+    int m_freeHeight;
+
+private:
+    void UpdateFreeSpan();
 };
 
 class TextureAtlasPage

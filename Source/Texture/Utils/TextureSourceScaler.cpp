@@ -96,7 +96,8 @@ bool TextureLayerScaler::Prepare(const TextureInfo::DataInfo& format, u32 srcWid
 
 void TextureLayerScaler::AllocBuffers()
 {
-    const size_t rows = (size_t)TEMP_ROW_COUNT * m_dstWidth * 4;
+    // One more row for the enlarging byte path's blend.
+    const size_t rows = (size_t)(TEMP_ROW_COUNT + 1) * m_dstWidth * 4;
     if (m_tempRows.size() < rows)
         m_tempRows.resize(rows);
     const size_t rowBytes = (size_t)m_srcWidth * m_bytesPerPixel;
@@ -236,12 +237,41 @@ void TextureLayerScaler::ScaleRow(const Channels& channels, const u8* srcRow, u3
     }
 }
 
+// Rows when enlarging: each output row lies between two scaled source rows, with the
+// weight f of the lower one; each source row is scaled once, into the two temporary rows.
+template <typename Scale, typename Emit>
+void TextureLayerScaler::EnlargeRows(const u8* src, Scale scale, Emit emit, u8* dst)
+{
+    const size_t srcStride = (size_t)m_srcWidth * m_bytesPerPixel;
+    const size_t dstStride = (size_t)m_dstWidth * m_bytesPerPixel;
+    u32* previous = m_tempRows.data();
+    u32* current = m_tempRows.data() + (size_t)m_dstWidth * 4;
+    const u64 step = (u64)m_srcHeight * 65536 / m_dstHeight;
+    scale(SrcRowToBigEndian(src), current);
+    for (u32 y = 0; y < m_dstHeight; ++y)
+    {
+        const u64 pos = y * step;
+        const u64 f = pos & 0xFFFF;
+        if (f < step)
+        {
+            u32* t = previous;
+            previous = current;
+            current = t;
+            const u64 next = (pos >> 16) + 1;
+            if (next < m_srcHeight)
+                scale(SrcRowToBigEndian(src + next * srcStride), current);
+            else
+                std::memcpy(current, previous, (size_t)m_dstWidth * 4 * sizeof(u32));
+        }
+        emit(previous, current, f, dst + y * dstStride);
+    }
+}
+
 template <typename Channels>
 void TextureLayerScaler::RescaleWith(const Channels& channels, const u8* src, u8* dst)
 {
     const size_t srcStride = (size_t)m_srcWidth * m_bytesPerPixel;
     const size_t dstStride = (size_t)m_dstWidth * m_bytesPerPixel;
-    u32* previous = m_tempRows.data();
     u32* current = m_tempRows.data() + (size_t)m_dstWidth * 4;
     const u32 values = m_dstWidth * 4;
     std::memset(dst, 0, dstStride * m_dstHeight);
@@ -259,31 +289,18 @@ void TextureLayerScaler::RescaleWith(const Channels& channels, const u8* src, u8
     }
     else if (m_srcHeight < m_dstHeight)
     {
-        const u64 step = (u64)m_srcHeight * 65536 / m_dstHeight;
-        ScaleRow(channels, SrcRowToBigEndian(src), current);
-        for (u32 y = 0; y < m_dstHeight; ++y)
-        {
-            const u64 pos = y * step;
-            const u64 f = pos & 0xFFFF;
-            if (f < step)
-            {
-                u32* t = previous;
-                previous = current;
-                current = t;
-                const u64 next = (pos >> 16) + 1;
-                if (next < m_srcHeight)
-                    ScaleRow(channels, SrcRowToBigEndian(src + next * srcStride), current);
-                else
-                    std::memcpy(current, previous, values * sizeof(u32));
-            }
-            u8* out = dst + y * dstStride;
-            for (u32 x = 0; x < m_dstWidth; ++x)
-                for (u32 c = 0; c < 4; ++c)
-                {
-                    const u64 a = previous[x * 4 + c], b = current[x * 4 + c];
-                    channels.Write((u32)((a * (65536 - f) + b * f + 0x8000) >> 16), out + x * m_bytesPerPixel, c);
-                }
-        }
+        EnlargeRows(
+            src, [&](const u8* row, u32* out) { ScaleRow(channels, row, out); },
+            [&](const u32* previousRow, const u32* currentRow, u64 f, u8* out) {
+                for (u32 x = 0; x < m_dstWidth; ++x)
+                    for (u32 c = 0; c < 4; ++c)
+                    {
+                        const u64 a = previousRow[x * 4 + c], b = currentRow[x * 4 + c];
+                        channels.Write((u32)((a * (65536 - f) + b * f + 0x8000) >> 16), out + x * m_bytesPerPixel,
+                                       c);
+                    }
+            },
+            dst);
     }
     else
     {
@@ -313,10 +330,98 @@ void TextureLayerScaler::RescaleWith(const Channels& channels, const u8* src, u8
     SwapBetweenBigEndian(dst, (u32)(dstStride * m_dstHeight), m_fmt.numberFmt);
 }
 
+// Whole-byte channels, neither side reduced: RescaleWith's arithmetic on bytes. A column's
+// linear step, (L << 24) * (65536 - f) + (R << 24) * f + 0x8000 >> 16, is exactly
+// (L * (65536 - f) + R * f) << 8, and a row's step keeps the top byte of its 32-bit sum;
+// the source columns and weights of each output column are worked out once.
+void TextureLayerScaler::EnlargeBytes(const ByteChannels& channels, const u8* src, u8* dst)
+{
+    const u32 bpp = m_bytesPerPixel;
+    const size_t srcStride = (size_t)m_srcWidth * bpp;
+    const size_t dstStride = (size_t)m_dstWidth * bpp;
+    // Kept in locals: the byte and word stores below could otherwise alias the members.
+    const u32 width = m_dstWidth;
+    const u32 values = width * 4;
+    std::vector<u32> columns((size_t)m_dstWidth * 3);
+    u32* const left = columns.data();
+    u32* const right = left + m_dstWidth;
+    u32* const weight = right + m_dstWidth;
+    const u64 columnStep = (u64)m_srcWidth * 65536 / m_dstWidth;
+    for (u32 x = 0; x < m_dstWidth; ++x)
+    {
+        // Same width: weight 0, the column itself.
+        const u64 pos = m_srcWidth == m_dstWidth ? (u64)x << 16 : x * columnStep;
+        const u32 i = (u32)(pos >> 16);
+        left[x] = i * bpp;
+        right[x] = (i + 1 < m_srcWidth ? i + 1 : m_srcWidth - 1) * bpp;
+        weight[x] = (u32)(pos & 0xFFFF);
+    }
+    // Bytes of no channel stay zero; when the channels cover the pixel, every byte is written.
+    u32 coveredBytes = 0;
+    for (u32 c = 0; c < 4; ++c)
+        if (channels.present[c])
+            coveredBytes |= 1u << channels.offset[c];
+    if (bpp > 4 || coveredBytes != (1u << bpp) - 1)
+        std::memset(dst, 0, dstStride * m_dstHeight);
+
+    auto scaleRow = [&](const u8* row, u32* out) {
+        for (u32 c = 0; c < 4; ++c)
+        {
+            u32* o = out + c;
+            if (!channels.present[c])
+            {
+                for (u32 x = 0; x < width; ++x)
+                    o[x * 4] = 0;
+                continue;
+            }
+            const u8* r = row + channels.offset[c];
+            for (u32 x = 0; x < width; ++x)
+                o[x * 4] = (r[left[x]] * (65536 - weight[x]) + r[right[x]] * weight[x]) << 8;
+        }
+    };
+    auto writeRow = [&](const u32* top, u8* out) {
+        for (u32 c = 0; c < 4; ++c)
+        {
+            if (!channels.present[c])
+                continue;
+            const u32* v = top + c;
+            u8* o = out + channels.offset[c];
+            for (u32 x = 0; x < width; ++x)
+                o[x * bpp] = (u8)(v[x * 4] >> 24);
+        }
+    };
+
+    if (m_srcHeight == m_dstHeight)
+    {
+        u32* current = m_tempRows.data();
+        for (u32 y = 0; y < m_dstHeight; ++y)
+        {
+            scaleRow(SrcRowToBigEndian(src + y * srcStride), current);
+            writeRow(current, dst + y * dstStride);
+        }
+    }
+    else
+    {
+        u32* blended = m_tempRows.data() + 2 * (size_t)m_dstWidth * 4;
+        EnlargeRows(
+            src, scaleRow,
+            [&](const u32* previousRow, const u32* currentRow, u64 f, u8* out) {
+                const u32 n = values;
+                for (u32 i = 0; i < n; ++i)
+                    blended[i] = (u32)(((u64)previousRow[i] * (65536 - f) + (u64)currentRow[i] * f + 0x8000) >> 16);
+                writeRow(blended, out);
+            },
+            dst);
+    }
+    SwapBetweenBigEndian(dst, (u32)(dstStride * m_dstHeight), m_fmt.numberFmt);
+}
+
 void TextureLayerScaler::Rescale(const u8* src, u8* dst)
 {
     ByteChannels bytes;
-    if (bytes.From(m_chnlManip))
+    if (bytes.From(m_chnlManip) && m_srcWidth <= m_dstWidth && m_srcHeight <= m_dstHeight)
+        EnlargeBytes(bytes, src, dst);
+    else if (bytes.From(m_chnlManip))
         RescaleWith(bytes, src, dst);
     else
         RescaleWith(MaskedChannels{*this}, src, dst);

@@ -56,6 +56,9 @@ private:
     void RescaleWith(const Channels& channels, const u8* src, u8* dst);
     template <typename Channels>
     void ScaleRow(const Channels& channels, const u8* srcRow, u32* out) const;
+    template <typename Scale, typename Emit>
+    void EnlargeRows(const u8* src, Scale scale, Emit emit, u8* dst);
+    void EnlargeBytes(const ByteChannels& channels, const u8* src, u8* dst);
     void AllocBuffers();
 
     TextureInfo::DataInfo m_fmt;

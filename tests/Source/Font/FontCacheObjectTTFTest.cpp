@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,43 @@ TEST_F(TrueTypeTest, GlyphRoundTrip)
     font.m_fileName[0] = 0;
     delete a;
     delete again;
+}
+
+TEST_F(TrueTypeTest, RepeatedPlacementsMatchFreshlyRenderedOnes)
+{
+    // One font asked for the same glyphs over and over, sizes and the scalar changing in
+    // between, answers as a font that renders the glyph for the first time.
+    FontInterface* fi = FontInterface::GetInstance();
+    FontCacheObjectTTF font(kGameFont, fi, 256, 256);
+    ASSERT_TRUE(font.IsLoaded());
+    const float sizes[] = {9.0f, 12.0f, 12.5f, 28.0f};
+    const unsigned long characters[] = {'A', 'g', ' ', 'W', '1', 0xC9, '.', 0x4E00};
+    std::mt19937 random(20);
+    for (float scalar : {1.0f, 2.0f, 1.0f})
+    {
+        fi->SetGlobalScalar(scalar);
+        // The size changes with the scalar: a font only sizes FreeType anew for a new size.
+        delete font.FetchGlyphMetrics('A', 7.0f);
+        for (int i = 0; i < 30; ++i)
+        {
+            const unsigned long c = characters[random() % 8];
+            const float size = sizes[random() % 4];
+            GlyphTTF* again = font.FetchGlyphMetrics(c, size);
+            FontCacheObjectTTF fresh(kGameFont, fi, 256, 256);
+            GlyphTTF* first = fresh.FetchGlyphMetrics(c, size);
+            ASSERT_EQ(first != nullptr, again != nullptr) << c << " at " << size;
+            if (first != nullptr)
+            {
+                EXPECT_EQ(first->m_offset, again->m_offset) << c << " at " << size << ", scalar " << scalar;
+                EXPECT_EQ(first->m_padding, again->m_padding) << c << " at " << size << ", scalar " << scalar;
+            }
+            fresh.m_fileName[0] = 0;
+            delete first;
+            delete again;
+        }
+    }
+    fi->SetGlobalScalar(1.0f);
+    font.m_fileName[0] = 0;
 }
 
 TEST_F(TrueTypeTest, PaddingByEffectAndSpaces)

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -68,6 +69,44 @@ void SaveAtlas(TextureAtlas& atlas, const char* name)
     atlas.Save(file);
     ASSERT_TRUE(file.Close());
 }
+
+// The packer as first written: every insert walks the whole tree, depth first.
+struct ReferencePackNode
+{
+    int left, top, right, bottom;
+    bool used = false;
+    std::unique_ptr<ReferencePackNode> child[2];
+
+    ReferencePackNode(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+
+    ReferencePackNode* Insert(int w, int h)
+    {
+        if (child[0])
+        {
+            ReferencePackNode* found = child[0]->Insert(w, h);
+            return found ? found : child[1]->Insert(w, h);
+        }
+        const int width = right - left, height = bottom - top;
+        if (used || width < w || height < h)
+            return nullptr;
+        if (width == w && height == h)
+        {
+            used = true;
+            return this;
+        }
+        if (height - h < width - w)
+        {
+            child[0].reset(new ReferencePackNode(left, top, left + w, bottom));
+            child[1].reset(new ReferencePackNode(left + w, top, right, bottom));
+        }
+        else
+        {
+            child[0].reset(new ReferencePackNode(left, top, right, top + h));
+            child[1].reset(new ReferencePackNode(left, top + h, right, bottom));
+        }
+        return child[0]->Insert(w, h);
+    }
+};
 }  // namespace
 
 class Atlas : public ::testing::Test
@@ -135,6 +174,50 @@ TEST_F(Atlas, RefusalsFullPagesAndDuplicates)
     SmartPtr<TextureAtlas> padded(new TextureAtlas(64, 64, 1, ATLAS_TEXTURE_MODE_RGBA, false));
     EXPECT_EQ(padded->AddTexture(full.data(), 64, 8, Key(3)), nullptr);
     EXPECT_EQ(padded->GetPages().size(), 1u);
+}
+
+TEST_F(Atlas, PlacementsMatchTheWholeTreeWalkOnRandomImages)
+{
+    std::mt19937 random(20);
+    for (int round = 0; round < 40; ++round)
+    {
+        const int pageWidth = 16 << (random() % 4), pageHeight = 16 << (random() % 4);
+        const int padding = static_cast<int>(random() % 3);
+        // Small and large images mixed, so pages fill, refuse and open anew.
+        const int largest = round % 2 ? pageWidth : 12;
+        SmartPtr<TextureAtlas> atlas(new TextureAtlas(pageWidth, pageHeight, padding, ATLAS_TEXTURE_MODE_A8, false));
+        std::vector<std::unique_ptr<ReferencePackNode>> pages;
+        const std::vector<u8> pixels(static_cast<size_t>(pageWidth) * pageHeight, 3);
+        for (u32 n = 1; n <= 150; ++n)
+        {
+            const int w = 1 + static_cast<int>(random() % largest), h = 1 + static_cast<int>(random() % largest);
+            const TextureAtlasRec* rec = atlas->AddTexture(pixels.data(), w, h, Key(n));
+            ReferencePackNode* expected = nullptr;
+            size_t expectedPage = 0;
+            const int pw = w + 2 * padding, ph = h + 2 * padding;
+            if (w <= pageWidth && h <= pageHeight)
+            {
+                for (; expectedPage < pages.size() && !expected; ++expectedPage)
+                    expected = pages[expectedPage]->Insert(pw, ph);
+                if (!expected)
+                {
+                    pages.emplace_back(new ReferencePackNode(0, 0, pageWidth, pageHeight));
+                    expected = pages.back()->Insert(pw, ph);
+                    expectedPage = pages.size();
+                }
+            }
+            const std::string what = "round " + std::to_string(round) + ", image " + std::to_string(n);
+            ASSERT_EQ(rec != nullptr, expected != nullptr) << what;
+            ASSERT_EQ(atlas->GetPages().size(), pages.size()) << what;
+            if (!rec)
+                continue;
+            EXPECT_EQ(rec->m_parentPage, *std::next(atlas->GetPages().begin(), expectedPage - 1)) << what;
+            EXPECT_EQ(rec->m_rc.left, expected->left) << what;
+            EXPECT_EQ(rec->m_rc.top, expected->top) << what;
+            EXPECT_EQ(rec->m_rc.right, expected->right) << what;
+            EXPECT_EQ(rec->m_rc.bottom, expected->bottom) << what;
+        }
+    }
 }
 
 TEST_F(Atlas, KeyBuilderAndKeyOrder)
