@@ -18,7 +18,6 @@ namespace
 const u32 LZ_WINDOW = 4096;
 const u32 LZ_MIN_LENGTH = 3;
 const u32 LZ_MAX_LENGTH = 18;
-const u32 NO_POSITION = 0xFFFFFFFFu;
 
 inline u64 Load64(const u8* p)
 {
@@ -68,13 +67,21 @@ inline u32 MatchLength(const u8* a, const u8* b, u32 cap, u32 readable)
 // are dropped in order from the heads of their chains; a head is then always the oldest
 // position of its chain inside the window. Building forwards and dropping each leaving
 // position from its own chain cost about twice as much per position.
+//
+// Stretches that repeat a pattern of 1, 2 or 4 bytes (runs, single-colour pixels) are
+// most of a texture. Inside one, every position of the same phase whose next 18 bytes
+// lie in the stretch offers the same bytes to any search, so of them only the farthest
+// inside the window can be chosen. Such a run of positions is one node of its chains,
+// laid at its first position and marked with its step; a walk takes from it the first
+// position of that phase inside the window, and the node leaves its chains once its last
+// position has left the window. Its other positions are never laid nor dropped.
 class MatchFinder
 {
 public:
     MatchFinder(const u8* data, u32 size)
-        : m_data(data), m_size(size), m_segmentEnd(0), m_low(0), m_dropped(0),
+        : m_data(data), m_size(size), m_segmentEnd(0), m_low(0), m_dropped(0), m_nextStretch(0), m_stretchStart(END),
           m_shift(64 - HashBits(size)), m_head8((size_t)1 << (64 - m_shift)), m_head3(m_head8.size()),
-          m_next8(Reach(size)), m_next3(Reach(size))
+          m_next8(Reach(size)), m_next3(Reach(size)), m_step(Reach(size))
     {
     }
 
@@ -88,7 +95,8 @@ public:
             return 0;
         if (pos >= m_segmentEnd)
             Lay(pos);
-        Drop(pos > LZ_WINDOW ? pos - LZ_WINDOW : 0);
+        const u32 windowStart = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
+        Drop(windowStart);
         const u32 limit = remain < LZ_MAX_LENGTH ? remain : LZ_MAX_LENGTH;
         const u8* current = m_data + pos;
         // Every candidate of 3 bytes or more, the longer ones too, is on the 3-byte chain:
@@ -99,9 +107,9 @@ public:
         u32 length = 0;
         u32 from = 0;
         if (remain >= 8)
-            length = Walk(m_head8[Hash(Load64(current))], m_next8, pos, limit, 8, &from);
+            length = Walk(m_head8[Hash(Load64(current))], m_next8, pos, windowStart, limit, 8, &from);
         if (length == 0)
-            length = Walk(first3, m_next3, pos, limit < 7 ? limit : 7, 3, &from);
+            length = Walk(first3, m_next3, pos, windowStart, limit < 7 ? limit : 7, 3, &from);
         if (length)
             *distance = (u16)(pos - from);
         return length;
@@ -110,6 +118,18 @@ public:
 private:
     // Searches laid at once; the chains also hold the window before them.
     static const u32 SEGMENT = 65536;
+    static const u32 END = 0xFFFFFFFFu;  // no position
+    // Shortest stretch worth a node: this many positions of each phase.
+    static const u32 MIN_STRETCH_COUNT = 4;
+
+    // Positions start + r + k * step for r below step and k below count: each phase
+    // is one node of its chains.
+    struct Stretch
+    {
+        u32 start;
+        u32 count;
+        u32 step;
+    };
 
     static u32 Reach(u32 size) { return size < SEGMENT + LZ_WINDOW ? size : SEGMENT + LZ_WINDOW; }
 
@@ -125,22 +145,87 @@ private:
 
     static u64 Key3(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16); }
 
-    // Chains for the searches at pos up to the segment's end: every position from the
-    // window's start to the last candidate of the segment's last search.
-    void Lay(u32 pos)
+    // Bytes from at on that repeat the bytes step before them... the end of the stretch
+    // of period step that starts at at: every byte of [at, end) equals the one step on.
+    u32 PeriodicEnd(u32 at, u32 step) const
     {
-        m_low = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
-        m_dropped = m_low;
-        m_segmentEnd = pos + SEGMENT;
-        u32 c = m_segmentEnd - 2 < m_size ? m_segmentEnd - 2 : m_size;
-        std::fill(m_head8.begin(), m_head8.end(), NO_POSITION);
-        std::fill(m_head3.begin(), m_head3.end(), NO_POSITION);
+        u32 end = at;
+        while (end + step + 8 <= m_size)
+        {
+            const u64 diff = Load64(m_data + end) ^ Load64(m_data + end + step);
+            if (diff != 0)
+                return end + (u32)(__builtin_ctzll(diff) >> 3) + step;
+            end += 8;
+        }
+        while (end + step < m_size && m_data[end] == m_data[end + step])
+            ++end;
+        return end + step;
+    }
+
+    // The stretches among the positions [low, top), in order. A stretch needs the 18
+    // bytes after each of its positions inside the repeat, and its phases on chains of
+    // their own (distinct hashes), so that chains stay in position order.
+    void FindStretches(u32 low, u32 top)
+    {
+        m_stretches.clear();
+        u32 at = low;
+        while (at < top && at + 16 <= m_size)
+        {
+            const u64 word = Load64(m_data + at);
+            u32 step = 0;
+            if (word == Load64(m_data + at + 1))
+                step = 1;
+            else if (word == Load64(m_data + at + 2))
+                step = 2;
+            else if (word == Load64(m_data + at + 4))
+                step = 4;
+            if (step == 0)
+            {
+                at += 8;
+                continue;
+            }
+            // [at, end) repeats with this period; its positions up to end - 18 qualify.
+            const u32 end = PeriodicEnd(at, step);
+            u32 count = end >= at + 17 ? (end - at - 17) / step : 0;
+            const u32 room = (top - at) / step;
+            if (count > room)
+                count = room;
+            if (count < MIN_STRETCH_COUNT || !PhasesApart(at, step))
+            {
+                at += 8;
+                continue;
+            }
+            m_stretches.push_back({at, count, step});
+            at += count * step;
+        }
+        NextStretch(0);
+    }
+
+    bool PhasesApart(u32 at, u32 step) const
+    {
+        u32 h8[4], h3[4];
+        for (u32 r = 0; r < step; ++r)
+        {
+            const u64 key = Load64(m_data + at + r);
+            h8[r] = Hash(key);
+            h3[r] = Hash(key & 0xFFFFFF);
+            for (u32 q = 0; q < r; ++q)
+                if (h8[q] == h8[r] || h3[q] == h3[r])
+                    return false;
+        }
+        return true;
+    }
+
+    // Links the positions [from, to) one by one, newest first.
+    void LaySingles(u32 from, u32 to)
+    {
         u32* head8 = m_head8.data();
         u32* head3 = m_head3.data();
         u32* next8 = m_next8.data() - m_low;
         u32* next3 = m_next3.data() - m_low;
+        u32 c = to;
         // The last 7 positions: a key needs its bytes inside the block.
-        while (c > m_low && c + 8 > m_size)
+        while (c > from && c + 8 > m_size)
         {
             --c;
             if (c + 3 <= m_size)
@@ -150,7 +235,7 @@ private:
                 head3[h3] = c;
             }
         }
-        while (c > m_low)
+        while (c > from)
         {
             --c;
             const u64 key = Load64(m_data + c);
@@ -163,36 +248,111 @@ private:
         }
     }
 
+    // Chains for the searches at pos up to the segment's end: every position from the
+    // window's start to the last candidate of the segment's last search.
+    void Lay(u32 pos)
+    {
+        m_low = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
+        m_dropped = m_low;
+        m_segmentEnd = pos + SEGMENT;
+        const u32 top = m_segmentEnd - 2 < m_size ? m_segmentEnd - 2 : m_size;
+        std::fill(m_head8.begin(), m_head8.end(), END);
+        std::fill(m_head3.begin(), m_head3.end(), END);
+        FindStretches(m_low, top);
+        u32* head8 = m_head8.data();
+        u32* head3 = m_head3.data();
+        u32* next8 = m_next8.data() - m_low;
+        u32* next3 = m_next3.data() - m_low;
+        u8* step = m_step.data() - m_low;
+        u32 c = top;
+        for (size_t i = m_stretches.size(); i-- > 0;)
+        {
+            const Stretch& s = m_stretches[i];
+            LaySingles(s.start + s.count * s.step, c);
+            for (u32 r = s.step; r-- > 0;)
+            {
+                const u32 first = s.start + r;
+                const u64 key = Load64(m_data + first);
+                const u32 h8 = Hash(key);
+                const u32 h3 = Hash(key & 0xFFFFFF);
+                next8[first] = head8[h8];
+                head8[h8] = first;
+                next3[first] = head3[h3];
+                head3[h3] = first;
+                step[first] = (u8)s.step;
+            }
+            c = s.start;
+        }
+        LaySingles(m_low, c);
+    }
+
     // Drops the positions before windowStart. Each is the head of its chains when its
-    // turn comes, as every older position of them went before it.
+    // turn comes, as every older position of them went before it; a stretch's node goes
+    // when the last position of its phase does.
     void Drop(u32 windowStart)
     {
         u32* head8 = m_head8.data();
         u32* head3 = m_head3.data();
         const u32* next8 = m_next8.data() - m_low;
         const u32* next3 = m_next3.data() - m_low;
-        // These lie a window before a search, so their 8-byte keys are inside the block.
-        for (u32 c = m_dropped; c < windowStart; ++c)
+        u32 c = m_dropped;
+        while (c < windowStart)
         {
-            const u64 key = Load64(m_data + c);
-            head8[Hash(key)] = next8[c];
-            head3[Hash(key & 0xFFFFFF)] = next3[c];
+            // These lie a window before a search, so their 8-byte keys are inside the block.
+            const u32 singlesEnd = windowStart < m_stretchStart ? windowStart : m_stretchStart;
+            for (; c < singlesEnd; ++c)
+            {
+                const u64 key = Load64(m_data + c);
+                head8[Hash(key)] = next8[c];
+                head3[Hash(key & 0xFFFFFF)] = next3[c];
+            }
+            if (c >= windowStart)
+                break;
+            const Stretch& s = m_stretches[m_nextStretch];
+            const u32 span = (s.count - 1) * s.step;
+            const u32 end = s.start + span + s.step;
+            const u32 stop = windowStart < end ? windowStart : end;
+            for (u32 last = c > s.start + span ? c : s.start + span; last < stop; ++last)
+            {
+                const u64 key = Load64(m_data + last);
+                head8[Hash(key)] = next8[last - span];
+                head3[Hash(key & 0xFFFFFF)] = next3[last - span];
+            }
+            c = stop;
+            if (c == end)
+                NextStretch(m_nextStretch + 1);
         }
-        if (m_dropped < windowStart)
-            m_dropped = windowStart;
+        m_dropped = c;
+    }
+
+    void NextStretch(size_t index)
+    {
+        m_nextStretch = index;
+        m_stretchStart = index < m_stretches.size() ? m_stretches[index].start : END;
     }
 
     // Longest match of at least minLength among the candidates of the chain from first,
     // capped at cap; only a strictly longer match replaces the best, so among equal
     // lengths the farthest is kept.
-    u32 Walk(u32 first, const std::vector<u32>& links, u32 pos, u32 cap, u32 minLength, u32* from) const
+    u32 Walk(u32 first, const std::vector<u32>& links, u32 pos, u32 windowStart, u32 cap, u32 minLength,
+             u32* from) const
     {
         const u32* next = links.data() - m_low;
         const u8* current = m_data + pos;
         u32 best = minLength - 1;
-        for (u32 c = first; c <= pos - 2; c = next[c])
+        // Only a stretch's node can be at the head with its first positions out of the
+        // window (other positions leave their chains as they leave the window); its
+        // first position of that phase inside the window stands for all.
+        u32 c = first;
+        u32 at = c;
+        if (c < windowStart)
         {
-            const u8* candidate = m_data + c;
+            const u32 step = m_step[c - m_low];
+            at += (windowStart - c + step - 1) & ~(step - 1);
+        }
+        for (; at <= pos - 2; c = next[c], at = c)
+        {
+            const u8* candidate = m_data + at;
             // Unless this byte agrees the candidate cannot be longer than the best.
             if (candidate[best] != current[best])
                 continue;
@@ -200,7 +360,7 @@ private:
             if (length > best)
             {
                 best = length;
-                *from = c;
+                *from = at;
                 if (length == cap)
                     break;
             }
@@ -210,14 +370,18 @@ private:
 
     const u8* m_data;
     u32 m_size;
-    u32 m_segmentEnd;  // searches from here on need new chains
-    u32 m_low;         // first position the chains hold
-    u32 m_dropped;     // positions before this are out of the chains
+    u32 m_segmentEnd;     // searches from here on need new chains
+    u32 m_low;            // first position the chains hold
+    u32 m_dropped;        // positions before this are out of the chains
+    size_t m_nextStretch; // first stretch not yet wholly out of the window
+    u32 m_stretchStart;   // its start, or END
     u32 m_shift;
-    std::vector<u32> m_head8;  // per hash: oldest position in the window, or NO_POSITION
+    std::vector<u32> m_head8;  // per hash: oldest position in the window, or END
     std::vector<u32> m_head3;
     std::vector<u32> m_next8;  // per position from m_low: next newer one of its chain
     std::vector<u32> m_next3;
+    std::vector<u8> m_step;    // per stretch node from m_low: the distance between its positions
+    std::vector<Stretch> m_stretches;  // of the present segment, in order
 };
 
 // Copies a reference as a byte-by-byte copy would (a distance below the length repeats
