@@ -72,9 +72,9 @@ inline u32 MatchLength(const u8* a, const u8* b, u32 cap, u32 readable)
 // most of a texture. Inside one, every position of the same phase whose next 18 bytes
 // lie in the stretch offers the same bytes to any search, so of them only the farthest
 // inside the window can be chosen. Such a run of positions is one node of its chains,
-// laid at its first position and marked with its step; a walk takes from it the first
-// position of that phase inside the window, and the node leaves its chains once its last
-// position has left the window. Its other positions are never laid nor dropped.
+// laid at its first position, with its step kept beside it; a walk takes from it the
+// first position of that phase inside the window, and the node leaves its chains once
+// its last position has left the window. Its other positions are never laid nor dropped.
 class MatchFinder
 {
 public:
@@ -99,15 +99,27 @@ public:
         Drop(windowStart);
         const u32 limit = remain < LZ_MAX_LENGTH ? remain : LZ_MAX_LENGTH;
         const u8* current = m_data + pos;
+        // Both heads are read before either is needed.
+        u32 first8 = END;
+        u32 first3;
+        if (remain >= 8)
+        {
+            const u64 key = Load64(current);
+            first8 = m_head8[Hash(key)];
+            first3 = m_head3[Hash(key & 0xFFFFFF)];
+        }
+        else
+        {
+            first3 = m_head3[Hash(Key3(current))];
+        }
         // Every candidate of 3 bytes or more, the longer ones too, is on the 3-byte chain:
         // when it holds none, there is no match.
-        const u32 first3 = m_head3[Hash(Key3(current))];
         if (first3 > pos - 2)
             return 0;
         u32 length = 0;
         u32 from = 0;
-        if (remain >= 8)
-            length = Walk(m_head8[Hash(Load64(current))], m_next8, pos, windowStart, limit, 8, &from);
+        if (first8 <= pos - 2)
+            length = Walk(first8, m_next8, pos, windowStart, limit, 8, &from);
         if (length == 0)
             length = Walk(first3, m_next3, pos, windowStart, limit < 7 ? limit : 7, 3, &from);
         if (length)
@@ -145,8 +157,8 @@ private:
 
     static u64 Key3(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16); }
 
-    // Bytes from at on that repeat the bytes step before them... the end of the stretch
-    // of period step that starts at at: every byte of [at, end) equals the one step on.
+    // The end of the repeat of period step from at: the first position from at + step on
+    // whose byte differs from the one step before it, or the block's end.
     u32 PeriodicEnd(u32 at, u32 step) const
     {
         u32 end = at;
@@ -171,20 +183,15 @@ private:
         u32 at = low;
         while (at < top && at + 16 <= m_size)
         {
+            // A repeat of 1 or 2 bytes also repeats every 4.
             const u64 word = Load64(m_data + at);
-            u32 step = 0;
-            if (word == Load64(m_data + at + 1))
-                step = 1;
-            else if (word == Load64(m_data + at + 2))
-                step = 2;
-            else if (word == Load64(m_data + at + 4))
-                step = 4;
-            if (step == 0)
+            if (word != Load64(m_data + at + 4))
             {
                 at += 8;
                 continue;
             }
-            // [at, end) repeats with this period; its positions up to end - 18 qualify.
+            const u32 step = word == Load64(m_data + at + 1) ? 1 : word == Load64(m_data + at + 2) ? 2 : 4;
+            // [at, end) repeats with this period; the positions with 18 bytes inside qualify.
             const u32 end = PeriodicEnd(at, step);
             u32 count = end >= at + 17 ? (end - at - 17) / step : 0;
             const u32 room = (top - at) / step;
