@@ -80,7 +80,7 @@ class MatchFinder
 public:
     MatchFinder(const u8* data, u32 size)
         : m_data(data), m_size(size), m_segmentEnd(0), m_low(0), m_dropped(0), m_nextStretch(0), m_stretchStart(END),
-          m_shift(64 - HashBits(size)), m_head8((size_t)1 << (64 - m_shift)), m_head3(m_head8.size()),
+          m_shift(64 - HashBits(size)), m_head8((size_t)1 << (64 - m_shift)), m_head3(m_head8.size() * 2),
           m_next8(Reach(size)), m_next3(Reach(size)), m_step(Reach(size))
     {
     }
@@ -106,11 +106,11 @@ public:
         {
             const u64 key = Load64(current);
             first8 = m_head8[Hash(key)];
-            first3 = m_head3[Hash(key & 0xFFFFFF)];
+            first3 = m_head3[Hash3(key & 0xFFFFFF)];
         }
         else
         {
-            first3 = m_head3[Hash(Key3(current))];
+            first3 = m_head3[Hash3(Key3(current))];
         }
         // Every candidate of 3 bytes or more, the longer ones too, is on the 3-byte chain:
         // when it holds none, there is no match.
@@ -153,7 +153,10 @@ private:
         return bits;
     }
 
+    // The 3-byte chains have twice the heads: fewer keys share a chain there, where
+    // walks cannot stop early as often.
     u32 Hash(u64 key) const { return (u32)((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    u32 Hash3(u64 key) const { return (u32)((key * 0x9E3779B97F4A7C15ull) >> (m_shift - 1)); }
 
     static u64 Key3(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16); }
 
@@ -215,7 +218,7 @@ private:
         {
             const u64 key = Load64(m_data + at + r);
             h8[r] = Hash(key);
-            h3[r] = Hash(key & 0xFFFFFF);
+            h3[r] = Hash3(key & 0xFFFFFF);
             for (u32 q = 0; q < r; ++q)
                 if (h8[q] == h8[r] || h3[q] == h3[r])
                     return false;
@@ -237,7 +240,7 @@ private:
             --c;
             if (c + 3 <= m_size)
             {
-                const u32 h3 = Hash(Key3(m_data + c));
+                const u32 h3 = Hash3(Key3(m_data + c));
                 next3[c] = head3[h3];
                 head3[h3] = c;
             }
@@ -247,7 +250,7 @@ private:
             --c;
             const u64 key = Load64(m_data + c);
             const u32 h8 = Hash(key);
-            const u32 h3 = Hash(key & 0xFFFFFF);
+            const u32 h3 = Hash3(key & 0xFFFFFF);
             next8[c] = head8[h8];
             head8[h8] = c;
             next3[c] = head3[h3];
@@ -281,7 +284,7 @@ private:
                 const u32 first = s.start + r;
                 const u64 key = Load64(m_data + first);
                 const u32 h8 = Hash(key);
-                const u32 h3 = Hash(key & 0xFFFFFF);
+                const u32 h3 = Hash3(key & 0xFFFFFF);
                 next8[first] = head8[h8];
                 head8[h8] = first;
                 next3[first] = head3[h3];
@@ -311,7 +314,7 @@ private:
             {
                 const u64 key = Load64(m_data + c);
                 head8[Hash(key)] = next8[c];
-                head3[Hash(key & 0xFFFFFF)] = next3[c];
+                head3[Hash3(key & 0xFFFFFF)] = next3[c];
             }
             if (c >= windowStart)
                 break;
@@ -323,7 +326,7 @@ private:
             {
                 const u64 key = Load64(m_data + last);
                 head8[Hash(key)] = next8[last - span];
-                head3[Hash(key & 0xFFFFFF)] = next3[last - span];
+                head3[Hash3(key & 0xFFFFFF)] = next3[last - span];
             }
             c = stop;
             if (c == end)
