@@ -93,7 +93,7 @@ public:
         // Candidates run up to pos - 2.
         if (remain <= 2 || pos < 2)
             return 0;
-        if (pos >= m_segmentEnd)
+        if (__builtin_expect(pos >= m_segmentEnd, 0))
             Lay(pos);
         const u32 windowStart = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
         Drop(windowStart);
@@ -316,7 +316,7 @@ private:
                 head8[Hash(key)] = next8[c];
                 head3[Hash3(key & 0xFFFFFF)] = next3[c];
             }
-            if (c >= windowStart)
+            if (__builtin_expect(c >= windowStart, 1))
                 break;
             const Stretch& s = m_stretches[m_nextStretch];
             const u32 span = (s.count - 1) * s.step;
@@ -355,7 +355,7 @@ private:
         // first position of that phase inside the window stands for all.
         u32 c = first;
         u32 at = c;
-        if (c < windowStart)
+        if (__builtin_expect(c < windowStart, 0))
         {
             const u32 step = m_step[c - m_low];
             at += (windowStart - c + step - 1) & ~(step - 1);
