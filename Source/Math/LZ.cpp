@@ -105,12 +105,12 @@ public:
         if (remain >= 8)
         {
             const u64 key = Load64(current);
-            first8 = m_head8[Hash(key)];
-            first3 = m_head3[Hash3(key & 0xFFFFFF)];
+            first8 = m_head8[Hash(key)] + m_low;
+            first3 = m_head3[Hash3(key & 0xFFFFFF)] + m_low;
         }
         else
         {
-            first3 = m_head3[Hash3(Key3(current))];
+            first3 = m_head3[Hash3(Key3(current))] + m_low;
         }
         // Every candidate of 3 bytes or more, the longer ones too, is on the 3-byte chain:
         // when it holds none, there is no match.
@@ -129,8 +129,12 @@ public:
 
 private:
     // Searches laid at once; the chains also hold the window before them.
-    static const u32 SEGMENT = 65536;
+    static const u32 SEGMENT = 61440;
     static const u32 END = 0xFFFFFFFFu;  // no position
+    // Chains hold positions as offsets from m_low, which the segment and the window
+    // keep below NONE.
+    typedef u16 Link;
+    static constexpr Link NONE = 0xFFFF;
     // Shortest stretch worth a node: this many positions of each phase.
     static const u32 MIN_STRETCH_COUNT = 4;
 
@@ -229,10 +233,11 @@ private:
     // Links the positions [from, to) one by one, newest first.
     void LaySingles(u32 from, u32 to)
     {
-        u32* head8 = m_head8.data();
-        u32* head3 = m_head3.data();
-        u32* next8 = m_next8.data() - m_low;
-        u32* next3 = m_next3.data() - m_low;
+        const u32 low = m_low;
+        Link* head8 = m_head8.data();
+        Link* head3 = m_head3.data();
+        Link* next8 = m_next8.data() - low;
+        Link* next3 = m_next3.data() - low;
         u32 c = to;
         // The last 7 positions: a key needs its bytes inside the block.
         while (c > from && c + 8 > m_size)
@@ -242,7 +247,7 @@ private:
             {
                 const u32 h3 = Hash3(Key3(m_data + c));
                 next3[c] = head3[h3];
-                head3[h3] = c;
+                head3[h3] = (Link)(c - low);
             }
         }
         while (c > from)
@@ -252,9 +257,9 @@ private:
             const u32 h8 = Hash(key);
             const u32 h3 = Hash3(key & 0xFFFFFF);
             next8[c] = head8[h8];
-            head8[h8] = c;
+            head8[h8] = (Link)(c - low);
             next3[c] = head3[h3];
-            head3[h3] = c;
+            head3[h3] = (Link)(c - low);
         }
     }
 
@@ -266,13 +271,13 @@ private:
         m_dropped = m_low;
         m_segmentEnd = pos + SEGMENT;
         const u32 top = m_segmentEnd - 2 < m_size ? m_segmentEnd - 2 : m_size;
-        std::fill(m_head8.begin(), m_head8.end(), END);
-        std::fill(m_head3.begin(), m_head3.end(), END);
+        std::fill(m_head8.begin(), m_head8.end(), NONE);
+        std::fill(m_head3.begin(), m_head3.end(), NONE);
         FindStretches(m_low, top);
-        u32* head8 = m_head8.data();
-        u32* head3 = m_head3.data();
-        u32* next8 = m_next8.data() - m_low;
-        u32* next3 = m_next3.data() - m_low;
+        Link* head8 = m_head8.data();
+        Link* head3 = m_head3.data();
+        Link* next8 = m_next8.data() - m_low;
+        Link* next3 = m_next3.data() - m_low;
         u8* step = m_step.data() - m_low;
         u32 c = top;
         for (size_t i = m_stretches.size(); i-- > 0;)
@@ -286,9 +291,9 @@ private:
                 const u32 h8 = Hash(key);
                 const u32 h3 = Hash3(key & 0xFFFFFF);
                 next8[first] = head8[h8];
-                head8[h8] = first;
+                head8[h8] = (Link)(first - m_low);
                 next3[first] = head3[h3];
-                head3[h3] = first;
+                head3[h3] = (Link)(first - m_low);
                 step[first] = (u8)s.step;
             }
             c = s.start;
@@ -301,10 +306,10 @@ private:
     // when the last position of its phase does.
     void Drop(u32 windowStart)
     {
-        u32* head8 = m_head8.data();
-        u32* head3 = m_head3.data();
-        const u32* next8 = m_next8.data() - m_low;
-        const u32* next3 = m_next3.data() - m_low;
+        Link* head8 = m_head8.data();
+        Link* head3 = m_head3.data();
+        const Link* next8 = m_next8.data() - m_low;
+        const Link* next3 = m_next3.data() - m_low;
         u32 c = m_dropped;
         while (c < windowStart)
         {
@@ -344,33 +349,37 @@ private:
     // Longest match of at least minLength among the candidates of the chain from first,
     // capped at cap; only a strictly longer match replaces the best, so among equal
     // lengths the farthest is kept.
-    u32 Walk(u32 first, const std::vector<u32>& links, u32 pos, u32 windowStart, u32 cap, u32 minLength,
+    u32 Walk(u32 first, const std::vector<Link>& links, u32 pos, u32 windowStart, u32 cap, u32 minLength,
              u32* from) const
     {
-        const u32* next = links.data() - m_low;
+        // Offsets from m_low throughout.
+        const Link* next = links.data();
+        const u8* base = m_data + m_low;
         const u8* current = m_data + pos;
+        const u32 last = pos - 2 - m_low;
+        const u32 readable = m_size - pos;
         u32 best = minLength - 1;
         // Only a stretch's node can be at the head with its first positions out of the
         // window (other positions leave their chains as they leave the window); its
         // first position of that phase inside the window stands for all.
-        u32 c = first;
+        u32 c = first - m_low;
         u32 at = c;
-        if (__builtin_expect(c < windowStart, 0))
+        if (__builtin_expect(first < windowStart, 0))
         {
-            const u32 step = m_step[c - m_low];
-            at += (windowStart - c + step - 1) & ~(step - 1);
+            const u32 step = m_step[c];
+            at += (windowStart - first + step - 1) & ~(step - 1);
         }
-        for (; at <= pos - 2; c = next[c], at = c)
+        for (; at <= last; c = next[c], at = c)
         {
-            const u8* candidate = m_data + at;
+            const u8* candidate = base + at;
             // Unless this byte agrees the candidate cannot be longer than the best.
             if (candidate[best] != current[best])
                 continue;
-            const u32 length = MatchLength(candidate, current, cap, m_size - pos);
+            const u32 length = MatchLength(candidate, current, cap, readable);
             if (length > best)
             {
                 best = length;
-                *from = at;
+                *from = at + m_low;
                 if (length == cap)
                     break;
             }
@@ -386,10 +395,10 @@ private:
     size_t m_nextStretch; // first stretch not yet wholly out of the window
     u32 m_stretchStart;   // its start, or END
     u32 m_shift;
-    std::vector<u32> m_head8;  // per hash: oldest position in the window, or END
-    std::vector<u32> m_head3;
-    std::vector<u32> m_next8;  // per position from m_low: next newer one of its chain
-    std::vector<u32> m_next3;
+    std::vector<Link> m_head8;  // per hash: oldest position in the window, or NONE
+    std::vector<Link> m_head3;
+    std::vector<Link> m_next8;  // per position from m_low: next newer one of its chain
+    std::vector<Link> m_next3;
     std::vector<u8> m_step;    // per stretch node from m_low: the distance between its positions
     std::vector<Stretch> m_stretches;  // of the present segment, in order
 };
