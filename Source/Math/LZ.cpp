@@ -80,7 +80,7 @@ class MatchFinder
 public:
     MatchFinder(const u8* data, u32 size)
         : m_data(data), m_size(size), m_segmentEnd(0), m_low(0), m_dropped(0), m_nextStretch(0), m_stretchStart(END),
-          m_shift(64 - HashBits(size)), m_head8((size_t)1 << (64 - m_shift)), m_head3(m_head8.size() * 2),
+          m_shift(64 - HashBits(size)), m_head8((size_t)1 << (64 - m_shift)), m_head3(m_head8.size()),
           m_next8(Reach(size)), m_next3(Reach(size)), m_step(Reach(size))
     {
     }
@@ -106,11 +106,11 @@ public:
         {
             const u64 key = Load64(current);
             first8 = m_head8[Hash(key)] + m_low;
-            first3 = m_head3[Hash3(key & 0xFFFFFF)] + m_low;
+            first3 = m_head3[Hash(key & 0xFFFFFF)] + m_low;
         }
         else
         {
-            first3 = m_head3[Hash3(Key3(current))] + m_low;
+            first3 = m_head3[Hash(Key3(current))] + m_low;
         }
         // Every candidate of 3 bytes or more, the longer ones too, is on the 3-byte chain:
         // when it holds none, there is no match.
@@ -152,15 +152,12 @@ private:
     static u32 HashBits(u32 size)
     {
         u32 bits = 8;
-        while (bits < 14 && ((size_t)1 << bits) < (size_t)Reach(size) * 2)
+        while (bits < 15 && ((size_t)1 << bits) < (size_t)Reach(size) * 2)
             ++bits;
         return bits;
     }
 
-    // The 3-byte chains have twice the heads: fewer keys share a chain there, where
-    // walks cannot stop early as often.
     u32 Hash(u64 key) const { return (u32)((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
-    u32 Hash3(u64 key) const { return (u32)((key * 0x9E3779B97F4A7C15ull) >> (m_shift - 1)); }
 
     static u64 Key3(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16); }
 
@@ -222,7 +219,7 @@ private:
         {
             const u64 key = Load64(m_data + at + r);
             h8[r] = Hash(key);
-            h3[r] = Hash3(key & 0xFFFFFF);
+            h3[r] = Hash(key & 0xFFFFFF);
             for (u32 q = 0; q < r; ++q)
                 if (h8[q] == h8[r] || h3[q] == h3[r])
                     return false;
@@ -245,7 +242,7 @@ private:
             --c;
             if (c + 3 <= m_size)
             {
-                const u32 h3 = Hash3(Key3(m_data + c));
+                const u32 h3 = Hash(Key3(m_data + c));
                 next3[c] = head3[h3];
                 head3[h3] = (Link)(c - low);
             }
@@ -255,7 +252,7 @@ private:
             --c;
             const u64 key = Load64(m_data + c);
             const u32 h8 = Hash(key);
-            const u32 h3 = Hash3(key & 0xFFFFFF);
+            const u32 h3 = Hash(key & 0xFFFFFF);
             next8[c] = head8[h8];
             head8[h8] = (Link)(c - low);
             next3[c] = head3[h3];
@@ -289,7 +286,7 @@ private:
                 const u32 first = s.start + r;
                 const u64 key = Load64(m_data + first);
                 const u32 h8 = Hash(key);
-                const u32 h3 = Hash3(key & 0xFFFFFF);
+                const u32 h3 = Hash(key & 0xFFFFFF);
                 next8[first] = head8[h8];
                 head8[h8] = (Link)(first - m_low);
                 next3[first] = head3[h3];
@@ -319,7 +316,7 @@ private:
             {
                 const u64 key = Load64(m_data + c);
                 head8[Hash(key)] = next8[c];
-                head3[Hash3(key & 0xFFFFFF)] = next3[c];
+                head3[Hash(key & 0xFFFFFF)] = next3[c];
             }
             if (__builtin_expect(c >= windowStart, 1))
                 break;
@@ -331,7 +328,7 @@ private:
             {
                 const u64 key = Load64(m_data + last);
                 head8[Hash(key)] = next8[last - span];
-                head3[Hash3(key & 0xFFFFFF)] = next3[last - span];
+                head3[Hash(key & 0xFFFFFF)] = next3[last - span];
             }
             c = stop;
             if (c == end)
