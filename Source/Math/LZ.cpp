@@ -230,11 +230,6 @@ private:
     // Links the positions [from, to) one by one, newest first.
     void LaySingles(u32 from, u32 to)
     {
-        const u32 low = m_low;
-        Link* head8 = m_head8.data();
-        Link* head3 = m_head3.data();
-        Link* next8 = m_next8.data() - low;
-        Link* next3 = m_next3.data() - low;
         u32 c = to;
         // The last 7 positions: a key needs its bytes inside the block.
         while (c > from && c + 8 > m_size)
@@ -243,21 +238,27 @@ private:
             if (c + 3 <= m_size)
             {
                 const u32 h3 = Hash(Key3(m_data + c));
-                next3[c] = head3[h3];
-                head3[h3] = (Link)(c - low);
+                m_next3[c - m_low] = m_head3[h3];
+                m_head3[h3] = (Link)(c - m_low);
             }
         }
         while (c > from)
         {
             --c;
-            const u64 key = Load64(m_data + c);
-            const u32 h8 = Hash(key);
-            const u32 h3 = Hash(key & 0xFFFFFF);
-            next8[c] = head8[h8];
-            head8[h8] = (Link)(c - low);
-            next3[c] = head3[h3];
-            head3[h3] = (Link)(c - low);
+            Push(c, Load64(m_data + c));
         }
+    }
+
+    // Puts position c, whose first 8 bytes are key, at the heads of both its chains.
+    void Push(u32 c, u64 key)
+    {
+        const u32 h8 = Hash(key);
+        const u32 h3 = Hash(key & 0xFFFFFF);
+        const Link offset = (Link)(c - m_low);
+        m_next8[offset] = m_head8[h8];
+        m_head8[h8] = offset;
+        m_next3[offset] = m_head3[h3];
+        m_head3[h3] = offset;
     }
 
     // Chains for the searches at pos up to the segment's end: every position from the
@@ -271,11 +272,6 @@ private:
         std::fill(m_head8.begin(), m_head8.end(), NONE);
         std::fill(m_head3.begin(), m_head3.end(), NONE);
         FindStretches(m_low, top);
-        Link* head8 = m_head8.data();
-        Link* head3 = m_head3.data();
-        Link* next8 = m_next8.data() - m_low;
-        Link* next3 = m_next3.data() - m_low;
-        u8* step = m_step.data() - m_low;
         u32 c = top;
         for (size_t i = m_stretches.size(); i-- > 0;)
         {
@@ -284,14 +280,8 @@ private:
             for (u32 r = s.step; r-- > 0;)
             {
                 const u32 first = s.start + r;
-                const u64 key = Load64(m_data + first);
-                const u32 h8 = Hash(key);
-                const u32 h3 = Hash(key & 0xFFFFFF);
-                next8[first] = head8[h8];
-                head8[h8] = (Link)(first - m_low);
-                next3[first] = head3[h3];
-                head3[h3] = (Link)(first - m_low);
-                step[first] = (u8)s.step;
+                Push(first, Load64(m_data + first));
+                m_step[first - m_low] = (u8)s.step;
             }
             c = s.start;
         }

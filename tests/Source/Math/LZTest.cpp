@@ -510,6 +510,15 @@ Bytes PeriodicBytes(std::mt19937& rng, size_t size, u32 period, u32 mutationEver
     return b;
 }
 
+// Appends length bytes copied from distance back, byte by byte (a copy may overlap
+// itself).
+void AppendCopy(Bytes& b, size_t distance, size_t length)
+{
+    const size_t from = b.size() - distance;
+    for (size_t i = 0; i < length; ++i)
+        b.push_back(b[from + i]);
+}
+
 // Pieces copied from near the edge of the window and from inside it, with equal
 // matches at several distances so the farthest must win.
 Bytes WindowEdgeBytes(std::mt19937& rng, size_t size)
@@ -524,9 +533,7 @@ Bytes WindowEdgeBytes(std::mt19937& rng, size_t size)
             b.push_back((u8)(rng() % 16));
             continue;
         }
-        const size_t from = b.size() - std::min<size_t>(distance, b.size());
-        for (u32 i = 0; i < length; ++i)
-            b.push_back(b[from + i]);
+        AppendCopy(b, std::min<size_t>(distance, b.size()), length);
     }
     b.resize(size);
     return b;
@@ -617,9 +624,7 @@ TEST(LZ, MatchesTheFirstSearchOnLongBlocks)
         const size_t length = 1 + rng() % 40;
         if (rng() % 2 && pieces.size() > 5000)
         {
-            const size_t from = pieces.size() - 1 - rng() % 4500;
-            for (size_t i = 0; i < length; ++i)
-                pieces.push_back(pieces[from + i]);
+            AppendCopy(pieces, 1 + rng() % 4500, length);
         }
         else
         {
@@ -677,10 +682,8 @@ Bytes StretchBytes(std::mt19937& rng, size_t size)
         }
         else
         {
-            const size_t from = b.size() - 1 - rng() % std::min<size_t>(b.size(), 5000);
-            const size_t length = 3 + rng() % 40;
-            for (size_t i = 0; i < length; ++i)
-                b.push_back(b[from + i]);
+            const size_t distance = 1 + rng() % std::min<size_t>(b.size(), 5000);
+            AppendCopy(b, distance, 3 + rng() % 40);
         }
     }
     b.resize(size);
