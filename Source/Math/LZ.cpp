@@ -184,6 +184,7 @@ private:
     void FindStretches(u32 low, u32 top)
     {
         m_stretches.clear();
+        u32 floor = low;  // the positions before belong to a stretch or lie before low
         u32 at = low;
         while (at < top && at + 16 <= m_size)
         {
@@ -195,19 +196,24 @@ private:
                 continue;
             }
             const u32 step = word == Load64(m_data + at + 1) ? 1 : word == Load64(m_data + at + 2) ? 2 : 4;
-            // [at, end) repeats with this period; the positions with 18 bytes inside qualify.
-            const u32 end = PeriodicEnd(at, step);
-            u32 count = end >= at + 17 ? (end - at - 17) / step : 0;
-            const u32 room = (top - at) / step;
+            // The repeat may have begun a few bytes before.
+            u32 start = at;
+            while (start > floor && m_data[start - 1] == m_data[start - 1 + step])
+                --start;
+            // [start, end) repeats with this period; the positions with 18 bytes inside qualify.
+            const u32 end = PeriodicEnd(start, step);
+            u32 count = end >= start + 17 ? (end - start - 17) / step : 0;
+            const u32 room = (top - start) / step;
             if (count > room)
                 count = room;
-            if (count < MIN_STRETCH_COUNT || !PhasesApart(at, step))
+            if (count < MIN_STRETCH_COUNT || !PhasesApart(start, step))
             {
                 at += 8;
                 continue;
             }
-            m_stretches.push_back({at, count, step});
-            at += count * step;
+            m_stretches.push_back({start, count, step});
+            at = start + count * step;
+            floor = at;
         }
         NextStretch(0);
     }
