@@ -18,7 +18,6 @@ namespace
 const u32 LZ_WINDOW = 4096;
 const u32 LZ_MIN_LENGTH = 3;
 const u32 LZ_MAX_LENGTH = 18;
-const u32 NO_POSITION = 0xFFFFFFFFu;
 
 inline u64 Load64(const u8* p)
 {
@@ -68,13 +67,21 @@ inline u32 MatchLength(const u8* a, const u8* b, u32 cap, u32 readable)
 // are dropped in order from the heads of their chains; a head is then always the oldest
 // position of its chain inside the window. Building forwards and dropping each leaving
 // position from its own chain cost about twice as much per position.
+//
+// Stretches that repeat a pattern of 1, 2 or 4 bytes (runs, single-colour pixels) are
+// most of a texture. Inside one, every position of the same phase whose next 18 bytes
+// lie in the stretch offers the same bytes to any search, so of them only the farthest
+// inside the window can be chosen. Such a run of positions is one node of its chains,
+// laid at its first position, with its step kept beside it; a walk takes from it the
+// first position of that phase inside the window, and the node leaves its chains once
+// its last position has left the window. Its other positions are never laid nor dropped.
 class MatchFinder
 {
 public:
     MatchFinder(const u8* data, u32 size)
-        : m_data(data), m_size(size), m_segmentEnd(0), m_low(0), m_dropped(0),
+        : m_data(data), m_size(size), m_segmentEnd(0), m_low(0), m_dropped(0), m_nextStretch(0), m_stretchStart(END),
           m_shift(64 - HashBits(size)), m_head8((size_t)1 << (64 - m_shift)), m_head3(m_head8.size()),
-          m_next8(Reach(size)), m_next3(Reach(size))
+          m_next8(Reach(size)), m_next3(Reach(size)), m_step(Reach(size))
     {
     }
 
@@ -86,22 +93,35 @@ public:
         // Candidates run up to pos - 2.
         if (remain <= 2 || pos < 2)
             return 0;
-        if (pos >= m_segmentEnd)
+        if (__builtin_expect(pos >= m_segmentEnd, 0))
             Lay(pos);
-        Drop(pos > LZ_WINDOW ? pos - LZ_WINDOW : 0);
+        const u32 windowStart = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
+        Drop(windowStart);
         const u32 limit = remain < LZ_MAX_LENGTH ? remain : LZ_MAX_LENGTH;
         const u8* current = m_data + pos;
+        // Both heads are read before either is needed.
+        u32 first8 = END;
+        u32 first3;
+        if (remain >= 8)
+        {
+            const u64 key = Load64(current);
+            first8 = m_head8[Hash(key)] + m_low;
+            first3 = m_head3[Hash(key & 0xFFFFFF)] + m_low;
+        }
+        else
+        {
+            first3 = m_head3[Hash(Key3(current))] + m_low;
+        }
         // Every candidate of 3 bytes or more, the longer ones too, is on the 3-byte chain:
         // when it holds none, there is no match.
-        const u32 first3 = m_head3[Hash(Key3(current))];
         if (first3 > pos - 2)
             return 0;
         u32 length = 0;
         u32 from = 0;
-        if (remain >= 8)
-            length = Walk(m_head8[Hash(Load64(current))], m_next8, pos, limit, 8, &from);
+        if (first8 <= pos - 2)
+            length = Walk(first8, m_next8, pos, windowStart, limit, 8, &from);
         if (length == 0)
-            length = Walk(first3, m_next3, pos, limit < 7 ? limit : 7, 3, &from);
+            length = Walk(first3, m_next3, pos, windowStart, limit < 7 ? limit : 7, 3, &from);
         if (length)
             *distance = (u16)(pos - from);
         return length;
@@ -109,14 +129,30 @@ public:
 
 private:
     // Searches laid at once; the chains also hold the window before them.
-    static const u32 SEGMENT = 65536;
+    static const u32 SEGMENT = 61440;
+    static const u32 END = 0xFFFFFFFFu;  // no position
+    // Chains hold positions as offsets from m_low, which the segment and the window
+    // keep below NONE.
+    typedef u16 Link;
+    static constexpr Link NONE = 0xFFFF;
+    // Shortest stretch worth a node: this many positions of each phase.
+    static const u32 MIN_STRETCH_COUNT = 4;
+
+    // Positions start + r + k * step for r below step and k below count: each phase
+    // is one node of its chains.
+    struct Stretch
+    {
+        u32 start;
+        u32 count;
+        u32 step;
+    };
 
     static u32 Reach(u32 size) { return size < SEGMENT + LZ_WINDOW ? size : SEGMENT + LZ_WINDOW; }
 
     static u32 HashBits(u32 size)
     {
         u32 bits = 8;
-        while (bits < 14 && ((size_t)1 << bits) < (size_t)Reach(size) * 2)
+        while (bits < 15 && ((size_t)1 << bits) < (size_t)Reach(size) * 2)
             ++bits;
         return bits;
     }
@@ -125,6 +161,112 @@ private:
 
     static u64 Key3(const u8* p) { return (u32)p[0] | ((u32)p[1] << 8) | ((u32)p[2] << 16); }
 
+    // The end of the repeat of period step from at: the first position from at + step on
+    // whose byte differs from the one step before it, or the block's end.
+    u32 PeriodicEnd(u32 at, u32 step) const
+    {
+        u32 end = at;
+        while (end + step + 8 <= m_size)
+        {
+            const u64 diff = Load64(m_data + end) ^ Load64(m_data + end + step);
+            if (diff != 0)
+                return end + (u32)(__builtin_ctzll(diff) >> 3) + step;
+            end += 8;
+        }
+        while (end + step < m_size && m_data[end] == m_data[end + step])
+            ++end;
+        return end + step;
+    }
+
+    // The stretches among the positions [low, top), in order. A stretch needs the 18
+    // bytes after each of its positions inside the repeat, and its phases on chains of
+    // their own (distinct hashes), so that chains stay in position order.
+    void FindStretches(u32 low, u32 top)
+    {
+        m_stretches.clear();
+        u32 floor = low;  // the positions before belong to a stretch or lie before low
+        u32 at = low;
+        while (at < top && at + 16 <= m_size)
+        {
+            // A repeat of 1 or 2 bytes also repeats every 4.
+            const u64 word = Load64(m_data + at);
+            if (word != Load64(m_data + at + 4))
+            {
+                at += 8;
+                continue;
+            }
+            const u32 step = word == Load64(m_data + at + 1) ? 1 : word == Load64(m_data + at + 2) ? 2 : 4;
+            // The repeat may have begun a few bytes before.
+            u32 start = at;
+            while (start > floor && m_data[start - 1] == m_data[start - 1 + step])
+                --start;
+            // [start, end) repeats with this period; the positions with 18 bytes inside qualify.
+            const u32 end = PeriodicEnd(start, step);
+            u32 count = end >= start + 17 ? (end - start - 17) / step : 0;
+            const u32 room = (top - start) / step;
+            if (count > room)
+                count = room;
+            if (count < MIN_STRETCH_COUNT || !PhasesApart(start, step))
+            {
+                at += 8;
+                continue;
+            }
+            m_stretches.push_back({start, count, step});
+            at = start + count * step;
+            floor = at;
+        }
+        NextStretch(0);
+    }
+
+    bool PhasesApart(u32 at, u32 step) const
+    {
+        u32 h8[4], h3[4];
+        for (u32 r = 0; r < step; ++r)
+        {
+            const u64 key = Load64(m_data + at + r);
+            h8[r] = Hash(key);
+            h3[r] = Hash(key & 0xFFFFFF);
+            for (u32 q = 0; q < r; ++q)
+                if (h8[q] == h8[r] || h3[q] == h3[r])
+                    return false;
+        }
+        return true;
+    }
+
+    // Links the positions [from, to) one by one, newest first.
+    void LaySingles(u32 from, u32 to)
+    {
+        u32 c = to;
+        // The last 7 positions: a key needs its bytes inside the block.
+        while (c > from && c + 8 > m_size)
+        {
+            --c;
+            if (c + 3 <= m_size)
+            {
+                const u32 h3 = Hash(Key3(m_data + c));
+                m_next3[c - m_low] = m_head3[h3];
+                m_head3[h3] = (Link)(c - m_low);
+            }
+        }
+        while (c > from)
+        {
+            --c;
+            Push(c, Load64(m_data + c));
+        }
+    }
+
+    // Puts position c, whose first 8 bytes are key, at the heads of both its chains.
+    void Push(u32 c, u64 key)
+    {
+        const u32 h8 = Hash(key);
+        const u32 h3 = Hash(key & 0xFFFFFF);
+        const Link offset = (Link)(c - m_low);
+        m_next8[offset] = m_head8[h8];
+        m_head8[h8] = offset;
+        m_next3[offset] = m_head3[h3];
+        m_head3[h3] = offset;
+    }
+
     // Chains for the searches at pos up to the segment's end: every position from the
     // window's start to the last candidate of the segment's last search.
     void Lay(u32 pos)
@@ -132,75 +274,105 @@ private:
         m_low = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
         m_dropped = m_low;
         m_segmentEnd = pos + SEGMENT;
-        u32 c = m_segmentEnd - 2 < m_size ? m_segmentEnd - 2 : m_size;
-        std::fill(m_head8.begin(), m_head8.end(), NO_POSITION);
-        std::fill(m_head3.begin(), m_head3.end(), NO_POSITION);
-        u32* head8 = m_head8.data();
-        u32* head3 = m_head3.data();
-        u32* next8 = m_next8.data() - m_low;
-        u32* next3 = m_next3.data() - m_low;
-        // The last 7 positions: a key needs its bytes inside the block.
-        while (c > m_low && c + 8 > m_size)
+        const u32 top = m_segmentEnd - 2 < m_size ? m_segmentEnd - 2 : m_size;
+        std::fill(m_head8.begin(), m_head8.end(), NONE);
+        std::fill(m_head3.begin(), m_head3.end(), NONE);
+        FindStretches(m_low, top);
+        u32 c = top;
+        for (size_t i = m_stretches.size(); i-- > 0;)
         {
-            --c;
-            if (c + 3 <= m_size)
+            const Stretch& s = m_stretches[i];
+            LaySingles(s.start + s.count * s.step, c);
+            for (u32 r = s.step; r-- > 0;)
             {
-                const u32 h3 = Hash(Key3(m_data + c));
-                next3[c] = head3[h3];
-                head3[h3] = c;
+                const u32 first = s.start + r;
+                Push(first, Load64(m_data + first));
+                m_step[first - m_low] = (u8)s.step;
             }
+            c = s.start;
         }
-        while (c > m_low)
-        {
-            --c;
-            const u64 key = Load64(m_data + c);
-            const u32 h8 = Hash(key);
-            const u32 h3 = Hash(key & 0xFFFFFF);
-            next8[c] = head8[h8];
-            head8[h8] = c;
-            next3[c] = head3[h3];
-            head3[h3] = c;
-        }
+        LaySingles(m_low, c);
     }
 
     // Drops the positions before windowStart. Each is the head of its chains when its
-    // turn comes, as every older position of them went before it.
+    // turn comes, as every older position of them went before it; a stretch's node goes
+    // when the last position of its phase does.
     void Drop(u32 windowStart)
     {
-        u32* head8 = m_head8.data();
-        u32* head3 = m_head3.data();
-        const u32* next8 = m_next8.data() - m_low;
-        const u32* next3 = m_next3.data() - m_low;
-        // These lie a window before a search, so their 8-byte keys are inside the block.
-        for (u32 c = m_dropped; c < windowStart; ++c)
+        Link* head8 = m_head8.data();
+        Link* head3 = m_head3.data();
+        const Link* next8 = m_next8.data() - m_low;
+        const Link* next3 = m_next3.data() - m_low;
+        u32 c = m_dropped;
+        while (c < windowStart)
         {
-            const u64 key = Load64(m_data + c);
-            head8[Hash(key)] = next8[c];
-            head3[Hash(key & 0xFFFFFF)] = next3[c];
+            // These lie a window before a search, so their 8-byte keys are inside the block.
+            const u32 singlesEnd = windowStart < m_stretchStart ? windowStart : m_stretchStart;
+            for (; c < singlesEnd; ++c)
+            {
+                const u64 key = Load64(m_data + c);
+                head8[Hash(key)] = next8[c];
+                head3[Hash(key & 0xFFFFFF)] = next3[c];
+            }
+            if (__builtin_expect(c >= windowStart, 1))
+                break;
+            const Stretch& s = m_stretches[m_nextStretch];
+            const u32 span = (s.count - 1) * s.step;
+            const u32 end = s.start + span + s.step;
+            const u32 stop = windowStart < end ? windowStart : end;
+            for (u32 last = c > s.start + span ? c : s.start + span; last < stop; ++last)
+            {
+                const u64 key = Load64(m_data + last);
+                head8[Hash(key)] = next8[last - span];
+                head3[Hash(key & 0xFFFFFF)] = next3[last - span];
+            }
+            c = stop;
+            if (c == end)
+                NextStretch(m_nextStretch + 1);
         }
-        if (m_dropped < windowStart)
-            m_dropped = windowStart;
+        m_dropped = c;
+    }
+
+    void NextStretch(size_t index)
+    {
+        m_nextStretch = index;
+        m_stretchStart = index < m_stretches.size() ? m_stretches[index].start : END;
     }
 
     // Longest match of at least minLength among the candidates of the chain from first,
     // capped at cap; only a strictly longer match replaces the best, so among equal
     // lengths the farthest is kept.
-    u32 Walk(u32 first, const std::vector<u32>& links, u32 pos, u32 cap, u32 minLength, u32* from) const
+    u32 Walk(u32 first, const std::vector<Link>& links, u32 pos, u32 windowStart, u32 cap, u32 minLength,
+             u32* from) const
     {
-        const u32* next = links.data() - m_low;
+        // Offsets from m_low throughout.
+        const Link* next = links.data();
+        const u8* base = m_data + m_low;
         const u8* current = m_data + pos;
+        const u32 last = pos - 2 - m_low;
+        const u32 readable = m_size - pos;
         u32 best = minLength - 1;
-        for (u32 c = first; c <= pos - 2; c = next[c])
+        // Only a stretch's node can be at the head with its first positions out of the
+        // window (other positions leave their chains as they leave the window); its
+        // first position of that phase inside the window stands for all.
+        u32 c = first - m_low;
+        u32 at = c;
+        if (__builtin_expect(first < windowStart, 0))
         {
-            const u8* candidate = m_data + c;
+            const u32 step = m_step[c];
+            at += (windowStart - first + step - 1) & ~(step - 1);
+        }
+        for (; at <= last; c = next[c], at = c)
+        {
+            const u8* candidate = base + at;
             // Unless this byte agrees the candidate cannot be longer than the best.
             if (candidate[best] != current[best])
                 continue;
-            const u32 length = MatchLength(candidate, current, cap, m_size - pos);
+            const u32 length = MatchLength(candidate, current, cap, readable);
             if (length > best)
             {
                 best = length;
-                *from = c;
+                *from = at + m_low;
                 if (length == cap)
                     break;
             }
@@ -210,14 +382,18 @@ private:
 
     const u8* m_data;
     u32 m_size;
-    u32 m_segmentEnd;  // searches from here on need new chains
-    u32 m_low;         // first position the chains hold
-    u32 m_dropped;     // positions before this are out of the chains
+    u32 m_segmentEnd;     // searches from here on need new chains
+    u32 m_low;            // first position the chains hold
+    u32 m_dropped;        // positions before this are out of the chains
+    size_t m_nextStretch; // first stretch not yet wholly out of the window
+    u32 m_stretchStart;   // its start, or END
     u32 m_shift;
-    std::vector<u32> m_head8;  // per hash: oldest position in the window, or NO_POSITION
-    std::vector<u32> m_head3;
-    std::vector<u32> m_next8;  // per position from m_low: next newer one of its chain
-    std::vector<u32> m_next3;
+    std::vector<Link> m_head8;  // per hash: oldest position in the window, or NONE
+    std::vector<Link> m_head3;
+    std::vector<Link> m_next8;  // per position from m_low: next newer one of its chain
+    std::vector<Link> m_next3;
+    std::vector<u8> m_step;    // per stretch node from m_low: the distance between its positions
+    std::vector<Stretch> m_stretches;  // of the present segment, in order
 };
 
 // Copies a reference as a byte-by-byte copy would (a distance below the length repeats

@@ -510,6 +510,15 @@ Bytes PeriodicBytes(std::mt19937& rng, size_t size, u32 period, u32 mutationEver
     return b;
 }
 
+// Appends length bytes copied from distance back, byte by byte (a copy may overlap
+// itself).
+void AppendCopy(Bytes& b, size_t distance, size_t length)
+{
+    const size_t from = b.size() - distance;
+    for (size_t i = 0; i < length; ++i)
+        b.push_back(b[from + i]);
+}
+
 // Pieces copied from near the edge of the window and from inside it, with equal
 // matches at several distances so the farthest must win.
 Bytes WindowEdgeBytes(std::mt19937& rng, size_t size)
@@ -524,9 +533,7 @@ Bytes WindowEdgeBytes(std::mt19937& rng, size_t size)
             b.push_back((u8)(rng() % 16));
             continue;
         }
-        const size_t from = b.size() - std::min<size_t>(distance, b.size());
-        for (u32 i = 0; i < length; ++i)
-            b.push_back(b[from + i]);
+        AppendCopy(b, std::min<size_t>(distance, b.size()), length);
     }
     b.resize(size);
     return b;
@@ -617,9 +624,7 @@ TEST(LZ, MatchesTheFirstSearchOnLongBlocks)
         const size_t length = 1 + rng() % 40;
         if (rng() % 2 && pieces.size() > 5000)
         {
-            const size_t from = pieces.size() - 1 - rng() % 4500;
-            for (size_t i = 0; i < length; ++i)
-                pieces.push_back(pieces[from + i]);
+            AppendCopy(pieces, 1 + rng() % 4500, length);
         }
         else
         {
@@ -639,6 +644,103 @@ TEST(LZ, MatchesTheFirstSearchOnLongBlocks)
             break;
     }
     ExpectSameAsFirstSearch(real, "files");
+}
+
+// Stretches that repeat a short pattern, as single-colour pixels and runs do in textures.
+void AppendRepeat(Bytes& b, const Bytes& pattern, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        b.push_back(pattern[i % pattern.size()]);
+}
+
+void AppendNoise(Bytes& b, std::mt19937& rng, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        b.push_back((u8)rng());
+}
+
+// Stretches of periods 1 to 8 from a few patterns, of lengths short and long, between
+// noise and copies; the same patterns come back at distances inside and beyond the window.
+Bytes StretchBytes(std::mt19937& rng, size_t size)
+{
+    const u32 periods[] = {1, 2, 3, 4, 8};
+    std::vector<Bytes> patterns;
+    for (int i = 0; i < 12; ++i)
+        patterns.push_back(RandomBytes(rng, periods[i % 5], 4));
+    Bytes b;
+    while (b.size() < size)
+    {
+        const u32 kind = rng() % 8;
+        if (kind < 4)
+        {
+            const size_t length = kind == 0 ? 4000 + rng() % 6000 : kind == 1 ? 100 + rng() % 2000 : 10 + rng() % 60;
+            AppendRepeat(b, patterns[rng() % patterns.size()], length);
+        }
+        else if (kind < 6 || b.size() < 100)
+        {
+            AppendNoise(b, rng, rng() % 24);
+        }
+        else
+        {
+            const size_t distance = 1 + rng() % std::min<size_t>(b.size(), 5000);
+            AppendCopy(b, distance, 3 + rng() % 40);
+        }
+    }
+    b.resize(size);
+    return b;
+}
+
+TEST(LZ, MatchesTheFirstSearchAroundRepeatingStretches)
+{
+    std::mt19937 rng(1111);
+    for (u32 period : {1u, 2u, 3u, 4u, 8u})
+    {
+        const std::string name = "period " + std::to_string(period);
+        const Bytes pattern = RandomBytes(rng, period, 256);
+        // Stretches of lengths about the shortest the finder treats as a whole, between
+        // noise; the input ends inside a stretch, at every length up to 40.
+        for (size_t tail = 0; tail <= 40; ++tail)
+        {
+            Bytes b;
+            AppendNoise(b, rng, 40);
+            for (size_t length : {17, 18, 24, 25, 26, 33, 40, 49, 58, 300})
+            {
+                AppendRepeat(b, pattern, length);
+                AppendNoise(b, rng, 1 + rng() % 5);
+            }
+            AppendRepeat(b, pattern, tail);
+            ExpectSameAsFirstSearch(b, name + " tail " + std::to_string(tail));
+        }
+
+        // A stretch much longer than the window, whose pattern came before it just inside
+        // and just beyond the window's reach, and again after it.
+        for (size_t gap : {4060, 4070, 4078, 4090, 4100})
+        {
+            Bytes b;
+            AppendNoise(b, rng, 30);
+            AppendRepeat(b, pattern, 30);
+            AppendNoise(b, rng, gap - 30);
+            AppendRepeat(b, pattern, 9000 + rng() % 8);
+            AppendNoise(b, rng, 7);
+            AppendRepeat(b, pattern, 25);
+            AppendNoise(b, rng, 3000);
+            AppendRepeat(b, pattern, 100);
+            ExpectSameAsFirstSearch(b, name + " gap " + std::to_string(gap));
+        }
+    }
+
+    // Stretches across the boundaries where the finder lays its chains anew.
+    Bytes long_;
+    AppendNoise(long_, rng, 1000);
+    AppendRepeat(long_, {7}, 150000);
+    AppendNoise(long_, rng, 500);
+    AppendRepeat(long_, {1, 2, 3, 4}, 70001);
+    AppendNoise(long_, rng, 10);
+    AppendRepeat(long_, {9, 8}, 5003);
+    ExpectSameAsFirstSearch(long_, "long stretches");
+
+    for (int round = 0; round < 3; ++round)
+        ExpectSameAsFirstSearch(StretchBytes(rng, 150000), "stretches " + std::to_string(round));
 }
 
 // Damaged blocks of every size, decoded by the first decoder and the present one: both
