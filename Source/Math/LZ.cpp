@@ -64,9 +64,11 @@ inline u32 MatchLength(const u8* a, const u8* b, u32 cap, u32 readable)
 // The chains are laid for a segment of searches at a time, by one pass backwards over
 // the positions the segment can reach, so that each chain lists its positions oldest
 // first with one link store per position. As the window moves, the positions leaving it
-// are dropped in order from the heads of their chains; a head is then always the oldest
-// position of its chain inside the window. Building forwards and dropping each leaving
-// position from its own chain cost about twice as much per position.
+// are dropped in order from the heads of their chains, a few hundred at a time: until the
+// next batch a chain may begin with positions already out of the window, which a walk
+// passes over (as chains are in position order, they all come first). Building forwards
+// and dropping each leaving position from its own chain cost about twice as much per
+// position; dropping at every search rather than in batches, about 5 % more on text.
 //
 // Stretches that repeat a pattern of 1, 2 or 4 bytes (runs, single-colour pixels) are
 // most of a texture. Inside one, every position of the same phase whose next 18 bytes
@@ -96,7 +98,8 @@ public:
         if (__builtin_expect(pos >= m_segmentEnd, 0))
             Lay(pos);
         const u32 windowStart = pos > LZ_WINDOW ? pos - LZ_WINDOW : 0;
-        Drop(windowStart);
+        if (windowStart > m_dropped + DROP_LAG || windowStart > m_stretchStart)
+            Drop(windowStart);
         const u32 limit = remain < LZ_MAX_LENGTH ? remain : LZ_MAX_LENGTH;
         const u8* current = m_data + pos;
         // Both heads are read before either is needed.
@@ -137,6 +140,10 @@ private:
     static constexpr Link NONE = 0xFFFF;
     // Shortest stretch worth a node: this many positions of each phase.
     static const u32 MIN_STRETCH_COUNT = 4;
+    // Positions out of the window that may stay on their chains before they are dropped.
+    // While the window's start has not reached the next stretch, they are all single
+    // positions; from there on every search drops exactly.
+    static const u32 DROP_LAG = 256;
 
     // Positions start + r + k * step for r below step and k below count: each phase
     // is one node of its chains.
@@ -352,15 +359,25 @@ private:
         const u32 last = pos - 2 - m_low;
         const u32 readable = m_size - pos;
         u32 best = minLength - 1;
-        // Only a stretch's node can be at the head with its first positions out of the
-        // window (other positions leave their chains as they leave the window); its
-        // first position of that phase inside the window stands for all.
+        // A chain may begin with positions out of the window: single positions not yet
+        // dropped, passed over, or, when every search drops (near a stretch), a stretch's
+        // node whose first positions left the window; its first position of that phase
+        // inside the window stands for all.
         u32 c = first - m_low;
         u32 at = c;
-        if (__builtin_expect(first < windowStart, 0))
+        if (first < windowStart)
         {
-            const u32 step = m_step[c];
-            at += (windowStart - first + step - 1) & ~(step - 1);
+            if (m_dropped < windowStart)
+            {
+                while (c + m_low < windowStart)
+                    c = next[c];
+                at = c;
+            }
+            else
+            {
+                const u32 step = m_step[c];
+                at += (windowStart - first + step - 1) & ~(step - 1);
+            }
         }
         for (; at <= last; c = next[c], at = c)
         {

@@ -743,6 +743,44 @@ TEST(LZ, MatchesTheFirstSearchAroundRepeatingStretches)
         ExpectSameAsFirstSearch(StretchBytes(rng, 150000), "stretches " + std::to_string(round));
 }
 
+// Positions that have left the window can stay on their chains for a while before they
+// are dropped: a match just beyond the window's reach must be passed over, to a nearer
+// candidate of the same bytes or to none, at every distance over which positions are
+// kept, and also where a stretch begins soon after. The filler compresses (so that the
+// whole block is compared) and never holds the pattern's bytes.
+TEST(LZ, MatchesTheFirstSearchPastPositionsThatLeftTheWindow)
+{
+    std::mt19937 rng(4097);
+    const size_t distances[] = {4095, 4096, 4097, 4098, 4100, 4200, 4351, 4352, 4353, 4354, 4600, 5000, 8300};
+    for (size_t patternLength : {3, 4, 7, 8, 12, 18})
+        for (size_t distance : distances)
+            for (int variant = 0; variant < 3; ++variant)
+            {
+                Bytes pattern = RandomBytes(rng, patternLength, 128);
+                for (u8& byte : pattern)
+                    byte |= 0x80;
+                Bytes b = RandomBytes(rng, 50, 4);
+                const size_t first = b.size();
+                b.insert(b.end(), pattern.begin(), pattern.end());
+                if (variant == 2)
+                    AppendRepeat(b, {5}, 300);  // a stretch right after the far copy
+                // Variant 1 repeats the pattern's start nearer, inside the window.
+                if (variant == 1)
+                {
+                    const Bytes filler = RandomBytes(rng, first + distance - 1000 - b.size(), 4);
+                    b.insert(b.end(), filler.begin(), filler.end());
+                    b.insert(b.end(), pattern.begin(), pattern.begin() + std::max<size_t>(3, patternLength - 1));
+                }
+                const Bytes filler = RandomBytes(rng, first + distance - b.size(), 4);
+                b.insert(b.end(), filler.begin(), filler.end());
+                b.insert(b.end(), pattern.begin(), pattern.end());
+                const Bytes tail = RandomBytes(rng, 20, 4);
+                b.insert(b.end(), tail.begin(), tail.end());
+                ExpectSameAsFirstSearch(b, "length " + std::to_string(patternLength) + " distance " +
+                                               std::to_string(distance) + " variant " + std::to_string(variant));
+            }
+}
+
 // Damaged blocks of every size, decoded by the first decoder and the present one: both
 // refuse the same blocks, and what both accept decodes to the same bytes.
 TEST(LZFuzz, DecodersAgreeOnDamagedBlocks)
