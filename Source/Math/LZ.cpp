@@ -59,7 +59,10 @@ inline u32 MatchLength(const u8* a, const u8* b, u32 cap, u32 readable)
 // candidate of 8 or more bytes shares the position's 8-byte chain and any of 3 or more
 // its 3-byte chain; the 8-byte chain answers when it holds a match of 8 or more, else
 // the 3-byte chain, where nothing can be longer than 7. Each chain is walked from the
-// farthest candidate until one reaches the longest length still possible.
+// farthest candidate until one reaches the longest length still possible. Where a
+// candidate's bytes can be read as whole words, a step measures it with one word (the
+// 3-byte chain, whose matches are at most 7 bytes) or three (the 8-byte chain) and keeps
+// the better without a branch, so that the only branch taken at random is the walk's end.
 //
 // The chains are laid for a segment of searches at a time, by one pass backwards over
 // the positions the segment can reach, so that each chain lists its positions oldest
@@ -68,7 +71,7 @@ inline u32 MatchLength(const u8* a, const u8* b, u32 cap, u32 readable)
 // next batch a chain may begin with positions already out of the window, which a walk
 // passes over (as chains are in position order, they all come first). Building forwards
 // and dropping each leaving position from its own chain cost about twice as much per
-// position; dropping at every search rather than in batches, about 5 % more on text.
+// position; dropping at every search rather than in batches, about 6 % more on text.
 //
 // Stretches that repeat a pattern of 1, 2 or 4 bytes (runs, single-colour pixels) are
 // most of a texture. Inside one, every position of the same phase whose next 18 bytes
@@ -122,9 +125,19 @@ public:
         u32 length = 0;
         u32 from = 0;
         if (first8 <= pos - 2)
-            length = Walk(first8, m_next8, pos, windowStart, limit, 8, &from);
+        {
+            if (remain >= 24)
+                length = WalkWide8(first8, pos, windowStart, &from);
+            else
+                length = Walk(first8, m_next8, pos, windowStart, limit, 8, &from);
+        }
         if (length == 0)
-            length = Walk(first3, m_next3, pos, windowStart, limit < 7 ? limit : 7, 3, &from);
+        {
+            if (remain >= 8)
+                length = WalkWide3(first3, pos, windowStart, &from);
+            else
+                length = Walk(first3, m_next3, pos, windowStart, limit < 7 ? limit : 7, 3, &from);
+        }
         if (length)
             *distance = (u16)(pos - from);
         return length;
@@ -143,7 +156,7 @@ private:
     // Positions out of the window that may stay on their chains before they are dropped.
     // While the window's start has not reached the next stretch, they are all single
     // positions; from there on every search drops exactly.
-    static const u32 DROP_LAG = 256;
+    static const u32 DROP_LAG = 128;
 
     // Positions start + r + k * step for r below step and k below count: each phase
     // is one node of its chains.
@@ -346,23 +359,13 @@ private:
         m_stretchStart = index < m_stretches.size() ? m_stretches[index].start : END;
     }
 
-    // Longest match of at least minLength among the candidates of the chain from first,
-    // capped at cap; only a strictly longer match replaces the best, so among equal
-    // lengths the farthest is kept.
-    u32 Walk(u32 first, const std::vector<Link>& links, u32 pos, u32 windowStart, u32 cap, u32 minLength,
-             u32* from) const
+    // The first position to try of the chain from first, as an offset from m_low, with the
+    // chain's link to follow from it in *link. A chain may begin with positions out of the
+    // window: single positions not yet dropped, passed over, or, when every search drops
+    // (near a stretch), a stretch's node whose first positions left the window; its first
+    // position of that phase inside the window stands for all.
+    u32 Start(u32 first, const Link* next, u32 windowStart, u32* link) const
     {
-        // Offsets from m_low throughout.
-        const Link* next = links.data();
-        const u8* base = m_data + m_low;
-        const u8* current = m_data + pos;
-        const u32 last = pos - 2 - m_low;
-        const u32 readable = m_size - pos;
-        u32 best = minLength - 1;
-        // A chain may begin with positions out of the window: single positions not yet
-        // dropped, passed over, or, when every search drops (near a stretch), a stretch's
-        // node whose first positions left the window; its first position of that phase
-        // inside the window stands for all.
         u32 c = first - m_low;
         u32 at = c;
         if (first < windowStart)
@@ -379,6 +382,25 @@ private:
                 at += (windowStart - first + step - 1) & ~(step - 1);
             }
         }
+        *link = c;
+        return at;
+    }
+
+    // Longest match of at least minLength among the candidates of the chain from first,
+    // capped at cap; only a strictly longer match replaces the best, so among equal
+    // lengths the farthest is kept.
+    u32 Walk(u32 first, const std::vector<Link>& links, u32 pos, u32 windowStart, u32 cap, u32 minLength,
+             u32* from) const
+    {
+        // Offsets from m_low throughout.
+        const Link* next = links.data();
+        const u8* base = m_data + m_low;
+        const u8* current = m_data + pos;
+        const u32 last = pos - 2 - m_low;
+        const u32 readable = m_size - pos;
+        u32 best = minLength - 1;
+        u32 c;
+        u32 at = Start(first, next, windowStart, &c);
         for (; at <= last; c = next[c], at = c)
         {
             const u8* candidate = base + at;
@@ -395,6 +417,81 @@ private:
             }
         }
         return best >= minLength ? best : 0;
+    }
+
+    // Walk for the 3-byte chain, where 8 bytes from pos can be read: the match is at most
+    // 7 bytes, so one word measures a candidate, and only a strictly longer one replaces
+    // the best.
+    u32 WalkWide3(u32 first, u32 pos, u32 windowStart, u32* from) const
+    {
+        const Link* next = m_next3.data();
+        const u8* base = m_data + m_low;
+        const u64 key = Load64(m_data + pos);
+        const u32 last = pos - 2 - m_low;
+        u32 c;
+        u32 at = Start(first, next, windowStart, &c);
+        if (at > last)
+            return 0;
+        u32 best = 2;
+        u32 bestAt = 0;
+        for (;;)
+        {
+            // Below 8 equal bytes: the top bit keeps the count at 7 at most.
+            const u64 diff = Load64(base + at) ^ key;
+            const u32 length = (u32)(__builtin_ctzll(diff | (1ull << 63)) >> 3);
+            const bool better = length > best;
+            bestAt = better ? at : bestAt;
+            best = better ? length : best;
+            c = next[c];
+            at = c;
+            if ((at > last) | (best == 7))
+                break;
+        }
+        if (best < LZ_MIN_LENGTH)
+            return 0;
+        *from = bestAt + m_low;
+        return best;
+    }
+
+    // Walk for the 8-byte chain, where 24 bytes from pos can be read: three words measure
+    // a candidate up to the 18 bytes a match may have.
+    u32 WalkWide8(u32 first, u32 pos, u32 windowStart, u32* from) const
+    {
+        const Link* next = m_next8.data();
+        const u8* base = m_data + m_low;
+        const u8* current = m_data + pos;
+        const u64 key0 = Load64(current);
+        const u64 key1 = Load64(current + 8);
+        const u64 key2 = Load64(current + 16);
+        const u32 last = pos - 2 - m_low;
+        u32 c;
+        u32 at = Start(first, next, windowStart, &c);
+        if (at > last)
+            return 0;
+        u32 best = 7;
+        u32 bestAt = 0;
+        for (;;)
+        {
+            const u8* candidate = base + at;
+            const u64 d0 = Load64(candidate) ^ key0;
+            const u64 d1 = Load64(candidate + 8) ^ key1;
+            // Of the third word only 2 bytes count: bit 16 stops the count there.
+            const u64 d2 = (Load64(candidate + 16) ^ key2) | (1ull << 16);
+            const u32 length = d0   ? (u32)(__builtin_ctzll(d0) >> 3)
+                               : d1 ? 8 + (u32)(__builtin_ctzll(d1) >> 3)
+                                    : 16 + (u32)(__builtin_ctzll(d2) >> 3);
+            const bool better = length > best;
+            bestAt = better ? at : bestAt;
+            best = better ? length : best;
+            c = next[c];
+            at = c;
+            if ((at > last) | (best == LZ_MAX_LENGTH))
+                break;
+        }
+        if (best < 8)
+            return 0;
+        *from = bestAt + m_low;
+        return best;
     }
 
     const u8* m_data;
@@ -512,9 +609,9 @@ bool DecodeLZ(const u8* srcp, const u8* srcEnd, u8* destp, u32 size)
     return true;
 }
 
-} // namespace
-
-u32 CompressLZ(const u8* srcp, u32 size, u8* dstp)
+// The output, written a byte at a time, shares no memory with the finder's tables and
+// state: saying so lets the compiler keep them in registers across those writes.
+u32 Compress(const u8* srcp, u32 size, u8* __restrict dstp)
 {
     const u32 header = (size << 8) | MI_COMPRESSION_LZ;
     dstp[0] = (u8)header;
@@ -564,6 +661,13 @@ u32 CompressLZ(const u8* srcp, u32 size, u8* dstp)
     for (u32 fill = count; fill & 3; ++fill)
         dstp[fill] = 0;
     return count;
+}
+
+} // namespace
+
+u32 CompressLZ(const u8* srcp, u32 size, u8* dstp)
+{
+    return Compress(srcp, size, dstp);
 }
 
 u32 GetUncompressedSizeLZ8(const void* in_buff)

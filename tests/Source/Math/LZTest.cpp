@@ -751,7 +751,8 @@ TEST(LZ, MatchesTheFirstSearchAroundRepeatingStretches)
 TEST(LZ, MatchesTheFirstSearchPastPositionsThatLeftTheWindow)
 {
     std::mt19937 rng(4097);
-    const size_t distances[] = {4095, 4096, 4097, 4098, 4100, 4200, 4351, 4352, 4353, 4354, 4600, 5000, 8300};
+    const size_t distances[] = {4095, 4096, 4097, 4098, 4100, 4200, 4223, 4224, 4225, 4226,
+                                4351, 4352, 4353, 4354, 4600, 5000, 8300};
     for (size_t patternLength : {3, 4, 7, 8, 12, 18})
         for (size_t distance : distances)
             for (int variant = 0; variant < 3; ++variant)
