@@ -419,79 +419,67 @@ private:
         return best >= minLength ? best : 0;
     }
 
-    // Walk for the 3-byte chain, where 8 bytes from pos can be read: the match is at most
-    // 7 bytes, so one word measures a candidate, and only a strictly longer one replaces
-    // the best.
-    u32 WalkWide3(u32 first, u32 pos, u32 windowStart, u32* from) const
+    // Walk of a chain whose candidates measure(candidate) can measure in whole words,
+    // capped at cap: the longest of at least minLength, the farthest of equals. The better
+    // is kept with conditional moves, so that the only branch a walk takes at random is
+    // its end.
+    template <typename Measure>
+    u32 WalkWide(u32 first, const Link* next, u32 pos, u32 windowStart, u32 minLength, u32 cap, Measure measure,
+                 u32* from) const
     {
-        const Link* next = m_next3.data();
         const u8* base = m_data + m_low;
-        const u64 key = Load64(m_data + pos);
         const u32 last = pos - 2 - m_low;
         u32 c;
         u32 at = Start(first, next, windowStart, &c);
         if (at > last)
             return 0;
-        u32 best = 2;
+        u32 best = minLength - 1;
         u32 bestAt = 0;
         for (;;)
         {
-            // Below 8 equal bytes: the top bit keeps the count at 7 at most.
-            const u64 diff = Load64(base + at) ^ key;
-            const u32 length = (u32)(__builtin_ctzll(diff | (1ull << 63)) >> 3);
+            const u32 length = measure(base + at);
             const bool better = length > best;
             bestAt = better ? at : bestAt;
             best = better ? length : best;
             c = next[c];
             at = c;
-            if ((at > last) | (best == 7))
+            if ((at > last) | (best == cap))
                 break;
         }
-        if (best < LZ_MIN_LENGTH)
+        if (best < minLength)
             return 0;
         *from = bestAt + m_low;
         return best;
     }
 
-    // Walk for the 8-byte chain, where 24 bytes from pos can be read: three words measure
-    // a candidate up to the 18 bytes a match may have.
+    // The 3-byte chain, where 8 bytes from pos can be read: a match is at most 7 bytes, so
+    // one word measures a candidate.
+    u32 WalkWide3(u32 first, u32 pos, u32 windowStart, u32* from) const
+    {
+        const u64 key = Load64(m_data + pos);
+        return WalkWide(first, m_next3.data(), pos, windowStart, LZ_MIN_LENGTH, 7, [key](const u8* candidate) {
+            // Below 8 equal bytes: the top bit keeps the count at 7 at most.
+            return (u32)(__builtin_ctzll((Load64(candidate) ^ key) | (1ull << 63)) >> 3);
+        }, from);
+    }
+
+    // The 8-byte chain, where 24 bytes from pos can be read: three words measure a
+    // candidate up to the 18 bytes a match may have.
     u32 WalkWide8(u32 first, u32 pos, u32 windowStart, u32* from) const
     {
-        const Link* next = m_next8.data();
-        const u8* base = m_data + m_low;
         const u8* current = m_data + pos;
         const u64 key0 = Load64(current);
         const u64 key1 = Load64(current + 8);
         const u64 key2 = Load64(current + 16);
-        const u32 last = pos - 2 - m_low;
-        u32 c;
-        u32 at = Start(first, next, windowStart, &c);
-        if (at > last)
-            return 0;
-        u32 best = 7;
-        u32 bestAt = 0;
-        for (;;)
-        {
-            const u8* candidate = base + at;
+        return WalkWide(first, m_next8.data(), pos, windowStart, 8, LZ_MAX_LENGTH, [=](const u8* candidate) {
             const u64 d0 = Load64(candidate) ^ key0;
             const u64 d1 = Load64(candidate + 8) ^ key1;
             // Of the third word only 2 bytes count: bit 16 stops the count there.
             const u64 d2 = (Load64(candidate + 16) ^ key2) | (1ull << 16);
-            const u32 length = d0   ? (u32)(__builtin_ctzll(d0) >> 3)
-                               : d1 ? 8 + (u32)(__builtin_ctzll(d1) >> 3)
-                                    : 16 + (u32)(__builtin_ctzll(d2) >> 3);
-            const bool better = length > best;
-            bestAt = better ? at : bestAt;
-            best = better ? length : best;
-            c = next[c];
-            at = c;
-            if ((at > last) | (best == LZ_MAX_LENGTH))
-                break;
-        }
-        if (best < 8)
-            return 0;
-        *from = bestAt + m_low;
-        return best;
+            return d0   ? (u32)(__builtin_ctzll(d0) >> 3)
+                 : d1 ? 8 + (u32)(__builtin_ctzll(d1) >> 3)
+                      : 16 + (u32)(__builtin_ctzll(d2) >> 3);
+        }, from);
     }
 
     const u8* m_data;
