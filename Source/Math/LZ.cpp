@@ -67,7 +67,7 @@ inline u32 MatchLength(const u8* a, const u8* b, u32 cap, u32 readable)
 // The chains are laid for a segment of searches at a time, by one pass backwards over
 // the positions the segment can reach, so that each chain lists its positions oldest
 // first with one link store per position. As the window moves, the positions leaving it
-// are dropped in order from the heads of their chains, a few hundred at a time: until the
+// are dropped in order from the heads of their chains, 128 or more at a time: until the
 // next batch a chain may begin with positions already out of the window, which a walk
 // passes over (as chains are in position order, they all come first). Building forwards
 // and dropping each leaving position from its own chain cost about twice as much per
