@@ -71,7 +71,7 @@ inline u32 MatchLength(const u8* a, const u8* b, u32 cap, u32 readable)
 // next batch a chain may begin with positions already out of the window, which a walk
 // passes over (as chains are in position order, they all come first). Building forwards
 // and dropping each leaving position from its own chain cost about twice as much per
-// position; dropping at every search rather than in batches, about 6 % more on text.
+// position; dropping at every search rather than in batches, about 5 % more on text.
 //
 // Stretches that repeat a pattern of 1, 2 or 4 bytes (runs, single-colour pixels) are
 // most of a texture. Inside one, every position of the same phase whose next 18 bytes
