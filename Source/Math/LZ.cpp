@@ -85,7 +85,7 @@ class MatchFinder
 public:
     MatchFinder(const u8* data, u32 size)
         : m_data(data), m_size(size), m_segmentEnd(0), m_low(0), m_dropped(0), m_nextStretch(0), m_stretchStart(END),
-          m_shift(64 - HashBits(size)), m_head8((size_t)1 << (64 - m_shift)), m_head3(m_head8.size()),
+          m_shift(64 - HashBits(size)), m_fourStretches(false), m_head8((size_t)1 << (64 - m_shift)), m_head3(m_head8.size()),
           m_next8(Reach(size)), m_next3(Reach(size)), m_step(Reach(size))
     {
     }
@@ -298,6 +298,9 @@ private:
         std::fill(m_head8.begin(), m_head8.end(), NONE);
         std::fill(m_head3.begin(), m_head3.end(), NONE);
         FindStretches(m_low, top);
+        m_fourStretches = false;
+        for (const Stretch& s : m_stretches)
+            m_fourStretches |= s.step == 4;
         u32 c = top;
         for (size_t i = m_stretches.size(); i-- > 0;)
         {
@@ -454,13 +457,52 @@ private:
 
     // The 3-byte chain, where 8 bytes from pos can be read: a match is at most 7 bytes, so
     // one word measures a candidate.
+    //
+    // Our bytes may begin with a run of one byte (3 to 6 of it, then another): indented
+    // lines, rules of dashes. The run's chain then holds every position inside every such
+    // run in the window, and most cannot match further than the run. A candidate that
+    // does holds, run - 2 bytes on, the 3 bytes we have there (two of the run's byte and
+    // the next), so walking that far shorter chain finds them all; else no candidate
+    // matches more than the run, and the run's chain is walked only up to the first that
+    // matches that much. The chain further on also holds positions whose candidate would
+    // begin before the window, which count for nothing. A stretch of period 4 could stand
+    // on it as one node for positions whose candidates, run - 2 bytes before, differ from
+    // its first one's: in a segment with such stretches the plain walk is kept.
     u32 WalkWide3(u32 first, u32 pos, u32 windowStart, u32* from) const
     {
         const u64 key = Load64(m_data + pos);
-        return WalkWide(first, m_next3.data(), pos, windowStart, LZ_MIN_LENGTH, 7, [key](const u8* candidate) {
+        const auto measure = [key](const u8* candidate) {
             // Below 8 equal bytes: the top bit keeps the count at 7 at most.
             return (u32)(__builtin_ctzll((Load64(candidate) ^ key) | (1ull << 63)) >> 3);
-        }, from);
+        };
+        const u64 same = key ^ ((key & 0xFF) * 0x0101010101010101ull);
+        const u32 run = (u32)(__builtin_ctzll(same | (1ull << 63)) >> 3);
+        if (__builtin_expect(run >= 3 && run <= 6, 0) && !m_fourStretches)
+        {
+            // Such a candidate lies more than run bytes back (nearer, its byte after the run
+            // would be one of ours inside it), so the 3 bytes it has on lie 3 or more back.
+            const u32 offset = run - 2;
+            const u32 firstAfter = m_head3[Hash((key >> (8 * offset)) & 0xFFFFFF)] + m_low;
+            if (firstAfter + 3 <= pos)
+            {
+                const u8* lowest = m_data + windowStart + offset;
+                u32 after = 0;
+                const u32 length = WalkWide(firstAfter, m_next3.data(), pos - 1, windowStart, run + 1, 7,
+                                            [measure, offset, lowest](const u8* at) {
+                                                const bool inside = at >= lowest;
+                                                const u32 length = measure((inside ? at : lowest) - offset);
+                                                return inside ? length : 0;
+                                            },
+                                            &after);
+                if (length)
+                {
+                    *from = after - offset;
+                    return length;
+                }
+            }
+            return WalkWide(first, m_next3.data(), pos, windowStart, LZ_MIN_LENGTH, run, measure, from);
+        }
+        return WalkWide(first, m_next3.data(), pos, windowStart, LZ_MIN_LENGTH, 7, measure, from);
     }
 
     // The 8-byte chain, where 24 bytes from pos can be read: three words measure a
@@ -490,6 +532,7 @@ private:
     size_t m_nextStretch; // first stretch not yet wholly out of the window
     u32 m_stretchStart;   // its start, or END
     u32 m_shift;
+    bool m_fourStretches;  // the segment has stretches of period 4
     std::vector<Link> m_head8;  // per hash: oldest position in the window, or NONE
     std::vector<Link> m_head3;
     std::vector<Link> m_next8;  // per position from m_low: next newer one of its chain

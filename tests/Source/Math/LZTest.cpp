@@ -782,6 +782,65 @@ TEST(LZ, MatchesTheFirstSearchPastPositionsThatLeftTheWindow)
             }
 }
 
+// Searches that begin with 3 to 6 of one byte and then another, as indented lines do: the
+// finder looks for a longer match by the bytes after the run, so every candidate that
+// matches further must still be found among the many inside runs, the farthest of equals;
+// and one whose run begins just beyond the window's reach while its bytes after the run
+// lie inside it must not count.
+TEST(LZ, MatchesTheFirstSearchAfterRunsOfOneByte)
+{
+    std::mt19937 rng(303);
+    // Lines indented by 0 to 12 of one byte before words of a few kinds, some repeated.
+    for (u8 fill : {(u8)' ', (u8)'-', (u8)0})
+    {
+        const char* words[] = {"for (", "return x;", "if (a)", "}", "int i", "  x", "--", "aaab", "m_list.push"};
+        Bytes b;
+        while (b.size() < 40000)
+        {
+            b.push_back('\n');
+            AppendRepeat(b, {fill}, rng() % 13);
+            const char* word = words[rng() % 9];
+            b.insert(b.end(), word, word + std::strlen(word));
+            if (rng() % 3 == 0)
+                AppendNoise(b, rng, 1 + rng() % 4);
+        }
+        ExpectSameAsFirstSearch(b, "lines " + std::to_string(fill));
+    }
+
+    // The run and the bytes after it at distances about the window's reach, with a nearer
+    // copy that matches one byte past the run, or none. Each copy follows a byte found
+    // nowhere else, so that a search begins exactly at it.
+    for (size_t run = 3; run <= 6; ++run)
+        for (size_t distance = 4092; distance <= 4102; ++distance)
+            for (int nearer = 0; nearer < 2; ++nearer)
+            {
+                Bytes pattern(run, 0xA5);
+                pattern.push_back(0xB6);
+                for (int i = 0; i < 6; ++i)
+                    pattern.push_back((u8)(0xC0 + rng() % 32));
+                Bytes b = RandomBytes(rng, 40, 4);
+                b.push_back(0xFE);
+                const size_t far = b.size();
+                b.insert(b.end(), pattern.begin(), pattern.end());
+                if (nearer)
+                {
+                    const Bytes filler = RandomBytes(rng, far + distance - 1500 - b.size(), 4);
+                    b.insert(b.end(), filler.begin(), filler.end());
+                    b.push_back(0xFD);
+                    b.insert(b.end(), pattern.begin(), pattern.begin() + run + 1);
+                    b.push_back(0xE0);
+                }
+                const Bytes filler = RandomBytes(rng, far + distance - 1 - b.size(), 4);
+                b.insert(b.end(), filler.begin(), filler.end());
+                b.push_back(0xFF);
+                b.insert(b.end(), pattern.begin(), pattern.end());
+                const Bytes tail = RandomBytes(rng, 20, 4);
+                b.insert(b.end(), tail.begin(), tail.end());
+                ExpectSameAsFirstSearch(b, "run " + std::to_string(run) + " distance " + std::to_string(distance) +
+                                               (nearer ? " with a nearer copy" : ""));
+            }
+}
+
 // Damaged blocks of every size, decoded by the first decoder and the present one: both
 // refuse the same blocks, and what both accept decodes to the same bytes.
 TEST(LZFuzz, DecodersAgreeOnDamagedBlocks)
