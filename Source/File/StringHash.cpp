@@ -475,7 +475,7 @@ u32 StringHash(const char* string, int stringLen)
     // A null text or a negative length hashes as the empty text.
     if (string == nullptr || stringLen < 0)
         return HashBytes<StringBytes>(kEmpty, 0);
-    return HashBytes<StringBytes>(OrEmpty(string), static_cast<u32>(stringLen));
+    return HashBytes<StringBytes>(reinterpret_cast<const u8*>(string), static_cast<u32>(stringLen));
 }
 
 u32 StringHash(const char* string)

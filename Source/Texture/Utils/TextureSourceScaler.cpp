@@ -419,12 +419,12 @@ void TextureLayerScaler::EnlargeBytes(const ByteChannels& channels, const u8* sr
 void TextureLayerScaler::Rescale(const u8* src, u8* dst)
 {
     ByteChannels bytes;
-    if (bytes.From(m_chnlManip) && m_srcWidth <= m_dstWidth && m_srcHeight <= m_dstHeight)
-        EnlargeBytes(bytes, src, dst);
-    else if (bytes.From(m_chnlManip))
-        RescaleWith(bytes, src, dst);
-    else
+    if (!bytes.From(m_chnlManip))
         RescaleWith(MaskedChannels{*this}, src, dst);
+    else if (m_srcWidth <= m_dstWidth && m_srcHeight <= m_dstHeight)
+        EnlargeBytes(bytes, src, dst);
+    else
+        RescaleWith(bytes, src, dst);
 }
 
 void TextureLayerScaler::RescaleChannelByChannel(const u8* src, u8* dst)
