@@ -68,6 +68,13 @@ bool HasCompleteImages(const TextureSource::Data& data, u32 levels)
     const TextureInfo::DataInfo& info = data.format;
     if (info.layers == 0 || levels == 0 || levels > info.mipmaps || info.width == 0 || info.height == 0)
         return false;
+    // A raw format of no bits, or a block variant we do not know, gives its images no byte
+    // size: an empty block would pass for every image, and a description of thousands of
+    // layers and levels would be walked in full for nothing. Such images are never complete.
+    const u8 method = info.compression.format;
+    if ((method == TextureInfo::Compression::Raw || method == TextureInfo::Compression::DXT) &&
+        TextureFileFormat::RequiredImageBytes(info, 1, 1) == 0)
+        return false;
     for (u32 m = 0; m < levels; ++m)
     {
         const u64 required = TextureFileFormat::RequiredImageBytes(info, MipSide(info.width, m), MipSide(info.height, m));

@@ -575,8 +575,12 @@ const TextureSource::Data* TextureConverter::TryConvert(const TextureSource::Dat
             continue;
         if (isDXT)
         {
-            TextureCompression::DXTC::Decompress(block, width, height, size, srcFormat.compression.settings,
-                                                 decodeBuffer);
+            if (!TextureCompression::DXTC::Decompress(block, width, height, size, srcFormat.compression.settings,
+                                                      decodeBuffer))
+            {
+                delete result;
+                return nullptr;
+            }
             block = decodeBuffer;
             size = (u32)srcLevelBytes;
         }

@@ -166,6 +166,51 @@ TEST(TextureSourceTest, DataBufferLayout)
 
 namespace
 {
+// Every layer and level of a description, each a block of the given size.
+class SizedImages : public TextureSource::Data
+{
+public:
+    u32 size = 0;
+    std::vector<u8> bytes = std::vector<u8>(64);
+    const void* GetLayer(u32 layer, u32 mip, u32& out) const override
+    {
+        if (layer >= format.layers || mip >= format.mipmaps)
+            return nullptr;
+        out = size;
+        return bytes.data();
+    }
+};
+}  // namespace
+
+TEST(TextureSourceTest, ImagesWithNoByteSizeAreNeverComplete)
+{
+    TextureInfo::PixelFormat unknownBlocks = TextureInfo::PixelFormat::PF_DXT1;
+    unknownBlocks.compression.settings = 0x20;
+    const struct
+    {
+        const char* what;
+        TextureInfo::PixelFormat format;
+        u16 layers, levels;
+        u32 size;
+        bool complete;
+    } cases[] = {
+        {"DXT1 8 x 8 with its four blocks", TextureInfo::PixelFormat::PF_DXT1, 1, 1, 32, true},
+        {"DXT1 8 x 8 a byte short", TextureInfo::PixelFormat::PF_DXT1, 1, 1, 31, false},
+        // A description of many layers and levels and no bytes once took seconds to accept.
+        {"raw format of no bits, empty images", TextureInfo::PixelFormat::PF_NONE, 3000, 3000, 0, false},
+        {"block variant we do not know, empty images", unknownBlocks, 1, 1, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SizedImages images;
+        images.format = TextureInfo::DataInfo(TextureInfo::TT_2D, c.format, 8, 8, c.layers, c.levels);
+        images.size = c.size;
+        EXPECT_EQ(c.complete, HasCompleteImages(images, c.levels)) << c.what;
+    }
+}
+
+namespace
+{
 class TestTexture : public Texture2D
 {
 public:

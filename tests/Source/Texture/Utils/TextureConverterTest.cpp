@@ -169,6 +169,8 @@ TEST(TextureConverterTest, MissingOrShortTopLevelIsRefused)
     unknownChannels.channelInfo[3].Type = 0x77;
     const PixelFormat rgb565(0, 0, CD(5, CD::Red), CD(6, CD::Green), CD(5, CD::Blue), CD(), NF::MakeIntFormat(1, 2));
     const std::vector<u8> white = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+    PixelFormat unknownBlocks = PixelFormat::PF_DXT1;
+    unknownBlocks.compression.settings = 0x20;
     const struct
     {
         const char* what;
@@ -187,6 +189,8 @@ TEST(TextureConverterTest, MissingOrShortTopLevelIsRefused)
         {"one byte short", TextureInfo::DataInfo(TextureInfo::TT_2D, RGB888, 2, 2, 1, 1), {std::vector<u8>(11, 1)}},
         {"DXT block short of the image", TextureInfo::DataInfo(TextureInfo::TT_2D, PixelFormat::PF_DXT1, 4, 8, 1, 1),
          {white}},
+        {"DXT variant we do not know, one byte", TextureInfo::DataInfo(TextureInfo::TT_2D, unknownBlocks, 64, 64, 1, 1),
+         {{0}}},
     };
     for (const auto& c : cases)
     {
