@@ -13,7 +13,8 @@ terminated. Nothing is resolved by name and nothing leaves the machine.
 Paths:
   /echo                  any method: the request as "key: value" lines
   /status/N              answers status N
-  /redirect/N?to=URL     answers status N with Location URL
+  /redirect/N?to=URL[&header=NAME:VALUE...]
+                         answers status N with the extra headers, then Location URL
   /chain/N               N redirects (302) before a 200
   /loop                  redirects to itself
   /setcookie?c=TEXT      one Set-Cookie line per c (percent-decoded)
@@ -99,7 +100,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if parts[0] == "status" and len(parts) > 1:
             return self.answer(int(parts[1]), b"status " + parts[1].encode())
         if parts[0] == "redirect" and len(parts) > 1:
-            return self.answer(int(parts[1]), b"moved", [("Location", query.get("to", ["/echo"])[0])])
+            extra = [tuple(h.split(":", 1)) for h in query.get("header", []) if ":" in h]
+            return self.answer(int(parts[1]), b"moved", extra + [("Location", query.get("to", ["/echo"])[0])])
         if parts[0] == "chain" and len(parts) > 1:
             left = int(parts[1])
             if left <= 0:

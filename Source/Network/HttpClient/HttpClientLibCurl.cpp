@@ -85,11 +85,20 @@ static size_t ReadHeaderFromLibCurlStream(char* buffer, size_t itemSize, size_t 
 {
     HttpRequestLibCurl* request = static_cast<HttpRequestLibCurl*>(userData);
     const size_t bytes = itemSize * numItems;
-    if (StartsWithNoCase(buffer, bytes, "HTTP/"))
+    // "HTTP/1.1 302 Found": the three digits of the code follow the first space. A header
+    // whose name merely begins with "HTTP/" has its colon before that space; it is no status
+    // line and must not reset the status the redirect check goes by. The line is not
+    // terminated, so nothing past its bytes is read.
+    const char* space = static_cast<const char*>(std::memchr(buffer, ' ', bytes));
+    const char* colon = static_cast<const char*>(std::memchr(buffer, ':', bytes));
+    if (StartsWithNoCase(buffer, bytes, "HTTP/") && space && (!colon || space < colon))
     {
-        // "HTTP/1.1 302 Found": the code follows the first space.
-        const char* space = static_cast<const char*>(std::memchr(buffer, ' ', bytes));
-        request->m_headerStatus = space ? std::strtol(space + 1, nullptr, 10) : 0;
+        const size_t first = static_cast<size_t>(space - buffer) + 1;
+        long code = 0;
+        size_t at = first;
+        for (; at < bytes && at < first + 3 && buffer[at] >= '0' && buffer[at] <= '9'; ++at)
+            code = code * 10 + (buffer[at] - '0');
+        request->m_headerStatus = at == first + 3 ? code : 0;
         return bytes;
     }
     if (request->m_headerStatus < 300 || request->m_headerStatus > 399 ||

@@ -233,17 +233,18 @@ TEST_F(HttpClientTest, RedirectsAreFollowedAndReportTheLastStatus)
 
 TEST_F(HttpClientTest, RedirectsAreLimitedInNumberAndScheme)
 {
-    auto redirectTo = [&](const std::string& target) {
+    auto encode = [](const std::string& text) {
         std::string encoded;
-        for (char ch : target)
+        for (char ch : text)
         {
             static const char hex[] = "0123456789ABCDEF";
             encoded += '%';
             encoded += hex[static_cast<unsigned char>(ch) >> 4];
             encoded += hex[ch & 15];
         }
-        return "/redirect/302?to=" + encoded;
+        return encoded;
     };
+    auto redirectTo = [&](const std::string& target) { return "/redirect/302?to=" + encode(target); };
     struct Case
     {
         std::string url;
@@ -259,6 +260,9 @@ TEST_F(HttpClientTest, RedirectsAreLimitedInNumberAndScheme)
         // Never down from https to http, nor to a file.
         {server().Https(redirectTo(server().Http("/echo"))), 0},
         {server().Https("/redirect/301?to=HTTP://127.0.0.1:1/echo"), 0},
+        // A header named like a status line does not make the redirect look like a success.
+        {server().Https(redirectTo(server().Http("/echo")) + "&header=" + encode("HTTP/x: 200")), 0},
+        {server().Https(redirectTo(server().Http("/echo")) + "&header=" + encode("HTTP/1.1:")), 0},
         {server().Http(redirectTo("file:///etc/hostname")), 0},
     };
     for (const Case& c : cases)
