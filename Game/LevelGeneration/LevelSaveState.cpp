@@ -1,6 +1,7 @@
 // The level's section of the run's snapshot: written when the game stops inside a run and
 // read back at the next start, so the run carries on where it stood.
 
+#include <cmath>
 #include <cstring>
 
 #include "Game/App/Game.h"
@@ -16,6 +17,13 @@
 #include "Source/File/File.h"
 
 static_assert(sizeof(GAME_STATS) == 28, "the run statistics are seven 32-bit words");
+
+namespace
+{
+    // A saved float of the level: finite, and small enough that any whole number made of it
+    // fits an int (a run of a day at full speed stays far below).
+    bool SavedValueInRange(float value) { return std::isfinite(value) && std::fabs(value) <= 1.0e9f; }
+}
 
 bool Level::SaveState(Ombrel::File* file)
 {
@@ -108,6 +116,20 @@ bool Level::LoadState(Ombrel::File* file, Game& game)
     LEVEL_STATE_INFO info;
     if (!file->Read(&info, sizeof info))
         return false;
+    // Positions, distances, speeds and times of a run stay far inside what the level turns
+    // into whole numbers: a record holding anything else is not ours.
+    const float* const values[] = {
+        &info.currentLevelVelocity, &info.generationCursorX, &info.generationCursorY, &info.spawnCursorX,
+        &info.spawnCursorY, &info.offsetX, &info.offsetY, &info.nextSpawnX, &info.spawnClearX, &info.travel,
+        &info.furthestTravel, &info.minSpawnInterval, &info.maxSpawnInterval, &info.velocityModifier,
+        &info.targetSpeedIncrease, &info.speedIncrease, &info.vehicleSpeedValue, &info.freezeTimer,
+        &info.freezeFactor, &info.flashDuration, &info.flashTimeLeft, &info.shakeOffsetX, &info.shakeOffsetY,
+        &info.shakeTimeLeft, &info.shakeDuration, &info.shakeAmplitude, &info.shakePhase, &info.shakePhaseStep,
+        &info.vehicleExclusionDistance, &info.lastSlotTokenDistance, &info.lastFlyingPigDistance,
+        &info.obstaclesOffTime};
+    for (const float* value : values)
+        if (!SavedValueInRange(*value))
+            return false;
     Settings::CURRENT_LEVEL_VELOCITY = info.currentLevelVelocity;
     m_generationCursor = _Vector2<float>(info.generationCursorX, info.generationCursorY);
     m_spawnCursor = _Vector2<float>(info.spawnCursorX, info.spawnCursorY);
@@ -172,7 +194,9 @@ bool Level::LoadState(Ombrel::File* file, Game& game)
     for (u32 i = 0; i < chunkCount; ++i)
     {
         LevelChunk::LEVELCHUNK_INFO record;
-        if (!file->Read(&record, sizeof record))
+        if (!file->Read(&record, sizeof record) || !SavedValueInRange(record.positionX) ||
+            !SavedValueInRange(record.positionY) || !SavedValueInRange(record.width) ||
+            !SavedValueInRange(record.levelScale))
             return false;
         LevelChunk* chunk = new LevelChunk(&record);
         List<LevelChunk*>::Node* node = chunk ? m_chunkNodePool.Pop() : nullptr;

@@ -21,6 +21,9 @@
 
 namespace
 {
+    // Above any row or frame of the player's sheets, far below where their frame number wraps.
+    const s32 MAX_SAVED_ANIM = 256;
+
     // The 256-byte record, laid out field by field at fixed offsets (little-endian like
     // every target); reserved bytes stay 0. Booleans are one byte, 0 or 1.
     struct PlayerSaveRecord
@@ -178,6 +181,13 @@ bool Player::LoadState(Game& game, Ombrel::File* file)
     r.Take(4, state);
     r.Take(0, prevState);
     if (state < 0 || state >= STATE_COUNT || prevState < 0 || prevState >= STATE_COUNT)
+        return false;
+    // So are an animation row and frame far outside the sheets, which the drawing would
+    // turn into a frame number past what an int holds.
+    s32 anim = 0, animFrame = 0;
+    r.Take(32, anim);
+    r.Take(24, animFrame);
+    if (anim < 0 || anim >= MAX_SAVED_ANIM || animFrame < 0 || animFrame >= MAX_SAVED_ANIM)
         return false;
 
     r.Take(160, m_vehicleIdx);

@@ -717,8 +717,14 @@ void GameSaveSystem::LoadGameSaveData()
         return;
     }
     const s32 previous = LoadCrashFile(GameSaveCrashCheckFilename);
-    std::unique_ptr<Ombrel::File> file(LoadSaveFile(GameSaveDataFilename));
-    if (previous > 1 || !file->Open(nullptr))
+    // The save folder's snapshot, then the cache's: a copy that does not read whole gives
+    // way to the other, as every other file of the save does.
+    std::vector<u8> copies[2];
+    const u32 systems[2] = {SysSaveHash(), SysCacheHash()};
+    bool readable[2];
+    for (int i = 0; i < 2; ++i)
+        readable[i] = ReadWhole(GameSaveDataFilename, systems[i], copies[i]);
+    if (previous > 1 || (!readable[0] && !readable[1]))
     {
         if (previous > 1)
         {
@@ -737,16 +743,32 @@ void GameSaveSystem::LoadGameSaveData()
         loadingGameState = true;
         if (load.bytes[GameSave::OFFSET_IN_RUN])
         {
-            Ombrel::File* in = file.get();
-            const bool read = ReadMarker(in) && game_work.pTitleMenu && game_work.pTitleMenu->LoadState(in, game) &&
-                              ReadMarker(in) && game_work.pLevel && game_work.pLevel->LoadState(in, game) &&
-                              ReadMarker(in) && ActorManager::Instance()->LoadState(in, game);
+            const auto readRun = [&game](Ombrel::File* in) {
+                return ReadMarker(in) && game_work.pTitleMenu && game_work.pTitleMenu->LoadState(in, game) &&
+                       ReadMarker(in) && game_work.pLevel && game_work.pLevel->LoadState(in, game) &&
+                       ReadMarker(in) && ActorManager::Instance()->LoadState(in, game);
+            };
+            bool read = false;
+            for (int i = 0; i < 2 && !read; ++i)
+            {
+                if (!readable[i])
+                    continue;
+                read = SaveBuffer::Apply(copies[i], readRun);
+                if (!read)
+                {
+                    // What the copy set before it failed goes before the next is read.
+                    DropHalfRestoredRun();
+                    if (i == 0 && readable[1])
+                    {
+                        std::printf("game: the run's snapshot does not read whole; trying its backup\n");
+                        std::fflush(stdout);
+                    }
+                }
+            }
             if (!read)
             {
-                file->Close();
                 std::printf("game: the run's snapshot does not read whole; starting at the title\n");
                 std::fflush(stdout);
-                DropHalfRestoredRun();
                 LoadingGameSaveDataFailed();
                 return;
             }
@@ -772,7 +794,6 @@ void GameSaveSystem::LoadGameSaveData()
         }
         loadingGameState = false;
     }
-    file->Close();
     ResetCrashFile(GameSaveCrashCheckFilename);
 }
 

@@ -258,17 +258,23 @@ TEST_F(PlayerSaveUnit, ADamagedStateOrAShortFileIsRefused)
     saved.m_position = _Vector2<float>(-150.0f, 60.0f);
     const std::vector<u8> good = Save(saved);
 
-    // States outside the table are refused before anything is taken.
+    // States outside the table, and animation rows and frames far outside the sheets (a
+    // frame number made of them would wrap), are refused before anything is taken.
     struct Damage
     {
-        s32 prevState, state;
-    } const damages[] = {{2, -1}, {2, 11}, {-1, 2}, {11, 2}, {2, 0x7fffffff}};
+        s32 prevState, state, animFrame, anim;
+    } const damages[] = {{2, -1, 0, 0},         {2, 11, 0, 0}, {-1, 2, 0, 0}, {11, 2, 0, 0},
+                         {2, 0x7fffffff, 0, 0}, {2, 2, 0, 0x49F2CA00}, {2, 2, 0, -1},
+                         {2, 2, 0x7fffffff, 0}, {2, 2, -4, 0}};
     for (const Damage& d : damages)
     {
-        SCOPED_TRACE(std::to_string(d.prevState) + " " + std::to_string(d.state));
+        SCOPED_TRACE(std::to_string(d.prevState) + " " + std::to_string(d.state) + " " + std::to_string(d.animFrame) +
+                     " " + std::to_string(d.anim));
         std::vector<u8> bytes = good;
         Put<s32>(bytes, 0, d.prevState);
         Put<s32>(bytes, 4, d.state);
+        Put<s32>(bytes, 24, d.animFrame);
+        Put<s32>(bytes, 32, d.anim);
         PlayerSaveProbe& restored = *MakePlayer();
         EXPECT_FALSE(Load(restored, bytes));
         EXPECT_EQ(restored.m_state, Player::STATE_MENU);

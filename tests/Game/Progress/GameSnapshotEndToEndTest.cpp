@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,15 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
     std::string garbage = snapshot;
     const s32 many = 5000;
     std::memcpy(&garbage[layout.actors], &many, 4);
+    // Numbers no run holds: a distance and a ground piece's width far past what the level
+    // turns into whole numbers, and the player's animation row (the player is the first actor).
+    auto with = [&snapshot](size_t at, auto value) {
+        std::string bytes = snapshot;
+        std::memcpy(&bytes[at], &value, sizeof value);
+        return bytes;
+    };
+    const size_t levelInfo = layout.level + 28, firstChunk = levelInfo + 180 + 4;
+    ASSERT_EQ(SkarvelRun::ValueAt<s32>(snapshot, layout.actors + 4), 1);
     // A main record whose check word is wrong, here and in the save cache, applies no task: no
     // run is restored under the title.
     std::string mainRecord = SkarvelRun::ReadAll(m_dir + "/run/data/savedir/mainsavedata.dat");
@@ -169,6 +179,14 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
     } cases[] = {
         {"cut at 100 bytes", "gamesavedata.dat", snapshot.substr(0, 100), "does not read whole; starting at the title"},
         {"an actor count of 5000", "gamesavedata.dat", garbage, "does not read whole; starting at the title"},
+        {"a distance of 1e30", "gamesavedata.dat", with(levelInfo + 44, 1e30f),
+         "does not read whole; starting at the title"},
+        {"a ground piece 1e30 wide", "gamesavedata.dat", with(firstChunk + 8, 1e30f),
+         "does not read whole; starting at the title"},
+        {"a ground piece of endless width", "gamesavedata.dat", with(firstChunk + 8, -INFINITY),
+         "does not read whole; starting at the title"},
+        {"an animation row of 1240648192", "gamesavedata.dat", with(layout.actors + 8 + 32, s32(0x49F2CA00)),
+         "does not read whole; starting at the title"},
         {"a main record not accepted", "mainsavedata.dat", mainRecord, nullptr},
     };
     // Each case starts from the saved run.
@@ -179,9 +197,9 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(saves);
         std::filesystem::copy(kept, saves, std::filesystem::copy_options::recursive);
+        // The same in the save cache, which a load falls back on.
         std::ofstream(saves + "/" + c.file, std::ios::binary | std::ios::trunc) << c.bytes;
-        if (std::string(c.file) == "mainsavedata.dat")
-            std::ofstream(m_dir + "/run/cachesave/" + c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+        std::ofstream(m_dir + "/run/cachesave/" + c.file, std::ios::binary | std::ios::trunc) << c.bytes;
         ASSERT_EQ(RunFor(120, ""), 0) << m_err;
         EXPECT_TRUE(SanitizersQuiet()) << m_err;
         if (c.said)
@@ -197,4 +215,28 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
         // Saved at the title, the snapshot is emptied.
         EXPECT_TRUE(Snapshot().empty());
     }
+}
+
+TEST_F(GameSnapshotEndToEnd, ASnapshotDamagedInTheSaveFolderIsTakenFromTheCache)
+{
+    RunAndClose(200 + SkarvelRun::TITLE_LAUNCH_DELAY);
+    const std::string snapshot = Snapshot();
+    ASSERT_EQ(SkarvelRun::ReadAll(m_dir + "/run/cachesave/gamesavedata.dat"), snapshot);
+    // Cut short in the save folder, whole in the cache: the run goes on from the cache's copy.
+    std::ofstream(SnapshotPath(), std::ios::binary | std::ios::trunc) << snapshot.substr(0, 2000);
+    ASSERT_EQ(RunFor(60, ""), 0) << m_err;
+    EXPECT_TRUE(SanitizersQuiet()) << m_err;
+    EXPECT_TRUE(OutHas("the run's snapshot does not read whole; trying its backup")) << m_out;
+    EXPECT_TRUE(OutHas("game: the run is restored from its snapshot, paused")) << m_out;
+    const SkarvelRun::SnapshotLayout layout = SkarvelRun::ReadSnapshotLayout(snapshot);
+    int restored = 0;
+    for (const SkarvelRun::TraceLine& line : Trace())
+    {
+        if (line.Number("task") != 2)
+            continue;
+        EXPECT_EQ(line.Number("paused"), 1);
+        EXPECT_NEAR(line.Number("travel"), SkarvelRun::ValueAt<float>(snapshot, layout.level + 28 + 44), 0.01);
+        ++restored;
+    }
+    EXPECT_GT(restored, 0);
 }
