@@ -112,6 +112,10 @@ namespace StandIn
             return false;
         std::vector<int> frames;
         bool last = false;
+        // Frame numbers stay below the memory report's bound, a range spans at most 100000
+        // frames and a list at most a million, so that no text can wrap a number or ask
+        // for unbounded memory.
+        long total = 0;
         std::istringstream list(text.substr(0, colon));
         std::string item;
         while (std::getline(list, item, ','))
@@ -131,7 +135,10 @@ namespace StandIn
                     return false;
                 to = std::strtol(item.c_str() + dash + 1, &end, 10);
             }
-            if (item.empty() || *end != '\0' || from < 1 || to < from || to - from > 100000)
+            if (item.empty() || *end != '\0' || from < 1 || to < from || to > 100000000 || to - from > 100000)
+                return false;
+            total += to - from + 1;
+            if (total > 1000000)
                 return false;
             for (long f = from; f <= to; ++f)
                 frames.push_back(static_cast<int>(f));

@@ -217,6 +217,8 @@ namespace
         ScoreloopReadInt(from, "loadRangeCompletion", to.loadRangeCompletion);
         ScoreloopReadInt(from, "formatFailsAt", to.formatFailsAt);
         ScoreloopReadInt(from, "latency", to.latency);
+        // Passes a request waits: a test's switch, kept where adding it to a pass cannot wrap.
+        to.latency = std::min(to.latency, 1 << 20);
         if (from.isMember("noScoreList") && from["noScoreList"].isBool())
             to.noScoreList = from["noScoreList"].asBool();
         if (from.isMember("formattedTexts") && from["formattedTexts"].isArray())
@@ -225,6 +227,17 @@ namespace
             for (const Json::Value& text : from["formattedTexts"])
                 to.formattedTexts.push_back(text.isString() ? text.asString() : "");
         }
+    }
+
+    // Results a score can hold: finite and far inside what the formatter's whole metres
+    // and the file's numbers can carry. Others in the file are left out.
+    const double SCORELOOP_RESULT_LIMIT = 1e15;
+    bool ScoreloopReadResult(const Json::Value& value, double& result)
+    {
+        if (!value.isNumeric())
+            return false;
+        result = value.asDouble();
+        return std::isfinite(result) && std::fabs(result) < SCORELOOP_RESULT_LIMIT;
     }
 
     // A missing or unreadable file is an empty service; its player logs in as "player".
@@ -245,8 +258,10 @@ namespace
                 root = Json::Value(Json::objectValue);
             }
         }
+        // The order of arrival counts up from here with each better score: far below where
+        // it would wrap.
         if (root.isMember("next") && root["next"].isInt64())
-            lib.nextAt = std::max<long long>(1, root["next"].asInt64());
+            lib.nextAt = std::min<long long>(std::max<long long>(1, root["next"].asInt64()), 1LL << 53);
         // A file with switches sets them all: those it leaves out go back to their defaults.
         if (root["switches"].isObject())
         {
@@ -273,11 +288,12 @@ namespace
                         unsigned long m = std::strtoul(mode.c_str(), &end, 10);
                         if (end == mode.c_str() || *end)
                             continue;
-                        if (value.isNumeric())
-                            user.best[static_cast<unsigned int>(m)] = {value.asDouble(), 0};
-                        else if (value.isObject() && value["result"].isNumeric())
+                        double result = 0;
+                        if (ScoreloopReadResult(value, result))
+                            user.best[static_cast<unsigned int>(m)] = {result, 0};
+                        else if (value.isObject() && ScoreloopReadResult(value["result"], result))
                             user.best[static_cast<unsigned int>(m)] = {
-                                value["result"].asDouble(), value["at"].isInt64() ? value["at"].asInt64() : 0};
+                                result, value["at"].isInt64() ? value["at"].asInt64() : 0};
                     }
                 lib.users.push_back(user);
             }
@@ -738,7 +754,12 @@ SC_Error_t SC_ScoreFormatter_FormatScore(SC_ScoreFormatter_h formatter, SC_Score
     if (score->listIndex >= 0 && static_cast<size_t>(score->listIndex) < sw.formattedTexts.size())
         made->text = sw.formattedTexts[static_cast<size_t>(score->listIndex)];
     else
-        made->text = std::to_string(static_cast<long long>(std::floor(score->result))) + " m";
+    {
+        // A result the game set out of all proportion is shown as none rather than cast.
+        const double metres = std::floor(score->result);
+        const bool fits = std::isfinite(metres) && std::fabs(metres) < SCORELOOP_RESULT_LIMIT;
+        made->text = std::to_string(fits ? static_cast<long long>(metres) : 0LL) + " m";
+    }
     *text = made;
     return SC_OK;
 }

@@ -5,9 +5,9 @@
 //   <pass> exit
 //   <pass> signal term|int                          the process sends itself SIGTERM or SIGINT
 //   <pass> ui <path>                                the launcher prints the UI component at
-//                                                   the path (the probe handler's task); a
-//                                                   path is the rest of the line, spaces and
-//                                                   all, as ids may have them
+//                                                   the path (the probe handler gets
+//                                                   "ui <path>"); a path is the rest of the
+//                                                   line, spaces and all, as ids may have them
 //   <pass> uiwindow <width> <height>                the launcher gives the UI that window size
 //                                                   (the probe handler gets "window <w> <h>")
 //   <pass> tap <path>                               a touch at the centre of the UI component
@@ -163,15 +163,18 @@ namespace StandIn
             }
             else if (kind == "ui")
             {
-                if (!ReadPath(in, e.probe))
+                std::string path;
+                if (!ReadPath(in, path))
                     return Fail(error, number, "expected a component path");
+                // Its own prefix: a path such as "window -5 -7" or "tokens 600" must not pass
+                // for another line's probe and skip that line's checks.
+                e.probe = "ui " + path;
             }
             else if (kind == "uiwindow")
             {
                 long width = 0, height = 0;
                 if (!ReadNumber(in, 1, 8192, width) || !ReadNumber(in, 1, 8192, height))
                     return Fail(error, number, "expected a width and a height");
-                // A path is one word, so the probe handler cannot take this for one.
                 e.probe = "window " + std::to_string(width) + " " + std::to_string(height);
             }
             else if (kind == "tap")

@@ -57,8 +57,8 @@ namespace StandIn
     // the file cannot be read or a line is malformed.
     bool LoadScript(const std::string& path, std::string* error);
     bool LoadScriptText(const std::string& text, std::string* error);
-    // Receives the text of each "ui" script line at its pass, and "window <w> <h>" for each
-    // "uiwindow" line; null ignores them.
+    // Receives "ui <path>" for each "ui" script line at its pass, "window <w> <h>" for each
+    // "uiwindow" line, and so on for each line the script's reader lists; null ignores them.
     void SetProbeHandler(void (*handler)(const std::string& what));
     // A touch at (x, y) device pixels: down in this pass, up in the next.
     void TapAt(int x, int y);

@@ -366,9 +366,14 @@ namespace
                            static_cast<int>(std::lround(centreY * SCREEN_DEVICE_HEIGHT / 320.0f)));
             return;
         }
-        Ombrel::Component* found = Ombrel::UserInterfaceManager::GetInstance()->FindComponent(path.c_str());
-        std::printf("ui %s: %s\n", path.c_str(), found ? found->ToString().c_str() : "none");
-        std::fflush(stdout);
+        // "ui <path>": the component at the path, printed.
+        if (path.compare(0, 3, "ui ") == 0)
+        {
+            const std::string target = path.substr(3);
+            Ombrel::Component* found = Ombrel::UserInterfaceManager::GetInstance()->FindComponent(target.c_str());
+            std::printf("ui %s: %s\n", target.c_str(), found ? found->ToString().c_str() : "none");
+            std::fflush(stdout);
+        }
     }
 
     // "YYYY-MM-DDTHH:MM:SS" as the broken-down date the game reads.

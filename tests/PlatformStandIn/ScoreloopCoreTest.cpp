@@ -173,6 +173,33 @@ TEST_F(ScoreloopCore, ABetterResultIsKeptInTheServiceFileAndAWorseOneIsNot)
     EXPECT_EQ(Board()[3], "tester 900 m");
 }
 
+TEST_F(ScoreloopCore, NumbersBeyondReasonInTheServiceFileAreLeftOutOrBounded)
+{
+    // Results no score can hold, the order of arrival at its largest and a latency that
+    // would wrap the pass number: the library reads, ranks, formats and counts on without
+    // overflowing (the checked build stops at any overflow).
+    const std::string path = folder + "/scoreloop.json";
+    std::ofstream(path) << "{\"next\": 9223372036854775807, \"switches\": {\"latency\": 2147483647}, \"users\": ["
+                           "{\"login\": \"huge\", \"best\": {\"1\": 1e300}},"
+                           "{\"login\": \"inside\", \"best\": {\"1\": {\"result\": -1e30, \"at\": 3}}},"
+                           "{\"login\": \"fine\", \"best\": {\"1\": 120}},"
+                           "{\"login\": \"tester\", \"player\": true}]}";
+    Controllers();
+    ASSERT_EQ(SC_UserController_RequestUser(users), SC_OK);
+    StandIn::ScoreloopSwitchesInUse().latency = 0;
+    SC_ScoresController_SetMode(scores, 1);
+    ASSERT_EQ(SC_ScoresController_LoadRange(scores, 0, 5), SC_OK);
+    ASSERT_TRUE(Submit(300.0));
+    for (int pass = 0; pass < 4; ++pass)
+        ScoreloopTest::RunPass();
+    EXPECT_EQ(Board(), (std::vector<std::string>{"fine 120 m"}));
+    ASSERT_EQ(scoreCalls.statuses, std::vector<int>{SC_OK});
+    // The better score went in after the largest order of arrival the file may give.
+    std::ifstream in(path);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find(std::to_string((1LL << 53) + 1)), std::string::npos) << written;
+}
+
 TEST_F(ScoreloopCore, SwitchesRefuseOrFailEachStep)
 {
     struct
