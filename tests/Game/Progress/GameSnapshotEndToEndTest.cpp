@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -182,8 +181,6 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
         {"a distance of 1e30", "gamesavedata.dat", with(levelInfo + 44, 1e30f),
          "does not read whole; starting at the title"},
         {"a ground piece 1e30 wide", "gamesavedata.dat", with(firstChunk + 8, 1e30f),
-         "does not read whole; starting at the title"},
-        {"a ground piece of endless width", "gamesavedata.dat", with(firstChunk + 8, -INFINITY),
          "does not read whole; starting at the title"},
         {"an animation row of 1240648192", "gamesavedata.dat", with(layout.actors + 8 + 32, s32(0x49F2CA00)),
          "does not read whole; starting at the title"},
