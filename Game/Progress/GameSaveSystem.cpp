@@ -718,12 +718,13 @@ void GameSaveSystem::LoadGameSaveData()
     }
     const s32 previous = LoadCrashFile(GameSaveCrashCheckFilename);
     // The save folder's snapshot, then the cache's: a copy that does not read whole gives
-    // way to the other, as every other file of the save does.
+    // way to the other, as every other file of the save does. The cache's is read only
+    // when the save folder's is missing or fails.
     std::vector<u8> copies[2];
     const u32 systems[2] = {SysSaveHash(), SysCacheHash()};
-    bool readable[2];
-    for (int i = 0; i < 2; ++i)
-        readable[i] = ReadWhole(GameSaveDataFilename, systems[i], copies[i]);
+    bool readable[2] = {ReadWhole(GameSaveDataFilename, systems[0], copies[0]), false};
+    if (!readable[0])
+        readable[1] = ReadWhole(GameSaveDataFilename, systems[1], copies[1]);
     if (previous > 1 || (!readable[0] && !readable[1]))
     {
         if (previous > 1)
@@ -758,6 +759,8 @@ void GameSaveSystem::LoadGameSaveData()
                 {
                     // What the copy set before it failed goes before the next is read.
                     DropHalfRestoredRun();
+                    if (i == 0)
+                        readable[1] = ReadWhole(GameSaveDataFilename, systems[1], copies[1]);
                     if (i == 0 && readable[1])
                     {
                         std::printf("game: the run's snapshot does not read whole; trying its backup\n");
