@@ -30,6 +30,9 @@ struct ManifestEntry
     unsigned char fill[4] = {0, 0, 0, 0};
     // cells=RRGGBBAA,...: one plain colour per cell, row by row, no outline or label
     std::vector<std::array<unsigned char, 4>> cellColours;
+    // paint=<name>[:<param>]: drawn by the named painter (tools/texgen/painters/)
+    std::string paint;
+    std::string paintParam;
     int line = 0;
 
     bool IsDDS() const { return path.size() > 4 && path.compare(path.size() - 4, 4, ".dds") == 0; }
@@ -152,6 +155,18 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
                     e.cellColours.push_back(c);
                 }
             }
+            else if (words[i].compare(0, 6, "paint=") == 0 && words[i].size() > 6)
+            {
+                const std::string value = words[i].substr(6);
+                const size_t colon = value.find(':');
+                e.paint = value.substr(0, colon);
+                e.paintParam = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+                if (e.paint.empty())
+                {
+                    error = where + "paint= wants a painter's name";
+                    return false;
+                }
+            }
             else if (words[i].compare(0, 6, "items=") == 0)
             {
                 std::istringstream list(words[i].substr(6));
@@ -175,6 +190,11 @@ inline bool ReadManifest(const std::string& fileName, std::vector<ManifestEntry>
                 error = where + "unknown option " + words[i];
                 return false;
             }
+        }
+        if (!e.paint.empty() && (e.flat || !e.cellColours.empty() || e.arrowDown || e.hues || e.sprite))
+        {
+            error = where + "a painted texture takes none of sprite, hues, arrowdown, fill= or cells=";
+            return false;
         }
         if (!e.cellColours.empty() && e.cellColours.size() != (size_t)e.columns * e.rows)
         {

@@ -4,7 +4,9 @@
 // for sheets whose captured frames tests read. Tex3 files go through the engine's
 // own writer, DDS files are written here (DXT blocks from a range-fit encoder).
 //
-//   texgen <manifest> <asset folder>
+//   texgen [--preview <folder>] <manifest> <asset folder>
+//
+// --preview also writes each painted texture as a PNG under the folder, to look at.
 
 #include <cmath>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "Source/Texture/Writer/TextureWriter.h"
 #include "tools/texgen/BitmapFont.h"
 #include "tools/texgen/DXTEncoder.h"
+#include "tools/texgen/Painter.h"
 #include "tools/texgen/TexGenFormats.h"
 #include "tools/texgen/TextureManifest.h"
 
@@ -37,6 +40,7 @@ namespace
 {
 
 const char* FILE_SYSTEM = "texgen";
+std::string s_previewFolder;
 
 struct Image
 {
@@ -112,6 +116,56 @@ void DrawText(Image& img, const std::string& text, int cx, int cy, int cellW, in
                             img.Set(x0 + ((int)i * (GLYPH_WIDTH + 1) + col) * scale + sx, y0 + row * scale + sy, c,
                                     255);
     }
+}
+
+// Each cell by the entry's painter on a cairo surface, then unpremultiplied into RGBA.
+bool Paint(const ManifestEntry& e, Image& img)
+{
+    const PaintFunction paint = FindPainter(e.paint);
+    if (paint == nullptr)
+        return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)e.width, (int)e.height);
+    cairo_t* cr = cairo_create(surface);
+    for (unsigned row = 0; row < e.rows; ++row)
+        for (unsigned col = 0; col < e.columns; ++col)
+        {
+            const double x0 = col * e.width / e.columns, x1 = (col + 1) * e.width / e.columns;
+            const double y0 = row * e.height / e.rows, y1 = (row + 1) * e.height / e.rows;
+            cairo_save(cr);
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            cairo_clip(cr);
+            cairo_translate(cr, x0, y0);
+            paint(PaintCell{cr, e, e.paintParam, row * e.columns + col, col, row, x1 - x0, y1 - y0});
+            cairo_restore(cr);
+        }
+    cairo_surface_flush(surface);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    if (ok && !s_previewFolder.empty())
+    {
+        const std::filesystem::path png = std::filesystem::path(s_previewFolder) / (e.path + ".png");
+        std::error_code ec;
+        std::filesystem::create_directories(png.parent_path(), ec);
+        cairo_surface_write_to_png(surface, png.c_str());
+    }
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (unsigned y = 0; y < e.height && ok; ++y)
+        for (unsigned x = 0; x < e.width; ++x)
+        {
+            u32 argb;
+            std::memcpy(&argb, data + (size_t)y * stride + x * 4, 4);
+            const unsigned a = argb >> 24;
+            unsigned char* out = img.At(x, y);
+            for (int c = 0; c < 3; ++c)
+            {
+                const unsigned v = (argb >> (16 - 8 * c)) & 0xFF;
+                out[c] = a == 0 ? 0 : (unsigned char)std::min(255u, (v * 255 + a / 2) / a);
+            }
+            out[3] = (unsigned char)a;
+        }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return ok;
 }
 
 Image Draw(const ManifestEntry& e)
@@ -411,9 +465,15 @@ bool WriteDDS(const ManifestEntry& e, const std::vector<Image>& chain)
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--preview") == 0)
+    {
+        s_previewFolder = std::filesystem::absolute(argv[2]).string();
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: texgen <manifest> <asset folder>\n");
+        std::fprintf(stderr, "usage: texgen [--preview <folder>] <manifest> <asset folder>\n");
         return 2;
     }
     std::vector<ManifestEntry> entries;
@@ -447,7 +507,24 @@ int main(int argc, char** argv)
             continue;
         }
         std::filesystem::create_directories(std::filesystem::path(e.path).parent_path(), ec);
-        const std::vector<Image> chain = MipChain(Draw(e), e.mips);
+        Image top;
+        if (!e.paint.empty())
+        {
+            top.width = e.width;
+            top.height = e.height;
+            top.rgba.assign((size_t)e.width * e.height * 4, 0);
+            if (FindPainter(e.paint) == nullptr || !Paint(e, top))
+            {
+                std::fprintf(stderr, "texgen: line %d: %s \"%s\" for %s\n", e.line,
+                             FindPainter(e.paint) ? "cairo failed in the painter" : "no painter is called",
+                             e.paint.c_str(), e.path.c_str());
+                ++failures;
+                continue;
+            }
+        }
+        else
+            top = Draw(e);
+        const std::vector<Image> chain = MipChain(top, e.mips);
         const bool ok = e.IsAtlas() ? WriteAtlas(e, chain[0]) : e.IsDDS() ? WriteDDS(e, chain) : WriteTex3(e, chain, format);
         if (!ok)
         {
