@@ -302,8 +302,8 @@ namespace Ombrel
         SocialNetworkUser_CorvixNet* user = GetSignedInCorvixNetUser();
         if (!id || !id[0] || !user)
             return 0;
-        // GetRef marks "currencies" changed: even a query puts the map into the next upload.
-        const Json::Value& entry = JsonMember(user->GetBankSync()->GetRef("currencies"), id);
+        // Only read: a query must not give the bank a member it lacks.
+        const Json::Value& entry = JsonMember((*user->GetBankSync())["currencies"], id);
         return JsonInt(JsonMember(entry, "qty"), 0) + JsonInt(JsonMember(entry, "differenceSinceLastSync"), 0) +
                SyncWrapper::GetSumBankDiffs(id, user);
     }
