@@ -13,6 +13,7 @@
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Statistics.h"
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+#include "Game/ShopScreens/Shop.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/HttpClient/HttpClient.h"
@@ -656,4 +657,33 @@ TEST_F(CorvixNetPeerSync, TheResetAnswerAndABalanceQueryStoreNoNullMember)
     ASSERT_TRUE(Sync()) << m_log;
     const Json::Value next = ParseOrFail(CorvixNetPeer::Body(m_peer.Requests().back()));
     EXPECT_EQ(SyncTestNulls(next), std::vector<std::string>()) << next;
+}
+
+TEST_F(CorvixNetPeerSync, SpentPrestigeBadgesStaySpentAfterARestart)
+{
+    // The catalogue lists the badge under a catalogue id of its own, its former name as a
+    // parameter: the local list knows it only by that id.
+    m_peer.Caches("{\"catalogue\":{\"lastSyncedServerTime\":1,\"items\":{\"5001\":{\"catalogueId\":\"5001\","
+                  "\"customParameters\":\"PRESTIGE_BADGE\",\"qtyInPack\":1}}}}");
+    Start();
+    ASSERT_TRUE(Sync()) << m_log;
+    // Collected: three badges, confirmed by the service.
+    m_client->UpdateItem("5001", 3);
+    ASSERT_TRUE(Sync()) << m_log;
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    ASSERT_EQ(inventory->GetItemQty("PRESTIGE_BADGE"), 3);
+    ASSERT_EQ(inventory->GetItemPtr("PRESTIGE_BADGE"), nullptr);
+
+    Shop::CashPrestigeBadges();
+    EXPECT_EQ(inventory->GetItemQty("PRESTIGE_BADGE"), 0);
+    ASSERT_TRUE(Sync()) << m_log;
+    EXPECT_EQ(inventory->GetItemQty("PRESTIGE_BADGE"), 0);
+
+    Ombrel::SocialNetworkManager::GetInstance()->Destroy();
+    Start();
+    ASSERT_TRUE(Sync()) << m_log;
+    EXPECT_EQ(inventory->GetItemQty("PRESTIGE_BADGE"), 0);
+    const Json::Value players = ParseOrFail(m_peer.Players());
+    ASSERT_EQ(players.size(), 1u) << players;
+    EXPECT_EQ(players[players.getMemberNames()[0]]["inventory"]["5001"].asInt(), 0) << players;
 }
