@@ -98,6 +98,8 @@ public:
     void UpdateItems();
     void GiveDefaultItems();
     void AutoCorrectInventory();
+    // Prestige badges held in the inventory become collected badges; the held count is spent.
+    static void CashPrestigeBadges();
     static void SyncedCallback();
     static void CatalogUpdateCallback();
     ShopItem* GetItem(const char* identifier);

@@ -280,13 +280,23 @@ void Shop::UpdateItems()
         if (!found[k])
             inventory->EquipItem(SHOP_WORN[k].given, SHOP_WORN[k].location);
 
-    const s32 badges = inventory->GetItemQty("PRESTIGE_BADGE");
-    if (badges > 0)
-    {
-        for (s32 n = 0; n < badges; ++n)
-            MissionBadgeManager::GetInstance()->CollectNewBadge();
-        inventory->SetItemQty("PRESTIGE_BADGE", 0);
-    }
+    CashPrestigeBadges();
+}
+
+void Shop::CashPrestigeBadges()
+{
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    const char* const badge = "PRESTIGE_BADGE";
+    const s32 badges = inventory->GetItemQty(badge);
+    if (badges <= 0)
+        return;
+    for (s32 n = 0; n < badges; ++n)
+        MissionBadgeManager::GetInstance()->CollectNewBadge();
+    // Setting the quantity reports the change only for an item the local list holds; the
+    // service's count would otherwise hand the badges back at the next synchronisation.
+    if (!inventory->GetItemPtr(badge))
+        inventory->StoreSetInventory(badge, badges);
+    inventory->SetItemQty(badge, 0);
 }
 
 void Shop::GiveDefaultItems()

@@ -157,7 +157,7 @@ namespace Ombrel
         if (useEncryption)
             ClearFile();
         else
-            target = Json::Value();
+            target = Json::Value(Json::objectValue);
         ResetTimeStamp();
     }
 
@@ -241,7 +241,7 @@ namespace Ombrel
         if (oldStamp >= newStamp && !newer)
             return;
         m_value = value;
-        m_meta["hasChanged"] = Json::Value();
+        MakeObject(m_meta)["hasChanged"] = Json::Value(Json::objectValue);
         SaveToFile();
     }
 
@@ -250,7 +250,7 @@ namespace Ombrel
         if (!value.isObject())
             return;
         m_value = value;
-        MakeObject(m_meta)["hasChanged"] = Json::Value();
+        MakeObject(m_meta)["hasChanged"] = Json::Value(Json::objectValue);
         SaveToFile();
     }
 
@@ -268,7 +268,7 @@ namespace Ombrel
             else
                 ForceSetValue<Json::Value>(name.c_str(), incoming, false);
         }
-        MakeObject(m_meta)["hasChanged"] = Json::Value();
+        MakeObject(m_meta)["hasChanged"] = Json::Value(Json::objectValue);
         SaveToFile();
     }
 
@@ -300,7 +300,7 @@ namespace Ombrel
             return;
         m_value = Json::Value();
         m_value["lastSyncedServerTime"] = 0;
-        MakeObject(m_meta)["hasChanged"] = Json::Value();
+        MakeObject(m_meta)["hasChanged"] = Json::Value(Json::objectValue);
         SaveToFile();
     }
 

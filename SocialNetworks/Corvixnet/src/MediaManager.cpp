@@ -288,7 +288,7 @@ namespace Ombrel
             m_toBeUpdated = true;
             return;
         }
-        Json::Value items;
+        Json::Value items(Json::arrayValue);
         for (const auto& entry : m_mediaItems)
         {
             if (entry.second)

@@ -302,8 +302,8 @@ namespace Ombrel
         SocialNetworkUser_CorvixNet* user = GetSignedInCorvixNetUser();
         if (!id || !id[0] || !user)
             return 0;
-        // GetRef marks "currencies" changed: even a query puts the map into the next upload.
-        const Json::Value& entry = JsonMember(user->GetBankSync()->GetRef("currencies"), id);
+        // Only read: a query must not give the bank a member it lacks.
+        const Json::Value& entry = JsonMember((*user->GetBankSync())["currencies"], id);
         return JsonInt(JsonMember(entry, "qty"), 0) + JsonInt(JsonMember(entry, "differenceSinceLastSync"), 0) +
                SyncWrapper::GetSumBankDiffs(id, user);
     }
@@ -342,10 +342,19 @@ namespace Ombrel
     void SNP_CorvixNet::UpdateItem(const char* id, long qty)
     {
         SocialNetworkUser_CorvixNet* user = GetSignedInCorvixNetUser();
-        const char* key = id && std::strcmp(id, "PREMIUM_MACHINE") == 0 ? "2713" : id;
-        if (!key || qty == 0 || !key[0] || !user || !m_catalogue)
+        const char* named = id && std::strcmp(id, "PREMIUM_MACHINE") == 0 ? "2713" : id;
+        if (!named || qty == 0 || !named[0] || !user || !m_catalogue)
             return;
         const Json::Value& items = (*m_catalogue)["items"];
+        // A former name counts where the quantity query finds it: under its catalogue id.
+        std::string resolved = named;
+        if (JsonMember(items, named).isNull())
+        {
+            std::map<AsciiString, AsciiString>::const_iterator it = m_oldUIDRemap.find(AsciiString(named));
+            if (it != m_oldUIDRemap.end())
+                resolved = it->second.c_str();
+        }
+        const char* key = resolved.c_str();
         const Json::Value& entry = JsonMember(items, key);
         if (entry.isNull())
             return;

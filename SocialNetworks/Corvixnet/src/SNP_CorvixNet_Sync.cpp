@@ -348,13 +348,13 @@ namespace Ombrel
         {
             SyncValue* metaData = user->GetMetaDataSync();
             const InventoryMetaData& equipment = InventoryManager::GetInstance()->GetInventoryMetaData();
-            Json::Value& value = metaData->GetRef("value");
             if (!equipment.empty())
             {
-                Json::Value& equipped = ObjectMember(MakeObject(value), "equipped");
+                Json::Value& equipped = ObjectMember(MakeObject(metaData->GetRef("value")), "equipped");
                 for (const auto& entry : equipment)
                     equipped[entry.first.c_str()] = entry.second.c_str();
             }
+            const Json::Value& value = (*metaData)["value"];
             if (!value.isNull())
             {
                 Json::Value sent(Json::objectValue);
@@ -683,7 +683,7 @@ namespace Ombrel
                 break;
             }
         }
-        messages->GetRef("items") = Json::Value();
+        messages->GetRef("items") = Json::Value(Json::arrayValue);
         messages->SaveToFile();
         if (!corvixnetMessages.empty())
             LaunchDashboardPage(SOCIAL_NETWORK_DASHBOARD_PAGE_NEW_MESSAGE, nullptr);

@@ -31,25 +31,41 @@ namespace Ombrel
             }
         }
 
-        // Moves each entry's "differenceSinceLastSync" of entries into record, zeros too.
-        void SyncWrapperTakeDiffs(Json::Value& entries, Json::Value& record)
+        // The document's member of that name when it holds entries, else null: a document
+        // without it is left as it is rather than given a null member.
+        Json::Value* SyncWrapperEntries(SyncValue* document, const char* name)
+        {
+            return (*document)[name].isObject() ? &document->GetRef(name) : nullptr;
+        }
+
+        // Moves each entry's "differenceSinceLastSync" of the document's member into record,
+        // zeros too.
+        void SyncWrapperTakeDiffs(SyncValue* document, const char* name, Json::Value& record)
         {
             MakeObject(record);
-            SyncWrapperForEachEntry(entries, [&record](const std::string& id, Json::Value& entry) {
+            Json::Value* entries = SyncWrapperEntries(document, name);
+            if (!entries)
+                return;
+            SyncWrapperForEachEntry(*entries, [&record](const std::string& id, Json::Value& entry) {
                 record[id] = JsonInt(JsonMember(entry, "differenceSinceLastSync"), 0);
                 entry["differenceSinceLastSync"] = 0;
             });
+            document->SaveToFile();
         }
 
-        // Adds the record's entry back to each id still in entries; the others are dropped.
-        void SyncWrapperGiveDiffs(Json::Value& entries, const Json::Value& record, bool alsoProgress)
+        // Adds the record's entry back to each id still in the document; the others are dropped.
+        void SyncWrapperGiveDiffs(SyncValue* document, const char* name, const Json::Value& record, bool alsoProgress)
         {
-            SyncWrapperForEachEntry(entries, [&record, alsoProgress](const std::string& id, Json::Value& entry) {
+            Json::Value* entries = SyncWrapperEntries(document, name);
+            if (!entries)
+                return;
+            SyncWrapperForEachEntry(*entries, [&record, alsoProgress](const std::string& id, Json::Value& entry) {
                 const int diff = JsonInt(JsonMember(record, id.c_str()), 0);
                 entry["differenceSinceLastSync"] = JsonInt(JsonMember(entry, "differenceSinceLastSync"), 0) + diff;
                 if (alsoProgress)
                     entry["progress"] = JsonInt(JsonMember(entry, "progress"), 0) + diff;
             });
+            document->SaveToFile();
         }
 
         int SyncWrapperSumDiffs(const char* group, const char* id, SocialNetworkUser_CorvixNet* user)
@@ -102,18 +118,13 @@ namespace Ombrel
         Json::Value& record = MakeObject(stash->GetRef("syncs"))[GetSyncId()];
         MakeObject(record);
 
-        SyncValue* inventory = m_user->GetInventorySync();
-        SyncWrapperTakeDiffs(inventory->GetRef("items"), record["items"]);
-        inventory->SaveToFile();
-        SyncValue* bank = m_user->GetBankSync();
-        SyncWrapperTakeDiffs(bank->GetRef("currencies"), record["currencies"]);
-        bank->SaveToFile();
-        SyncValue* achievements = m_user->GetAchievementsUpSync();
-        SyncWrapperTakeDiffs(achievements->GetRef("items"), record["achievementitems"]);
-        achievements->SaveToFile();
+        SyncWrapperTakeDiffs(m_user->GetInventorySync(), "items", record["items"]);
+        SyncWrapperTakeDiffs(m_user->GetBankSync(), "currencies", record["currencies"]);
+        SyncWrapperTakeDiffs(m_user->GetAchievementsUpSync(), "items", record["achievementitems"]);
 
         SyncValue* statistics = CorvixNet_Statistics::GetInstance()->GetStatistics();
-        record["statistics"] = statistics->GetRef("statistics");
+        const Json::Value& recorded = (*statistics)["statistics"];
+        record["statistics"] = recorded.isObject() ? recorded : Json::Value(Json::objectValue);
         statistics->ClearFile();
         statistics->SaveToFile();
 
@@ -135,9 +146,8 @@ namespace Ombrel
             if (m_user)
             {
                 SyncValue* stash = m_user->GetSyncTempSync();
-                Json::Value& syncs = stash->GetRef("syncs");
-                if (syncs.isObject())
-                    syncs.removeMember(id);
+                if (Json::Value* syncs = SyncWrapperEntries(stash, "syncs"))
+                    syncs->removeMember(id);
                 stash->SaveToFile();
             }
             if (client)
@@ -158,18 +168,11 @@ namespace Ombrel
         if (!syncId || !user)
             return;
         SyncValue* stash = user->GetSyncTempSync();
-        Json::Value& syncs = stash->GetRef("syncs");
-        const Json::Value record = JsonMember(syncs, syncId);
+        const Json::Value record = JsonMember((*stash)["syncs"], syncId);
 
-        SyncValue* inventory = user->GetInventorySync();
-        SyncWrapperGiveDiffs(inventory->GetRef("items"), JsonMember(record, "items"), false);
-        inventory->SaveToFile();
-        SyncValue* bank = user->GetBankSync();
-        SyncWrapperGiveDiffs(bank->GetRef("currencies"), JsonMember(record, "currencies"), false);
-        bank->SaveToFile();
-        SyncValue* achievements = user->GetAchievementsUpSync();
-        SyncWrapperGiveDiffs(achievements->GetRef("items"), JsonMember(record, "achievementitems"), true);
-        achievements->SaveToFile();
+        SyncWrapperGiveDiffs(user->GetInventorySync(), "items", JsonMember(record, "items"), false);
+        SyncWrapperGiveDiffs(user->GetBankSync(), "currencies", JsonMember(record, "currencies"), false);
+        SyncWrapperGiveDiffs(user->GetAchievementsUpSync(), "items", JsonMember(record, "achievementitems"), true);
 
         const Json::Value& stashed = JsonMember(JsonMember(record, "statistics"), "events");
         if (stashed.isArray() && stashed.size() > 0)
@@ -182,8 +185,8 @@ namespace Ombrel
                 events.append(event);
         }
 
-        if (syncs.isObject())
-            syncs.removeMember(syncId);
+        if (Json::Value* syncs = SyncWrapperEntries(stash, "syncs"))
+            syncs->removeMember(syncId);
         stash->SaveToFile();
     }
 
@@ -193,7 +196,13 @@ namespace Ombrel
         SocialNetworkUser_CorvixNet* user = client ? client->GetSignedInCorvixNetUser() : nullptr;
         if (!user)
             return;
+        // A record still here belongs to a request whose answer never came: its differences go
+        // back into the documents, as for a failed answer, and travel with the next request.
         SyncValue* stash = user->GetSyncTempSync();
+        const Json::Value& syncs = (*stash)["syncs"];
+        const std::vector<std::string> left = syncs.isObject() ? syncs.getMemberNames() : std::vector<std::string>();
+        for (const std::string& id : left)
+            RestoreDiffs(id.c_str(), user);
         stash->GetRef("syncs") = Json::Value(Json::objectValue);
         stash->SaveToFile();
     }

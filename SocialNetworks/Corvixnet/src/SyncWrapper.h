@@ -21,7 +21,8 @@ namespace Ombrel
         // the signed-in user's differences under the record.
         static SyncWrapper* CreateSync(HttpRequest& request, SynchronizedCallback callback);
         static void RestoreDiffs(const char* syncId, SocialNetworkUser_CorvixNet* user);
-        // Drops every record an earlier run left: their differences count as delivered.
+        // Puts back the differences of every record an earlier run left, as for a failed
+        // answer: the next request carries them.
         static void StartupRestore();
         static void RemoveSync(SyncWrapper* sync);
         static void Destroy();

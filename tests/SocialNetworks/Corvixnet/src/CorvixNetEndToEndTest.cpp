@@ -313,3 +313,41 @@ TEST_F(CorvixNetPeerEndToEnd, TheServicesNewsReachesTheTitlesPanelAndComesBackAf
     EXPECT_TRUE(ErrHas("CorvixNet: news post of n1 added")) << m_err;
     EXPECT_EQ(gets(), 1);
 }
+
+TEST_F(CorvixNetPeerEndToEnd, ARunsCoinsAndUnlockLeftInFlightAtTheExitReachTheServiceOnceAfterTheRestart)
+{
+    // The title's request is answered; the one after the run never is: the game exits first.
+    m_peer.Switches("{\"sequence\":[{},{\"silent\":true}]}");
+    // A run past 50 m whose death takes one token to the slot machine; its cash-in button pays
+    // the run 50 coins, which the results bank.
+    WriteScript("18 sync wait\n30 touch down 0 500 300\n31 touch up 0 500 300\n255 tokens 1\n260 player hurt\n"
+                "450 touch down 0 896 564\n452 touch up 0 896 564\n470 results\n");
+    ASSERT_EQ(Run("--headless --frames 478 --fixed-step --script '" + m_dir + "/script.txt' --trace '" + m_dir +
+                  "/trace.txt'"),
+              0)
+        << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: synchronising after a run")) << m_err;
+    EXPECT_TRUE(OutHas("achievement: unlocked ACH_DISTANCE_50")) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_FALSE(trace.empty());
+    const double balance = trace.back().Number("coins");
+    ASSERT_EQ(balance, 1050.0) << m_out;
+    EXPECT_EQ(Parse(Decrypt(Documents() + "/sync.json"))["syncs"].size(), 1u);
+
+    // The next start: the title's request carries the run's differences and is answered.
+    m_peer.Switches("{}");
+    WriteScript("18 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 20 --fixed-step --script '" + m_dir + "/script.txt' --trace '" + m_dir +
+                  "/trace2.txt'"),
+              0)
+        << m_err;
+    const Json::Value players = Parse(m_peer.Players());
+    ASSERT_EQ(players.size(), 1u) << players;
+    const Json::Value& player = players[players.getMemberNames()[0]];
+    EXPECT_EQ(player["bank"]["net.skarvel.game.coins"].asDouble(), balance) << players;
+    EXPECT_EQ(player["achievements"]["101"].asInt(), 1) << players;
+    const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace2.txt"));
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back().Number("coins"), balance);
+    EXPECT_TRUE(Parse(Decrypt(Documents() + "/sync.json"))["syncs"].empty());
+}

@@ -112,7 +112,8 @@ TEST(SyncValue, TheServiceCopyReplacesTheDocumentOnlyWhenNewer)
         service["from"] = "service";
         doc.SetFromSyncDown(service);
         EXPECT_EQ(doc.GetRootRef().isMember("from"), c.replaced) << c.local << " " << c.service;
-        EXPECT_EQ(doc.GetMeta()["hasChanged"].isNull(), c.replaced) << c.local << " " << c.service;
+        EXPECT_TRUE(doc.GetMeta()["hasChanged"].isObject()) << c.local << " " << c.service;
+        EXPECT_EQ(doc.GetMeta()["hasChanged"].empty(), c.replaced) << c.local << " " << c.service;
     }
 }
 

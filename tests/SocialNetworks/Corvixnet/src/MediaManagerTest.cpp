@@ -108,7 +108,7 @@ TEST_F(CorvixNetMedia, SectionsReplaceTheKnownItemsUnlessOlder)
     // An empty section removes every item and saves none.
     Media()->ParseMedia(Section(21, "{}"));
     EXPECT_TRUE(Media()->GetMediaItems().empty());
-    EXPECT_TRUE(State()["items"].isNull()) << State();
+    EXPECT_EQ(State()["items"], Json::Value(Json::arrayValue)) << State();
     EXPECT_EQ(State()["lastSyncedServerTime"].asInt(), 21);
     // The removed item lives on for the campaigns that may hold it.
     EXPECT_EQ(a->GetReadCount(), 1u);

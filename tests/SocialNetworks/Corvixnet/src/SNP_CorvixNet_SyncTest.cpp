@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Statistics.h"
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
+#include "Game/ShopScreens/Shop.h"
 #include "SocialNetworks/Corvixnet/src/SyncWrapper.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/HttpClient/HttpClient.h"
@@ -409,7 +412,7 @@ TEST_F(CorvixNetSync, AnAnswerIsAppliedMemberByMember)
     ASSERT_EQ(Ombrel::corvixnetMessages.size(), 1u);
     EXPECT_EQ(Ombrel::corvixnetMessages.front().subject, "Hello");
     EXPECT_EQ(Ombrel::corvixnetMessages.front().message, "first");
-    EXPECT_TRUE((*m_user->GetMessagesSync())["items"].isNull());
+    EXPECT_EQ((*m_user->GetMessagesSync())["items"], Json::Value(Json::arrayValue));
 }
 
 TEST_F(CorvixNetSync, TheServicesErrorCodesActOnTheUser)
@@ -587,4 +590,100 @@ TEST_F(CorvixNetPeerSync, ThePlainStageAndTheFormOfTheBodyReachThePeer)
     const Json::Value next = ParseOrFail(CorvixNetPeer::Body(m_peer.Requests().back()));
     EXPECT_EQ(next["user"]["corvixnetId"].asString(), m_user->GetCorvixNetId());
     EXPECT_EQ(next["user"]["password"].asString(), m_user->GetPassword());
+}
+
+namespace
+{
+    // Where value holds null, as paths from its root.
+    void SyncTestNullPaths(const Json::Value& value, const std::string& path, std::vector<std::string>& out)
+    {
+        if (value.isNull())
+            out.push_back(path);
+        else if (value.isObject())
+        {
+            for (const std::string& name : value.getMemberNames())
+                SyncTestNullPaths(value[name], path + "/" + name, out);
+        }
+        else if (value.isArray())
+        {
+            for (Json::ArrayIndex i = 0; i < value.size(); ++i)
+                SyncTestNullPaths(value[i], path + "[" + std::to_string(i) + "]", out);
+        }
+    }
+
+    std::vector<std::string> SyncTestNulls(const Json::Value& value)
+    {
+        std::vector<std::string> out;
+        SyncTestNullPaths(value, "", out);
+        return out;
+    }
+}
+
+TEST_F(CorvixNetPeerSync, TheResetAnswerAndABalanceQueryStoreNoNullMember)
+{
+    Start();
+    // The first answer gives the guest its id; the second resets the guest.
+    m_peer.Switches("{\"sequence\":[{},{\"error\":219}]}");
+    m_client->UpdateCurrency("coins", 5);
+    ASSERT_TRUE(Sync()) << m_log;
+    m_client->UpdateCurrency("coins", 2);
+    Ombrel::CorvixNet_Statistics::GetInstance()->CreateEvent("in flight", Ombrel::IMPRESSION);
+    ASSERT_TRUE(Sync()) << m_log;
+    EXPECT_EQ(SyncAnswer::s_code, 219) << m_log;
+    // The guest's documents are empty: the query only reads them.
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_FALSE(m_user->GetBankSync()->GetRootRef().isMember("currencies"));
+
+    // What the client stores, read as the game reads it: encrypted documents and plain files.
+    Ombrel::SocialNetworkManager::GetInstance()->Destroy();
+    std::vector<std::string> read;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_files.m_dir))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() == ".bad")
+            continue;
+        const std::string name = std::filesystem::relative(entry.path(), m_files.m_dir).string();
+        Json::Value document;
+        if (!Ombrel::ParseJsonText(m_files.Raw(name), document) && !Ombrel::ParseJsonText(m_files.Plain(name), document))
+            continue;
+        read.push_back(entry.path().filename().string());
+        for (const std::string& path : SyncTestNulls(document))
+            ADD_FAILURE() << name << " holds null at " << path;
+    }
+    for (const char* name : {"bank.json", "sync.json", "inventory.json", "bank.json_meta", "mediamanager.json"})
+        EXPECT_NE(std::find(read.begin(), read.end(), name), read.end()) << name;
+
+    // The next request, after a restart, sends none either.
+    Start();
+    ASSERT_TRUE(Sync()) << m_log;
+    const Json::Value next = ParseOrFail(CorvixNetPeer::Body(m_peer.Requests().back()));
+    EXPECT_EQ(SyncTestNulls(next), std::vector<std::string>()) << next;
+}
+
+TEST_F(CorvixNetPeerSync, SpentPrestigeBadgesStaySpentAfterARestart)
+{
+    // The catalogue lists the badge under a catalogue id of its own, its former name as a
+    // parameter: the local list knows it only by that id.
+    m_peer.Caches("{\"catalogue\":{\"lastSyncedServerTime\":1,\"items\":{\"5001\":{\"catalogueId\":\"5001\","
+                  "\"customParameters\":\"PRESTIGE_BADGE\",\"qtyInPack\":1}}}}");
+    Start();
+    ASSERT_TRUE(Sync()) << m_log;
+    // Collected: three badges, confirmed by the service.
+    m_client->UpdateItem("5001", 3);
+    ASSERT_TRUE(Sync()) << m_log;
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    ASSERT_EQ(inventory->GetItemQty("PRESTIGE_BADGE"), 3);
+    ASSERT_EQ(inventory->GetItemPtr("PRESTIGE_BADGE"), nullptr);
+
+    Shop::CashPrestigeBadges();
+    EXPECT_EQ(inventory->GetItemQty("PRESTIGE_BADGE"), 0);
+    ASSERT_TRUE(Sync()) << m_log;
+    EXPECT_EQ(inventory->GetItemQty("PRESTIGE_BADGE"), 0);
+
+    Ombrel::SocialNetworkManager::GetInstance()->Destroy();
+    Start();
+    ASSERT_TRUE(Sync()) << m_log;
+    EXPECT_EQ(inventory->GetItemQty("PRESTIGE_BADGE"), 0);
+    const Json::Value players = ParseOrFail(m_peer.Players());
+    ASSERT_EQ(players.size(), 1u) << players;
+    EXPECT_EQ(players[players.getMemberNames()[0]]["inventory"]["5001"].asInt(), 0) << players;
 }

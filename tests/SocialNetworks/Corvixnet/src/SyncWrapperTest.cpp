@@ -1,6 +1,6 @@
 // The stash of synchronisations in flight: differences leave the documents when a request
 // goes, come back with newer changes on failure, are dropped on success, and are summed
-// over every record still in flight.
+// over every record still in flight; a start puts back the records an earlier run left.
 
 #include <gtest/gtest.h>
 
@@ -147,17 +147,28 @@ TEST_F(CorvixNetStash, TheAnswerRestoresIntoTheUserThatSentIt)
     EXPECT_EQ(CoinDiff("test.coins").asInt(), 5);
 }
 
-TEST_F(CorvixNetStash, AStartDropsRecordsLeftByAnEarlierRun)
+TEST_F(CorvixNetStash, AStartPutsBackRecordsLeftByAnEarlierRun)
 {
     CoinDiff("test.coins") = 3;
+    ItemDiff("HAT") = 2;
+    Ombrel::SyncValue* achievements = m_user->GetAchievementsUpSync();
+    achievements->GetRef("items")["RUN"] = CorvixNetTest::ParseJson("{\"differenceSinceLastSync\":1,\"progress\":1}");
     Send();
-    ASSERT_EQ(Syncs().size(), 1u);
-    // The run ends before the answer: the next start finds the record on disk.
+    CoinDiff("test.coins") = 4;
+    Send();
+    ASSERT_EQ(Syncs().size(), 2u);
+    const int coins = m_client->GetCurrencyQty("test.coins");
+    // The run ends before either answer: the next start finds both records on disk.
     Ombrel::SocialNetworkManager::GetInstance()->Destroy();
     SetUp();
     EXPECT_TRUE(Syncs().empty());
-    EXPECT_EQ(CoinDiff("test.coins").asInt(), 0);
+    EXPECT_EQ(CoinDiff("test.coins").asInt(), 7);
+    EXPECT_EQ(ItemDiff("HAT").asInt(), 2);
+    achievements = m_user->GetAchievementsUpSync();
+    EXPECT_EQ((*achievements)["items"]["RUN"]["differenceSinceLastSync"].asInt(), 1);
+    // Counted once: out of the stash, back in the documents.
     EXPECT_EQ(SyncWrapper::GetSumBankDiffs("test.coins", m_user), 0);
+    EXPECT_EQ(m_client->GetCurrencyQty("test.coins"), coins);
 }
 
 TEST_F(CorvixNetStash, RemovingAnUnlistedRecordDoesNothing)
