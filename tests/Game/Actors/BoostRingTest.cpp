@@ -1,7 +1,8 @@
 // The boost ring: its hit strip left of its centre, the boost with its statistic and
 // shockwave (for a rider only the statistic and the shockwave, for the dead nothing), a
 // used ring staying drawn and inert, culling and removal, the pop-in and the squashed
-// spinning portal, a manager without room and the 16 + 12-byte record.
+// spinning portal, a manager without room, the 16 + 12-byte record, and rings ended under it
+// that it forgets.
 
 #include <gtest/gtest.h>
 

@@ -458,7 +458,9 @@ TEST_F(ObstacleTest, ADudsSparksEndedUnderItAreForgottenAndTheirRecordsNextEffec
     EXPECT_EQ(SpriteTest::RunningEmitters("Dud_Zapper_Die").size(), 1u);
     ActorManager::Instance()->Clear();
     EXPECT_EQ(SpriteTest::RunningEmitters("Dud_Zapper_Die").size(), 1u);
+    // Not released and taken again by the burst either.
     EXPECT_TRUE(particles->EmitterIsValid(other));
+    EXPECT_EQ(other->m_template->m_nameHash, StringHash("Dud_Zapper_Sparks"));
     EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));
     particles->ClearEmitters();
     particles->Destroy();

@@ -1,7 +1,8 @@
 // The particle effects of the rooms' furniture: a decoration's and a lamp's constant effect
 // following them in level coordinates, a lamp's hit and break effects where it hangs and its
-// constant effect stopped when it breaks, and a parallax object's effect only while it is on
-// screen, placed back into level coordinates.
+// constant effect stopped when it breaks, a parallax object's effect only while it is on
+// screen, placed back into level coordinates, and an effect the particle system ended under
+// any of them forgotten, its record's next effect left alone.
 
 #include <gtest/gtest.h>
 

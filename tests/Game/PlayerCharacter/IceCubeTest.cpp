@@ -1,5 +1,6 @@
 // The ice cube: when its slide begins, its cracks and the shatter at the end or at any stop,
-// the stage it keeps without its sprite, its record, and the water trail's points.
+// the stage it keeps without its sprite, its record, the water trail's points, and a trail
+// ended under it that it forgets.
 
 #include <gtest/gtest.h>
 
