@@ -330,14 +330,14 @@ bool ActorManager::LoadState(Ombrel::File* file, Game& game)
             continue;
         if (type == 1)
         {
-            if (!game_work.pPlayer)
-            {
-                Player* player = static_cast<Player*>(Create(1));
-                if (!player)
-                    return false;
-                game_work.pPlayer = player;
-                player->Init(nullptr);
-            }
+            // A run has one player: a second entry would be read over the first.
+            if (game_work.pPlayer)
+                return false;
+            Player* player = static_cast<Player*>(Create(1));
+            if (!player)
+                return false;
+            game_work.pPlayer = player;
+            player->Init(nullptr);
             if (!game_work.pPlayer->LoadState(game, file))
                 return false;
             continue;

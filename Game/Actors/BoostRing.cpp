@@ -114,7 +114,7 @@ void BoostRing::Update(Game& game)
     if (m_age > 0.0f && !m_emitter)
     {
         static const u32 s_rings = StringHash("boost_rings");
-        m_emitter = PSPParticleManager::GetInstance()->AddEmitter(s_rings, nullptr, this);
+        m_emitter = PSPParticleManager::GetInstance()->AddEmitter(s_rings, &m_emitter, this);
         if (m_emitter)
             m_emitter->m_position = m_position;
     }

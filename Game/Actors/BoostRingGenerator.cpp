@@ -284,7 +284,7 @@ void BoostRingGenerator::Update(Game& game)
     static const u32 s_sparkle = StringHash("Boost_Token_Sparkle");
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (!m_sparkleEmitter && game_work.fastHardware && particles->EmitterExists(s_sparkle))
-        m_sparkleEmitter = particles->AddEmitter(s_sparkle, nullptr, nullptr);
+        m_sparkleEmitter = particles->AddEmitter(s_sparkle, &m_sparkleEmitter, nullptr);
 }
 
 void BoostRingGenerator::Update_Warning(Game&)

@@ -97,7 +97,7 @@ void Destructible::Init(ActorTemplate* tmpl)
     }
     m_frame = 0;
     m_frameTimer = DestructibleFrameSeconds(m_frameTicks);
-    m_constEmitter = nullptr;
+    PSPParticleManager::GetInstance()->LetGo(m_constEmitter);
 }
 
 void Destructible::StopConstantEffect()
@@ -129,7 +129,7 @@ void Destructible::Update(Game&)
 
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (m_life > 0 && !m_constEmitter && particles->EmitterExists(m_constFX))
-        m_constEmitter = particles->AddEmitter(m_constFX, nullptr, nullptr);
+        m_constEmitter = particles->AddEmitter(m_constFX, &m_constEmitter, nullptr);
     else if (m_life == 0)
         StopConstantEffect();
     if (m_constEmitter)

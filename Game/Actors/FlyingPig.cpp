@@ -179,7 +179,7 @@ void FlyingPig::StartSparkleEmitter()
     static const u32 s_sparkle = StringHash("Slot_Token_Sparkle");
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (game_work.fastHardware && particles->EmitterExists(s_sparkle))
-        effectEmitter = particles->AddEmitter(s_sparkle, nullptr, nullptr);
+        effectEmitter = particles->AddEmitter(s_sparkle, &effectEmitter, nullptr);
 }
 
 void FlyingPig::Init(ActorTemplate*)
@@ -443,7 +443,7 @@ void FlyingPig::SmashPig(_Vector2<float> velocity)
     static const u32 s_splash = StringHash("Star_Splash");
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (particles->EmitterExists(s_splash))
-        effectEmitter = particles->AddEmitter(s_splash, nullptr, nullptr);
+        effectEmitter = particles->AddEmitter(s_splash, &effectEmitter, nullptr);
     SetupSparkle();
 
     VehicleFragTemplate wreck;

@@ -107,8 +107,10 @@ public:
             frag.spin *= GetFrictionValue(0.99f, f.dt);
         const float r = frag.rotation + frag.spin * f.velocityModifier * 60.0f * f.dt;
         frag.rotation = r > 360.0f ? r - rules.wrap : (r < 0.0f ? r + rules.wrap : r);
+        // Every piece is added before the first move, so the slot stays where it is while the
+        // trail runs.
         if (!frag.trail && !step.touching && !frag.bounced && trails)
-            frag.trail = PSPParticleManager::GetInstance()->AddEmitter(StringHash("Frag_Trail"), nullptr, nullptr);
+            frag.trail = PSPParticleManager::GetInstance()->AddEmitter(StringHash("Frag_Trail"), &frag.trail, nullptr);
         if (frag.trail)
             frag.trail->m_position = p;
         return step;

@@ -78,7 +78,7 @@ void LevelObj::Init(ActorTemplate* tmpl)
     }
     m_frame = 0;
     m_frameTimer = LevelObjFrameSeconds(m_frameTime);
-    m_emitter = nullptr;
+    PSPParticleManager::GetInstance()->LetGo(m_emitter);
 }
 
 void LevelObj::StopEmitter()
@@ -109,7 +109,7 @@ void LevelObj::Update(Game&)
 
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (!m_emitter && particles->EmitterExists(m_constFX))
-        m_emitter = particles->AddEmitter(m_constFX, nullptr, nullptr);
+        m_emitter = particles->AddEmitter(m_constFX, &m_emitter, nullptr);
     if (m_emitter)
         m_emitter->m_position = m_position;
 

@@ -156,7 +156,7 @@ void ObjLight::Init(ActorTemplate* tmpl)
     // Without the scientists the alarm only shows when an alarm objective wants touching.
     if (m_nameHash == ALARM_HASH && ObjLightNoScientists() && !ObjLightAlarmObjective())
         m_lit = false;
-    m_constEmitter = nullptr;
+    PSPParticleManager::GetInstance()->LetGo(m_constEmitter);
     m_colourCycleTimer = 0.0f;
     m_colourCycleStep = 0;
 }
@@ -224,7 +224,7 @@ void ObjLight::Update(Game& game)
     if (m_life > 0 && !m_constEmitter)
     {
         if (particles->EmitterExists(m_constFX))
-            m_constEmitter = particles->AddEmitter(m_constFX, nullptr, nullptr);
+            m_constEmitter = particles->AddEmitter(m_constFX, &m_constEmitter, nullptr);
     }
     else if (m_life == 0)
         StopConstantEffect();

@@ -159,6 +159,8 @@ void Obstacle::Destroy()
     m_powerTexture = Ombrel::Texture2DPtr();
     // The buzz loops: a zapper that goes while buzzing stops it.
     ZapperReleaseBuzz(m_dudSound);
+    // The pop's burst outlives the zapper.
+    PSPParticleManager::GetInstance()->LetGo(m_dudEmitter);
 }
 
 float Obstacle::OrbCellHeight() const
@@ -254,7 +256,7 @@ void Obstacle::Init(ActorTemplate*)
         if ((m_angle == 90.0f || m_angle == 270.0f) && MathHelper::RandomProbability() > 49)
             m_dudType = 2;
     }
-    m_dudEmitter = nullptr;
+    PSPParticleManager::GetInstance()->LetGo(m_dudEmitter);
     m_dudPopped = false;
     PlayAnim(2, true, ZAPPER_ANIM_SLOW);
 }
@@ -435,7 +437,7 @@ void Obstacle::Update(Game& game)
             PSPParticleManager* particles = PSPParticleManager::GetInstance();
             const u32 sparks = StringHash("Dud_Zapper_Sparks");
             if (game_work.fastHardware && particles->EmitterExists(sparks))
-                m_dudEmitter = particles->AddEmitter(sparks, nullptr, nullptr);
+                m_dudEmitter = particles->AddEmitter(sparks, &m_dudEmitter, nullptr);
         }
         if (sx < 0.0f && !m_dudPopped)
             MakeDudZapperPop();
@@ -679,7 +681,7 @@ void Obstacle::MakeDudZapperPop()
     const u32 burst = StringHash("Dud_Zapper_Die");
     if (game_work.fastHardware && particles->EmitterExists(burst))
     {
-        m_dudEmitter = particles->AddEmitter(burst, nullptr, nullptr);
+        m_dudEmitter = particles->AddEmitter(burst, &m_dudEmitter, nullptr);
         if (m_dudEmitter)
             m_dudEmitter->m_position = at;
     }

@@ -41,7 +41,7 @@ void ParalaxObject::Init(ActorTemplate* tmpl)
 {
     m_scale = _Vector2<float>(1.0f, 1.0f);
     m_constFX = 0;
-    m_emitter = nullptr;
+    PSPParticleManager::GetInstance()->LetGo(m_emitter);
     const ParalaxObjectTemplate* t = static_cast<const ParalaxObjectTemplate*>(tmpl);
     if (!t || !t->sprite)
         return;
@@ -90,7 +90,7 @@ void ParalaxObject::Update(Game&)
     {
         m_onScreen = true;
         if (!m_emitter && particles->EmitterExists(m_constFX))
-            m_emitter = particles->AddEmitter(m_constFX, nullptr, nullptr);
+            m_emitter = particles->AddEmitter(m_constFX, &m_emitter, nullptr);
     }
     else
     {

@@ -201,7 +201,7 @@ void SlotToken::Init(ActorTemplate*)
     static const u32 s_sparkle = StringHash("Slot_Token_Sparkle");
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (game_work.fastHardware && particles->EmitterExists(s_sparkle))
-        sparkle = particles->AddEmitter(s_sparkle, nullptr, nullptr);
+        sparkle = particles->AddEmitter(s_sparkle, &sparkle, nullptr);
 }
 
 void SlotToken::StartSprites()

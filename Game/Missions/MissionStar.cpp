@@ -25,9 +25,9 @@ namespace
             game_work.pSound->PlayEffect(effect);
     }
 
-    PSPParticleEmitter* StarStartParticles(const char* name)
+    PSPParticleEmitter* StarStartParticles(const char* name, PSPParticleEmitter** handle)
     {
-        PSPParticleEmitter* emitter = PSPParticleManager::GetInstance()->AddEmitter(StringHash(name), nullptr, nullptr);
+        PSPParticleEmitter* emitter = PSPParticleManager::GetInstance()->AddEmitter(StringHash(name), handle, nullptr);
         if (emitter)
             emitter->m_runWhilePaused = 1;
         return emitter;
@@ -111,7 +111,7 @@ void MissionStar::Update()
         m_launchSoundPlayed = 1;
     }
     if (progress > 0.1f && !m_trail)
-        m_trail = StarStartParticles("Star_Trail");
+        m_trail = StarStartParticles("Star_Trail", &m_trail);
     if (m_trail)
         m_trail->m_position = m_position + m_arcDir * StarArcOffset(progress);
     if (progress >= 1.0f)
@@ -125,7 +125,7 @@ void MissionStar::Arrive()
     if (m_trail)
         PSPParticleManager::GetInstance()->ClearEmitter(m_trail, true);
     m_trail = nullptr;
-    if (PSPParticleEmitter* splash = StarStartParticles("Star_Splash"))
+    if (PSPParticleEmitter* splash = StarStartParticles("Star_Splash", nullptr))
         splash->m_position = m_destination;
     StarPlaySound(124 + m_index);
 }

@@ -289,7 +289,7 @@ void IceCube::Update()
             PSPParticleManager* particles = PSPParticleManager::GetInstance();
             if (particles->EmitterExists(iceTrailHash))
             {
-                m_trailEmitter = particles->AddEmitter(iceTrailHash, nullptr, nullptr);
+                m_trailEmitter = particles->AddEmitter(iceTrailHash, &m_trailEmitter, nullptr);
                 if (m_trailEmitter)
                     m_trailEmitter->m_position = _Vector2<float>(p.x - IceLevelOffset().x, p.y - 12.0f);
             }

@@ -19,7 +19,7 @@ namespace
     }
 }
 
-MoneyVorizuvEffect::MoneyVorizuvEffect() : m_emitter(nullptr), m_leftNext(true) {}
+MoneyVorizuvEffect::MoneyVorizuvEffect() : m_emitter(nullptr), m_sparkling(false), m_leftNext(true) {}
 
 MoneyVorizuvEffect::~MoneyVorizuvEffect()
 {
@@ -31,11 +31,13 @@ void MoneyVorizuvEffect::Destroy()
     if (m_emitter)
         PSPParticleManager::GetInstance()->ClearEmitter(m_emitter, true);
     m_emitter = nullptr;
+    m_sparkling = false;
 }
 
 void MoneyVorizuvEffect::Init()
 {
-    m_emitter = PSPParticleManager::GetInstance()->AddEmitter(MoneySparkleHash(), nullptr, nullptr);
+    m_emitter = PSPParticleManager::GetInstance()->AddEmitter(MoneySparkleHash(), &m_emitter, nullptr);
+    m_sparkling = m_emitter != nullptr;
     if (m_emitter)
         PlaceEmitter(game_work.pPlayer);
 }
@@ -58,8 +60,11 @@ void MoneyVorizuvEffect::Update(Player* player, bool)
 {
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     // A start that failed is not tried again; an emitter that ended is started anew.
-    if (m_emitter && !particles->EmitterIsValid(m_emitter))
-        m_emitter = particles->AddEmitter(MoneySparkleHash(), nullptr, nullptr);
+    if (m_sparkling && !m_emitter)
+    {
+        m_emitter = particles->AddEmitter(MoneySparkleHash(), &m_emitter, nullptr);
+        m_sparkling = m_emitter != nullptr;
+    }
     if (m_emitter)
         PlaceEmitter(player);
 }

@@ -34,6 +34,8 @@ protected:
     void PlaceEmitter(Player* player);
 
     PSPParticleEmitter* m_emitter;
+    // The sparkles started: once they end they are started anew.
+    bool m_sparkling;
     // The next burst's side: 4 left of the fire point, else 5 right.
     bool m_leftNext;
 };

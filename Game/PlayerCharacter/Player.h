@@ -219,6 +219,8 @@ public:
     void SetTimeSinceCoinMagnetise(float t) { m_timeSinceCoinMagnetise = t; }
     float GetLevelVelocityAtTimeOfDeath() const { return m_levelVelocityAtTimeOfDeath; }
     bool IsDead() const;
+    // Dead and the screen after the run already asked for: the death asks only once.
+    bool HasAskedForTheRunsEnd() const { return m_state == STATE_DEAD && m_deathTaskRequested; }
     bool ShouldShowConsumableHUD() const;
     bool IsFalling() const;
     bool IsRunning() const { return m_anim == 0 && m_state == STATE_VORIZUV; }

@@ -202,7 +202,7 @@ void Player::InitPerkMagnetEffect()
         return;
     if (m_magnetEmitter && particles->EmitterIsValid(m_magnetEmitter))
         return;
-    m_magnetEmitter = particles->AddEmitter(hash, nullptr, this);
+    m_magnetEmitter = particles->AddEmitter(hash, &m_magnetEmitter, this);
     if (m_magnetEmitter)
         m_magnetEmitter->m_screenSpace = 1;
 }

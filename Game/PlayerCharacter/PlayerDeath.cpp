@@ -124,7 +124,7 @@ void Player::StartDeathTrail()
     static const u32 sparkHash = StringHash("spark_Trail");
     if (m_effectEmitter || (m_anim != 4 && m_anim != 5))
         return;
-    m_effectEmitter = StartPlayerEmitter(m_anim == 5 ? flameHash : sparkHash, this, false);
+    m_effectEmitter = StartPlayerEmitter(m_anim == 5 ? flameHash : sparkHash, this, false, &m_effectEmitter);
 }
 
 void Player::FormRubberBall()
@@ -133,7 +133,7 @@ void Player::FormRubberBall()
     DeathSound(223, 223);
     StatisticsManager::GetInstance()->IncrementValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL, 1);
     DeathReleaseEmitter(m_effectEmitter);
-    StartPlayerEmitter(spawnHash, this, false);
+    StartPlayerEmitter(spawnHash, this, false, nullptr);
 }
 
 bool Player::HasRubberBouncesLeft() const
@@ -306,9 +306,9 @@ bool Player::UpdateDeathBounceOnGround()
         if (!icy)
         {
             if (std::fabs(vy) >= 4.5f)
-                StartPlayerEmitter(heavyHash, this, false);
+                StartPlayerEmitter(heavyHash, this, false, nullptr);
             else
-                m_effectEmitter = StartPlayerEmitter(dustHash, this, false);
+                m_effectEmitter = StartPlayerEmitter(dustHash, this, false, &m_effectEmitter);
         }
         m_position.y = -124.0f;
         const float velocity = game_work.pLevel ? game_work.pLevel->Velocity() : Settings::CURRENT_LEVEL_VELOCITY;

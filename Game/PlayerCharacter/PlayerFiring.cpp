@@ -207,11 +207,13 @@ void Player::FireWeapon(Game&)
         if (game_work.fastHardware && shot)
         {
             static const u32 trailHash = StringHash("Snowball_Trail");
-            if (PSPParticleEmitter* trail = PSPParticleManager::GetInstance()->AddEmitter(trailHash, nullptr, nullptr))
+            Projectile* snowball = static_cast<Projectile*>(shot);
+            if (PSPParticleEmitter* trail =
+                    PSPParticleManager::GetInstance()->AddEmitter(trailHash, snowball->TrailSlot(), nullptr))
             {
                 trail->m_position = _Vector2<float>(
                     p.x - (game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f), p.y);
-                static_cast<Projectile*>(shot)->SetTrailEmitter(trail);
+                snowball->SetTrailEmitter(trail);
             }
         }
         break;

@@ -102,7 +102,7 @@ void Player::Vorizuv_Update(Game& game)
     {
         if (!m_effectEmitter)
         {
-            m_effectEmitter = particles->AddEmitter(boostRingsHash, nullptr, this);
+            m_effectEmitter = particles->AddEmitter(boostRingsHash, &m_effectEmitter, this);
             if (m_effectEmitter)
                 m_effectEmitter->m_position =
                     _Vector2<float>(m_position.x - (level ? level->GetOffset().x : 0.0f), m_position.y);
@@ -338,7 +338,7 @@ void Player::UpdateVorizuvGroundBoost(int previousFrame)
         return;
     }
     if (!m_effectEmitter && particles->EmitterExists(gb_emitHash))
-        m_effectEmitter = particles->AddEmitter(gb_emitHash, nullptr, nullptr);
+        m_effectEmitter = particles->AddEmitter(gb_emitHash, &m_effectEmitter, nullptr);
     if (!m_effectEmitter)
         return;
     const float offsetX = game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f;
@@ -366,7 +366,7 @@ void Player::UpdateLeadBootsFX()
     if (m_fastFallAlpha != 0 && !IsPlayerOnGround())
     {
         if (!m_fastFallEmitter)
-            m_fastFallEmitter = particles->AddEmitter(ff_hash, nullptr, this);
+            m_fastFallEmitter = particles->AddEmitter(ff_hash, &m_fastFallEmitter, this);
     }
     else if (FlightEmitterIs(m_fastFallEmitter, ff_hash))
     {

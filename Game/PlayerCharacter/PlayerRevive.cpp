@@ -57,7 +57,7 @@ void Player::Revive_Entry(Game&)
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (!m_effectEmitter && particles->EmitterExists(ringsHash))
     {
-        m_effectEmitter = particles->AddEmitter(ringsHash, nullptr, nullptr);
+        m_effectEmitter = particles->AddEmitter(ringsHash, &m_effectEmitter, nullptr);
         if (m_effectEmitter)
         {
             const float offsetX = game_work.pLevel ? game_work.pLevel->GetOffset().x : 0.0f;
@@ -153,7 +153,7 @@ void Player::RewindCharge_Entry(Game&)
         level->SetRewindStart(level->GetOffset().x, level->GetDistanceRan());
     }
     static const u32 chargeHash = StringHash("Speedup_charge_1");
-    m_effectEmitter = StartPlayerEmitter(chargeHash, this, false);
+    m_effectEmitter = StartPlayerEmitter(chargeHash, this, false, &m_effectEmitter);
     ReviveReleaseEmitter(m_magnetEmitter, false);
 }
 
@@ -167,7 +167,7 @@ void Player::RewindCharge_Update(Game& game)
     m_stateTime = 0.0f;
     if (game_work.pLevel)
         game_work.pLevel->FreezeGame(0.0f, 0.0f);
-    m_effectEmitter = nullptr;
+    PSPParticleManager::GetInstance()->LetGo(m_effectEmitter);
     m_state = STATE_REWIND;
 }
 
@@ -198,7 +198,7 @@ void Player::Rewind_Entry(Game&)
     static const u32 streaksHash = StringHash("Rewind_Streaks");
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (particles->EmitterExists(streaksHash))
-        m_magnetEmitter = particles->AddEmitter(streaksHash, nullptr, nullptr);
+        m_magnetEmitter = particles->AddEmitter(streaksHash, &m_magnetEmitter, nullptr);
     if (m_magnetEmitter)
     {
         m_magnetEmitter->m_screenSpace = 1;

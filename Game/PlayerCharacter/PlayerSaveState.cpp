@@ -235,7 +235,7 @@ bool Player::LoadState(Game& game, Ombrel::File* file)
         PSPParticleManager* particles = PSPParticleManager::GetInstance();
         if (particles->EmitterExists(waves))
         {
-            m_magnetEmitter = particles->AddEmitter(waves, nullptr, nullptr);
+            m_magnetEmitter = particles->AddEmitter(waves, &m_magnetEmitter, nullptr);
             if (m_magnetEmitter)
                 m_magnetEmitter->m_screenSpace = 1;
         }

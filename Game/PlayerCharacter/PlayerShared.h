@@ -25,7 +25,7 @@ extern const u32 sGravHash;
 
 // An emitter of the particle file following the player, placed at its level position or kept
 // in screen space; null when the file has none or the pool is spent.
-PSPParticleEmitter* StartPlayerEmitter(u32 hash, Actor* player, bool screenSpace);
+PSPParticleEmitter* StartPlayerEmitter(u32 hash, Actor* player, bool screenSpace, PSPParticleEmitter** handle);
 
 // The assembly sequence of a vehicle definition; a name of none of the six takes the base
 // class.

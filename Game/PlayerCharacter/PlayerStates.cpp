@@ -32,9 +32,10 @@ namespace
         emitter = nullptr;
     }
 
-    PSPParticleEmitter* StatesStartEmitter(const char* name, Actor* player, bool screenSpace)
+    PSPParticleEmitter* StatesStartEmitter(const char* name, Actor* player, bool screenSpace,
+                                           PSPParticleEmitter** handle)
     {
-        return StartPlayerEmitter(StringHash(name), player, screenSpace);
+        return StartPlayerEmitter(StringHash(name), player, screenSpace, handle);
     }
 
     float StatesHold(float v, float lo, float hi)
@@ -43,12 +44,12 @@ namespace
     }
 }
 
-PSPParticleEmitter* StartPlayerEmitter(u32 hash, Actor* player, bool screenSpace)
+PSPParticleEmitter* StartPlayerEmitter(u32 hash, Actor* player, bool screenSpace, PSPParticleEmitter** handle)
 {
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (!particles->EmitterExists(hash))
         return nullptr;
-    PSPParticleEmitter* emitter = particles->AddEmitter(hash, nullptr, player);
+    PSPParticleEmitter* emitter = particles->AddEmitter(hash, handle, player);
     if (!emitter)
         return nullptr;
     if (screenSpace)
@@ -93,7 +94,7 @@ void Player::Intro_Update(Game& game)
         m_stateTime = 0.0f;
         if (game_work.pLevel)
             game_work.pLevel->FreezeGame(0.0f, 0.0f);
-        m_effectEmitter = nullptr;
+        PSPParticleManager::GetInstance()->LetGo(m_effectEmitter);
         m_state = STATE_BOOST;
         m_visible = true;
         if (game_work.pTitleMenu)
@@ -158,7 +159,8 @@ void Player::BoostCharge_Entry(Game& game)
     if (game_work.pSound)
         game_work.pSound->PlayEffect(157);
     const bool longStart = (m_powerupFlags & 2u) != 0;
-    m_effectEmitter = StatesStartEmitter(longStart ? "Speedup_charge_2" : "Speedup_charge_3", this, false);
+    m_effectEmitter =
+        StatesStartEmitter(longStart ? "Speedup_charge_2" : "Speedup_charge_3", this, false, &m_effectEmitter);
 }
 
 void Player::BoostCharge_Update(Game& game)
@@ -171,7 +173,7 @@ void Player::BoostCharge_Update(Game& game)
         m_stateTime = 0.0f;
         if (game_work.pLevel)
             game_work.pLevel->FreezeGame(0.0f, 0.0f);
-        m_effectEmitter = nullptr;
+        PSPParticleManager::GetInstance()->LetGo(m_effectEmitter);
         m_state = STATE_BOOST;
     }
 }
@@ -181,7 +183,7 @@ void Player::Boost_Entry(Game&)
     StatesReleaseMagnet(m_magnetEmitter);
     const bool longStart = (m_powerupFlags & 2u) != 0;
     if (game_work.fastHardware && longStart && !m_magnetEmitter)
-        m_magnetEmitter = StatesStartEmitter("Magnet_Waves", this, true);
+        m_magnetEmitter = StatesStartEmitter("Magnet_Waves", this, true, &m_magnetEmitter);
     if (game_work.pSound)
     {
         game_work.pSound->PlayEffect(158);
@@ -198,7 +200,8 @@ void Player::Boost_Entry(Game&)
         level->StartShake(m_stateCountdown * 1000.0f, 8.0f, 1.5f);
         level->StartFlash(0.5f, longStart ? Colour(210, 0, 205, 255) : Colour(33, 117, 255, 255), 180);
     }
-    m_effectEmitter = StatesStartEmitter(longStart ? "Speedup_splash_2" : "Speedup_splash_3", this, true);
+    m_effectEmitter =
+        StatesStartEmitter(longStart ? "Speedup_splash_2" : "Speedup_splash_3", this, true, &m_effectEmitter);
     m_boostTargetX = game_work.screenSize.x / 2.0f;
     m_boostWave = _Vector2<float>(1.0f, 0.5625f);
     m_boostScale = _Vector2<float>(0.5625f, 0.5625f);

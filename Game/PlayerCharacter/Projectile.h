@@ -47,7 +47,9 @@ public:
     void DrawDeath(Game& game);
     void DrawRicochet(Game& game);
 
-    // The snowball's trail: the shot moves it while in flight and stops it afterwards.
+    // The snowball's trail: the shot moves it while in flight and stops it afterwards. The
+    // slot is the handle the trail is started with.
+    PSPParticleEmitter** TrailSlot() { return &m_trailEmitter; }
     void SetTrailEmitter(PSPParticleEmitter* emitter) { m_trailEmitter = emitter; }
     s32 GetDamage() const { return m_damage; }
     _Vector2<float> GetVelocity() const { return m_velocity; }

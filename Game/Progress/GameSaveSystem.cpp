@@ -744,10 +744,30 @@ void GameSaveSystem::LoadGameSaveData()
         loadingGameState = true;
         if (load.bytes[GameSave::OFFSET_IN_RUN])
         {
-            const auto readRun = [&game](Ombrel::File* in) {
-                return ReadMarker(in) && game_work.pTitleMenu && game_work.pTitleMenu->LoadState(in, game) &&
-                       ReadMarker(in) && game_work.pLevel && game_work.pLevel->LoadState(in, game) &&
-                       ReadMarker(in) && ActorManager::Instance()->LoadState(in, game);
+            const char* refusal = "does not read whole";
+            const s16 savedTask = load.Task();
+            const auto readRun = [&game, &refusal, savedTask](Ombrel::File* in) {
+                refusal = "does not read whole";
+                if (!(ReadMarker(in) && game_work.pTitleMenu && game_work.pTitleMenu->LoadState(in, game) &&
+                      ReadMarker(in) && game_work.pLevel && game_work.pLevel->LoadState(in, game) &&
+                      ReadMarker(in) && ActorManager::Instance()->LoadState(in, game)))
+                    return false;
+                // Only the player's death ends a run: a run restored without its one player
+                // would scroll for ever.
+                ActorManager* actors = ActorManager::Instance();
+                if (!game_work.pPlayer || actors->Count(1) != 1 || !actors->IsValidActor(game_work.pPlayer))
+                {
+                    refusal = "holds no player";
+                    return false;
+                }
+                // Nor can a run whose dead player asked for the next screen before the save
+                // while the run's screen was kept: the request is never made again.
+                if ((savedTask == 2 || savedTask == 6) && game_work.pPlayer->HasAskedForTheRunsEnd())
+                {
+                    refusal = "holds a run already over";
+                    return false;
+                }
+                return true;
             };
             bool read = false;
             for (int i = 0; i < 2 && !read; ++i)
@@ -763,14 +783,14 @@ void GameSaveSystem::LoadGameSaveData()
                         readable[1] = ReadWhole(GameSaveDataFilename, systems[1], copies[1]);
                     if (i == 0 && readable[1])
                     {
-                        std::printf("game: the run's snapshot does not read whole; trying its backup\n");
+                        std::printf("game: the run's snapshot %s; trying its backup\n", refusal);
                         std::fflush(stdout);
                     }
                 }
             }
             if (!read)
             {
-                std::printf("game: the run's snapshot does not read whole; starting at the title\n");
+                std::printf("game: the run's snapshot %s; starting at the title\n", refusal);
                 std::fflush(stdout);
                 LoadingGameSaveDataFailed();
                 return;

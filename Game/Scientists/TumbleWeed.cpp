@@ -81,7 +81,7 @@ void TumbleWeed::Init(ActorTemplate*)
     m_groundY = -120.0f - static_cast<float>(b);
     m_layer = static_cast<s32>(b / 4);
     m_push = _Vector2<float>(0.0f, 0.0f);
-    m_emitter = nullptr;
+    PSPParticleManager::GetInstance()->LetGo(m_emitter);
 }
 
 void TumbleWeed::Destroy()

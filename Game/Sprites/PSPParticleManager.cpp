@@ -485,6 +485,9 @@ PSPEmitterTemplate* PSPParticleManager::GetEmitterTemplate(int index)
 
 PSPParticleEmitter* PSPParticleManager::AddEmitter(unsigned long nameHash, PSPParticleEmitter** handle, Actor* actor)
 {
+    // The slot is given to the new emitter: one it named before must not clear it later.
+    if (handle && *handle && EmitterIsValid(*handle) && (*handle)->m_handle == handle)
+        (*handle)->m_handle = nullptr;
     if (!m_emitterPool || m_emitterPool->GetUsed() + 1 >= m_emitterPool->GetSize())
         return nullptr;
     PSPEmitterTemplate* found = nullptr;
@@ -540,6 +543,13 @@ void PSPParticleManager::ClearEmitter(PSPParticleEmitter* emitter, bool detach)
     if (detach)
         emitter->ClearEmitter();
     Release(emitter);
+}
+
+void PSPParticleManager::LetGo(PSPParticleEmitter*& slot)
+{
+    if (slot && EmitterIsValid(slot) && slot->m_handle == &slot)
+        slot->m_handle = nullptr;
+    slot = nullptr;
 }
 
 void PSPParticleEmitter::ClearEmitter()

@@ -198,10 +198,14 @@ public:
     PSPEmitterTemplate* GetEmitterTemplate(int index);
 
     // Null when one or no record is left, or when no emitter has the name (the holder's
-    // slot is then cleared). Holders pass their slot as handle so a release clears it.
+    // slot is then cleared). Holders pass their slot as handle so a release clears it; an
+    // emitter the slot named before no longer clears it.
     PSPParticleEmitter* AddEmitter(unsigned long nameHash, PSPParticleEmitter** handle, Actor* actor);
     // detach: first makes the emitter's local particles absolute and ownerless.
     void ClearEmitter(PSPParticleEmitter* emitter, bool detach);
+    // The holder leaves its emitter to end alone: the slot is emptied now and the emitter's
+    // release no longer clears it (a holder that goes, or takes another emitter, calls this).
+    void LetGo(PSPParticleEmitter*& slot);
     void ClearEmitters();
     bool EmitterIsValid(PSPParticleEmitter* emitter);
     void Update(Game& game, bool paused);

@@ -126,10 +126,10 @@ void Vehicle::CreateParticle()
     DestroyParticle();
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     if (particles->EmitterExists(m_goldParticleHash))
-        m_goldEmitter = particles->AddEmitter(m_goldParticleHash, nullptr, nullptr);
+        m_goldEmitter = particles->AddEmitter(m_goldParticleHash, &m_goldEmitter, nullptr);
     static const u32 waves = StringHash("Magnet_Waves");
     if (game_work.fastHardware && particles->EmitterExists(waves))
-        m_magnetEmitter = particles->AddEmitter(waves, nullptr, nullptr);
+        m_magnetEmitter = particles->AddEmitter(waves, &m_magnetEmitter, nullptr);
     UpdateParticle();
 }
 

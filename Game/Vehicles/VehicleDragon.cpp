@@ -219,7 +219,7 @@ VehicleDragon::VehicleDragon(VehicleInfo* info)
         PSPParticleManager* particles = PSPParticleManager::GetInstance();
         if (particles->EmitterExists(goldHash))
             for (PSPParticleEmitter*& sparkle : m_goldSparkles)
-                sparkle = particles->AddEmitter(goldHash, nullptr, nullptr);
+                sparkle = particles->AddEmitter(goldHash, &sparkle, nullptr);
     }
 
     StatisticsManager* statistics = StatisticsManager::GetInstance();

@@ -26,6 +26,8 @@
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/Sprites/PSPParticleManager.h"
+#include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Support/ActorSupport.h"
 #include "tests/Support/DirectFiles.h"
@@ -568,4 +570,37 @@ TEST_F(BoostRingGeneratorTest, AHeadStartRemovesItLeftOfTheScreenAndADeathMakesI
         m_flyer->Put(_Vector2<float>(-150.0f, 900.0f));
         game_work.pPlayer = m_flyer.get();
     }
+}
+
+TEST_F(BoostRingGeneratorTest, ItsSparkleEndedUnderItIsForgottenAndItsRecordsNextEffectLeftAlone)
+{
+    m_textures.push_back(SpriteTest::RegisterTexture("particles/gendot.tex", 32, 16));
+    SpriteTest::WriteAsset("particles/gen.xml",
+                           "<?xml version='1.0'?>\n<particle_file><body><particleTemplate name='gen_dot' "
+                           "useDepth='5'><texture name='gendot'/><life>60</life><gravity>0 0</gravity>"
+                           "</particleTemplate><emitter name='Boost_Token_Sparkle'><life>0</life>"
+                           "<particleSet name='gen_dot'><time start='0' stop='0'/>"
+                           "<particleNumber init='1' perSec='2'/><velocity min='0 0' max='0 0'/></particleSet>"
+                           "</emitter></body></particle_file>\n");
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/gen.xml", nullptr));
+    const u8 fast = game_work.fastHardware;
+    game_work.fastHardware = 1;
+    BoostRingGenerator* g = Make();
+    Step(g, 1);
+    ASSERT_EQ(SpriteTest::RunningEmitters("Boost_Token_Sparkle").size(), 1u);
+    PSPParticleEmitter* const record = SpriteTest::RunningEmitters("Boost_Token_Sparkle")[0];
+    // Released by the manager, as at a run's end; the next effect gets the same record.
+    particles->ClearEmitter(record, false);
+    PSPParticleEmitter* other = particles->AddEmitter(StringHash("Boost_Token_Sparkle"), nullptr, nullptr);
+    ASSERT_EQ(other, record);
+    other->m_position = _Vector2<float>(7.0f, 9.0f);
+    Step(g, 2);
+    g->Destroy();
+    EXPECT_TRUE(particles->EmitterIsValid(other));
+    EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));
+    game_work.fastHardware = fast;
+    ActorManager::Instance()->Clear();
+    particles->ClearEmitters();
+    particles->Destroy();
 }

@@ -1,7 +1,8 @@
 // The boost ring: its hit strip left of its centre, the boost with its statistic and
 // shockwave (for a rider only the statistic and the shockwave, for the dead nothing), a
 // used ring staying drawn and inert, culling and removal, the pop-in and the squashed
-// spinning portal, a manager without room and the 16 + 12-byte record.
+// spinning portal, a manager without room, the 16 + 12-byte record, and rings ended under it
+// that it forgets.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "Game/App/Settings.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/Sprites/PSPParticleManager.h"
+#include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Support/ActorSupport.h"
 #include "tests/Support/VehicleSupport.h"
@@ -300,4 +303,33 @@ TEST_F(BoostRingTest, TheRecordIsTheSpritesSixteenBytesAndTwelveOfItsOwn)
         EXPECT_EQ(fresh.GetPosition().y, 2.0f);
         EXPECT_FALSE(fresh.IsCollected());
     }
+}
+
+TEST_F(BoostRingTest, ItsRingsEndedUnderItAreForgottenAndTheirRecordsNextEffectLeftAlone)
+{
+    m_textures.push_back(SpriteTest::RegisterTexture("particles/ringdot.tex", 32, 16));
+    SpriteTest::WriteAsset("particles/rings.xml",
+                           "<?xml version='1.0'?>\n<particle_file><body><particleTemplate name='ring_dot' "
+                           "useDepth='5'><texture name='ringdot'/><life>60</life><gravity>0 0</gravity>"
+                           "</particleTemplate><emitter name='boost_rings'><life>0</life>"
+                           "<particleSet name='ring_dot'><time start='0' stop='0'/>"
+                           "<particleNumber init='1' perSec='2'/><velocity min='0 0' max='0 0'/></particleSet>"
+                           "</emitter></body></particle_file>\n");
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/rings.xml", nullptr));
+    BoostRing* ring = Make(_Vector2<float>(100.0f, 0.0f));
+    Step(ring, 2);
+    ASSERT_EQ(SpriteTest::RunningEmitters("boost_rings").size(), 1u);
+    PSPParticleEmitter* const record = SpriteTest::RunningEmitters("boost_rings")[0];
+    // Released by the manager, as at a run's end; the next effect gets the same record.
+    particles->ClearEmitter(record, false);
+    PSPParticleEmitter* other = particles->AddEmitter(StringHash("boost_rings"), nullptr, nullptr);
+    ASSERT_EQ(other, record);
+    Step(ring, 2);
+    ring->Destroy();
+    EXPECT_TRUE(particles->EmitterIsValid(other));
+    EXPECT_EQ(other->m_actor, nullptr);
+    ActorManager::Instance()->Clear();
+    particles->ClearEmitters();
+    particles->Destroy();
 }

@@ -29,6 +29,7 @@
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Sprites/PSPParticleManager.h"
+#include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Support/ActorSupport.h"
 
@@ -521,4 +522,45 @@ TEST_F(FlyingPigTest, TheRecordIsTheSpritesSixteenBytesAndSeventyTwoOfItsOwn)
         EXPECT_EQ(fresh.GetPosition().y, 2.0f);
         EXPECT_FALSE(fresh.IsCollected());
     }
+}
+
+TEST_F(FlyingPigTest, ItsSparkleOrSplashEndedUnderItIsForgottenAndItsRecordsNextEffectLeftAlone)
+{
+    const Ombrel::Texture2DPtr dot = SpriteTest::RegisterTexture("particles/pigdot.tex", 32, 16);
+    std::string emitters;
+    for (const char* name : {"Slot_Token_Sparkle", "Star_Splash"})
+        emitters += std::string("<emitter name='") + name +
+                    "'><life>0</life><particleSet name='pig_dot'><time start='0' stop='0'/>"
+                    "<particleNumber init='1' perSec='2'/><velocity min='0 0' max='0 0'/></particleSet></emitter>";
+    SpriteTest::WriteAsset("particles/pigs.xml",
+                           "<?xml version='1.0'?>\n<particle_file><body><particleTemplate name='pig_dot' "
+                           "useDepth='5'><texture name='pigdot'/><life>60</life><gravity>0 0</gravity>"
+                           "</particleTemplate>" +
+                               emitters + "</body></particle_file>\n");
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/pigs.xml", nullptr));
+    const u8 fast = game_work.fastHardware;
+    game_work.fastHardware = 1;
+    for (const char* effect : {"Slot_Token_Sparkle", "Star_Splash"})
+    {
+        SCOPED_TRACE(effect);
+        FlyingPig* pig = Make(0.0f);
+        if (std::string(effect) == "Star_Splash")
+            pig->SmashPig(_Vector2<float>(1.0f, 1.0f));
+        ASSERT_EQ(SpriteTest::RunningEmitters(effect).size(), 1u);
+        PSPParticleEmitter* const record = SpriteTest::RunningEmitters(effect)[0];
+        // Released by the manager, as at its end; the next effect gets the same record.
+        particles->ClearEmitter(record, false);
+        PSPParticleEmitter* other = particles->AddEmitter(StringHash("Slot_Token_Sparkle"), nullptr, nullptr);
+        ASSERT_EQ(other, record);
+        other->m_position = _Vector2<float>(7.0f, 9.0f);
+        Step(pig, 2);
+        pig->Destroy();
+        EXPECT_TRUE(particles->EmitterIsValid(other));
+        EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));
+        ActorManager::Instance()->Clear();
+        particles->ClearEmitters();
+    }
+    game_work.fastHardware = fast;
+    particles->Destroy();
 }

@@ -23,6 +23,7 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
@@ -420,6 +421,49 @@ TEST_F(ObstacleTest, ADudBuzzesHarmlesslyAndPopsAtTheMiddleOfTheScreen)
     EXPECT_EQ(stats->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_ZAPPERS_POPPED), popped + 1);
     Step(zapper, 60);
     EXPECT_EQ(stats->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_ZAPPERS_POPPED), popped + 1) << "once";
+}
+
+TEST_F(ObstacleTest, ADudsSparksEndedUnderItAreForgottenAndTheirRecordsNextEffectLeftAlone)
+{
+    const Ombrel::Texture2DPtr dot = SpriteTest::RegisterTexture("particles/dud_dot.tex", 32, 16);
+    std::string emitters;
+    for (const char* name : {"Dud_Zapper_Sparks", "Dud_Zapper_Die"})
+        emitters += std::string("<emitter name='") + name +
+                    "'><life>0</life><particleSet name='dud_dot'><time start='0' stop='0'/>"
+                    "<particleNumber init='1' perSec='2'/><velocity min='0 0' max='0 0'/></particleSet></emitter>";
+    SpriteTest::WriteAsset("particles/dud.xml",
+                           "<?xml version='1.0'?>\n<particle_file><body><particleTemplate name='dud_dot' "
+                           "useDepth='5'><texture name='dud_dot'/><life>60</life><gravity>0 0</gravity>"
+                           "</particleTemplate>" +
+                               emitters + "</body></particle_file>\n");
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/dud.xml", nullptr));
+    UseTable(Pattern("<maxScale value='160'/><probability value='1'/>"));
+    PerkSystemManager::GetInstance()->SetPerkInSlot(0, PerkSystemManager::PERK_DUD_ZAPPERS);
+    Obstacle::s_dudProbability.SetProbabilityXInY(1, 1);
+    Obstacle* zapper = NewZapper(120.0f - m_scene->level.GetOffset().x);
+    Step(zapper, 1);
+    ASSERT_EQ(SpriteTest::RunningEmitters("Dud_Zapper_Sparks").size(), 1u);
+    PSPParticleEmitter* const record = SpriteTest::RunningEmitters("Dud_Zapper_Sparks")[0];
+    // Released by the manager, as at a run's end; the next effect gets the same record.
+    particles->ClearEmitter(record, false);
+    PSPParticleEmitter* other = particles->AddEmitter(StringHash("Dud_Zapper_Sparks"), nullptr, nullptr);
+    ASSERT_EQ(other, record);
+    other->m_position = _Vector2<float>(7.0f, 9.0f);
+    // The dud buzzes on and pops; its burst outlives the zapper, which goes.
+    Step(zapper, 1);
+    m_scene->level.MoveLevel(121.0f);
+    Step(zapper, 1);
+    EXPECT_FALSE(zapper->IsOn()) << "popped";
+    EXPECT_EQ(SpriteTest::RunningEmitters("Dud_Zapper_Die").size(), 1u);
+    ActorManager::Instance()->Clear();
+    EXPECT_EQ(SpriteTest::RunningEmitters("Dud_Zapper_Die").size(), 1u);
+    // Not released and taken again by the burst either.
+    EXPECT_TRUE(particles->EmitterIsValid(other));
+    EXPECT_EQ(other->m_template->m_nameHash, StringHash("Dud_Zapper_Sparks"));
+    EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));
+    particles->ClearEmitters();
+    particles->Destroy();
 }
 
 TEST_F(ObstacleTest, ItGoesPastTheFarEdgeCountingTheZappersPassed)

@@ -1,15 +1,18 @@
 // The particle effects of the rooms' furniture: a decoration's and a lamp's constant effect
 // following them in level coordinates, a lamp's hit and break effects where it hangs and its
-// constant effect stopped when it breaks, and a parallax object's effect only while it is on
-// screen, placed back into level coordinates.
+// constant effect stopped when it breaks, a parallax object's effect only while it is on
+// screen, placed back into level coordinates, and an effect the particle system ended under
+// any of them forgotten, its record's next effect left alone.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorTemplate.h"
+#include "Game/Actors/Destructible.h"
 #include "Game/Actors/LevelObj.h"
 #include "Game/Actors/ObjLight.h"
 #include "Game/Actors/ParalaxObject.h"
@@ -134,4 +137,58 @@ TEST_F(SceneryEffectsTest, AParallaxEffectRunsOnlyOnScreenInLevelCoordinates)
     drift->SetPosition(_Vector2<float>(0.0f, 40.0f));
     drift->Update(*Game::GetInstance());
     EXPECT_EQ(SpriteTest::RunningEmitters("Scenery_Steam").size(), 1u) << "back on screen, started again";
+}
+
+TEST_F(SceneryEffectsTest, AnEffectEndedUnderItsObjectIsForgottenAndItsRecordsNextEffectLeftAlone)
+{
+    objectInfo object;
+    object.constFX = StringHash("Scenery_Steam");
+    object.width = 64;
+    object.life = 2;
+    ActorTemplate objectTemplate;
+    objectTemplate.pointer = &object;
+    lightInfo light;
+    light.tex1.life = 2;
+    light.tex1.constFX = StringHash("Scenery_Steam");
+    ObjLightTemplate lightTemplate;
+    lightTemplate.definition = &light;
+    objectSpriteInfo sprite;
+    sprite.constFX = StringHash("Scenery_Steam");
+    ParalaxObjectTemplate spriteTemplate;
+    spriteTemplate.sprite = &sprite;
+    spriteTemplate.paralaxSpeed = 0.0f;
+    const struct
+    {
+        const char* holder;
+        long type;
+        ActorTemplate* tmpl;
+    } cases[] = {{"decoration", 8, &objectTemplate},
+                 {"destructible", 7, &objectTemplate},
+                 {"lamp", 9, &lightTemplate},
+                 {"parallax object", 18, &spriteTemplate}};
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.holder);
+        Actor* holder = ActorManager::Instance()->Create(c.type);
+        ASSERT_NE(holder, nullptr);
+        holder->SetPosition(_Vector2<float>(50.0f, 30.0f));
+        holder->Init(c.tmpl);
+        holder->Update(*Game::GetInstance());
+        ASSERT_EQ(SpriteTest::RunningEmitters("Scenery_Steam").size(), 1u);
+        PSPParticleEmitter* const record = SpriteTest::RunningEmitters("Scenery_Steam")[0];
+        // Released by the manager, as at a run's end; the next effect gets the same record.
+        particles->ClearEmitter(record, false);
+        PSPParticleEmitter* other = particles->AddEmitter(StringHash("Scenery_Hit"), nullptr, nullptr);
+        ASSERT_EQ(other, record);
+        other->m_position = _Vector2<float>(7.0f, 9.0f);
+        // The object moves on, then goes.
+        holder->SetPosition(_Vector2<float>(40.0f, 30.0f));
+        holder->Update(*Game::GetInstance());
+        holder->Destroy();
+        EXPECT_TRUE(particles->EmitterIsValid(other));
+        EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));
+        ActorManager::Instance()->Clear();
+        particles->ClearEmitters();
+    }
 }

@@ -666,6 +666,21 @@ TEST_F(SlotTokenTest, TheSparkleFollowsAnUncollectedTokenOnFastHardwareOnly)
         }
         ActorManager::Instance()->Clear();
     }
+
+    // Released by the manager, as at a run's end, its record taken by another effect: the
+    // token moves on and is collected without touching that effect.
+    SlotToken* token = Make(50.0f);
+    ASSERT_EQ(SpriteTest::RunningEmitters("Slot_Token_Sparkle").size(), 1u);
+    PSPParticleEmitter* const record = SpriteTest::RunningEmitters("Slot_Token_Sparkle")[0];
+    particles->ClearEmitter(record, false);
+    PSPParticleEmitter* other = particles->AddEmitter(StringHash("Slot_Token_Sparkle"), nullptr, nullptr);
+    ASSERT_EQ(other, record);
+    other->m_position = _Vector2<float>(7.0f, 9.0f);
+    Step(token, 2);
+    token->Kill();
+    EXPECT_TRUE(particles->EmitterIsValid(other));
+    EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));
+    ActorManager::Instance()->Clear();
     particles->ClearEmitters();
     particles->Destroy();
 }

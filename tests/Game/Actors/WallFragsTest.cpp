@@ -21,6 +21,7 @@
 #include "Game/App/MathHelper.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Actors/FragsTestSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
@@ -177,6 +178,29 @@ TEST_F(WallFragsTest, OnlyTheWallsPiecesTrailAndLieFlatAtRest)
         EXPECT_EQ(frag.trail, nullptr);
     }
     EXPECT_TRUE(SpriteTest::RunningEmitters("Frag_Trail").empty());
+}
+
+TEST_F(WallFragsTest, ATrailEndedUnderItsPieceIsForgottenAndItsRecordsNextEffectLeftAlone)
+{
+    LoadContent(2, true, 1);
+    std::unique_ptr<WallProbe> wall = Wall();
+    wall->Update(*Game::GetInstance());
+    PSPParticleEmitter* record = nullptr;
+    for (const WallFrags::AFrag& frag : wall->m_frags)
+        if (frag.trail)
+            record = frag.trail;
+    ASSERT_NE(record, nullptr);
+    // Released by the manager, as at a run's end; the next effect gets the same record.
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    particles->ClearEmitter(record, false);
+    PSPParticleEmitter* other = particles->AddEmitter(StringHash("Frag_Trail"), nullptr, nullptr);
+    ASSERT_EQ(other, record);
+    other->m_position = _Vector2<float>(7.0f, 9.0f);
+    // The pieces fly on, then the debris goes.
+    wall->Update(*Game::GetInstance());
+    wall->Destroy();
+    EXPECT_TRUE(particles->EmitterIsValid(other));
+    EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));
 }
 
 TEST_F(WallFragsTest, APiecePressingIntoTheCeilingIsNotHeldThere)

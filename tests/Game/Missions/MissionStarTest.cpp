@@ -240,3 +240,25 @@ TEST_F(MissionStarTest, DeletingAStarInFlightStopsItsTrail)
     star.reset();
     EXPECT_TRUE(SpriteTest::RunningEmitters("Star_Trail").empty());
 }
+
+TEST_F(MissionStarTest, ATrailEndedUnderTheStarIsForgottenAndItsRecordsNextEffectLeftAlone)
+{
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    MissionStar star(_Vector2<float>(0.0f, 0.0f), 0, _Vector2<float>(0.0f, 200.0f));
+    while (!star.GetTrail())
+        star.Update();
+    PSPParticleEmitter* const record = star.GetTrail();
+    // Released by the manager, as when the results screen clears the effects; the next effect
+    // gets the same record.
+    particles->ClearEmitter(record, false);
+    EXPECT_EQ(star.GetTrail(), nullptr);
+    PSPParticleEmitter* other = particles->AddEmitter(StringHash("Star_Trail"), nullptr, nullptr);
+    ASSERT_EQ(other, record);
+    other->m_position = _Vector2<float>(7.0f, 9.0f);
+    // The star flies on and lands.
+    for (int i = 0; i < 200 && star.IsActive(); ++i)
+        star.Update();
+    EXPECT_FALSE(star.IsActive());
+    EXPECT_TRUE(particles->EmitterIsValid(other));
+    EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));
+}

@@ -1,5 +1,6 @@
 // The ice cube: when its slide begins, its cracks and the shatter at the end or at any stop,
-// the stage it keeps without its sprite, its record, and the water trail's points.
+// the stage it keeps without its sprite, its record, the water trail's points, and a trail
+// ended under it that it forgets.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/Sprites/PSPParticleManager.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Support/DirectFiles.h"
@@ -166,6 +168,32 @@ TEST_F(IceCubeUnit, TheSlideWaitsForTheFloorAndAnyStopShattersTheBlock)
         other.Update();
         EXPECT_FLOAT_EQ(other.Remaining(), 0.0f) << "leaving the death bounce stops the slide";
     }
+}
+
+TEST_F(IceCubeUnit, ATrailEndedUnderTheCubeIsForgottenAndItsRecordsNextEffectLeftAlone)
+{
+    TestFiles::DirectFiles files(TestFiles::AssetPack());
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/particles.xml", nullptr));
+    IceCube cube;
+    cube.Update();
+    PSPParticleEmitter* const trail = particles->GetEmitters();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_EQ(trail->m_template->m_nameHash, StringHash("Icy_Skin_Trail"));
+    // Released by the manager; the next effect gets the same record.
+    particles->ClearEmitter(trail, false);
+    PSPParticleEmitter* other = particles->AddEmitter(StringHash("Vent_Steam"), nullptr, nullptr);
+    ASSERT_EQ(other, trail);
+    other->m_position = _Vector2<float>(7.0f, 9.0f);
+    // The slide goes on, then a bounce stops it.
+    cube.Update();
+    Bounce();
+    cube.Update();
+    EXPECT_TRUE(particles->EmitterIsValid(other));
+    EXPECT_FLOAT_EQ(other->m_position.x, 7.0f);
+    EXPECT_FLOAT_EQ(other->m_position.y, 9.0f);
+    particles->ClearEmitters();
+    particles->Destroy();
 }
 
 TEST_F(IceCubeUnit, ACrackShakesOnceEvenWhenTheSpriteCannotShowTheStage)

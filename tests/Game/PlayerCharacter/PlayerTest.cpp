@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <utility>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 #include "Game/LevelGeneration/Level.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/PlayerCharacter/Projectile.h"
 #include "Game/PlayerCharacter/TraditionalVorizuvEffect.h"
 #include "Game/PlayerCharacter/VorizuvEffect.h"
 #include "Game/App/Batch.h"
@@ -1437,7 +1439,97 @@ TEST_F(PlayerUnit, AFloorContactRaisesHeavyDustFromFourAndAHalfDown)
         if (!c.heavy)
             EXPECT_EQ(m_player->m_effectEmitter->m_template->m_nameHash, StringHash("bounce_dust"));
         particles->ClearEmitters();
-        m_player->m_effectEmitter = nullptr;
+    }
+    particles->Destroy();
+}
+
+TEST_F(PlayerUnit, AnEffectEndedUnderThePlayerIsForgottenAndItsRecordsNextEffectLeftAlone)
+{
+    TestFiles::DirectFiles files(TestFiles::AssetPack());
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/particles.xml", nullptr));
+    PlayerDeathValues();
+    PlayerProbe& p = *m_player;
+    Projectile* snowball = nullptr;
+    // Each path starts an effect that ends on its own, then goes on as the player does: the
+    // flight ends, the body bounces on and stops, the head start runs out, the shot flies and lands.
+    struct Case
+    {
+        const char* path;
+        std::function<PSPParticleEmitter*()> start;
+        std::function<void()> goOn;
+    } const cases[] = {
+        {"boost rings",
+         [&] {
+             In(Player::STATE_VORIZUV);
+             p.BoostPlayer();
+             m_level.IncreaseSpeed(500.0f, true);
+             p.Vorizuv_Update(*m_game);
+             return p.m_effectEmitter;
+         },
+         [&] { p.Vorizuv_Exit(*m_game); }},
+        {"bounce dust",
+         [&] {
+             In(Player::STATE_DEATH_BOUNCE);
+             p.m_position = _Vector2<float>(0.0f, -124.0f);
+             p.m_velocity = _Vector2<float>(0.0f, -1.0f);
+             p.UpdateDeathBounceOnGround();
+             return p.m_effectEmitter;
+         },
+         [&] {
+             p.DeathBounce_Update(*m_game);
+             p.DeathBounce_Exit(*m_game);
+         }},
+        {"head start splash",
+         [&] {
+             In(Player::STATE_BOOST);
+             p.m_powerupFlags = 1u;
+             p.Boost_Entry(*m_game);
+             return p.m_effectEmitter;
+         },
+         [&] {
+             p.m_powerupFlags = 0u;
+             p.Boost_Update(*m_game);
+         }},
+        {"snowball trail",
+         [&] {
+             In(Player::STATE_VORIZUV);
+             p.m_weaponInfo.type = SNOW_VORIZUV;
+             p.m_shotsFired = 0;
+             p.m_shotTimer = -1.0f;
+             p.m_groundBoostTime = 0.5f;
+             p.FireWeapon(*m_game);
+             snowball = static_cast<Projectile*>(ActorManager::Instance()->GetActor(2, 0, nullptr));
+             PSPParticleEmitter* trail = particles->GetEmitters();
+             const bool started = snowball && trail && trail->m_template->m_nameHash == StringHash("Snowball_Trail");
+             return started ? trail : nullptr;
+         },
+         [&] {
+             snowball->Update(*m_game);
+             snowball->Kill(*m_game);
+             snowball->Update(*m_game);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        PSPParticleEmitter* const record = c.start();
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(particles->EmitterIsValid(record));
+        // Released by the manager, as at its end; the next effect gets the same record.
+        particles->ClearEmitter(record, false);
+        PSPParticleEmitter* other = particles->AddEmitter(StringHash("Vent_Steam"), nullptr, nullptr);
+        ASSERT_EQ(other, record);
+        other->m_position = _Vector2<float>(7.0f, 9.0f);
+        c.goOn();
+        EXPECT_TRUE(particles->EmitterIsValid(other));
+        EXPECT_EQ(other->m_template->m_nameHash, StringHash("Vent_Steam"));
+        EXPECT_FLOAT_EQ(other->m_position.x, 7.0f);
+        EXPECT_FLOAT_EQ(other->m_position.y, 9.0f);
+        particles->ClearEmitters();
+        ActorManager::Instance()->Clear();
+        p.m_powerupFlags = 0u;
+        p.m_boostTime = 0.0f;
     }
     particles->Destroy();
 }
@@ -1905,7 +1997,6 @@ namespace
         ~PlayerRewindRun()
         {
             PSPParticleManager::GetInstance()->ClearEmitters();
-            m_player.m_effectEmitter = m_player.m_magnetEmitter = nullptr;
             PSPParticleManager::GetInstance()->Destroy();
             game_work.rewinding = 0;
             game_work.pGame = m_savedGame;

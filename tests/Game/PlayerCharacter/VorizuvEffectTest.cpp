@@ -571,12 +571,21 @@ TEST_F(MoneyUnit, TheSparklesFollowBehindAndFreezeWhileThePlayerIsDeadOrRides)
         money.Update(&rider, false);
         EXPECT_FLOAT_EQ(sparkles[0]->m_timeScale, c.timeScale);
     }
-    // Ended by the particle system: started anew.
-    PSPParticleManager::GetInstance()->ClearEmitter(sparkles[0], false);
+    // Ended by the particle system: started anew, and the effect that took the old record is
+    // neither placed, frozen nor cleared by the sparkles.
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    particles->ClearEmitter(sparkles[0], false);
+    PSPParticleEmitter* other = particles->AddEmitter(StringHash("Vent_Steam"), nullptr, nullptr);
+    ASSERT_EQ(other, sparkles[0]);
+    other->m_position = _Vector2<float>(7.0f, 9.0f);
+    rider.In(Player::STATE_DEAD);
     money.Update(&rider, false);
     EXPECT_EQ(Running("GoldSparkle_GravityGuy").size(), 1u);
+    EXPECT_FLOAT_EQ(other->m_position.x, 7.0f);
+    EXPECT_FLOAT_EQ(other->m_timeScale, 1.0f);
     money.Destroy();
     EXPECT_TRUE(Running("GoldSparkle_GravityGuy").empty());
+    EXPECT_TRUE(particles->EmitterIsValid(other));
 }
 
 TEST_F(ExhaustUnit, TheFruitPopShowsAtTheNozzleForFiveHundredthsAfterEachShot)

@@ -2,8 +2,9 @@
 // floor and the window closed writes the run's snapshot (three markers, the title's record,
 // the level's section sized by the trace's chunks and layers, the actors by the trace's
 // type codes, each scientist's record with its state); the next start shows the same run,
-// paused, and carries on when resumed; a cut or garbage snapshot, or a main record that is
-// not accepted, starts at the title.
+// paused, and carries on when resumed; a cut or garbage snapshot, one whose run could not go
+// on (no player, two, a dead one that asked for the next screen already), or a main record
+// that is not accepted, starts at the title.
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,23 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
     };
     const size_t levelInfo = layout.level + 28, firstChunk = levelInfo + 180 + 4;
     ASSERT_EQ(SkarvelRun::ValueAt<s32>(snapshot, layout.actors + 4), 1);
+    // The player's entry (type code, 256-byte record, three clear flags) left out or given twice,
+    // the count fixed to match: a run without its one player could never end.
+    const size_t playerEntry = 4 + 259;
+    std::string noPlayer = snapshot, twoPlayers = snapshot;
+    noPlayer.erase(layout.actors + 4, playerEntry);
+    const s32 actorCount = SkarvelRun::ValueAt<s32>(snapshot, layout.actors);
+    const s32 fewer = actorCount - 1, more = actorCount + 1;
+    std::memcpy(&noPlayer[layout.actors], &fewer, 4);
+    twoPlayers.insert(layout.actors + 4, snapshot.substr(layout.actors + 4, playerEntry));
+    std::memcpy(&twoPlayers[layout.actors], &more, 4);
+    // Dead (state and previous state 6) with the screen after the run already asked for, while
+    // the run's screen was saved: the death never asks again.
+    std::string over = snapshot;
+    const s32 dead = 6;
+    std::memcpy(&over[layout.actors + 8], &dead, 4);
+    std::memcpy(&over[layout.actors + 8 + 4], &dead, 4);
+    over[layout.actors + 8 + 148] = 1;
     // A main record whose check word is wrong, here and in the save cache, applies no task: no
     // run is restored under the title.
     std::string mainRecord = SkarvelRun::ReadAll(m_dir + "/run/data/savedir/mainsavedata.dat");
@@ -184,6 +202,10 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
          "does not read whole; starting at the title"},
         {"an animation row of 1240648192", "gamesavedata.dat", with(layout.actors + 8 + 32, s32(0x49F2CA00)),
          "does not read whole; starting at the title"},
+        {"no player entry", "gamesavedata.dat", noPlayer, "holds no player; starting at the title"},
+        {"two player entries", "gamesavedata.dat", twoPlayers, "does not read whole; starting at the title"},
+        {"a dead player whose run's end was asked for", "gamesavedata.dat", over,
+         "holds a run already over; starting at the title"},
         {"a main record not accepted", "mainsavedata.dat", mainRecord, nullptr},
     };
     // Each case starts from the saved run.

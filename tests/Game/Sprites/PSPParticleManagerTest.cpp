@@ -484,6 +484,33 @@ TEST_F(ParticleTest, AReleasedEmitterCannotBeClearedThroughItsHoldersSlot)
     EXPECT_EQ(second, record);
 }
 
+TEST_F(ParticleTest, ASlotGivenToAnotherEmitterOrLetGoIsNeverClearedByTheOldOne)
+{
+    ASSERT_TRUE(Load(ParticleTemplate("dot") + ParticleEmitter("pop", "0", ParticleSet("dot", 0, 0, 0, 0)) +
+                     ParticleEmitter("stream", "0", ParticleSet("dot", 0, 0, 0, 4))));
+    // Started again into the same slot: the first emitter's release leaves the second held.
+    PSPParticleEmitter* slot = nullptr;
+    slot = Start("stream", &slot);
+    PSPParticleEmitter* const first = slot;
+    slot = Start("stream", &slot);
+    PSPParticleEmitter* const second = slot;
+    ASSERT_NE(second, first);
+    m.ClearEmitter(first, false);
+    EXPECT_EQ(slot, second);
+
+    // Let go, the emitter ends alone and the slot, holding something else by then, is kept.
+    slot = Start("pop", &slot);
+    PSPParticleEmitter* const pop = slot;
+    m.LetGo(slot);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_TRUE(m.EmitterIsValid(pop)) << "letting go does not stop it";
+    slot = second;
+    Frame(0.1f);
+    EXPECT_FALSE(m.EmitterIsValid(pop));
+    EXPECT_EQ(slot, second);
+    EXPECT_TRUE(m.EmitterIsValid(second));
+}
+
 TEST_F(ParticleTest, FrozenEmittersRestartTheirTimeAndPausedOnesWait)
 {
     ASSERT_TRUE(Load(ParticleTemplate("dot") + ParticleEmitter("e", "600", ParticleSet("dot", 0, 0, 3, 0))));

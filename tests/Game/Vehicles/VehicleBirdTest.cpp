@@ -234,6 +234,31 @@ TEST_F(BirdRide, ANewTouchShakesOutMoneyAlwaysOnFastHardwareAndByChanceOtherwise
     particles->Destroy();
 }
 
+TEST_F(BirdRide, ItsMagnetWavesEndedUnderItAreForgottenAndTheirRecordsNextEffectLeftAlone)
+{
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    ASSERT_TRUE(particles->LoadFile("particles", "particles/particles.xml", nullptr));
+    game_work.fastHardware = 1;
+    PSPParticleEmitter* other = nullptr;
+    {
+        BirdProbe bird(&m_info);
+        ASSERT_EQ(SpriteTest::RunningEmitters("Magnet_Waves").size(), 1u);
+        PSPParticleEmitter* const record = SpriteTest::RunningEmitters("Magnet_Waves")[0];
+        // Released by the manager, as at a run's end; the next effect gets the same record.
+        particles->ClearEmitter(record, false);
+        other = particles->AddEmitter(StringHash("Vent_Steam"), nullptr, nullptr);
+        ASSERT_EQ(other, record);
+        other->m_position = _Vector2<float>(7.0f, 9.0f);
+        // The ride goes on, then the vehicle goes.
+        Ride(bird, 2, false);
+    }
+    EXPECT_TRUE(particles->EmitterIsValid(other));
+    EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));
+    EXPECT_FLOAT_EQ(other->m_timeScale, 1.0f);
+    particles->ClearEmitters();
+    particles->Destroy();
+}
+
 TEST_F(BirdRide, ANewTouchFlapsEvenDuringTheCooldownAndLettingGoRunsItDown)
 {
     m_player->SetPosition(_Vector2<float>(-150.0f, -60.0f));
