@@ -452,13 +452,14 @@ void GameSaveSystem::LoadPrefferedNetwork()
     ApplyPreferences(record);
 }
 
-// The sound switches, the preferred provider (none saved: the first) and the network flags.
+// The sound switches, the preferred provider (none or an unknown one saved: the first) and
+// the network flags.
 void GameSaveSystem::ApplyPreferences(const GameSave& record)
 {
     Settings::AUDIO_ENABLED = record.bytes[GameSave::OFFSET_AUDIO] != 0;
     Settings::MUSIC_ENABLED = record.bytes[GameSave::OFFSET_MUSIC] != 0;
     u32 provider = record.Word(GameSave::OFFSET_PROVIDER);
-    if (provider == 0)
+    if (!Ombrel::IsKnownProvider(provider))
         provider = Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT;
     SetPreferredProvider(static_cast<Ombrel::SocialNetworkProviderType>(provider));
     game_work.networkFlagC = record.bytes[GameSave::OFFSET_NETWORK_ASKED];

@@ -249,7 +249,9 @@ TEST_F(Saves, AnAcceptedMainRecordRestoresItsFields)
         u32 provider;
         u32 applied;
         s32 coinField;
-    } const cases[] = {{0, 1, 0}, {8, 8, 999}, {4, 4, -5}};
+    } const cases[] = {{0, 1, 0}, {8, 8, 999}, {4, 4, -5},
+                       // Words that name no provider (found by fuzzing: "ess" in the field) are taken as 0.
+                       {0x00737365, 1, 0}, {3, 1, 0}, {65536, 1, 0}, {0x80000000u, 1, 0}};
     for (const Case& c : cases)
     {
         std::memcpy(&main[320], &c.provider, 4);
