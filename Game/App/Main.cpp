@@ -29,6 +29,7 @@
 #include "Game/App/TaskManager.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/Progress/GameSaveSystem.h"
 #include "Game/Screens/FriendsList.h"
 #include "PlatformStandIn/StandIn.h"
 #include "SocialNetworks/Corvixnet/src/DownloadManager.h"
@@ -693,5 +694,17 @@ int main(int argc, char** argv)
     LauncherTrace::Close();
     if (s_launcherSaveCheck)
         status = LauncherSaveCheck::Finish(status);
+    // The last save failed and none made it good: the progress on disk is older than the game's.
+    const std::string& unsaved = GameSaveSystem::GetInstance()->GetUnsavedFile();
+    if (!unsaved.empty())
+    {
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "skarvel: progress not saved: %s could not be written in %s/data/savedir (check the folder's "
+                     "free space and permissions)\n",
+                     unsaved.c_str(), dir.c_str());
+        if (status == 0)
+            status = 1;
+    }
     return status;
 }
