@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -34,10 +35,12 @@
 #endif
 
 // Mesa's DRI driver keeps two small blocks past eglTerminate; they are none of ours. The
-// driver is pinned in memory (below) so the leak checker can name it.
+// driver is pinned in memory (below) so the leak checker can name it. A window's run adds
+// the session bus client that SDL starts and never frees, and the X errors of a window
+// destroyed under the game, which the X connection's library hands out and the driver keeps.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:_dri.so\n";
+    return "leak:_dri.so\nleak:libdbus-1.so\nleak:libxcb.so\n";
 }
 
 EGLDisplay egl_disp = EGL_NO_DISPLAY;
@@ -47,6 +50,12 @@ namespace
 {
     EGLContext s_context = EGL_NO_CONTEXT;
     SDL_Window* s_window = nullptr;
+    // The window's X connection, and the error handler that was in place before ours.
+    ::Display* s_xDisplay = nullptr;
+    XErrorHandler s_previousXErrorHandler = nullptr;
+    XIOErrorHandler s_previousXIOErrorHandler = nullptr;
+    // Once the connection is cut, SDL's own teardown of it would crash: it is left as it is.
+    bool s_xConnectionCut = false;
     // The 1 x 1 surface of frames that no capture needs, and the surface drawn on now.
     EGLSurface s_scratch = EGL_NO_SURFACE;
     EGLSurface s_drawing = EGL_NO_SURFACE;
@@ -142,6 +151,64 @@ namespace
         return 0;
     }
 
+    // An error about the window, or any error once it is gone, means another client destroyed
+    // it: the game ends as for a close instead of the process ending on the default handler.
+    int OnXError(::Display* display, XErrorEvent* error)
+    {
+        StandIn::State& s = StandIn::GetState();
+        if (s.windowLost || (s.xWindow != 0 && error->resourceid == s.xWindow))
+        {
+            StandIn::WindowLost("an X error on it");
+            return 0;
+        }
+        return s_previousXErrorHandler ? s_previousXErrorHandler(display, error) : 0;
+    }
+
+    // The display's connection cut (the client killed from outside): Xlib then gives up every
+    // later call on it instead of ending the process, and the game ends as for a close.
+    int OnXConnectionBroken(::Display* display)
+    {
+        if (display == s_xDisplay)
+        {
+            s_xConnectionCut = true;
+            StandIn::WindowLost("its display connection was cut");
+        }
+        else if (s_previousXIOErrorHandler)
+            return s_previousXIOErrorHandler(display);
+        return 0;
+    }
+
+    // Where Xlib would end the process after the handler above: it goes on.
+    void OnXConnectionLost(::Display*, void*)
+    {
+    }
+
+    void WatchWindow(::Display* display, ::Window window)
+    {
+        StandIn::State& s = StandIn::GetState();
+        s.xWindow = window;
+        s_xDisplay = display;
+        s_previousXErrorHandler = XSetErrorHandler(&OnXError);
+        s_previousXIOErrorHandler = XSetIOErrorHandler(&OnXConnectionBroken);
+        XSetIOErrorExitHandler(display, &OnXConnectionLost, nullptr);
+    }
+
+    // Errors of the window's last requests go to our handler before SDL puts its own back; a
+    // cut connection keeps ours, as every later call on it fails again.
+    void StopWatchingWindow()
+    {
+        StandIn::State& s = StandIn::GetState();
+        if (!s_xDisplay || s_xConnectionCut)
+            return;
+        XSync(s_xDisplay, False);
+        XSetErrorHandler(s_previousXErrorHandler);
+        XSetIOErrorHandler(s_previousXIOErrorHandler);
+        s_previousXErrorHandler = nullptr;
+        s_previousXIOErrorHandler = nullptr;
+        s_xDisplay = nullptr;
+        s.xWindow = 0;
+    }
+
     bool OpenWindow(void** nativeDisplay, EGLNativeWindowType* nativeWindow)
     {
         StandIn::State& s = StandIn::GetState();
@@ -171,6 +238,7 @@ namespace
         }
         *nativeDisplay = info.info.x11.display;
         *nativeWindow = static_cast<EGLNativeWindowType>(info.info.x11.window);
+        WatchWindow(info.info.x11.display, info.info.x11.window);
         return true;
     }
 
@@ -330,7 +398,9 @@ void bbutil_swap(void)
     // rasteriser's queue of unfinished frames, and the memory it holds, grows without end.
     if (s.headless)
         glFinish();
-    eglSwapBuffers(egl_disp, s_drawing);
+    // A window destroyed under the game takes no more frames; the exit is on its way.
+    if (!s.windowLost)
+        eglSwapBuffers(egl_disp, s_drawing);
     RecordFrameTime(frame);
     s.framesPresented = frame;
     DrawFrameOn(frame + 1);
@@ -364,15 +434,13 @@ void bbutil_terminate(void)
     s_scratch = EGL_NO_SURFACE;
     s_drawing = EGL_NO_SURFACE;
     s_context = EGL_NO_CONTEXT;
-    if (s_window)
-    {
+    if (s_window && !s_xConnectionCut)
         SDL_DestroyWindow(s_window);
-        s_window = nullptr;
-    }
+    s_window = nullptr;
+    const bool cut = s_xConnectionCut;
+    StopWatchingWindow();
     StandIn::State& s = StandIn::GetState();
-    if (s.sdlVideo)
-    {
+    if (s.sdlVideo && !cut)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        s.sdlVideo = false;
-    }
+    s.sdlVideo = false;
 }

@@ -2,6 +2,7 @@
 // network status) over SDL events and the stand-in's script.
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <signal.h>
 #include <unistd.h>
@@ -180,17 +181,34 @@ namespace StandIn
         return -1;
     }
 
+    void WindowLost(const char* how)
+    {
+        State& s = GetState();
+        if (s.windowLost)
+            return;
+        s.windowLost = true;
+        Log("the window is gone (%s); the game ends as for a close", how);
+    }
+
     void PumpSdlEvents()
     {
         State& s = GetState();
         if (!s.sdlEvents)
             return;
         FollowKeyboardField();
+        // The window's own X events: its destruction by another client has no SDL event.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_Event ev;
         while (SDL_PollEvent(&ev))
         {
             switch (ev.type)
             {
+            case SDL_SYSWMEVENT:
+                if (ev.syswm.msg && ev.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+                    ev.syswm.msg->msg.x11.event.type == DestroyNotify &&
+                    ev.syswm.msg->msg.x11.event.xdestroywindow.window == s.xWindow)
+                    WindowLost("destroyed");
+                break;
             case SDL_TEXTINPUT:
                 KeyboardTyped(ev.text.text);
                 break;
@@ -280,6 +298,11 @@ namespace StandIn
             default:
                 break;
             }
+        }
+        if (s.windowLost && !s.windowLostQueued)
+        {
+            s.windowLostQueued = true;
+            QueueEvent(MakeExitEvent());
         }
     }
 }

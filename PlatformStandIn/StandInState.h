@@ -109,6 +109,12 @@ namespace StandIn
         std::string keyboardText;
 
         int lastWindowState = 0;
+        // The window went away under the game (destroyed by another client, or the display's
+        // connection cut); the pump then queues the exit once, as a close does.
+        bool windowLost = false;
+        bool windowLostQueued = false;
+        // The X window under the EGL surface (0: none).
+        unsigned long xWindow = 0;
         // SDL finger ids holding contacts 0 to 3; mouse button 1 is contact 0 too.
         long long fingers[4] = {-1, -1, -1, -1};
         bool mouseDown = false;
@@ -136,6 +142,8 @@ namespace StandIn
     void ResetScoreloop();
     // Turns waiting SDL events into platform events (windowed runs only).
     void PumpSdlEvents();
+    // Notes that the window is gone (logged once); the next pump ends the game.
+    void WindowLost(const char* how);
     // Follows the keyboard client's field, turning SDL text input on or off; true while a
     // field is being edited.
     bool FollowKeyboardField();

@@ -21,6 +21,7 @@ namespace Ombrel
 class ShopPerkDisplay;
 class TiXmlNode;
 class GameButton;
+class GamePopup;
 
 // The coin currency of the inventory, the same text everywhere coins are named.
 extern const char* const COIN_CURRENCY_ID;
@@ -141,6 +142,8 @@ public:
 
     int UpdateCount() const { return m_updates; }
     int PauseCalls() const { return m_pauseCalls; }
+    // The notice that progress could not be saved, over every screen while it is up.
+    const GamePopup* GetSaveFailedPopup() const { return m_saveFailedPopup; }
 
     // The pause screen's pending action.
     static s32 pause_exit;
@@ -246,6 +249,7 @@ private:
     bool m_loadFailed;
     int m_updates;
     int m_pauseCalls;
+    GamePopup* m_saveFailedPopup = nullptr;
 };
 
 // Engine start-up and shutdown in the game's order.

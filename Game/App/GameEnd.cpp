@@ -5,6 +5,7 @@
 #include "Game/App/Game.h"
 
 #include <cstdio>
+#include <string>
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/BoostRing.h"
@@ -27,6 +28,7 @@
 #include "Game/App/SplashScreens.h"
 #include "Game/App/TaskManager.h"
 #include "Game/HUD/ButtonManager.h"
+#include "Game/HUD/GamePopup.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDConsumables.h"
 #include "Game/HUD/HUDElement_Coin.h"
@@ -133,8 +135,10 @@ void Game::End()
     GameSaveSystem* saver = GameSaveSystem::GetInstance();
     int savesBefore = saver->GetSaves();
     saver->SaveGame();
-    std::printf("game: end after %d updates (%s), progress %s\n", m_updates, quitByPlayer ? "quit" : "exit",
-                saver->GetSaves() > savesBefore ? "saved" : "not saved");
+    const std::string& unsaved = saver->GetUnsavedFile();
+    std::printf("game: end after %d updates (%s), progress %s%s%s\n", m_updates, quitByPlayer ? "quit" : "exit",
+                saver->GetSaves() > savesBefore ? "saved" : "not saved", unsaved.empty() ? "" : " (",
+                unsaved.empty() ? "" : (unsaved + " could not be written)").c_str());
     std::fflush(stdout);
 
     PauseDeinit();
@@ -184,6 +188,7 @@ void Game::End()
         LauncherLayer::Get().ending();
     // The pop-ups' text boxes use the game font.
     AchievementManager::GetInstance()->UnLoadAchievementInfo();
+    DeleteAndClear(m_saveFailedPopup);
     DeleteAndClear(game_work.pFont);
 
     PSPParticleManager::GetInstance()->ClearEmitters();

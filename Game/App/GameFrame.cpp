@@ -15,8 +15,10 @@
 #include "Game/App/OnlineSync.h"
 #include "Game/App/SplashScreens.h"
 #include "Game/App/TaskManager.h"
+#include "Game/HUD/GamePopup.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/Progress/AchievementManager.h"
+#include "Game/Progress/GameSaveSystem.h"
 #include "Game/Screens/FriendsList.h"
 #include "Game/Screens/ResultsScreen.h"
 #include "Game/Sprites/PSPParticleManager.h"
@@ -30,6 +32,11 @@
 
 namespace
 {
+// What the player is told when progress could not be written, and for how long.
+const char* const SAVE_FAILED_TEXT = "Progress not saved! The game's data folder is full or cannot be written: "
+                                     "free some disk space or check the folder's permissions.";
+const float SAVE_FAILED_SHOW_TIME = 5.0f;
+
 // The task numbers during which the pause button works: play and vehicle pickup.
 const long TASK_PLAY = 2;
 const long TASK_VEHICLE_PICKUP = 6;
@@ -124,6 +131,18 @@ void Game::Update(float dt)
             launcher.updated(*this);
     }
 
+    // Once for each run of failed saves; the game goes on under the notice, paused or not.
+    if (game_work.pFont && GameSaveSystem::GetInstance()->TakeFailureNotice())
+    {
+        delete m_saveFailedPopup;
+        m_saveFailedPopup = new GamePopup(SAVE_FAILED_TEXT, SAVE_FAILED_SHOW_TIME);
+    }
+    if (m_saveFailedPopup && m_saveFailedPopup->Update())
+    {
+        delete m_saveFailedPopup;
+        m_saveFailedPopup = nullptr;
+    }
+
     MissionManager::GetInstance()->Update();
     AchievementManager::GetInstance()->Update(*this);
     CoinGroupManager::GetInstance()->ClearCompleted();
@@ -157,6 +176,8 @@ void Game::Draw(float)
     game_work.fades.Draw(*this);
     MissionManager::GetInstance()->Draw();
     AchievementManager::GetInstance()->Draw(*this);
+    if (m_saveFailedPopup)
+        m_saveFailedPopup->Draw();
     Ombrel::Simple2DSystem::EndFrame(true);
     PSPParticleManager::GetInstance()->End();
     if (game_work.pResults)

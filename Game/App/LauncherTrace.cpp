@@ -24,6 +24,7 @@
 #include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionResultsTask.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/HUD/GamePopup.h"
 #include "Game/HUD/HUDConsumables.h"
 #include "Game/HUD/HUDElement_HUD.h"
 #include "Game/Progress/PerkSystemManager.h"
@@ -56,6 +57,14 @@
 namespace
 {
     std::FILE* s_traceFile = nullptr;
+
+    // The state of the notice that progress was not saved (1 opening, 2 shown, 3 closing); -1 without one.
+    int TraceSaveFailedPopup()
+    {
+        const Game* game = Game::GetInstance();
+        const GamePopup* popup = game ? game->GetSaveFailedPopup() : nullptr;
+        return popup ? popup->State() : -1;
+    }
 
     // "1:1,6:12": the live actors by type code, in code order; "-" when there are none.
     std::string TraceActorCounts()
@@ -547,6 +556,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("shopcategory", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetCurrentCategory()) : -1);
     line.Add("shopcoins", "%d", game_work.pShop ? static_cast<int>(game_work.pShop->GetShownCoins()) : 0);
     line.Add("shoppopup", "%d", game_work.pShop ? game_work.pShop->GetPopupKind() : -1);
+    line.Add("savepopup", "%d", TraceSaveFailedPopup());
     line.Add("shoprows", TraceShopRows());
     line.Add("results", TraceResults(false));
     line.Add("actionshot", TraceResults(true));

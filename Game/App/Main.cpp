@@ -3,6 +3,8 @@
 // ("app/native/assets/" read-only and "data"), sets up the platform stand-in, changes
 // into the directory and hands over to the engine's main function.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@
 #include "Game/App/TaskManager.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/Progress/GameSaveSystem.h"
 #include "Game/Screens/FriendsList.h"
 #include "PlatformStandIn/StandIn.h"
 #include "SocialNetworks/Corvixnet/src/DownloadManager.h"
@@ -73,7 +76,7 @@ namespace
                      "  --frame-times FILE     append each frame's main-thread CPU time to FILE\n"
                      "  --memory FRAMES        log the resident size after the frames (e.g. 300,3000)\n"
                      "  --disk-full-after N    file writes fail after N more bytes, as on a full disk\n"
-                     "  --dir DIR              the app's working directory\n"
+                     "  --dir DIR              the app's working directory, used by one game at a time\n"
                      "                         (default $XDG_DATA_HOME/skarvel or ~/.local/share/skarvel)\n"
                      "  --locale LANG[_COUNTRY] pin the device language\n"
                      "  --locale-fails         make the device language query fail\n"
@@ -151,6 +154,52 @@ namespace
             std::fprintf(stderr, "skarvel: cannot link %s to the asset pack %s\n", link.c_str(), pack.c_str());
             return false;
         }
+        return true;
+    }
+
+    // One game at a time on a working directory: an advisory lock on "skarvel.lock" in it, held
+    // for the life of the process and dropped by the kernel however the process ends. False,
+    // with the reason on standard error, when another game holds it.
+    bool LockDataFolder(const std::string& dir)
+    {
+        const std::string path = dir + "/skarvel.lock";
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Where no file can be made, the folder itself carries the lock.
+        if (fd < 0)
+            fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+        {
+            std::fprintf(stderr, "skarvel: cannot lock %s (%s); going on without the lock\n", dir.c_str(),
+                         std::strerror(errno));
+            return true;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            if (errno != EWOULDBLOCK)
+            {
+                std::fprintf(stderr, "skarvel: cannot lock %s (%s); going on without the lock\n", dir.c_str(),
+                             std::strerror(errno));
+                close(fd);
+                return true;
+            }
+            char holder[32] = {0};
+            const ssize_t n = pread(fd, holder, sizeof holder - 1, 0);
+            holder[n > 0 ? n : 0] = 0;
+            holder[std::strcspn(holder, "\n")] = 0;
+            std::fprintf(stderr,
+                         "skarvel: %s is in use by another Skarvel%s%s%s; only one game at a time may use a data "
+                         "folder\n",
+                         dir.c_str(), holder[0] ? " (process " : "", holder, holder[0] ? ")" : "");
+            close(fd);
+            return false;
+        }
+        // The holder's process id, for the message of a second start; the descriptor stays open.
+        char pid[32];
+        const int length = std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(getpid()));
+        if (ftruncate(fd, 0) == 0 && pwrite(fd, pid, static_cast<size_t>(length), 0) != length)
+            std::fprintf(stderr, "skarvel: cannot note the process id in %s\n", path.c_str());
         return true;
     }
 
@@ -556,6 +605,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "skarvel: cannot prepare the working directory %s\n", dir.c_str());
         return 1;
     }
+    if (!LockDataFolder(dir))
+        return 1;
 
     if (!headless)
     {
@@ -643,5 +694,17 @@ int main(int argc, char** argv)
     LauncherTrace::Close();
     if (s_launcherSaveCheck)
         status = LauncherSaveCheck::Finish(status);
+    // The last save failed and none made it good: the progress on disk is older than the game's.
+    const std::string& unsaved = GameSaveSystem::GetInstance()->GetUnsavedFile();
+    if (!unsaved.empty())
+    {
+        std::fflush(stdout);
+        std::fprintf(stderr,
+                     "skarvel: progress not saved: %s could not be written in %s/data/savedir (check the folder's "
+                     "free space and permissions)\n",
+                     unsaved.c_str(), dir.c_str());
+        if (status == 0)
+            status = 1;
+    }
     return status;
 }

@@ -49,11 +49,22 @@ void DrawPopupFrame(Ombrel::Texture2DPtr& backing, const _Vector2<float>& size)
 
 GamePopup::GamePopup(const char* text, bool waiting)
     : m_text(nullptr), m_waiting(waiting), m_stateTimer(0.0f), m_animationFactor(0.0f), m_state(POPUP_OPENING),
-      m_spinnerTimer(0.0f), m_boxSize(260.0f, 100.0f), m_textLift(0.0f)
+      m_spinnerTimer(0.0f), m_boxSize(260.0f, 100.0f), m_textLift(0.0f), m_showTime(POPUP_SHOW_TIME)
 {
     if (m_waiting)
         m_boxSize.y = 160.0f;
     m_text = new Ombrel::BakedStringBox(game_work.pFont, 20.0f, 220, 50, Ombrel::ALIGN_CENTRE, 2, 20);
+    m_text->SetStroke(2, Colour::Black);
+    m_text->SetGradient(Colour(218, 218, 218, 255), Colour(255, 255, 255, 255), Colour(181, 186, 198, 255), false);
+    m_text->SetText(text);
+    LoadContent();
+}
+
+GamePopup::GamePopup(const char* text, float showTime)
+    : m_text(nullptr), m_waiting(false), m_stateTimer(0.0f), m_animationFactor(0.0f), m_state(POPUP_OPENING),
+      m_spinnerTimer(0.0f), m_boxSize(400.0f, 150.0f), m_textLift(0.0f), m_showTime(showTime)
+{
+    m_text = new Ombrel::BakedStringBox(game_work.pFont, 20.0f, 360, 100, Ombrel::ALIGN_CENTRE, 4, 20);
     m_text->SetStroke(2, Colour::Black);
     m_text->SetGradient(Colour(218, 218, 218, 255), Colour(255, 255, 255, 255), Colour(181, 186, 198, 255), false);
     m_text->SetText(text);
@@ -117,7 +128,7 @@ bool GamePopup::Update()
     case POPUP_SHOWN:
         m_stateTimer += dt;
         m_animationFactor = 1.0f;
-        if (m_stateTimer >= POPUP_SHOW_TIME && (!m_waiting || m_stateTimer >= POPUP_WAIT_LIMIT))
+        if (m_stateTimer >= m_showTime && (!m_waiting || m_stateTimer >= POPUP_WAIT_LIMIT))
         {
             m_stateTimer = 0.0f;
             m_state = POPUP_CLOSING;
@@ -156,7 +167,9 @@ void GamePopup::Draw()
     DrawPopupFrame(m_backing, m_boxSize * m_animationFactor);
     if (m_text)
     {
-        _Vector3<float> position(-110.0f, m_textLift * m_animationFactor + 25.0f, 0.0f);
+        // The text box's top left, its box centred in the frame.
+        _Vector3<float> position(-static_cast<float>(m_text->GetWidth()) / 2,
+                                 m_textLift * m_animationFactor + static_cast<float>(m_text->GetHeight()) / 2, 0.0f);
         if (m_waiting)
             position.y += 24.0f;
         m_text->SetTranslation(position, false);

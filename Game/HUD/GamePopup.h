@@ -1,7 +1,8 @@
 #pragma once
 // A short message in a framed box in the middle of the screen: it pops open with an
 // overshoot, stays up a second and shrinks away. The waiting form is taller, turns a
-// spinner under the text and stays until its owner kills it, 30 s at most. The owner
+// spinner under the text and stays until its owner kills it, 30 s at most; the notice form is
+// wider, holds four lines and stays up as long as its owner asks. The owner
 // creates it with new, updates it every frame, deletes it once Update answers true and draws
 // it after its own drawing. It reads no input.
 
@@ -25,6 +26,8 @@ public:
     };
 
     GamePopup(const char* text, bool waiting);
+    // A notice: a wider box of up to four lines that stays up for the given seconds.
+    GamePopup(const char* text, float showTime);
     virtual ~GamePopup();
 
     // True once done: the owner deletes the popup.
@@ -58,6 +61,7 @@ protected:
     float m_spinnerTimer;
     _Vector2<float> m_boxSize;
     float m_textLift;
+    float m_showTime;
 
 private:
     GamePopup(const GamePopup&);

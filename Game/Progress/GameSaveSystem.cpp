@@ -1,9 +1,11 @@
 #include "Game/App/GameHelpers.h"
 #include "Game/Progress/GameSaveSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
@@ -27,6 +29,7 @@
 #include "Game/Screens/TitleMenu.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/Slots/SlotMachine.h"
+#include "Source/File/IFile_Direct.h"
 #include "Source/File/StringHash.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
@@ -65,6 +68,9 @@ void SetPreferredProvider(Ombrel::SocialNetworkProviderType type)
 namespace
 {
     const int WRITE_CREATE = Ombrel::File::WRITE | Ombrel::File::CREATE;
+
+    // While a save writes its files, the names to copy into the cache once all are in place.
+    std::vector<std::string>* s_mirrorQueue = nullptr;
 
     // The whole file of one file system; false when it is missing or does not read.
     bool ReadWhole(const char* name, u32 system, std::vector<u8>& bytes)
@@ -160,11 +166,38 @@ namespace
         GameSaveSystem::DuplicateFileForBackup(name);
         return true;
     }
+
+    // The cache's copies of a save's files, replaced all together or not at all; an empty or
+    // missing file keeps its previous copy.
+    void MirrorIntoCache(const std::vector<std::string>& names)
+    {
+        Ombrel::IFile_Direct::BeginWriteGroup();
+        std::vector<u8> bytes;
+        for (const std::string& name : names)
+        {
+            if (!ReadWhole(name.c_str(), GameSaveSystem::SysSaveHash(), bytes) || bytes.empty())
+                continue;
+            if (!WriteWhole(name.c_str(), GameSaveSystem::SysCacheHash(), bytes))
+            {
+                Ombrel::IFile_Direct::DiscardWriteGroup();
+                std::printf("game: the backup of %s could not be written; the previous backups are kept\n",
+                            name.c_str());
+                std::fflush(stdout);
+                return;
+            }
+        }
+        Ombrel::AsciiString unplaced;
+        if (!Ombrel::IFile_Direct::CommitWriteGroup(&unplaced))
+        {
+            std::printf("game: the backup %s could not be put in place\n", unplaced.c_str());
+            std::fflush(stdout);
+        }
+    }
 }
 
 GameSaveSystem::GameSaveSystem()
     : loaded(false), saving(false), loading(false), oldSaveLoaded(false), m_loadAccepted(false), m_saveRequests(0),
-      m_saves(0), m_failedSaves(0)
+      m_saves(0), m_failedSaves(0), m_failureNotice(false)
 {
     save.Clear();
     load.Clear();
@@ -196,33 +229,65 @@ void GameSaveSystem::SaveGame()
     if (!loaded || loading || saving)
         return;
     saving = true;
-    const char* failed = nullptr;
-    auto saved = [&failed](bool written, const char* name) {
-        if (!written && !failed)
+    // Every file waits under its temporary name until all of them are written: a save that
+    // fails part way leaves the previous set whole. The first file that fails ends it.
+    std::string failed;
+    auto written = [&failed](bool whole, const std::string& name) {
+        if (!whole)
             failed = name;
+        return whole;
     };
-    saved(SaveMainSaveData(), MainSaveDataFilename);
-    saved(SaveMissionManagerSaveData(), MissionManagerSaveDataFilename);
-    saved(SaveDynamicMissionManagerSaveData(), DynamicMissionManagerSaveDataFilename);
-    saved(SaveAchievementsSaveData(), AchievementsSaveDataFilename);
-    saved(SavePerkSystemManagerSaveData(), PerkSystemManagerSaveDataFilename);
-    saved(SaveStatisticsManagerSaveData(), StatisticsManagerSaveDataFilename);
-    saved(SaveTaskManagerSaveData(), TaskManagerSaveDataFilename);
-    saved(SaveMissionBadgesSaveData(), MissionBadgesSaveDataFilename);
-    saved(SaveAdditionalSaveData(), AdditionalSaveDataFilename);
-    saved(SaveCoinGroupManagerSaveData(), CoinGroupManagerSaveDataFilename);
-    InventoryBackupSystem::GetInstance()->Save();
-    saved(SaveShopData(), ShopSaveDataFilename);
-    saved(SaveGameSaveData(), GameSaveDataFilename);
-    if (!failed)
+    std::vector<std::string> mirrored;
+    s_mirrorQueue = &mirrored;
+    Ombrel::IFile_Direct::BeginWriteGroup();
+    std::string backupFile;
+    written(SaveMainSaveData(), MainSaveDataFilename) &&
+        written(SaveMissionManagerSaveData(), MissionManagerSaveDataFilename) &&
+        written(SaveDynamicMissionManagerSaveData(), DynamicMissionManagerSaveDataFilename) &&
+        written(SaveAchievementsSaveData(), AchievementsSaveDataFilename) &&
+        written(SavePerkSystemManagerSaveData(), PerkSystemManagerSaveDataFilename) &&
+        written(SaveStatisticsManagerSaveData(), StatisticsManagerSaveDataFilename) &&
+        written(SaveTaskManagerSaveData(), TaskManagerSaveDataFilename) &&
+        written(SaveMissionBadgesSaveData(), MissionBadgesSaveDataFilename) &&
+        written(SaveAdditionalSaveData(), AdditionalSaveDataFilename) &&
+        written(SaveCoinGroupManagerSaveData(), CoinGroupManagerSaveDataFilename) &&
+        written(InventoryBackupSystem::GetInstance()->Save(&backupFile), backupFile) &&
+        written(SaveShopData(), ShopSaveDataFilename) && written(SaveGameSaveData(), GameSaveDataFilename);
+    s_mirrorQueue = nullptr;
+    Ombrel::AsciiString unplaced;
+    if (!failed.empty())
+        Ombrel::IFile_Direct::DiscardWriteGroup();
+    else if (!Ombrel::IFile_Direct::CommitWriteGroup(&unplaced))
+    {
+        failed = unplaced.c_str();
+        failed.erase(0, failed.find_last_of('/') + 1);
+    }
+    else
+        MirrorIntoCache(mirrored);
+    if (failed.empty())
+    {
         ++m_saves;
+        m_unsavedFile.clear();
+    }
     else
     {
         ++m_failedSaves;
-        std::printf("game: progress not saved (%s could not be written; the previous file is kept)\n", failed);
+        // The player hears of it once for each run of failed saves.
+        if (m_unsavedFile.empty())
+            m_failureNotice = true;
+        m_unsavedFile = failed;
+        std::printf("game: progress not saved (%s could not be written; the previous files are kept)\n",
+                    failed.c_str());
         std::fflush(stdout);
     }
     saving = false;
+}
+
+bool GameSaveSystem::TakeFailureNotice()
+{
+    const bool notice = m_failureNotice;
+    m_failureNotice = false;
+    return notice;
 }
 
 void GameSaveSystem::LoadGame()
@@ -276,6 +341,13 @@ bool GameSaveSystem::SaveFilesExist(u32 sysHash) const
 
 bool GameSaveSystem::DuplicateFileForBackup(const char* name)
 {
+    // Inside a save the file is not in place yet: it is copied once the whole set is.
+    if (s_mirrorQueue)
+    {
+        if (std::find(s_mirrorQueue->begin(), s_mirrorQueue->end(), name) == s_mirrorQueue->end())
+            s_mirrorQueue->push_back(name);
+        return true;
+    }
     std::vector<u8> bytes;
     if (!ReadWhole(name, SysSaveHash(), bytes) || bytes.empty())
         return false;
@@ -452,13 +524,14 @@ void GameSaveSystem::LoadPrefferedNetwork()
     ApplyPreferences(record);
 }
 
-// The sound switches, the preferred provider (none saved: the first) and the network flags.
+// The sound switches, the preferred provider (none or an unknown one saved: the first) and
+// the network flags.
 void GameSaveSystem::ApplyPreferences(const GameSave& record)
 {
     Settings::AUDIO_ENABLED = record.bytes[GameSave::OFFSET_AUDIO] != 0;
     Settings::MUSIC_ENABLED = record.bytes[GameSave::OFFSET_MUSIC] != 0;
     u32 provider = record.Word(GameSave::OFFSET_PROVIDER);
-    if (provider == 0)
+    if (!Ombrel::IsKnownProvider(provider))
         provider = Ombrel::SOCIAL_NETWORK_PROVIDER_OPENFEINT;
     SetPreferredProvider(static_cast<Ombrel::SocialNetworkProviderType>(provider));
     game_work.networkFlagC = record.bytes[GameSave::OFFSET_NETWORK_ASKED];

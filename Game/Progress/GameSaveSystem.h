@@ -3,13 +3,14 @@
 // record, the missions, the dynamic missions, the achievements, the gadgets, the statistics,
 // the current task's state, the mission badges, the additional record, the coin groups, the
 // inventory backup, the shop and the in-run snapshot. Each body is built in memory first and
-// goes to the save folder in one write (the file layer replaces a file only once the new one
-// is complete), then that complete file is copied into the save cache. A load reads the same
+// goes to the save folder in one write; the files replace the previous ones only once every
+// one of them is complete, and then they are copied into the save cache the same way. A load reads the same
 // files in the same order from the save folder, or from the cache when the save folder's copy
 // is missing or does not read whole; a manager takes a body only when all of it reads. Two
 // crash guards (4-byte counters, never copied) stop a start-up from retrying a restore that
 // stopped the program twice in a row.
 
+#include <string>
 #include <vector>
 
 #include "Game/Progress/GameSave.h"
@@ -57,6 +58,7 @@ public:
     // Any of the twelve progress files (not the crash guards) in that file system.
     bool SaveFilesExist(u32 sysHash) const;
     // Copies the save folder's file into the save cache; an empty or missing one is not copied.
+    // During a save the copy waits until the save's whole set is in place.
     static bool DuplicateFileForBackup(const char* name);
     // A new, unopened File for reading the name from the save folder, else from the cache.
     static Ombrel::File* LoadSaveFile(const char* name);
@@ -95,6 +97,10 @@ public:
     int GetSaveRequests() const { return m_saveRequests; }
     int GetSaves() const { return m_saves; }
     int GetFailedSaves() const { return m_failedSaves; }
+    // True once after a save failed that followed a good one (or none): the player is told.
+    bool TakeFailureNotice();
+    // The file the last save could not write; empty when it saved (or none failed yet).
+    const std::string& GetUnsavedFile() const { return m_unsavedFile; }
     bool IsReady() const { return loaded; }
 
 private:
@@ -148,4 +154,6 @@ private:
     int m_saveRequests;
     int m_saves;
     int m_failedSaves;
+    bool m_failureNotice;
+    std::string m_unsavedFile;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Game/App/Game.h"
@@ -25,15 +26,25 @@ namespace
         return file->Write(field, FIELD_SIZE);
     }
 
-    // Written whole into the save folder, then copied into the cache.
-    void WriteAndMirror(const char* name, const std::vector<u8>& bytes)
+    // Written whole into the save folder, then copied into the cache; false when it was not
+    // written.
+    bool WriteAndMirror(const char* name, const std::vector<u8>& bytes)
     {
         Ombrel::File file(name, Ombrel::File::WRITE | Ombrel::File::CREATE, GameSaveSystem::SysSaveHash());
         if (!file.Open(nullptr))
-            return;
+            return false;
         const bool written = bytes.empty() || file.Write(bytes.data(), static_cast<u32>(bytes.size()));
-        if (file.Close() && written)
-            GameSaveSystem::DuplicateFileForBackup(name);
+        if (!file.Close() || !written)
+            return false;
+        GameSaveSystem::DuplicateFileForBackup(name);
+        return true;
+    }
+
+    bool Failed(std::string* failedFile, const char* name)
+    {
+        if (failedFile)
+            *failedFile = name;
+        return false;
     }
 }
 
@@ -70,9 +81,14 @@ s32 InventoryBackupSystem::GetSavedUserID() const
 
 void InventoryBackupSystem::SetSavedUserID(s32 id)
 {
+    WriteUserID(id);
+}
+
+bool InventoryBackupSystem::WriteUserID(s32 id)
+{
     std::vector<u8> bytes(4);
     std::memcpy(bytes.data(), &id, 4);
-    WriteAndMirror(InventoryUIDFilename, bytes);
+    return WriteAndMirror(InventoryUIDFilename, bytes);
 }
 
 bool InventoryBackupSystem::SaveInventory(Ombrel::File* file) const
@@ -114,23 +130,26 @@ bool InventoryBackupSystem::SaveInventory(Ombrel::File* file) const
     return written;
 }
 
-void InventoryBackupSystem::Save()
+bool InventoryBackupSystem::Save(std::string* failedFile)
 {
     Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
     if (inventory->IsEmpty())
-        return;
+        return true;
     const s32 current = inventory->GetInventoryUserID();
     s32 saved = GetSavedUserID();
     if (saved != current && current != 0)
     {
         saved = current;
-        SetSavedUserID(current);
+        if (!WriteUserID(current))
+            return Failed(failedFile, InventoryUIDFilename);
     }
     char name[64];
     std::snprintf(name, sizeof name, "InventoryBackup%i.bak", static_cast<int>(saved));
     // Built whole first: a backup cut short never replaces the previous one.
     std::vector<u8> body;
-    if (SaveBuffer::Build(body, [this](Ombrel::File* f) { return SaveInventory(f); }))
-        WriteAndMirror(name, body);
-    WriteAndMirror(InventoryMergingFilename, std::vector<u8>(1, mergingDisabled));
+    if (SaveBuffer::Build(body, [this](Ombrel::File* f) { return SaveInventory(f); }) && !WriteAndMirror(name, body))
+        return Failed(failedFile, name);
+    if (!WriteAndMirror(InventoryMergingFilename, std::vector<u8>(1, mergingDisabled)))
+        return Failed(failedFile, InventoryMergingFilename);
+    return true;
 }

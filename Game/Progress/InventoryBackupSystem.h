@@ -5,6 +5,8 @@
 // offline-merging flag in "InventoryMerging.dat". Each file goes to the save folder and is
 // copied into the save cache.
 
+#include <string>
+
 #include "Source/File/File.h"
 #include "Source/Types/Types.h"
 
@@ -18,8 +20,9 @@ public:
     // The id of "InventoryUID.dat"; 0 without the file.
     s32 GetSavedUserID() const;
     void SetSavedUserID(s32 id);
-    // Writes the backup; an empty inventory writes nothing and leaves older backups.
-    void Save();
+    // Writes the backup; an empty inventory writes nothing and leaves older backups. False
+    // when a file was not written (its name in failedFile).
+    bool Save(std::string* failedFile = nullptr);
     // The backup body; false at the first write that fails.
     bool SaveInventory(Ombrel::File* file) const;
     // Nothing reads the backup back.
@@ -30,6 +33,7 @@ public:
 
 private:
     InventoryBackupSystem() : mergingDisabled(0) {}
+    bool WriteUserID(s32 id);
 
     u8 mergingDisabled;
 };

@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <set>
+#include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "Source/File/PathFunctions.h"
@@ -11,6 +14,17 @@ namespace Ombrel
 {
 
 s64 IFile_Direct::s_writeFaultBudget = -1;
+
+namespace
+{
+    // The open group's files, as (temporary, final) paths in the order they were completed.
+    struct WriteGroup
+    {
+        bool open = false;
+        std::vector<std::pair<std::string, std::string>> files;
+    };
+    thread_local WriteGroup t_group;
+}
 
 IFile_Direct::IFile_Direct(IFileSystem* system, FILE* p_file, u32 size)
     : IFile(system), m_size(size), m_pos(0), m_file(p_file), access(0), m_writeFailed(false)
@@ -103,6 +117,49 @@ static void SyncFolderOf(const char* path)
     }
 }
 
+void IFile_Direct::BeginWriteGroup()
+{
+    DiscardWriteGroup();
+    t_group.open = true;
+}
+
+void IFile_Direct::DiscardWriteGroup()
+{
+    for (const auto& file : t_group.files)
+        remove(file.first.c_str());
+    t_group.files.clear();
+    t_group.open = false;
+}
+
+bool IFile_Direct::CommitWriteGroup(AsciiString* failedName)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    files.swap(t_group.files);
+    t_group.open = false;
+    std::set<std::string> placed;
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        if (rename(files[i].first.c_str(), files[i].second.c_str()) != 0)
+        {
+            perror("Error renaming file");
+            if (failedName)
+                *failedName = AsciiString(files[i].second.c_str());
+            for (size_t j = i; j < files.size(); ++j)
+                remove(files[j].first.c_str());
+            return false;
+        }
+        placed.insert(files[i].second);
+    }
+    std::set<std::string> synced;
+    for (const std::string& path : placed)
+    {
+        const std::string parent = path.substr(0, path.find_last_of('/') + 1);
+        if (synced.insert(parent).second)
+            SyncFolderOf(path.c_str());
+    }
+    return true;
+}
+
 bool IFile_Direct::Close()
 {
     if (!m_file)
@@ -137,6 +194,16 @@ bool IFile_Direct::Close()
     char finalPath[FILENAME_SIZE];
     memcpy(finalPath, m_filename, length - 3);
     finalPath[length - 3] = 0;
+
+    if (t_group.open)
+    {
+        // The same name written again in the group: its temporary file already holds the newer bytes.
+        for (const auto& file : t_group.files)
+            if (file.second == finalPath)
+                return true;
+        t_group.files.emplace_back(m_filename, finalPath);
+        return true;
+    }
 
     // rename replaces the old file in one step; removing it first would lose the save
     // if the process died between the two.

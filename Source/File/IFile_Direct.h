@@ -33,6 +33,14 @@ public:
     // through a save); a negative value switches the fault off.
     static void SetWriteFaultForTesting(s64 bytesBeforeFailure);
 
+    // A group of writes on this thread: while it is open, a completed file waits under its
+    // temporary name; the commit puts every one in place, the discard removes them all, so
+    // a set of files is replaced only when each of them was written whole.
+    static void BeginWriteGroup();
+    // False when one could not be put in place (its name in failedName); the rest are removed.
+    static bool CommitWriteGroup(AsciiString* failedName = nullptr);
+    static void DiscardWriteGroup();
+
     u32 m_size;
     u32 m_pos;
     FILE* m_file;

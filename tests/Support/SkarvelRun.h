@@ -561,17 +561,63 @@ namespace SkarvelRun
         // of the game's frees. Options already set (the caller's, then `environment`) win.
         int Run(const std::string& options, const std::string& environment = "")
         {
-            if (m_upscaleSeed)
-                SeedUpscaleCache(m_dir + "/run");
-            const std::string rasteriser = options.find("--capture") == std::string::npos ? "LP_NO_RAST=true " : "";
-            std::string command = std::string(GAME_ASAN_QUARANTINE) + "LP_NUM_THREADS=0 " + rasteriser +
-                                  environment + " '" OMBREL_BINARY_DIR "/Game/Skarvel' " +
-                                  options + (m_drawOnlyCaptures ? " --draw-only-captures" : "") + " --dir '" + m_dir +
-                                  "/run' > '" + m_dir + "/out.txt' 2> '" + m_dir + "/err.txt'";
-            int status = std::system(command.c_str());
+            int status = std::system(Command(options, environment, "", "").c_str());
             m_out = ReadAll(m_dir + "/out.txt");
             m_err = ReadAll(m_dir + "/err.txt");
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+
+        // The same run started in the background, its output in "<name>out.txt" and
+        // "<name>err.txt" of the scratch folder; its process id (-1 when it could not start).
+        pid_t Start(const std::string& options, const std::string& name, const std::string& environment = "")
+        {
+            const std::string command = Command(options, environment, name, "exec ");
+            const pid_t pid = fork();
+            if (pid == 0)
+            {
+                execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            return pid;
+        }
+
+        // Waits until a line of the trace file has the field at the value: true then, false
+        // when the run that Start began ended first (it is then reaped: Finish returns -1).
+        bool WaitForTrace(pid_t pid, const std::string& trace, const std::string& field, double value)
+        {
+            for (;;)
+            {
+                for (const TraceLine& line : ReadTrace(ReadAll(trace)))
+                    if (line.Number(field) == value)
+                        return true;
+                int status = 0;
+                if (waitpid(pid, &status, WNOHANG) == pid)
+                    return false;
+                usleep(20000);
+            }
+        }
+
+        // Waits for a run that Start began: its status as Run gives it, its output in m_out and m_err.
+        int Finish(pid_t pid, const std::string& name)
+        {
+            int status = 0;
+            if (pid <= 0 || waitpid(pid, &status, 0) != pid)
+                return -1;
+            m_out = ReadAll(m_dir + "/" + name + "out.txt");
+            m_err = ReadAll(m_dir + "/" + name + "err.txt");
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+
+        std::string Command(const std::string& options, const std::string& environment, const std::string& name,
+                            const char* exec)
+        {
+            if (m_upscaleSeed)
+                SeedUpscaleCache(m_dir + "/run");
+            const std::string rasteriser = options.find("--capture") == std::string::npos ? "LP_NO_RAST=true " : "";
+            return std::string(GAME_ASAN_QUARANTINE) + "LP_NUM_THREADS=0 " + rasteriser + environment + " " + exec +
+                   "'" OMBREL_BINARY_DIR "/Game/Skarvel' " + options +
+                   (m_drawOnlyCaptures ? " --draw-only-captures" : "") + " --dir '" + m_dir + "/run' > '" + m_dir +
+                   "/" + name + "out.txt' 2> '" + m_dir + "/" + name + "err.txt'";
         }
 
         bool OutHas(const std::string& text) const { return m_out.find(text) != std::string::npos; }

@@ -33,6 +33,13 @@ namespace Ombrel
         SOCIAL_NETWORK_PROVIDER_GAMECIRCLE = 32768
     };
 
+    // One of the providers above (a single bit); a stored or received word is checked with it
+    // before it becomes a provider type.
+    inline bool IsKnownProvider(u32 value)
+    {
+        return value != 0 && value <= SOCIAL_NETWORK_PROVIDER_GAMECIRCLE && (value & (value - 1)) == 0;
+    }
+
     // A page number is also the capability that lets a provider open it.
     enum SocialNetworkDashboardPage
     {

@@ -2,10 +2,17 @@
 // through the orderly exit and save; a display that cannot start stops the game at once;
 // a save that cannot reach the disk is reported as not saved and keeps the old files; the
 // saved task's state is read back at the next start and never replaced by an empty file;
-// a normal exit leaves no complaint about the surface or the audio device behind.
+// a normal exit leaves no complaint about the surface or the audio device behind; a save
+// that cannot be written is told on screen and makes the exit status fail; a second game on
+// the same folder stops at once; a window that goes away under the game ends it as a close.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/Support/SkarvelRun.h"
 
@@ -25,6 +32,37 @@ namespace
             return Run("--headless --script '" + m_dir + "/script.txt' " + options, environment);
         }
 
+        // A save that fails is told on screen once, the game goes on, and the launcher's
+        // status and last line say which file was not written.
+        void ExpectTheFailedSaveTold(int status, const std::string& why)
+        {
+            EXPECT_EQ(status, 1) << why << "\n" << m_err;
+            EXPECT_TRUE(OutHas("progress not saved (MainSaveData.dat could not be written; the previous files are kept)"))
+                << why << "\n" << m_out;
+            EXPECT_TRUE(OutHas("(exit), progress not saved (MainSaveData.dat could not be written)")) << why << "\n"
+                                                                                                    << m_out;
+            std::string err = m_err;
+            while (!err.empty() && err.back() == '\n')
+                err.pop_back();
+            EXPECT_EQ(err.substr(err.rfind('\n') + 1).rfind("skarvel: progress not saved: MainSaveData.dat could not "
+                                                            "be written in " + m_dir + "/run/data/savedir",
+                                                            0),
+                      0u)
+                << why << "\n" << m_err;
+            // The notice comes up after the results screen's save, once, and is still up at the end.
+            int shown = 0, before = -1;
+            for (const SkarvelRun::TraceLine& line : SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt")))
+            {
+                const int state = static_cast<int>(line.Number("savepopup"));
+                shown += before < 1 && state >= 1;
+                before = state;
+            }
+            EXPECT_EQ(shown, 1) << why;
+            EXPECT_GE(before, 1) << why;
+        }
+
+        std::string SaveAtResultsOptions() const { return "--frames 40 --trace '" + m_dir + "/trace.txt'"; }
+
         std::string TaskFile() const { return m_dir + "/run/data/savedir/taskmanagersavedata.dat"; }
         std::string MainFile() const { return m_dir + "/run/data/savedir/mainsavedata.dat"; }
         std::string CoinGroupFile() const { return m_dir + "/run/data/savedir/coingroupmanagersavedata.dat"; }
@@ -34,6 +72,9 @@ namespace
                                        "23 touch up 0 512 300\n";
     const int EXIT_END = 40 + SkarvelRun::TITLE_LAUNCH_DELAY;
     const std::string EXIT_FRAMES = "--frames " + std::to_string(EXIT_END);
+    // The results screen, which saves, entered from the title.
+    const char* const SAVE_AT_RESULTS = "25 results\n";
+
 }
 
 TEST_F(SkarvelExitEndToEnd, ExitSignalsEndARunThroughTheOrderlyExitAndSave)
@@ -82,7 +123,7 @@ TEST_F(SkarvelExitEndToEnd, ADisplayThatCannotStartStopsAtOnce)
     }
 }
 
-TEST_F(SkarvelExitEndToEnd, ASaveThatCannotReachTheDiskKeepsTheOldFilesAndSaysSo)
+TEST_F(SkarvelExitEndToEnd, ASaveThatCannotReachTheDiskKeepsTheOldFilesTellsThePlayerAndFails)
 {
     ASSERT_EQ(RunWithScript(EXIT_START_RUN, EXIT_FRAMES), 0) << m_err;
     ASSERT_TRUE(OutHas("progress saved")) << m_out;
@@ -90,18 +131,108 @@ TEST_F(SkarvelExitEndToEnd, ASaveThatCannotReachTheDiskKeepsTheOldFilesAndSaysSo
     std::string main = SkarvelRun::ReadAll(MainFile());
     ASSERT_EQ(task.size(), 24u);
 
-    // The disk fills up before anything, and half-way through the save's first file.
+    // The disk fills up before anything, and half-way through the save's first file. The
+    // results screen saves in the middle of the session, then the exit saves again.
     for (const char* bytes : {"0", "100"})
     {
-        int status = RunWithScript(EXIT_START_RUN, EXIT_FRAMES + " --disk-full-after " + bytes);
-        EXPECT_EQ(status, 0) << bytes << "\n" << m_err;
-        EXPECT_TRUE(OutHas("progress not saved (MainSaveData.dat could not be written; the previous file is kept)"))
-            << bytes << "\n" << m_out;
-        EXPECT_TRUE(OutHas("game: end after " + std::to_string(EXIT_END + 1) + " updates (exit), progress not saved"))
-            << bytes << "\n" << m_out;
+        const int status = RunWithScript(SAVE_AT_RESULTS, SaveAtResultsOptions() + " --disk-full-after " + bytes);
+        ExpectTheFailedSaveTold(status, bytes);
         EXPECT_EQ(SkarvelRun::ReadAll(TaskFile()), task) << bytes;
         EXPECT_EQ(SkarvelRun::ReadAll(MainFile()), main) << bytes;
     }
+}
+
+TEST_F(SkarvelExitEndToEnd, ASaveIntoAReadOnlyFolderTellsThePlayerAndFails)
+{
+    namespace fs = std::filesystem;
+    const std::vector<std::string> folders = {m_dir + "/run/data/savedir", m_dir + "/run/cachesave"};
+    for (const std::string& folder : folders)
+    {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    // The super-user writes into any folder: the game then runs in a user namespace of its
+    // own, where the folders' modes hold for it too.
+    std::string environment;
+    if (std::ofstream(folders[0] + "/probe"))
+    {
+        fs::remove(folders[0] + "/probe");
+        if (std::system("unshare -U true 2>/dev/null") != 0)
+            GTEST_SKIP() << "the folder stays writable for this user and no user namespace can be made";
+        environment = "unshare -U";
+    }
+    const int status = RunWithScript(SAVE_AT_RESULTS, SaveAtResultsOptions(), environment);
+    for (const std::string& folder : folders)
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    ExpectTheFailedSaveTold(status, "read-only");
+    EXPECT_FALSE(fs::exists(MainFile()));
+}
+
+TEST_F(SkarvelExitEndToEnd, ASecondGameOnTheSameFolderStopsAtOnceAndTheFirstSaves)
+{
+    WriteScript("");
+    const std::string trace = m_dir + "/first-trace.txt";
+    const pid_t first = Start("--headless --trace '" + trace + "'", "first-");
+    ASSERT_GT(first, 0);
+    // The first holds the folder from before its loading; at the title it waits for its end.
+    ASSERT_TRUE(WaitForTrace(first, trace, "task", 1)) << SkarvelRun::ReadAll(m_dir + "/first-err.txt");
+
+    EXPECT_EQ(Run("--headless --frames 5"), 1) << m_err;
+    EXPECT_TRUE(ErrHas("/run is in use by another Skarvel (process " + std::to_string(first) + ")")) << m_err;
+    // It stopped before the game read or wrote anything.
+    EXPECT_FALSE(OutHas("game:")) << m_out;
+
+    ASSERT_EQ(kill(first, SIGTERM), 0);
+    EXPECT_EQ(Finish(first, "first-"), 0) << m_err;
+    EXPECT_TRUE(OutHas("(exit), progress saved")) << m_out;
+    EXPECT_EQ(std::filesystem::file_size(MainFile()), 328u);
+}
+
+TEST_F(SkarvelExitEndToEnd, AWindowThatGoesAwayUnderTheGameEndsItAsAClose)
+{
+    if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    // A display of our own, on the first free number.
+    int display = 90;
+    while (display < 200 && (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display)) ||
+                             std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock")))
+        ++display;
+    const std::string name = ":" + std::to_string(display);
+    const pid_t server = fork();
+    if (server == 0)
+    {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execlp("Xvfb", "Xvfb", name.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x720x24",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(server, 0);
+    int serverStatus = 0;
+    while (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display)))
+    {
+        if (waitpid(server, &serverStatus, WNOHANG) == server)
+            GTEST_SKIP() << "Xvfb did not start";
+        usleep(20000);
+    }
+
+    // Destroyed by another client (no window manager to ask), and its client killed.
+    WriteScript("");
+    for (const char* how : {"windowclose", "windowkill"})
+    {
+        const std::string trace = m_dir + "/" + how + "-trace.txt";
+        const pid_t game = Start("--trace '" + trace + "'", how, "DISPLAY=" + name);
+        ASSERT_GT(game, 0);
+        ASSERT_TRUE(WaitForTrace(game, trace, "task", 1)) << SkarvelRun::ReadAll(m_dir + "/" + how + "err.txt");
+        EXPECT_EQ(std::system(("DISPLAY=" + name + " xdotool search --name '^Skarvel$' " + how).c_str()), 0) << how;
+        EXPECT_EQ(Finish(game, how), 0) << how << "\n" << m_err;
+        EXPECT_TRUE(ErrHas("the window is gone")) << how << "\n" << m_err;
+        EXPECT_TRUE(OutHas("(exit), progress saved")) << how << "\n" << m_out;
+    }
+    kill(server, SIGTERM);
+    waitpid(server, &serverStatus, 0);
 }
 
 TEST_F(SkarvelExitEndToEnd, TheSavedTaskStateIsReadBackAndNeverEmptied)

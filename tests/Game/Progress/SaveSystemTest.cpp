@@ -249,7 +249,9 @@ TEST_F(Saves, AnAcceptedMainRecordRestoresItsFields)
         u32 provider;
         u32 applied;
         s32 coinField;
-    } const cases[] = {{0, 1, 0}, {8, 8, 999}, {4, 4, -5}};
+    } const cases[] = {{0, 1, 0}, {8, 8, 999}, {4, 4, -5},
+                       // Words that name no provider (found by fuzzing: "ess" in the field) are taken as 0.
+                       {0x00737365, 1, 0}, {3, 1, 0}, {65536, 1, 0}, {0x80000000u, 1, 0}};
     for (const Case& c : cases)
     {
         std::memcpy(&main[320], &c.provider, 4);
@@ -554,21 +556,22 @@ TEST_F(Saves, ADiskThatFillsAtAnyByteLeavesEveryFileOldOrNewAndNoManagerHalfAppl
         Ombrel::IFile_Direct::SetWriteFaultForTesting(static_cast<s64>(offset));
         Saver().SaveGame();
         Ombrel::IFile_Direct::SetWriteFaultForTesting(-1);
+        // Each folder holds the whole old set or the whole new one, never a mix, and the
+        // cache is never ahead of the save folder.
+        auto withoutGuard = [](std::map<std::string, Bytes> files) {
+            files.erase("gamesafetyfallback.dat");
+            return files;
+        };
+        bool newer[2] = {false, false};
         for (const char* root : {"savedir", "savecache"})
         {
-            const auto& before = root[4] == 'd' ? oldSave : oldCache;
-            const auto& after = root[4] == 'd' ? newSave : newCache;
-            for (const auto& file : folder(root))
-            {
-                if (file.first == "gamesafetyfallback.dat")
-                    continue;
-                const auto old = before.find(file.first);
-                const auto now = after.find(file.first);
-                const bool whole = (old != before.end() && old->second == file.second) ||
-                                   (now != after.end() && now->second == file.second);
-                EXPECT_TRUE(whole) << root << "/" << file.first << " at byte " << offset;
-            }
+            const bool save = root[4] == 'd';
+            const auto now = withoutGuard(folder(root));
+            const bool isOld = now == withoutGuard(save ? oldSave : oldCache);
+            newer[save ? 0 : 1] = now == withoutGuard(save ? newSave : newCache);
+            EXPECT_TRUE(isOld || newer[save ? 0 : 1]) << root << " holds a mix of old and new files at byte " << offset;
         }
+        EXPECT_TRUE(newer[0] || !newer[1]) << "the cache is newer than the save folder at byte " << offset;
         // Each manager takes its file whole: the old state or the new one, as the file says.
         // The load is the same for the same files, so each set of files is loaded once.
         std::string state;
@@ -584,8 +587,38 @@ TEST_F(Saves, ADiskThatFillsAtAnyByteLeavesEveryFileOldOrNewAndNoManagerHalfAppl
         Saver().LoadGame();
         EXPECT_EQ(stats->GetValue(key), statsNew ? 222u : 111u) << offset;
         EXPECT_EQ(game_work.bestDistance, mainNew ? 222u : 111u) << offset;
+        EXPECT_EQ(statsNew, mainNew) << offset;
         if (HasFailure())
             break;
+    }
+}
+
+TEST_F(Saves, AFailedSaveIsToldOnceForEachRunOfFailuresAndNamesItsFile)
+{
+    Clear();
+    Saver().LoadGame();
+    Saver().TakeFailureNotice();
+    // true: the save reaches the disk; false: the disk is full from its first byte.
+    struct Step
+    {
+        bool disk;
+        bool notice;
+        const char* unsaved;
+    } const steps[] = {{true, false, ""},
+                       {false, true, "MainSaveData.dat"},
+                       {false, false, "MainSaveData.dat"},
+                       {true, false, ""},
+                       {false, true, "MainSaveData.dat"}};
+    int i = 0;
+    for (const Step& step : steps)
+    {
+        Ombrel::IFile_Direct::SetWriteFaultForTesting(step.disk ? -1 : 0);
+        Saver().SaveGame();
+        Ombrel::IFile_Direct::SetWriteFaultForTesting(-1);
+        EXPECT_EQ(Saver().TakeFailureNotice(), step.notice) << "step " << i;
+        EXPECT_FALSE(Saver().TakeFailureNotice()) << "step " << i;
+        EXPECT_EQ(Saver().GetUnsavedFile(), step.unsaved) << "step " << i;
+        ++i;
     }
 }
 

@@ -81,6 +81,40 @@ TEST_F(FileTest, AWriteFailingHalfWayKeepsThePreviousSave)
     EXPECT_FALSE(DiskFileExists("data/save.dattmp"));
 }
 
+TEST_F(FileTest, AWriteGroupReplacesItsFilesOnlyAllTogether)
+{
+    // Committed, the group replaces both; discarded, or one of them cut short, it replaces none.
+    struct Case
+    {
+        bool commit;
+        s64 faultAfter;
+        const char* first;
+        const char* second;
+    } const cases[] = {{true, -1, "new one", "new two"}, {false, -1, "old one", "old two"}, {true, 9, "old one", "old two"}};
+    for (const Case& c : cases)
+    {
+        WriteDiskFile("data/one.dat", "old one");
+        WriteDiskFile("data/two.dat", "old two");
+        IFile_Direct::BeginWriteGroup();
+        IFile_Direct::SetWriteFaultForTesting(c.faultAfter);
+        const bool written = WriteFile("one.dat", "new one") && WriteFile("two.dat", "new two");
+        IFile_Direct::SetWriteFaultForTesting(-1);
+        // Nothing is in place before the group ends.
+        EXPECT_EQ(ReadDiskFile("data/one.dat"), "old one") << c.commit;
+        if (c.commit && written)
+            EXPECT_TRUE(IFile_Direct::CommitWriteGroup()) << c.faultAfter;
+        else
+            IFile_Direct::DiscardWriteGroup();
+        EXPECT_EQ(ReadDiskFile("data/one.dat"), c.first) << c.commit << " " << c.faultAfter;
+        EXPECT_EQ(ReadDiskFile("data/two.dat"), c.second) << c.commit << " " << c.faultAfter;
+        EXPECT_FALSE(DiskFileExists("data/one.dattmp"));
+        EXPECT_FALSE(DiskFileExists("data/two.dattmp"));
+    }
+    // Outside a group a file is put in place at its close again.
+    ASSERT_TRUE(WriteFile("one.dat", "alone"));
+    EXPECT_EQ(ReadDiskFile("data/one.dat"), "alone");
+}
+
 TEST_F(FileTest, AnUnclosedWriteLeavesThePreviousFileInPlace)
 {
     // A process that dies before Close leaves only the temporary file behind.
