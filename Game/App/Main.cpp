@@ -38,6 +38,7 @@
 #include "Source/Network/NetworkManager.h"
 #include "Source/Network/SocialNetworking/NewsFeed.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/Sound/SoundManager.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 #include "Source/UserInterface/Component.h"
@@ -60,7 +61,8 @@ namespace
                      "usage: Skarvel [options]\n"
                      "  --headless             run without a window (EGL surfaceless pbuffer)\n"
                      "  --frames N             send the exit event after N frames\n"
-                     "  --fixed-step           advance the frame clock by 1/60 s a frame (not by the real time)\n"
+                     "  --fixed-step           advance the frame clock by 1/60 s a frame (not by the real time); sound\n"
+                     "                         is mixed on that clock, not played\n"
                      "  --start-date DATE      pin the date and time the game reads, YYYY-MM-DDTHH:MM:SS (with\n"
                      "                         --fixed-step the level's seed and so the level repeat run for run)\n"
                      "  --trace FILE           write one line of the game's state per frame into FILE: frame, task,\n"
@@ -453,7 +455,11 @@ int main(int argc, char** argv)
             }
         }
         else if (arg == "--fixed-step")
+        {
             SystemManager::SetClockSource(&FixedStepClock);
+            // Sound follows the same clock: a voice ends after the frames its length takes.
+            Ombrel::SoundManager::MixOnGameClock(true);
+        }
         else if (arg == "--start-date" && hasValue)
         {
             OmbrelDate date;
