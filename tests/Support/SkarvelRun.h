@@ -527,7 +527,9 @@ namespace SkarvelRun
 
         void SetUp() override
         {
-            std::string pattern = "/tmp/" + m_prefix + "-XXXXXX";
+            // Capitals in the name, as in a user's folder: every run checks that the game takes
+            // its --dir (and the data folder under it) as given.
+            std::string pattern = "/tmp/" + m_prefix + "-Run-XXXXXX";
             std::vector<char> name(pattern.begin(), pattern.end());
             name.push_back('\0');
             ASSERT_NE(mkdtemp(name.data()), nullptr);
