@@ -284,14 +284,12 @@ namespace
             return;
         }
         // "sync wait": the frame waits, running the online service's client, until no
-        // synchronisation, sign-in or registration is in flight; a peer that does not answer
-        // in 20 s is reported.
+        // synchronisation, sign-in or registration is in flight. Each ends by the service's
+        // transfer time limit, so a peer that does not answer is reported after it.
         if (path == "sync wait")
         {
             Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
-            const std::time_t giveUp = std::time(nullptr) + 20;
-            while (client && (Ombrel::SyncWrapper::GetSyncsInFlight() > 0 || client->IsUserSigningIn()) &&
-                   std::time(nullptr) < giveUp)
+            while (client && (Ombrel::SyncWrapper::GetSyncsInFlight() > 0 || client->IsUserSigningIn()))
             {
                 client->Update();
                 usleep(2000);
@@ -301,7 +299,8 @@ namespace
             return;
         }
         // "download wait": the same for the online service's downloads that can still start
-        // (a failed one waits two minutes for its retry and is not waited for).
+        // (a failed one waits two minutes for its retry and is not waited for); each transfer
+        // ends by the client's own limits.
         if (path == "download wait")
         {
             Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
@@ -316,8 +315,7 @@ namespace
                         return true;
                 return false;
             };
-            const std::time_t giveUp = std::time(nullptr) + 20;
-            while (client && waiting() && std::time(nullptr) < giveUp)
+            while (client && waiting())
             {
                 client->Update();
                 usleep(2000);
