@@ -434,6 +434,18 @@ static std::string TraceEffectsStarted()
     return text.empty() ? "-" : text;
 }
 
+// The effects that hold the sound player's voices after this frame, in voice order, e.g.
+// "171,177"; "-" for none.
+static std::string TraceEffectsHeld()
+{
+    const GameSound* sound = game_work.pSound;
+    std::string text;
+    for (int v = 0; sound && v < GameSound::NUM_VOICES; ++v)
+        if (sound->GetVoice(v).free != 1)
+            text += (text.empty() ? "" : ",") + std::to_string(sound->GetVoice(v).effect);
+    return text.empty() ? "-" : text;
+}
+
 bool LauncherTrace::Open(const std::string& path)
 {
     Close();
@@ -563,6 +575,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("statsmenu", TraceStatsMenu());
     line.Add("statstab", "%d", static_cast<int>(game_work.statsMenuPage));
     line.Add("effects", TraceEffectsStarted());
+    line.Add("held", TraceEffectsHeld());
     line.Add("best", "%u", static_cast<unsigned>(game_work.bestDistance));
     line.Add("logo", TraceLogo());
     line.Add("cxpage", "%d", TraceDashboardPage());

@@ -41,6 +41,7 @@
 #include "Source/Network/NetworkManager.h"
 #include "Source/Network/SocialNetworking/NewsFeed.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/Sound/SoundManager.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 #include "Source/UserInterface/Component.h"
@@ -63,7 +64,8 @@ namespace
                      "usage: Skarvel [options]\n"
                      "  --headless             run without a window (EGL surfaceless pbuffer)\n"
                      "  --frames N             send the exit event after N frames\n"
-                     "  --fixed-step           advance the frame clock by 1/60 s a frame (not by the real time)\n"
+                     "  --fixed-step           advance the frame clock by 1/60 s a frame (not by the real time); sound\n"
+                     "                         is mixed on that clock, not played\n"
                      "  --start-date DATE      pin the date and time the game reads, YYYY-MM-DDTHH:MM:SS (with\n"
                      "                         --fixed-step the level's seed and so the level repeat run for run)\n"
                      "  --trace FILE           write one line of the game's state per frame into FILE: frame, task,\n"
@@ -331,14 +333,12 @@ namespace
             return;
         }
         // "sync wait": the frame waits, running the online service's client, until no
-        // synchronisation, sign-in or registration is in flight; a peer that does not answer
-        // in 20 s is reported.
+        // synchronisation, sign-in or registration is in flight. Each ends by the service's
+        // transfer time limit, so a peer that does not answer is reported after it.
         if (path == "sync wait")
         {
             Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
-            const std::time_t giveUp = std::time(nullptr) + 20;
-            while (client && (Ombrel::SyncWrapper::GetSyncsInFlight() > 0 || client->IsUserSigningIn()) &&
-                   std::time(nullptr) < giveUp)
+            while (client && (Ombrel::SyncWrapper::GetSyncsInFlight() > 0 || client->IsUserSigningIn()))
             {
                 client->Update();
                 usleep(2000);
@@ -348,7 +348,8 @@ namespace
             return;
         }
         // "download wait": the same for the online service's downloads that can still start
-        // (a failed one waits two minutes for its retry and is not waited for).
+        // (a failed one waits two minutes for its retry and is not waited for); each transfer
+        // ends by the client's own limits.
         if (path == "download wait")
         {
             Ombrel::SNP_CorvixNet* client = Ombrel::SNP_CorvixNet::GetInstance();
@@ -363,8 +364,7 @@ namespace
                         return true;
                 return false;
             };
-            const std::time_t giveUp = std::time(nullptr) + 20;
-            while (client && waiting() && std::time(nullptr) < giveUp)
+            while (client && waiting())
             {
                 client->Update();
                 usleep(2000);
@@ -502,7 +502,11 @@ int main(int argc, char** argv)
             }
         }
         else if (arg == "--fixed-step")
+        {
             SystemManager::SetClockSource(&FixedStepClock);
+            // Sound follows the same clock: a voice ends after the frames its length takes.
+            Ombrel::SoundManager::MixOnGameClock(true);
+        }
         else if (arg == "--start-date" && hasValue)
         {
             OmbrelDate date;

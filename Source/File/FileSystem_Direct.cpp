@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <new>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -66,11 +68,16 @@ bool FileSystem_Direct::TranslateFileName(const char* src, char* dest, u32 destS
 
     if (m_rootDir)
     {
-        if (!CombineFilePaths(m_rootDir, name.c_str(), dest, (int)destSize, false))
+        // The join drops leading separators: an absolute root gets its own back.
+        const u32 lead = m_rootDir[0] == '/' ? 1 : 0;
+        if (destSize <= lead ||
+            !CombineFilePaths(m_rootDir, name.c_str(), dest + lead, (int)(destSize - lead), false))
         {
             dest[0] = 0;
             return false;
         }
+        if (lead)
+            dest[0] = '/';
         return true;
     }
     if (name.Length() + 1 > destSize)
@@ -82,9 +89,23 @@ bool FileSystem_Direct::TranslateFileName(const char* src, char* dest, u32 destS
 bool FileSystem_Direct::PlatformPath(const char* filename, char* dest)
 {
     char translated[PATH_BUFFER_SIZE];
-    if (!TranslateFileName(filename, translated, PATH_BUFFER_SIZE))
+    if (!m_rootDir || m_rootDir[0] != '/')
+    {
+        if (!TranslateFileName(filename, translated, PATH_BUFFER_SIZE))
+            return false;
+        return CreateBBCompatiblePath(translated, dest, PLATFORM_PATH_BUFFER_SIZE);
+    }
+    // An absolute root is a folder of the host, whose name may have capitals: only the
+    // name under it is lowered.
+    if (!filename)
         return false;
-    return CreateBBCompatiblePath(translated, dest, PLATFORM_PATH_BUFFER_SIZE);
+    std::string lowered(filename);
+    for (char& c : lowered)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    if (!TranslateFileName(lowered.c_str(), translated, PATH_BUFFER_SIZE))
+        return false;
+    memcpy(dest, translated, strlen(translated) + 1);
+    return true;
 }
 
 bool FileSystem_Direct::FileExists(const char* filename)
@@ -192,8 +213,15 @@ IFile* FileSystem_Direct::OpenFile(const char* filename, u32 access)
         else
         {
             file = fopen(path, "w+b");
-            if (!file && FileSystemDirectCreateDirectory(PathGetParent(AsciiString(path))))
-                file = fopen(path, "w+b");
+            if (!file)
+            {
+                // The parent helper drops an absolute root's leading separator.
+                AsciiString parent = PathGetParent(AsciiString(path));
+                if (path[0] == '/')
+                    parent = AsciiString("/") + parent;
+                if (FileSystemDirectCreateDirectory(parent))
+                    file = fopen(path, "w+b");
+            }
         }
     }
     if (!file)

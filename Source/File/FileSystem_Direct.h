@@ -30,7 +30,8 @@ public:
     // when the name is absolute, climbs above the root with "..", or does not fit:
     // names come from data files and must stay inside the root.
     virtual bool TranslateFileName(const char* src, char* dest, u32 destSize);
-    // A null or empty root means names are used relative to the working folder.
+    // A null or empty root means names are used relative to the working folder. A relative
+    // root is lowered with the names on disk; an absolute one (a host folder) is kept as given.
     virtual void Initialise(const char* rootDir, bool read_only);
 
     const char* RootDir() const { return m_rootDir; }
@@ -40,7 +41,8 @@ private:
     FileSystem_Direct(const FileSystem_Direct&);
     FileSystem_Direct& operator=(const FileSystem_Direct&);
 
-    // The translated, lower-cased path of a name (PLATFORM_PATH_BUFFER_SIZE bytes).
+    // The translated path of a name, lower-cased but for an absolute root
+    // (PLATFORM_PATH_BUFFER_SIZE bytes).
     bool PlatformPath(const char* filename, char* dest);
 
     char* m_rootDir;

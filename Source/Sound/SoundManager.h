@@ -69,6 +69,13 @@ class SoundManager
 public:
     static SoundManager* GetInstance();
 
+    // Before Initialise: with `on`, sound is mixed on the game's clock instead of played in
+    // real time: a loopback device is mixed for each Update's dt, so a voice's state and end
+    // follow the frames the game ran (a pinned frame clock then gives the same run every
+    // time). Off, the default: the real device plays, and voices end by its own progress.
+    static void MixOnGameClock(bool on);
+    static bool MixesOnGameClock();
+
     // The path and the size are accepted and not used; cacheFileSystem is the name hash
     // of the file system decoded sounds are cached in (0: no cache). Always true.
     bool Initialise(const char* projectPath, int size, u32 cacheFileSystem);

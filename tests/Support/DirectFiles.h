@@ -24,8 +24,8 @@ namespace TestFiles
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         Ombrel::FileSystem_Direct* cache = new Ombrel::FileSystem_Direct();
-        // Roots are taken relative to the working folder.
-        const std::string root = std::filesystem::relative(folder).string() + "/";
+        // An absolute root is kept as given, capitals and all.
+        const std::string root = std::filesystem::absolute(folder).string() + "/";
         cache->Initialise(root.c_str(), false);
         FileManager::GetInstance().AddSystem(cache, StringHash("cache"), 0);
     }

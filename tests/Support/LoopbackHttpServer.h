@@ -83,15 +83,13 @@ private:
     std::string m_dir, m_caFile;
 };
 
-// Runs Update until done() holds; false when it does not within a generous guard, which
-// only keeps a broken client from hanging the test program.
+// Runs Update until done() holds. No wall-clock guard: every transfer ends by the client's
+// own limits (its connect and low-speed limits, or the request's time limit), however busy
+// the machine, and ctest's timeout stops a client that never answers.
 inline bool PumpHttpUntil(Ombrel::HttpClient& client, const std::function<bool()>& done)
 {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done())
     {
-        if (std::chrono::steady_clock::now() > giveUp)
-            return false;
         client.Update();
         sched_yield();
     }

@@ -39,6 +39,11 @@ namespace SkarvelRun
     // level brings count from P + 2 and add this delay.
     inline constexpr int TITLE_LEVEL_DELAY = 111;
 
+    // The installation setting that gives a run's transfers to the local peer a time limit of
+    // the test's own, long enough for a sanitised run on a busy machine (the launcher's "sync
+    // wait" and "download wait" then wait for the transfers alone).
+    inline const char* const PEER_TIME_LIMIT = "CorvixNetTimeLimitSeconds=600\n";
+
     // The script with the lines of pass `from` and after moved later by `by` passes: the
     // title's tap stays where it is, the touches of the run follow it.
     inline std::string AfterLaunch(const std::string& script, int from, int by = TITLE_LAUNCH_DELAY)
@@ -527,7 +532,9 @@ namespace SkarvelRun
 
         void SetUp() override
         {
-            std::string pattern = "/tmp/" + m_prefix + "-XXXXXX";
+            // Capitals in the name, as in a user's folder: every run checks that the game takes
+            // its --dir (and the data folder under it) as given.
+            std::string pattern = "/tmp/" + m_prefix + "-Run-XXXXXX";
             std::vector<char> name(pattern.begin(), pattern.end());
             name.push_back('\0');
             ASSERT_NE(mkdtemp(name.data()), nullptr);

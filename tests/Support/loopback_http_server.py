@@ -188,10 +188,11 @@ def main():
         context.load_cert_chain(cert, key)
         servers.append(start(context))
     other_host = start(None, "127.0.0.2")
+    # Bound and never listening, and kept so while the server runs: connections to it are
+    # refused, and no other program on the machine can take the port meanwhile.
     probe = socket.socket()
     probe.bind(("127.0.0.1", 0))
     closed = probe.getsockname()[1]
-    probe.close()
     print("PORTS %d %d %d %d %d" % tuple([s.server_address[1] for s in servers] +
                                           [closed, other_host.server_address[1]]), flush=True)
     servers.append(other_host)
@@ -202,6 +203,7 @@ def main():
     for s in servers:
         s.stopping.set()
         s.shutdown()
+    probe.close()
 
 
 if __name__ == "__main__":

@@ -1,8 +1,11 @@
 #include "Source/Sound/Blackberry/SoundManagerBlackberry.h"
 
+#include <AL/alext.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Source/Debug/DebugOutput.h"
 #include "Source/Sound/OggTremorDecoderStream.h"
@@ -22,6 +25,10 @@ namespace
 {
 
 BlackberryVoice voices[MAX_VOICES];
+
+bool s_mixOnGameClock = false;
+// Looked up at run time: a combined source may include alext.h without its prototypes.
+LPALCRENDERSAMPLESSOFT s_renderSamples = nullptr;
 
 void ResetVoice(BlackberryVoice& voice)
 {
@@ -64,7 +71,17 @@ ALint SourceState(int source)
 
 } // namespace
 
-SoundManagerBlackberry::SoundManagerBlackberry() : soundCreaterPtr(nullptr), m_initialised(false) {}
+SoundManagerBlackberry::SoundManagerBlackberry() : soundCreaterPtr(nullptr), m_initialised(false), m_mixCarry(0.0) {}
+
+void SoundManager::MixOnGameClock(bool on)
+{
+    s_mixOnGameClock = on;
+}
+
+bool SoundManager::MixesOnGameClock()
+{
+    return s_mixOnGameClock;
+}
 
 SoundManagerBlackberry* SoundManagerBlackberry::GetInstanceBlackberry()
 {
@@ -118,8 +135,10 @@ void SoundManagerBlackberry::InitialisePlatform()
 {
     if (pContext != nullptr)
         return;
-    pDevice = alcOpenDevice(nullptr);
-    if (pDevice != nullptr)
+    m_mixCarry = 0.0;
+    if (s_mixOnGameClock)
+        OpenLoopbackDevice();
+    else if ((pDevice = alcOpenDevice(nullptr)) != nullptr)
     {
         pContext = alcCreateContext(pDevice, nullptr);
         if (pContext != nullptr && alcMakeContextCurrent(pContext) == ALC_FALSE)
@@ -142,6 +161,63 @@ void SoundManagerBlackberry::InitialisePlatform()
     }
 }
 
+bool SoundManagerBlackberry::OpenLoopbackDevice()
+{
+    const auto open =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    const auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    s_renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (open == nullptr || supported == nullptr || s_renderSamples == nullptr)
+        return false;
+    pDevice = open(nullptr);
+    if (pDevice == nullptr)
+        return false;
+    if (supported(pDevice, GAME_CLOCK_MIX_FREQUENCY, ALC_STEREO_SOFT, ALC_SHORT_SOFT))
+    {
+        // No HRTF or limiter: nothing of the mix depends on the machine.
+        const ALCint format[] = {ALC_FREQUENCY,           GAME_CLOCK_MIX_FREQUENCY,
+                                 ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,     ALC_SHORT_SOFT,
+                                 ALC_HRTF_SOFT,            ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                                 0};
+        pContext = alcCreateContext(pDevice, format);
+        if (pContext != nullptr && alcMakeContextCurrent(pContext) == ALC_FALSE)
+        {
+            alcDestroyContext(pContext);
+            pContext = nullptr;
+        }
+    }
+    if (pContext == nullptr)
+    {
+        alcCloseDevice(pDevice);
+        pDevice = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SoundManagerBlackberry::MixGameTime(f32 dt)
+{
+    if (!s_mixOnGameClock || s_renderSamples == nullptr || !HasAudio() || s_isInterrupted)
+        return;
+    // A negative, non-finite or stalled step mixes nothing, and at most a second is mixed.
+    if (!(dt > 0.0f))
+        return;
+    m_mixCarry += double(dt < 1.0f ? dt : 1.0f) * GAME_CLOCK_MIX_FREQUENCY;
+    u32 frames = u32(m_mixCarry);
+    m_mixCarry -= frames;
+    // Nothing listens to the mix: it is made for the voices' progress only.
+    static std::vector<s16> s_scratch(2 * 1024);
+    while (frames > 0)
+    {
+        const u32 count = frames < 1024 ? frames : 1024;
+        s_renderSamples(pDevice, s_scratch.data(), ALCsizei(count));
+        frames -= count;
+    }
+}
+
 void SoundManager::Destroy()
 {
     SoundManagerBlackberry* self = static_cast<SoundManagerBlackberry*>(this);
@@ -155,6 +231,7 @@ void SoundManager::Destroy()
 void SoundManager::Update(f32 dt)
 {
     SoundManagerBlackberry* self = static_cast<SoundManagerBlackberry*>(this);
+    self->MixGameTime(dt);
     self->UpdateVoices();
     self->UpdateMusic();
 }

@@ -72,6 +72,8 @@ static const int MAX_SOUNDS = 512;
 static const int MAX_MUSIC_TRACKS = 32;
 // Music is decoded into buffers of at most this many bytes.
 static const u32 MUSIC_BUFFER_BYTES = 1048576;
+// The loopback device's mix: 16-bit stereo at this rate (1/60 s is a whole 735 frames).
+static const int GAME_CLOCK_MIX_FREQUENCY = 44100;
 
 extern f32 SFXVolume;
 extern f32 MusicVolume;
@@ -127,6 +129,10 @@ private:
     SoundManagerBlackberry();
 
     void InitialisePlatform();
+    // The loopback device and its context for mixing on the game's clock; false without them.
+    bool OpenLoopbackDevice();
+    // Mixes dt seconds of the loopback device (carrying the fraction of a sample frame).
+    void MixGameTime(f32 dt);
     void UpdateVoices();
     void UpdateMusic();
     // Music archives and the description, during Initialise.
@@ -135,6 +141,7 @@ private:
     void ReleaseMusicFiles();
 
     bool m_initialised;
+    double m_mixCarry;
 };
 
 // Decodes an Ogg Vorbis track into a track's buffers and source (buffers of at most 1 MiB

@@ -121,7 +121,8 @@ namespace
             ASSERT_TRUE(EquipGadget("PERK_ROBOT_DOG01"));
             std::ofstream(m_dir + "/run/data/servicekeys.txt", std::ios::app)
                 << "CorvixNetNetKey=" << PLAYTHROUGH_NET_KEY << "\nCorvixNetNetIV=" << PLAYTHROUGH_NET_IV
-                << "\nCorvixNetHost.live=" << m_peer.HttpsHost() << "\nCorvixNetCaFile=" << m_peer.CaFile() << "\n";
+                << "\nCorvixNetHost.live=" << m_peer.HttpsHost() << "\nCorvixNetCaFile=" << m_peer.CaFile()
+                << "\n" << SkarvelRun::PEER_TIME_LIMIT;
             UsePackWithItems({{"5763", 2}});
             SkarvelRun::CopyPackWithReplacements(
                 m_dir + "/run",

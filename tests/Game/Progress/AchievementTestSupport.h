@@ -124,7 +124,9 @@ namespace AchievementTest
             EnsureSupportActors();
             ActorManager::Instance()->Clear();
             Ombrel::FileSystem_Direct* assets = new Ombrel::FileSystem_Direct();
-            const std::string root = std::filesystem::relative(TestFiles::AssetPack()).string() + "/";
+            // By its absolute path, which the file layer keeps as given (a checkout's path may
+            // have capitals).
+            const std::string root = TestFiles::AssetPack() + "/";
             assets->Initialise(root.c_str(), true);
             FileManager::GetInstance().AddSystem(assets, StringHash("assets"), 5);
             StringTableUtilLoadStringsTable(&game_work.stringTable, "translations");

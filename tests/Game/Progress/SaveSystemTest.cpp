@@ -69,7 +69,7 @@ namespace SaveSystemTest
             {
                 std::filesystem::create_directories(m_saves + "/" + root);
                 Ombrel::FileSystem_Direct* files = new Ombrel::FileSystem_Direct();
-                files->Initialise((std::filesystem::relative(m_saves + "/" + root).string() + "/").c_str(), false);
+                files->Initialise((std::filesystem::absolute(m_saves + "/" + root).string() + "/").c_str(), false);
                 FileManager::GetInstance().AddSystem(files, StringHash(root), root[4] == 'd' ? 2 : 0);
             }
             m_savedWork = {game_work.bestDistance,   game_work.totalDistance, game_work.completedLoads,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tests/Source/File/TempFolderFixture.h"
@@ -138,6 +139,38 @@ TEST_F(FileTest, NamesAreLowerCasedOnDisk)
     ASSERT_TRUE(WriteFile("Saves/Profile.DAT", "x"));
     EXPECT_EQ(ReadDiskFile("data/saves/profile.dat"), "x");
     EXPECT_EQ(LoadFile("SAVES/profile.dat"), "x");
+}
+
+// A root given from outside (a checkout or a user's folder) may have capitals: an absolute
+// root is taken as given, while a relative root is lowered like every name under it.
+TEST_F(FileTest, AnAbsoluteRootKeepsItsCapitalsAndARelativeOneIsLowered)
+{
+    const struct
+    {
+        std::string root, onDisk;
+    } cases[] = {
+        {m_folder + "/Host Folder/Pack/", "Host Folder/Pack/"},
+        {m_folder + "/Host Folder/Pack", "Host Folder/Pack/"},
+        {"Relative/Pack/", "relative/pack/"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.root);
+        FileManager::GetInstance().ClearSystems();
+        std::filesystem::remove_all(m_folder + "/Host Folder");
+        std::filesystem::remove_all(m_folder + "/relative");
+        std::filesystem::create_directories(m_folder + "/" + c.onDisk);
+        AddDirect("save", c.root.c_str(), false, 1);
+
+        ASSERT_TRUE(WriteFile("Saves/Profile.DAT", "x"));
+        EXPECT_EQ(ReadDiskFile(c.onDisk + "saves/profile.dat"), "x");
+        EXPECT_EQ(LoadFile("SAVES/profile.dat"), "x");
+        WriteDiskFile(c.onDisk + "strings.txt", "s");
+        EXPECT_TRUE(File::Exists("Strings.TXT", 0));
+        EXPECT_EQ(LoadFile("Strings.TXT"), "s");
+        // Names still stay inside the root.
+        EXPECT_FALSE(File::Exists("../Pack/strings.txt", 0));
+    }
 }
 
 TEST_F(FileTest, LoadReadsTheWholeFileOnceAndSetsReadMode)

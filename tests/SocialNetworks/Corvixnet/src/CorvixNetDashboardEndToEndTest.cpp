@@ -38,7 +38,7 @@ namespace
             std::ofstream(data + "/servicekeys.txt")
                 << "CorvixNetLocalKey=" << KEY << "\nCorvixNetLocalIV=" << IV << "\nCorvixNetNetKey=" << NET_KEY
                 << "\nCorvixNetNetIV=" << NET_IV << "\nCorvixNetHost.live=" << m_peer.HttpsHost()
-                << "\nCorvixNetCaFile=" << m_peer.CaFile() << "\n";
+                << "\nCorvixNetCaFile=" << m_peer.CaFile() << "\n" << SkarvelRun::PEER_TIME_LIMIT;
         }
         static std::string Tap(int pass, int x, int y)
         {

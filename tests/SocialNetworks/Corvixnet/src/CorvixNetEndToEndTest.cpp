@@ -131,7 +131,8 @@ namespace
             ASSERT_TRUE(m_peer.Running());
             std::ofstream(Data() + "/servicekeys.txt", std::ios::app)
                 << "CorvixNetNetKey=" << E2E_NET_KEY << "\nCorvixNetNetIV=" << E2E_NET_IV
-                << "\nCorvixNetHost.live=" << m_peer.HttpsHost() << "\nCorvixNetCaFile=" << m_peer.CaFile() << "\n";
+                << "\nCorvixNetHost.live=" << m_peer.HttpsHost() << "\nCorvixNetCaFile=" << m_peer.CaFile()
+                << "\n" << SkarvelRun::PEER_TIME_LIMIT;
         }
         static Json::Value Parse(const std::string& text)
         {

@@ -48,7 +48,9 @@ namespace
                                  {Ombrel::CORVIXNET_NET_IV, ACCOUNT_NET_IV},
                                  {std::string(Ombrel::CORVIXNET_HOST_PREFIX) + "live", m_peer.HttpsHost()},
                                  {Ombrel::CORVIXNET_CA_FILE, m_peer.CaFile()},
-                                 {Ombrel::CORVIXNET_TIME_LIMIT, "5"}};
+                                 // Long enough for any machine: every transfer ends by it, so
+                                 // the pumps below wait for their answers alone.
+                                 {Ombrel::CORVIXNET_TIME_LIMIT, "600"}};
             Ombrel::SetCorvixNetKeySource(&CorvixNetTest::Setting, nullptr);
             m_peer.Switches("{}");
             Start();
@@ -62,12 +64,12 @@ namespace
             Start();
         }
         // Runs the client until the callbacks were called `calls` times in all since the
-        // last Reset, or for `seconds` when they never are.
-        bool Pump(int calls, double seconds = 20)
+        // last Reset; with `seconds` above 0, for that long at most (to show that nothing comes).
+        bool Pump(int calls, double seconds = 0)
         {
             testing::internal::CaptureStderr();
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-            while (AccountAnswer::s_calls < calls && std::chrono::steady_clock::now() < giveUp)
+            while (AccountAnswer::s_calls < calls && (seconds <= 0 || std::chrono::steady_clock::now() < giveUp))
                 m_client->Update();
             m_log += testing::internal::GetCapturedStderr();
             return AccountAnswer::s_calls >= calls;
@@ -75,8 +77,7 @@ namespace
         // Runs the client until no synchronisation is in flight.
         void Settle()
         {
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (Ombrel::SyncWrapper::GetSyncsInFlight() > 0 && std::chrono::steady_clock::now() < giveUp)
+            while (Ombrel::SyncWrapper::GetSyncsInFlight() > 0)
                 m_client->Update();
         }
         void Reset() { AccountAnswer::s_calls = 0, AccountAnswer::s_type = -9, AccountAnswer::s_code = -9; }
@@ -236,8 +237,9 @@ TEST_F(CorvixNetAccounts, ASignInActsOnlyWhenTheServiceAcceptsAndOnlyForTheLates
     m_client->LoginUser("ann", "wrong", AccountRecorder());
     m_client->LoginUser("ann", "secret", AccountRecorder());
     ASSERT_TRUE(Pump(1)) << m_log;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (m_log.find("replaced sign-in was ignored") == std::string::npos && std::chrono::steady_clock::now() < giveUp)
+    // The other answer is logged once it comes, while it is still in flight.
+    while (m_log.find("replaced sign-in was ignored") == std::string::npos &&
+           Ombrel::SyncWrapper::GetSyncsInFlight() > 0)
         Pump(2, 0.1);
     EXPECT_EQ(AccountAnswer::s_calls, 1) << m_log;
     EXPECT_EQ(AccountAnswer::s_type, 0) << m_log;

@@ -26,6 +26,8 @@ namespace
 {
     const char* const SYNC_NET_KEY = "NETKEY0123456789";
     const char* const SYNC_NET_IV = "NETIV_0123456789";
+    // The transfer limit (seconds) of the tests against the peer: long enough for any machine.
+    const char* const SYNC_PEER_LIMIT = "600";
 
     struct SyncAnswer
     {
@@ -479,7 +481,9 @@ namespace
             CorvixNetTest::Settings()[std::string(Ombrel::CORVIXNET_HOST_PREFIX) + "live"] = m_peer.HttpsHost();
             CorvixNetTest::Settings()[std::string(Ombrel::CORVIXNET_HOST_PREFIX) + "beta"] = m_peer.HttpHost();
             CorvixNetTest::Settings()[Ombrel::CORVIXNET_CA_FILE] = m_peer.CaFile();
-            CorvixNetTest::Settings()[Ombrel::CORVIXNET_TIME_LIMIT] = "2";
+            // Every transfer ends by this limit, so the pumps below wait for their answer alone;
+            // the peer that never answers lowers it.
+            CorvixNetTest::Settings()[Ombrel::CORVIXNET_TIME_LIMIT] = SYNC_PEER_LIMIT;
             m_peer.Switches("{}");
         }
         // Sends one request and runs the client until its answer was handled.
@@ -488,8 +492,7 @@ namespace
             SyncAnswer::Reset();
             testing::internal::CaptureStderr();
             m_client->Synchronize(Recorder());
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (SyncAnswer::s_calls == 0 && std::chrono::steady_clock::now() < giveUp)
+            while (SyncAnswer::s_calls == 0)
                 m_client->Update();
             m_log = testing::internal::GetCapturedStderr();
             return SyncAnswer::s_calls == 1;
@@ -523,17 +526,19 @@ TEST_F(CorvixNetPeerSync, ADifferenceIsStashedWhileInFlightAndSettledByTheAnswer
         const char* switches;
         Ombrel::SocialNetworkErrorType type;
         int code;
+        const char* limit;
     } cases[] = {
-        {"{\"status\":500}", Ombrel::SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 500},
-        {"{\"garbage\":true}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0},
-        {"{\"error\":111}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 111},
-        {"{\"noTimeStamp\":true}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0},
+        {"{\"status\":500}", Ombrel::SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 500, SYNC_PEER_LIMIT},
+        {"{\"garbage\":true}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0, SYNC_PEER_LIMIT},
+        {"{\"error\":111}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 111, SYNC_PEER_LIMIT},
+        {"{\"noTimeStamp\":true}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0, SYNC_PEER_LIMIT},
         // A peer that never answers is ended by the time limit.
-        {"{\"silent\":true}", Ombrel::SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 0},
+        {"{\"silent\":true}", Ombrel::SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 0, "2"},
     };
     for (const Case& c : cases)
     {
         m_peer.Switches(c.switches);
+        CorvixNetTest::Settings()[Ombrel::CORVIXNET_TIME_LIMIT] = c.limit;
         m_client->UpdateCurrency("coins", 3);
         m_client->Synchronize(Recorder());
         // In flight: out of the document, into the record, still counted.
@@ -542,8 +547,7 @@ TEST_F(CorvixNetPeerSync, ADifferenceIsStashedWhileInFlightAndSettledByTheAnswer
         m_client->UpdateCurrency("coins", 1);
         EXPECT_EQ(Coins(), 9) << c.switches;
         SyncAnswer::Reset();
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (SyncAnswer::s_calls == 0 && std::chrono::steady_clock::now() < giveUp)
+        while (SyncAnswer::s_calls == 0)
             m_client->Update();
         EXPECT_EQ(SyncAnswer::s_type, c.type) << c.switches;
         EXPECT_EQ(SyncAnswer::s_code, c.code) << c.switches;
@@ -566,8 +570,7 @@ TEST_F(CorvixNetPeerSync, RequestsInFlightAddUpAndAFailedAchievementAddsItsProgr
     m_client->Synchronize(Recorder());
     EXPECT_EQ(Ombrel::SyncWrapper::GetSumBankDiffs("coins", m_user), 6);
     EXPECT_EQ(Coins(), 6);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Ombrel::SyncWrapper::GetSyncsInFlight() > 0 && std::chrono::steady_clock::now() < giveUp)
+    while (Ombrel::SyncWrapper::GetSyncsInFlight() > 0)
         m_client->Update();
     EXPECT_EQ((*m_user->GetBankSync())["currencies"]["coins"]["differenceSinceLastSync"].asInt(), 6);
     EXPECT_EQ((*progress)["items"]["ACH"]["differenceSinceLastSync"].asInt(), 2);
