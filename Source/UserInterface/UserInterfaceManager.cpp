@@ -31,10 +31,14 @@ UserInterfaceManager::UserInterfaceManager()
       m_lastTouchPosition(0, 0), m_inputXScale(1), m_inputYScale(1), m_sfxMuted(false), m_walkDepth(0),
       m_factoryDepth(0)
 {
+    // Made first, the font interface outlives the manager, whose end still closes fonts.
+    FontInterface::GetInstance();
 }
 
 UserInterfaceManager::~UserInterfaceManager()
 {
+    // A program that ends without Destroy still gives the texts' fonts back.
+    ComponentText::DeleteFontCaches();
     for (auto& entry : m_definitions)
         delete entry.second;
     for (auto& entry : m_stringTables)

@@ -21,6 +21,7 @@ Paths:
   /body?size=N[&chunked=1]  N bytes (byte i is i % 251), by length or chunked
   /cut?size=N            announces N bytes, sends half, closes
   /stall                 announces 10 bytes and sends none until the client leaves
+  /endless               a chunked body without end, as fast as the client takes it
 """
 
 import hashlib
@@ -150,6 +151,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     continue
                 except OSError:
                     break
+            self.close_connection = True
+            return
+        if parts[0] == "endless":
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            piece = pattern(64 * 1024)
+            chunk = b"%x\r\n" % len(piece) + piece + b"\r\n"
+            try:
+                while not self.server.stopping.is_set():
+                    self.wfile.write(chunk)
+            except OSError:
+                pass
             self.close_connection = True
             return
         return self.answer(404)

@@ -1,5 +1,7 @@
 #include "Source/Network/HttpClient/HttpClientLibCurl.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -49,14 +51,25 @@ void HttpClientLibCurl::DestroyHttpLibCurl()
 
 // The write function: body bytes of the answer. Refusing bytes (a count below the one
 // given) ends the transfer with a failure, which is how the size cap holds for bodies
-// that announce no length.
+// that announce no length. Once the transfer has taken its bound for this Update it
+// pauses; libcurl keeps the bytes and hands them over again when Update resumes it.
 static size_t ReadDataFromLibCurlStream(void* buffer, size_t itemSize, size_t numItems, void* userData)
 {
     HttpRequestLibCurl* request = static_cast<HttpRequestLibCurl*>(userData);
     const size_t bytes = itemSize * numItems;
     HttpResponse* response = request->GetResponse();
     if (static_cast<u64>(response->GetResponseBufferSize()) + bytes > request->GetMaxResponseSize())
+    {
+        request->m_refusal = "the answer is larger than its cap";
         return 0;
+    }
+    if (request->m_bodyBytesThisUpdate > 0 &&
+        request->m_bodyBytesThisUpdate + bytes > HttpClientLibCurl::BODY_BYTES_PER_UPDATE)
+    {
+        request->m_paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    request->m_bodyBytesThisUpdate += bytes;
     response->WriteToResponseBuffer(static_cast<const u8*>(buffer), static_cast<u32>(bytes));
     return bytes;
 }
@@ -79,8 +92,37 @@ static bool StartsWithNoCase(const char* text, size_t length, const char* prefix
     return length >= n && strncasecmp(text, prefix, n) == 0;
 }
 
-// The header function: refuses a redirect from an https address to an http one, which
-// libcurl's protocol list cannot tell apart from an http to http hop.
+// The scheme and host of location resolved against base, as libcurl resolves a redirect;
+// false when it is no address.
+static bool ResolveAddress(const char* base, const std::string& location, std::string& scheme, std::string& host)
+{
+    CURLU* url = curl_url();
+    if (!url)
+        return false;
+    char* part = nullptr;
+    bool resolved = curl_url_set(url, CURLUPART_URL, base, 0) == CURLUE_OK &&
+                    curl_url_set(url, CURLUPART_URL, location.c_str(), CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK &&
+                    curl_url_get(url, CURLUPART_SCHEME, &part, 0) == CURLUE_OK;
+    if (resolved)
+    {
+        scheme = part;
+        curl_free(part);
+        part = nullptr;
+        resolved = curl_url_get(url, CURLUPART_HOST, &part, 0) == CURLUE_OK;
+        if (resolved)
+            host = part;
+        curl_free(part);
+    }
+    curl_url_cleanup(url);
+    for (std::string* text : {&scheme, &host})
+        for (char& c : *text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return resolved;
+}
+
+// The header function: refuses a redirect that would carry the transfer in plain http
+// anywhere but to the host it is on: down from https, or from a local plain-http peer to
+// another host, which libcurl's protocol list cannot tell from an allowed hop.
 static size_t ReadHeaderFromLibCurlStream(char* buffer, size_t itemSize, size_t numItems, void* userData)
 {
     HttpRequestLibCurl* request = static_cast<HttpRequestLibCurl*>(userData);
@@ -107,22 +149,38 @@ static size_t ReadHeaderFromLibCurlStream(char* buffer, size_t itemSize, size_t 
     size_t at = 9;
     while (at < bytes && (buffer[at] == ' ' || buffer[at] == '\t'))
         ++at;
+    size_t end = bytes;
+    while (end > at && std::isspace(static_cast<unsigned char>(buffer[end - 1])))
+        --end;
     char* current = nullptr;
     curl_easy_getinfo(request->GetSingleHandle(), CURLINFO_EFFECTIVE_URL, &current);
-    if (current && StartsWithNoCase(current, std::strlen(current), "https:") &&
-        StartsWithNoCase(buffer + at, bytes - at, "http:"))
+    std::string fromScheme, fromHost, toScheme, toHost;
+    if (!current || !ResolveAddress(current, current, fromScheme, fromHost) ||
+        !ResolveAddress(current, std::string(buffer + at, end - at), toScheme, toHost))
     {
-        request->m_refusedDowngrade = true;
+        request->m_refusal = "a redirect to an address that cannot be read was refused";
+        return 0;
+    }
+    if (toScheme == "http" && fromScheme == "https")
+    {
+        request->m_refusal = "a redirect from https down to http was refused";
+        return 0;
+    }
+    if (toScheme == "http" && toHost != fromHost)
+    {
+        request->m_refusal = "a redirect to another host in plain http was refused";
         return 0;
     }
     return bytes;
 }
 
 HttpRequestLibCurl::HttpRequestLibCurl(const HttpRequest& originalRequest, CURLM* multiHandle)
-    : HttpRequest(originalRequest), m_headerStatus(0), m_refusedDowngrade(false), m_singleHandle(nullptr),
+    : HttpRequest(originalRequest), m_headerStatus(0), m_refusal(nullptr), m_bodyBytesThisUpdate(0), m_paused(false),
+      m_singleHandle(nullptr),
       m_multiHandle(multiHandle), m_curlHeaders(nullptr), m_sentRequestBuffer(nullptr), m_shareHandle(nullptr),
       m_caFile(nullptr), m_submitted(false)
 {
+    m_errorText[0] = 0;
 }
 
 HttpRequestLibCurl::~HttpRequestLibCurl()
@@ -149,6 +207,7 @@ void HttpRequestLibCurl::Submit()
 
     CURL* h = m_singleHandle;
     curl_easy_setopt(h, CURLOPT_URL, GetURL());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_errorText);
     if (m_shareHandle)
         curl_easy_setopt(h, CURLOPT_SHARE, m_shareHandle);
     // The empty name starts the cookie engine without reading a file.
@@ -211,7 +270,9 @@ void HttpRequestLibCurl::Submit()
     m_submitted = m_multiHandle && curl_multi_add_handle(m_multiHandle, h) == CURLM_OK;
 }
 
-HttpClientLibCurl::HttpClientLibCurl() : m_multiHandle(nullptr), m_shareHandle(nullptr) {}
+HttpClientLibCurl::HttpClientLibCurl() : m_multiHandle(nullptr), m_shareHandle(nullptr), m_mostBodyBytesInLastUpdate(0)
+{
+}
 
 HttpClientLibCurl::~HttpClientLibCurl()
 {
@@ -239,13 +300,21 @@ void HttpClientLibCurl::BeginRequest(const HttpRequest& originalRequest)
         m_unsubmitted.push_back(request);
 }
 
-void HttpClientLibCurl::Finish(HttpRequestLibCurl* request, CURL* handle, s32 statusCode)
+void HttpClientLibCurl::Finish(HttpRequestLibCurl* request, CURL* handle, s32 statusCode, s32 errorCode,
+                               const char* errorText)
 {
     HttpResponse* response = request->GetResponse();
     response->SetTransferComplete(true);
     response->SetHttpResponseCode(statusCode);
     if (statusCode == 0)
         response->ClearResponseBuffer();
+    if (errorCode != 0)
+    {
+        response->SetTransportError(errorCode, errorText ? errorText : "");
+        // Callers see status 0 for every failure; the log keeps what the transport said.
+        std::fprintf(stderr, "HTTP: status 0 for %s: transport error %d (%s)\n", request->GetURL(),
+                     static_cast<int>(errorCode), errorText ? errorText : "");
+    }
     request->OnResponseReady();
     // The handle still points at the request's header list and POST copy.
     if (handle)
@@ -253,8 +322,20 @@ void HttpClientLibCurl::Finish(HttpRequestLibCurl* request, CURL* handle, s32 st
     delete request;
 }
 
+// The text of a failed transfer: the client's own reason when its callbacks ended it, else
+// libcurl's detailed text, else its text for the code.
+static std::string TransportErrorText(const HttpRequestLibCurl& request, CURLcode result)
+{
+    std::string text = curl_easy_strerror(result);
+    const char* detail = request.m_refusal ? request.m_refusal : request.m_errorText;
+    if (detail[0])
+        text += std::string(": ") + detail;
+    return text;
+}
+
 void HttpClientLibCurl::UpdateRequests()
 {
+    m_mostBodyBytesInLastUpdate = 0;
     if (!m_unsubmitted.empty())
     {
         // A callback may begin requests that join the list for the next Update.
@@ -262,14 +343,44 @@ void HttpClientLibCurl::UpdateRequests()
         unsubmitted.swap(m_unsubmitted);
         for (HttpRequestLibCurl* request : unsubmitted)
         {
-            Finish(request, request->GetSingleHandle(), 0);
+            Finish(request, request->GetSingleHandle(), 0, CURLE_FAILED_INIT,
+                   curl_easy_strerror(CURLE_FAILED_INIT));
         }
     }
     if (!m_multiHandle || m_handleToRequestMap.empty())
         return;
 
+    auto noteBodyBytes = [this](const HttpRequestLibCurl& request) {
+        if (request.m_bodyBytesThisUpdate > m_mostBodyBytesInLastUpdate)
+            m_mostBodyBytesInLastUpdate = request.m_bodyBytesThisUpdate;
+    };
+    // Each transfer's bound starts afresh; resuming may hand over held bytes at once.
+    std::vector<std::pair<CURL*, CURLcode>> failedOnResume;
+    for (std::map<CURL*, HttpRequestLibCurl*>::value_type& entry : m_handleToRequestMap)
+    {
+        HttpRequestLibCurl* request = entry.second;
+        request->m_bodyBytesThisUpdate = 0;
+        if (!request->m_paused)
+            continue;
+        request->m_paused = false;
+        const CURLcode resumed = curl_easy_pause(entry.first, CURLPAUSE_CONT);
+        if (resumed != CURLE_OK)
+            failedOnResume.push_back(std::make_pair(entry.first, resumed));
+    }
+    for (const std::pair<CURL*, CURLcode>& failed : failedOnResume)
+    {
+        std::map<CURL*, HttpRequestLibCurl*>::iterator entry = m_handleToRequestMap.find(failed.first);
+        HttpRequestLibCurl* request = entry->second;
+        m_handleToRequestMap.erase(entry);
+        curl_multi_remove_handle(m_multiHandle, failed.first);
+        noteBodyBytes(*request);
+        Finish(request, failed.first, 0, failed.second, TransportErrorText(*request, failed.second).c_str());
+    }
+
     int running = 0;
     curl_multi_perform(m_multiHandle, &running);
+    for (std::map<CURL*, HttpRequestLibCurl*>::value_type& entry : m_handleToRequestMap)
+        noteBodyBytes(*entry.second);
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(m_multiHandle, &queued))
     {
@@ -292,7 +403,10 @@ void HttpClientLibCurl::UpdateRequests()
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
         // A transfer that did not end well (cut off, too large, timed out, refused) is a
         // failure whatever status line arrived before.
-        Finish(request, handle, result == CURLE_OK ? static_cast<s32>(code) : 0);
+        if (result == CURLE_OK)
+            Finish(request, handle, static_cast<s32>(code));
+        else
+            Finish(request, handle, 0, result, TransportErrorText(*request, result).c_str());
     }
 }
 

@@ -38,10 +38,17 @@ public:
         m_caFile = caFile;
     }
 
-    // Status code of the response whose headers are arriving, and whether a redirect from
-    // https to http was refused in them.
+    // Status code of the response whose headers are arriving.
     long m_headerStatus;
-    bool m_refusedDowngrade;
+    // Why the client's own callbacks ended the transfer (a refused redirect, an answer over
+    // the cap); null when they did not.
+    const char* m_refusal;
+    // Body bytes taken in the current Update, and whether the transfer waits for the next
+    // one because they reached the bound.
+    size_t m_bodyBytesThisUpdate;
+    bool m_paused;
+    // libcurl's own text for the error that ended the transfer.
+    char m_errorText[CURL_ERROR_SIZE];
 
 private:
     CURL* m_singleHandle;
@@ -61,6 +68,9 @@ public:
     static const long LOW_SPEED_BYTES_PER_SECOND = 1;
     static const long LOW_SPEED_SECONDS = 30;
     static const long MAX_REDIRECTS = 5;
+    // Body bytes one transfer may take in per Update: a peer sending without end at full
+    // speed costs the frame no more than copying these.
+    static const size_t BODY_BYTES_PER_UPDATE = 64 * 1024;
 
     static void InitializeHttpLibCurl();
     static void DestroyHttpLibCurl();
@@ -79,11 +89,15 @@ public:
 
     // Transfers in flight and requests still to be answered; for tests and tools.
     size_t GetPendingRequestCount() const { return m_handleToRequestMap.size() + m_unsubmitted.size(); }
+    // The most body bytes one transfer took in during the last Update; for tests and tools.
+    size_t GetMostBodyBytesInLastUpdate() const { return m_mostBodyBytesInLastUpdate; }
 
 private:
     void UpdateRequests();
     // Calls back, then frees the handle and the request, in that order.
-    void Finish(HttpRequestLibCurl* request, CURL* handle, s32 statusCode);
+    // A transport error (errorCode not 0) is logged and handed on with status 0.
+    void Finish(HttpRequestLibCurl* request, CURL* handle, s32 statusCode, s32 errorCode = 0,
+                const char* errorText = nullptr);
 
     CURLM* m_multiHandle;
     CURLSH* m_shareHandle;
@@ -91,6 +105,7 @@ private:
     // Requests libcurl could not start (no easy handle, or the multi handle refused it):
     // answered with status 0 on the next Update.
     std::vector<HttpRequestLibCurl*> m_unsubmitted;
+    size_t m_mostBodyBytesInLastUpdate;
 };
 
 } // namespace Ombrel

@@ -31,7 +31,7 @@ static u32 ReadFromBuffer(HttpResponseBufferType* sourceBuffer, u8* destBuffer, 
     return bytesRead;
 }
 
-HttpResponse::HttpResponse() : m_httpResponseCode(0), m_isTransferComplete(false) {}
+HttpResponse::HttpResponse() : m_httpResponseCode(0), m_isTransferComplete(false), m_transportErrorCode(0) {}
 
 void HttpResponse::WriteToResponseBuffer(const u8* buffer, u32 bufferSize)
 {

@@ -66,10 +66,22 @@ public:
     // Drops the body, as for a transfer that failed.
     void ClearResponseBuffer() { m_responseBuffer.clear(); }
 
+    // Why a transfer ended with status 0: the transport's own error code (0 for none) and
+    // its text.
+    s32 GetTransportErrorCode() const { return m_transportErrorCode; }
+    const std::string& GetTransportErrorText() const { return m_transportErrorText; }
+    void SetTransportError(s32 code, const std::string& text)
+    {
+        m_transportErrorCode = code;
+        m_transportErrorText = text;
+    }
+
 private:
     HttpResponseBufferType m_responseBuffer;
     s32 m_httpResponseCode;
     bool m_isTransferComplete;
+    s32 m_transportErrorCode;
+    std::string m_transportErrorText;
 };
 
 class HttpRequest

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "Source/StringTable/StringTable.h"
@@ -117,6 +118,18 @@ TEST_F(TextFixture, FontCacheIsSharedByFileNameUntilDeleted)
     EXPECT_EQ(a->GetBoxText()->m_font, font);
     EXPECT_EQ(b->GetBoxText()->m_font, font);
     EXPECT_EQ(ComponentText::s_fontCaches.size(), opened);
+}
+
+// A program that showed texts and ends without tearing the manager down: the fonts go with
+// the manager, so the leak checker run at exit finds none of them.
+TEST_F(TextFixture, FontsGoWithTheManagerAtExit)
+{
+    EXPECT_EXIT(
+        {
+            Text("t");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TextFixture, AnchoringScalesPointSizeAndCircleByItsShare)

@@ -33,6 +33,8 @@ struct HttpClientTestAnswer
     std::string url;
     size_t requestCookies = 0;
     u32 requestBodyLeft = 0;
+    s32 transportError = -1;
+    std::string transportText;
     std::function<void(HttpRequest*)> then;
 
     void OnAnswer(HttpRequest* r, HttpResponse* response)
@@ -44,6 +46,8 @@ struct HttpClientTestAnswer
         requestBodyLeft = r->GetRequestBufferSize();
         status = response->GetHttpResponseCode();
         complete = response->IsTransferComplete();
+        transportError = response->GetTransportErrorCode();
+        transportText = response->GetTransportErrorText();
         std::vector<u8> bytes(response->GetResponseBufferSize());
         response->ReadFromResponseBuffer(bytes.data(), static_cast<u32>(bytes.size()), false);
         body.assign(bytes.begin(), bytes.end());
@@ -264,6 +268,14 @@ TEST_F(HttpClientTest, RedirectsAreLimitedInNumberAndScheme)
         {server().Https(redirectTo(server().Http("/echo")) + "&header=" + encode("HTTP/x: 200")), 0},
         {server().Https(redirectTo(server().Http("/echo")) + "&header=" + encode("HTTP/1.1:")), 0},
         {server().Http(redirectTo("file:///etc/hostname")), 0},
+        // Plain http only on the host the transfer is on: 127.0.0.2 stands in for a host
+        // off the machine.
+        {server().Http(redirectTo(server().Http("/echo"))), 200},
+        {server().OtherHost(redirectTo(server().OtherHost("/echo"))), 200},
+        {server().Http(redirectTo(server().OtherHost("/echo"))), 0},
+        {server().Http(redirectTo(server().OtherHost("/echo").substr(5))), 0},
+        {server().Http("/redirect/302?to=HTTP://127.0.0.2:1/echo"), 0},
+        {server().OtherHost(redirectTo(server().Http("/echo"))), 0},
     };
     for (const Case& c : cases)
     {
@@ -390,6 +402,82 @@ TEST_F(HttpClientTest, BrokenTransfersEndWithStatusZeroAndNoBody)
     request.SetTimeLimitMs(200);
     Run(request, stalled);
     EXPECT_EQ(stalled.status, 0);
+}
+
+TEST_F(HttpClientTest, TransportFailuresKeepStatusZeroAndSayWhy)
+{
+    struct Case
+    {
+        std::string url;
+        u64 cap;
+        u32 timeLimitMs;
+        CURLcode error;
+        const char* text;
+    };
+    const u64 cap = Ombrel::HttpRequest::DEFAULT_MAX_RESPONSE_SIZE;
+    const Case cases[] = {
+        {server().Http("/stall"), cap, 200, CURLE_OPERATION_TIMEDOUT, "Timeout was reached"},
+        {server().Http("/cut?size=4000"), cap, 0, CURLE_PARTIAL_FILE, "Transferred a partial file"},
+        {server().Http("/body?size=2000"), 1000, 0, CURLE_FILESIZE_EXCEEDED, "Maximum file size exceeded"},
+        {server().Http("/body?size=2000&chunked=1"), 1000, 0, CURLE_WRITE_ERROR, "larger than its cap"},
+        {server().Http("/loop"), cap, 0, CURLE_TOO_MANY_REDIRECTS, "redirects"},
+        {server().Https("/redirect/302?to=" + server().Http("/echo")), cap, 0, CURLE_WRITE_ERROR,
+         "from https down to http was refused"},
+        {server().Http("/redirect/302?to=" + server().OtherHost("/echo")), cap, 0, CURLE_WRITE_ERROR,
+         "to another host in plain http was refused"},
+        {server().ClosedPort("/echo"), cap, 0, CURLE_COULDNT_CONNECT, "Couldn't connect"},
+        {server().WrongNameHttps("/echo"), cap, 0, CURLE_PEER_FAILED_VERIFICATION, "certificate"},
+    };
+    for (const Case& c : cases)
+    {
+        HttpClientTestAnswer answer;
+        HttpRequest request(c.url.c_str(), Ombrel::HTTP_REQUEST_TYPE_GET);
+        request.SetMaxResponseSize(c.cap);
+        request.SetTimeLimitMs(c.timeLimitMs);
+        ::testing::internal::CaptureStderr();
+        Run(request, answer);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer.status, 0) << c.url;
+        EXPECT_EQ(answer.transportError, c.error) << c.url << ": " << answer.transportText;
+        EXPECT_NE(answer.transportText.find(c.text), std::string::npos) << c.url << ": " << answer.transportText;
+        const std::string line = "HTTP: status 0 for " + c.url + ": transport error " + std::to_string(c.error) +
+                                 " (" + answer.transportText + ")\n";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    }
+    // A transfer that ends well says nothing.
+    ::testing::internal::CaptureStderr();
+    HttpClientTestAnswer fine = Get(server().Http("/status/404"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fine.transportError, 0);
+    EXPECT_EQ(fine.transportText, "");
+}
+
+TEST_F(HttpClientTest, AnEndlessBodyIsTakenInBoundedPiecesPerUpdate)
+{
+    HttpClientTestAnswer answer;
+    HttpRequest request(server().Http("/endless").c_str(), Ombrel::HTTP_REQUEST_TYPE_GET);
+    // The cap would end the transfer within one Update if nothing else bounded it.
+    request.SetMaxResponseSize(256 * 1024 * 1024);
+    request.SetResponseCallback(answer.Callback());
+    client->BeginRequest(request);
+    const size_t bound = HttpClientLibCurl::BODY_BYTES_PER_UPDATE;
+    size_t taken = 0, most = 0;
+    int updatesAtTheBound = 0;
+    // Until the stream has filled the bound several times over.
+    ASSERT_TRUE(PumpHttpUntil(*client, [&] {
+        const size_t last = client->GetMostBodyBytesInLastUpdate();
+        taken += last;
+        most = std::max(most, last);
+        if (last + 16 * 1024 > bound)
+            ++updatesAtTheBound;
+        return updatesAtTheBound >= 8 || most > bound || answer.calls > 0;
+    }));
+    EXPECT_LE(most, bound);
+    EXPECT_EQ(answer.calls, 0) << answer.transportText;
+    EXPECT_GE(taken, 8 * (bound - 16 * 1024));
+    // The paused transfer is abandoned like any other.
+    client.reset();
+    EXPECT_EQ(answer.calls, 0);
 }
 
 TEST_F(HttpClientTest, UpdateDoesNotWaitForAStalledTransfer)
