@@ -328,11 +328,12 @@ TEXGEN_PAINTER(sectorsign)
     const double w = p.w, h = p.h;
     RoundedRect(cr, 3, 8, w - 6, h - 16, 5);
     FillFlat(cr, Hex(0x303438), INK, 2);
+    // The plate stays plain white where it is not lettered: captures read its tint.
     RoundedRect(cr, 7, 12, w - 14, h - 24, 3);
-    FillAndOutline(cr, Hex(0xffffff), Hex(0xd8d8d8), INK, 0, 12, h - 12);
-    CentredText(cr, "SECTOR", w / 2, 19, h * 0.12, Hex(0x303438));
+    FillFlat(cr, Hex(0xffffff), INK, 0);
+    CentredText(cr, "SECTOR", w / 2, h * 0.3, h * 0.11, Hex(0x303438));
     const std::string n = std::to_string(p.index + 1);
-    CentredText(cr, n.c_str(), w / 2, h * 0.58, h * 0.36, Hex(0x202428));
+    CentredText(cr, n.c_str(), w / 2, h * 0.56, h * 0.3, Hex(0x202428));
 }
 
 // Wall pipes: two bent pipes with a valve whose wheel turns frame by frame.
