@@ -466,22 +466,25 @@ TEXGEN_PAINTER(lamp)
     }
 }
 
-// A lamp's light, white (tinted by the game): a cone fading downwards, or upwards for the
-// floor lamp's glow; later cells dimmer (the broken lamp's).
+// A lamp's light, white (tinted by the game): a cone fading downwards, or "round" glow;
+// later cells dimmer (the broken lamp's). ":warm" for a faint warm light drawn untinted,
+// ":red" for a red one.
 TEXGEN_PAINTER(lightcone)
 {
     cairo_t* cr = p.cr;
     const double w = p.w, h = p.h, cx = w / 2;
-    const double k = p.column == 0 ? 0.7 : 0.35;
-    const bool up = p.param == "up", round = p.param == "round";
+    const bool warm = p.param.find("warm") != std::string::npos, red = p.param.find("red") != std::string::npos;
+    const double k = (p.column == 0 ? 0.7 : 0.35) * (warm ? 0.45 : 1.0);
+    const Rgba c = warm ? Hex(0xfff4c0) : red ? Hex(0xff4040) : Hex(0xffffff);
+    const bool up = false, round = p.param.compare(0, 5, "round") == 0;
     if (round)
     {
-        Glow(cr, cx, h / 2, std::min(w, h) / 2, Hex(0xffffff, k));
+        Glow(cr, cx, h / 2, std::min(w, h) / 2, Rgba{c.r, c.g, c.b, k});
         return;
     }
     cairo_pattern_t* g = cairo_pattern_create_linear(0, up ? h : 0, 0, up ? 0 : h);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, k);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, k);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
     cairo_set_source(cr, g);
     const double y0 = up ? h : 0, y1 = up ? 0 : h;
     cairo_move_to(cr, cx - w * 0.15, y0);
