@@ -225,16 +225,16 @@ TEXGEN_PAINTER(labnear)
     }
 }
 
-// A floor strip (tiled): the lower wall with a skirting board over the floor the character
-// runs on (its feet at about 70 of 96), front edge dark; variant 1 adds a grille, 2 a hazard
-// stripe.
-TEXGEN_PAINTER(labfloor)
+namespace
 {
-    cairo_t* cr = p.cr;
-    WholeImage(p);
-    const RoomLook look = RoomFor(p.param);
-    const double W = p.entry.width, H = p.entry.height;
-    const int v = Variant(p.param);
+
+// A floor strip 96 high at the current origin, W wide: the lower wall with a skirting board
+// over the floor the character runs on (its feet at about 70 of 96), front edge dark;
+// variant 1 adds a grille, 2 a hazard stripe.
+void FloorStrip(cairo_t* cr, const RoomLook& look, double W, int v)
+{
+    const double H = 96;
+
     cairo_rectangle(cr, 0, 0, W, 44);
     FillAndOutline(cr, Shade(look.wall, -0.05), Shade(look.wall, -0.3), INK, 0, 0, 44);
     for (double x = 0; x < W; x += 64)
@@ -276,8 +276,18 @@ TEXGEN_PAINTER(labfloor)
     Rect(cr, 0, H - 10, W, 1.5, Shade(look.floor, 0.1), INK, 0);
 }
 
-// The way into a room (full height, transparent round it): a thick frame with the room's
-// band, a warning stripe over the opening and hinged doors slid apart.
+}  // namespace
+
+// A floor strip (tiled); see FloorStrip.
+TEXGEN_PAINTER(labfloor)
+{
+    WholeImage(p);
+    FloorStrip(p.cr, RoomFor(p.param), p.entry.width, Variant(p.param));
+}
+
+// The way into a room or out of it (full height, the floor strip along its bottom,
+// transparent round the frame above): a thick frame, a warning stripe over the opening, the
+// dim room beyond and, on the way in, door leaves slid apart.
 TEXGEN_PAINTER(labdoor)
 {
     cairo_t* cr = p.cr;
@@ -285,10 +295,15 @@ TEXGEN_PAINTER(labdoor)
     const RoomLook look = RoomFor(p.param);
     const double W = p.entry.width, H = p.entry.height;
     const bool exit = W < H / 2;
-    const double x0 = exit ? 16 : 40, x1 = W - x0, top = 40, floor = H - 40;
+    const double x0 = exit ? 16 : 40, x1 = W - x0, top = 40, floor = H - 96 + 47;
+    // The floor runs through the doorway; the room beyond is dim.
+    cairo_save(cr);
+    cairo_translate(cr, 0, H - 96);
+    FloorStrip(cr, look, W, 0);
+    cairo_restore(cr);
     // The frame.
-    Rect(cr, x0 - 18, 0, 18, H, look.trim, INK, 2);
-    Rect(cr, x1, 0, 18, H, look.trim, INK, 2);
+    Rect(cr, x0 - 18, 0, 18, floor, look.trim, INK, 2);
+    Rect(cr, x1, 0, 18, floor, look.trim, INK, 2);
     Rect(cr, x0 - 18, top - 24, x1 - x0 + 36, 24, look.trim, INK, 2);
     for (double x = x0 - 12; x < x1 + 12; x += 14)
     {
@@ -301,7 +316,7 @@ TEXGEN_PAINTER(labdoor)
     }
     // Door leaves slid into the frame, a dark gap between.
     cairo_rectangle(cr, x0, top, x1 - x0, floor - top);
-    FillAndOutline(cr, Hex(0x181c22, 0.75), Hex(0x303840, 0.75), INK, 0, top, floor);
+    FillAndOutline(cr, Hex(0x22262e), Shade(look.wall, -0.55), INK, 0, top, floor);
     if (!exit)
         for (int s = 0; s < 2; ++s)
         {

@@ -485,3 +485,20 @@ TEXGEN_PAINTER(vehicleicons)
         FindPainter("vehicle")(PaintCell{cr, one, type, 0, 0, 0, p.w, p.h * (type == "hog" ? 0.75 : 1.0)});
     cairo_restore(cr);
 }
+
+// A wreck's or a costume's scrap: a jagged piece in one flat colour (the param) with a darker
+// edge, its shape from the manifest line so each piece differs.
+TEXGEN_PAINTER(scrap)
+{
+    cairo_t* cr = p.cr;
+    const Rgba c = ParamColour(p.param, 0x8a929c);
+    const double cx = p.w / 2, cy = p.h / 2;
+    cairo_new_path(cr);
+    for (int i = 0; i < 6; ++i)
+    {
+        const double a = i * M_PI / 3 + Random01(p.entry.line) * 0.8, k = 0.7 + 0.3 * Random01(p.entry.line * 5 + i);
+        cairo_line_to(cr, cx + std::cos(a) * (p.w / 2 - 0.5) * k, cy + std::sin(a) * (p.h / 2 - 0.5) * k);
+    }
+    cairo_close_path(cr);
+    FillFlat(cr, c, Shade(c, -0.5), std::max(0.8, std::min(p.w, p.h) / 12));
+}
