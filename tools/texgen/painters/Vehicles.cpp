@@ -502,3 +502,64 @@ TEXGEN_PAINTER(scrap)
     cairo_close_path(cr);
     FillFlat(cr, c, Shade(c, -0.5), std::max(0.8, std::min(p.w, p.h) / 12));
 }
+
+// The bird's beak, opening cell by cell; param the colour.
+TEXGEN_PAINTER(beak)
+{
+    cairo_t* cr = p.cr;
+    const Rgba c = ParamColour(p.param, 0xf08020);
+    const double w = p.w, h = p.h, open = (p.index % 3) * h * 0.12;
+    for (int s = -1; s <= 1; s += 2)
+    {
+        cairo_move_to(cr, 1, h / 2 + s * 1);
+        cairo_line_to(cr, w - 1, h / 2 + s * open);
+        cairo_line_to(cr, 1, h / 2 + s * h * 0.38);
+        cairo_close_path(cr);
+        FillFlat(cr, s < 0 ? c : Shade(c, -0.2), INK, 1);
+    }
+}
+
+// A falling explosive: param "dynamite" (red sticks with a fuse), "bomb" (a black ball) or
+// "nuke" (a green canister with the warning sign).
+TEXGEN_PAINTER(explosive)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h, cx = w / 2;
+    if (p.param == "dynamite")
+    {
+        for (int k = -1; k <= 1; ++k)
+        {
+            RoundedRect(cr, cx + k * w * 0.25 - w * 0.13, h * 0.2, w * 0.26, h * 0.78, 2);
+            FillAndOutline(cr, Hex(0xf04030), Hex(0xa01810), INK, 1, h * 0.2, h);
+        }
+        cairo_rectangle(cr, 1, h * 0.5, w - 2, h * 0.08);
+        FillFlat(cr, Hex(0x303030), INK, 0);
+        Limb(cr, cx, h * 0.2, cx + 2, 2, 1, Hex(0x806040), INK);
+        Glow(cr, cx + 2, 2, 3, Hex(0xffe060, 0.9));
+    }
+    else if (p.param == "bomb")
+    {
+        Ellipse(cr, cx, h * 0.58, w * 0.4, h * 0.4);
+        FillAndOutline(cr, Hex(0x505058), Hex(0x18181c), INK, 1.2, h * 0.18, h);
+        cairo_rectangle(cr, cx - 3, h * 0.1, 6, h * 0.1);
+        FillFlat(cr, Hex(0x808890), INK, 1);
+        Ellipse(cr, cx - w * 0.15, h * 0.45, w * 0.08, h * 0.06);
+        FillFlat(cr, Hex(0xffffff, 0.6), INK, 0);
+        Glow(cr, cx + 3, h * 0.06, 3, Hex(0xffe060, 0.9));
+    }
+    else
+    {
+        RoundedRect(cr, cx - w * 0.4, h * 0.08, w * 0.8, h * 0.88, w * 0.3);
+        FillAndOutline(cr, Hex(0x60d060), Hex(0x2a8030), INK, 1.4, h * 0.08, h);
+        Ellipse(cr, cx, h * 0.5, w * 0.25, w * 0.25);
+        FillFlat(cr, Hex(0xf0e040), INK, 1);
+        for (int k = 0; k < 3; ++k)
+        {
+            const double a = -M_PI / 2 + k * 2 * M_PI / 3;
+            cairo_move_to(cr, cx, h * 0.5);
+            cairo_arc(cr, cx, h * 0.5, w * 0.2, a - 0.5, a + 0.5);
+            cairo_close_path(cr);
+            FillFlat(cr, INK, INK, 0);
+        }
+    }
+}
