@@ -337,3 +337,38 @@ TEXGEN_PAINTER(shockwave)
     cairo_set_line_width(cr, r * 0.15);
     cairo_stroke(cr);
 }
+
+// A muzzle flash in white (tinted by the shot's colour): a solid core with rays that turn
+// frame by frame.
+TEXGEN_PAINTER(flash)
+{
+    cairo_t* cr = p.cr;
+    const double cx = p.w / 2, cy = p.h / 2, r = std::min(p.w, p.h) / 2;
+    Glow(cr, cx, cy, r, Hex(0xffffff, 0.6));
+    Star(cr, cx, cy, r * 0.95, 0.5, 6, p.column * 0.4);
+    FillFlat(cr, Hex(0xffffff), Hex(0xffffff), 0);
+    Ellipse(cr, cx, cy, r * 0.45, r * 0.45);
+    FillFlat(cr, Hex(0xffffff), Hex(0xffffff), 0);
+}
+
+// White shapes the game tints with a shot's colour, their middles solid so a capture finds
+// the tint: param "shot" (a capsule pointing down), "burst" (a muzzle burst, frames
+// growing) or "splat" (a ricochet splash, frames spreading).
+TEXGEN_PAINTER(whiteshot)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h, cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+    const Rgba white = Hex(0xffffff);
+    if (p.param == "shot")
+    {
+        RoundedRect(cr, cx - r * 0.45, cy - r * 0.9, r * 0.9, r * 1.8, r * 0.45);
+        FillFlat(cr, white, white, 0);
+        return;
+    }
+    const double t = (p.column + 1.0) / std::max(1u, Frames(p));
+    Glow(cr, cx, cy, r, Hex(0xffffff, 0.5));
+    Star(cr, cx, cy, r * (0.6 + 0.4 * t), p.param == "splat" ? 0.3 : 0.5, p.param == "splat" ? 5 : 7, t * 2);
+    FillFlat(cr, white, white, 0);
+    Ellipse(cr, cx, cy, r * 0.4, r * 0.4);
+    FillFlat(cr, white, white, 0);
+}

@@ -226,13 +226,15 @@ TEXGEN_PAINTER(missile)
 
 // The missile's effects, a row each: the exhaust flame (pointing right, out of the tail at
 // the cell's left), a spare row of smoke, the warning at the screen's edge (a red sign with a
-// missile mark) and the alert (the same, bright and ringed).
+// missile mark) and the alert (the same, bright and ringed). Param "warning": the warning
+// and the alert side by side.
 TEXGEN_PAINTER(missileeffects)
 {
     cairo_t* cr = p.cr;
+    const unsigned row = p.param == "warning" ? 2 + p.column % 2 : p.row;
     cairo_save(cr);
     cairo_scale(cr, p.w / 32, p.h / 32);
-    if (p.row == 0)
+    if (row == 0)
     {
         const double len = 14 + (p.column % 2) * 4 + p.column;
         Glow(cr, 12, 16, len * 0.7, Hex(0xff8020, 0.7));
@@ -244,11 +246,11 @@ TEXGEN_PAINTER(missileeffects)
         Ellipse(cr, 13, 16, 4, 2.2);
         FillFlat(cr, Hex(0xfff4b0), INK, 0);
     }
-    else if (p.row == 1)
+    else if (row == 1)
         Glow(cr, 16, 16, 8 + p.column * 2, Hex(0xb0b0b0, 0.6));
     else
     {
-        const bool alert = p.row == 3;
+        const bool alert = row == 3;
         const double pulse = (p.column % 2) ? 1.0 : 0.85;
         if (alert)
             Glow(cr, 16, 16, 16, Hex(0xff3030, 0.6 * pulse));
