@@ -89,3 +89,92 @@ void CentredText(cairo_t* cr, const char* text, double cx, double cy, double siz
 }
 
 }  // namespace texgen
+
+namespace texgen
+{
+
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, std::max(rx, 0.01), std::max(ry, 0.01));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+void FillFlat(cairo_t* cr, const Rgba& fill, const Rgba& outline, double width)
+{
+    SetColour(cr, fill);
+    cairo_fill_preserve(cr);
+    if (width > 0)
+    {
+        SetColour(cr, outline);
+        cairo_set_line_width(cr, width);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
+void Glow(cairo_t* cr, double cx, double cy, double r, const Rgba& c)
+{
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, std::max(r, 0.01));
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, c.a);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, c.r, c.g, c.b, c.a * 0.45);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+double Random01(unsigned seed)
+{
+    unsigned x = seed * 2654435761u + 0x9e3779b9u;
+    x ^= x >> 15;
+    x *= 2246822519u;
+    x ^= x >> 13;
+    x *= 3266489917u;
+    x ^= x >> 16;
+    return (x & 0xFFFFFF) / double(0x1000000);
+}
+
+void Bolt(cairo_t* cr, double x0, double y0, double x1, double y1, int n, double jag, unsigned seed, double width)
+{
+    const double dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+    const double nx = len > 0 ? -dy / len : 0, ny = len > 0 ? dx / len : 0;
+    cairo_move_to(cr, x0, y0);
+    for (int i = 1; i < n; ++i)
+    {
+        const double t = double(i) / n, d = (Random01(seed * 31 + i) * 2 - 1) * jag;
+        cairo_line_to(cr, x0 + dx * t + nx * d, y0 + dy * t + ny * d);
+    }
+    cairo_line_to(cr, x1, y1);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+void Limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, const Rgba& fill, const Rgba& outline)
+{
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    SetColour(cr, outline);
+    cairo_set_line_width(cr, width + 2);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, fill);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+Rgba ParamColour(const std::string& text, unsigned fallback)
+{
+    if (text.size() >= 6 && text.find_first_not_of("0123456789abcdefABCDEF") >= 6)
+        return Hex((unsigned)std::stoul(text.substr(0, 6), nullptr, 16));
+    return Hex(fallback);
+}
+
+}  // namespace texgen

@@ -3,6 +3,7 @@
 // two-tone fill, and text in the pack's font.
 
 #include <cairo.h>
+#include <string>
 
 namespace texgen
 {
@@ -26,5 +27,26 @@ void FillAndOutline(cairo_t* cr, const Rgba& top, const Rgba& bottom, const Rgba
 // Text centred on (cx, cy) in the pack's sans font, bold when asked, at the given size.
 void CentredText(cairo_t* cr, const char* text, double cx, double cy, double size, const Rgba& colour,
                  bool bold = true);
+
+}  // namespace texgen
+
+namespace texgen
+{
+
+// An ellipse as the current path (a new sub-path).
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+// Fills the current path with one colour and strokes it with the outline; the path is cleared.
+void FillFlat(cairo_t* cr, const Rgba& fill, const Rgba& outline, double width);
+// A soft round glow: the colour at the centre fading to clear at radius r.
+void Glow(cairo_t* cr, double cx, double cy, double r, const Rgba& colour);
+// A jagged line from (x0, y0) to (x1, y1): n kinks displaced up to jag across it, the same
+// for the same seed, stroked in the current source at the given width.
+void Bolt(cairo_t* cr, double x0, double y0, double x1, double y1, int n, double jag, unsigned seed, double width);
+// A thick stroke with round caps, outlined: a limb, a pipe, a barrel.
+void Limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, const Rgba& fill, const Rgba& outline);
+// A small repeatable random number in [0, 1) from a seed.
+double Random01(unsigned seed);
+// "rrggbb" from a painter's parameter, or the fallback when it is not one.
+Rgba ParamColour(const std::string& text, unsigned fallback);
 
 }  // namespace texgen

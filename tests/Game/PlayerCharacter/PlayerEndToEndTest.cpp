@@ -28,7 +28,8 @@ namespace
         int r, g, b;
     };
 
-    // The default body's cells (textures.manifest): run row, then thrust row.
+    // The cells of the plain body sheet the run wears (textures/test/bodycells.tex in
+    // textures.manifest): run row, then thrust row.
     const PlayerE2EColour PLAYER_E2E_RUN[4] = {{0xe0, 0x20, 0x20}, {0x20, 0xe0, 0x20}, {0x20, 0x20, 0xe0}, {0xe0, 0xe0, 0x20}};
     const PlayerE2EColour PLAYER_E2E_THRUST[4] = {{0xe0, 0x20, 0xe0}, {0x20, 0xe0, 0xe0}, {0xe0, 0x80, 0x20}, {0x80, 0x20, 0xe0}};
 
@@ -65,6 +66,9 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
         frames += at(f) + (f + 2 <= PLAYER_E2E_LAST ? "," : "");
     // The floor around the character must be its own: the title's scientists stay away.
     UsePackWithoutTitleScientists();
+    // The default costume wears the sheet of one plain colour per cell, so a frame shows its cell.
+    SkarvelRun::CopyPackWithReplacements(m_dir + "/run",
+                                         {{"xml/clothing.xml", {{"characters/bodies/defaultbody<", "test/bodycells<"}}}});
     ASSERT_EQ(Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --frames " + at(PLAYER_E2E_LAST) +
                   " --capture " + frames + ":'" + m_dir + "/cap'"),
               0)

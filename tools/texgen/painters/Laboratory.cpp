@@ -1,0 +1,512 @@
+// The laboratory's rooms: the far wall, the furniture in front of it, the floors, the ways in
+// and out, and the furniture objects (pipes, vents, crates, canisters, monitors, the drone,
+// lamps and their glows, the sector sign). The param of a room's pieces names the room
+// ("start", "lab", "corridor", "store"), which picks its colours. Backdrops and floors tile
+// side by side, so what touches one edge continues at the other.
+
+#include <cmath>
+#include <string>
+
+#include "tools/texgen/PaintKit.h"
+#include "tools/texgen/Painter.h"
+
+using namespace texgen;
+
+namespace
+{
+
+const Rgba INK = Hex(0x18161c);
+
+struct RoomLook
+{
+    Rgba wall, panel, trim, floor, accent;
+};
+
+RoomLook RoomFor(const std::string& param)
+{
+    const std::string room = param.substr(0, param.find(':'));
+    if (room == "start")
+        return {Hex(0x8a7a6c), Hex(0x9c8c7c), Hex(0x5a4a40), Hex(0x6c625a), Hex(0xd8a040)};
+    if (room == "corridor")
+        return {Hex(0x5c6e84), Hex(0x6c7e94), Hex(0x3a4656), Hex(0x4c5662), Hex(0xf0c030)};
+    if (room == "store")
+        return {Hex(0x767a5c), Hex(0x868a6a), Hex(0x4c4e3a), Hex(0x5c5a4c), Hex(0xe07030)};
+    return {Hex(0x7aa4a8), Hex(0x8cb8bc), Hex(0x466a70), Hex(0x5c6a70), Hex(0x40d0e0)};
+}
+
+int Variant(const std::string& param)
+{
+    const size_t colon = param.find(':');
+    return colon == std::string::npos ? 0 : std::atoi(param.c_str() + colon + 1);
+}
+
+// Draws the whole image into every cell (grids of backdrops are one picture).
+void WholeImage(const PaintCell& p)
+{
+    cairo_translate(p.cr, -double(p.column) * p.w, -double(p.row) * p.h);
+}
+
+void Rect(cairo_t* cr, double x, double y, double w, double h, const Rgba& fill, const Rgba& line, double width)
+{
+    cairo_rectangle(cr, x, y, w, h);
+    FillFlat(cr, fill, line, width);
+}
+
+// A window into the next laboratory: a frame, blue glass, a shine.
+void Window(cairo_t* cr, double x, double y, double w, double h, const RoomLook& look)
+{
+    Rect(cr, x - 3, y - 3, w + 6, h + 6, look.trim, INK, 1.2);
+    cairo_rectangle(cr, x, y, w, h);
+    FillAndOutline(cr, Hex(0x9ad0e8), Hex(0x4a7ca0), INK, 1, y, y + h);
+    Rect(cr, x + w / 2 - 1, y, 2, h, look.trim, INK, 0);
+    SetColour(cr, Hex(0xffffff, 0.45));
+    cairo_move_to(cr, x + 4, y + h - 4);
+    cairo_line_to(cr, x + w * 0.35, y + 4);
+    cairo_line_to(cr, x + w * 0.35 + 6, y + 4);
+    cairo_line_to(cr, x + 10, y + h - 4);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+// The far wall (opaque, tiled): a ceiling strip, wall panels with rivets, a band in the
+// room's colour, and windows or shelves by variant.
+TEXGEN_PAINTER(labfar)
+{
+    cairo_t* cr = p.cr;
+    WholeImage(p);
+    const RoomLook look = RoomFor(p.param);
+    const double W = p.entry.width, H = p.entry.height;
+    cairo_rectangle(cr, 0, 0, W, H);
+    FillAndOutline(cr, Shade(look.wall, 0.1), Shade(look.wall, -0.25), INK, 0, 0, H);
+    // Panels a quarter of the width apart, seams dark.
+    for (int i = 0; i < 4; ++i)
+    {
+        const double x = i * W / 4;
+        Rect(cr, x + 2, 26, W / 4 - 4, H - 30, look.panel, Shade(look.wall, -0.3), 1);
+        for (int k = 0; k < 2; ++k)
+        {
+            Ellipse(cr, x + 6 + k * (W / 4 - 12), 30, 1.2, 1.2);
+            FillFlat(cr, Shade(look.wall, -0.35), INK, 0);
+        }
+    }
+    // The ceiling: a dark strip with beams.
+    cairo_rectangle(cr, 0, 0, W, 22);
+    FillAndOutline(cr, Shade(look.trim, -0.2), look.trim, INK, 0, 0, 22);
+    for (int i = 0; i < 8; ++i)
+        Rect(cr, i * W / 8 + 2, 14, W / 8 - 4, 6, Shade(look.trim, 0.2), INK, 0.8);
+    Rect(cr, 0, 22, W, 3, Shade(look.trim, -0.4), INK, 0);
+    // A band in the room's colour.
+    Rect(cr, 0, H * 0.62, W, 6, look.accent, INK, 0);
+    Rect(cr, 0, H * 0.62 + 6, W, 2, Shade(look.accent, -0.4), INK, 0);
+    if (Variant(p.param) == 2)
+    {
+        // Shelves with jars and boxes.
+        for (int s = 0; s < 2; ++s)
+        {
+            const double y = 56 + s * 36;
+            Rect(cr, 20, y, W - 40, 4, look.trim, INK, 1);
+            for (int j = 0; j < 9; ++j)
+            {
+                const double x = 26 + j * (W - 52) / 9, h = 10 + Random01(j + s * 9) * 10;
+                if (j % 3 == 1)
+                    Rect(cr, x, y - h, 14, h, Shade(look.accent, -0.2 + 0.1 * s), INK, 1);
+                else
+                {
+                    RoundedRect(cr, x, y - h, 12, h, 3);
+                    FillFlat(cr, Hex(j % 2 ? 0x70c070 : 0x90b0e0, 0.9), INK, 1);
+                }
+            }
+        }
+    }
+    else
+    {
+        Window(cr, 26, 44, 76, 52, look);
+        Window(cr, 154, 44, 76, 52, look);
+        // A poster between them on the first variant, a clock on the other.
+        if (Variant(p.param) == 1)
+        {
+            Rect(cr, 112, 50, 32, 40, Hex(0xece4d0), INK, 1);
+            Rect(cr, 116, 56, 24, 3, Hex(0x8a8070), INK, 0);
+            Rect(cr, 116, 62, 18, 3, Hex(0x8a8070), INK, 0);
+            Ellipse(cr, 128, 78, 7, 7);
+            FillFlat(cr, look.accent, INK, 1);
+        }
+        else
+        {
+            Ellipse(cr, 128, 64, 11, 11);
+            FillFlat(cr, Hex(0xf4f0e4), INK, 1.5);
+            SetColour(cr, INK);
+            cairo_set_line_width(cr, 1.5);
+            cairo_move_to(cr, 128, 64);
+            cairo_line_to(cr, 128, 56);
+            cairo_move_to(cr, 128, 64);
+            cairo_line_to(cr, 134, 66);
+            cairo_stroke(cr);
+        }
+    }
+}
+
+// The furniture in front of the far wall (transparent above it): benches with flasks,
+// cabinets and tanks along the bottom, by variant.
+TEXGEN_PAINTER(labnear)
+{
+    cairo_t* cr = p.cr;
+    WholeImage(p);
+    const RoomLook look = RoomFor(p.param);
+    const double W = p.entry.width, H = p.entry.height, base = H - 20;
+    const int v = Variant(p.param);
+    // A bench: top, legs, a cupboard, flasks on it.
+    auto bench = [&](double x, double w) {
+        Rect(cr, x, base - 40, w, 6, Hex(0x404850), INK, 1.2);
+        Rect(cr, x + 4, base - 34, w - 8, 34 + 20, Hex(0xdcdcd4), INK, 1.2);
+        for (int k = 0; k < 2; ++k)
+        {
+            Rect(cr, x + 8 + k * (w - 16) / 2, base - 28, (w - 24) / 2, 26, Hex(0xc8c8c0), INK, 1);
+            Rect(cr, x + 8 + k * (w - 16) / 2 + (w - 24) / 4 - 4, base - 20, 8, 2, Hex(0x505860), INK, 0);
+        }
+        for (int f = 0; f < 3; ++f)
+        {
+            const double fx = x + 12 + f * (w - 24) / 3, fy = base - 40;
+            const unsigned liquid[] = {0x40e070, 0xe040a0, 0x40a0f0};
+            cairo_move_to(cr, fx + 2, fy - 14);
+            cairo_line_to(cr, fx + 2, fy - 8);
+            cairo_line_to(cr, fx - 3, fy);
+            cairo_line_to(cr, fx + 9, fy);
+            cairo_line_to(cr, fx + 4, fy - 8);
+            cairo_line_to(cr, fx + 4, fy - 14);
+            cairo_close_path(cr);
+            FillFlat(cr, Hex(0xe8f4f8, 0.9), INK, 1);
+            cairo_move_to(cr, fx - 1.5, fy - 2);
+            cairo_line_to(cr, fx + 7.5, fy - 2);
+            cairo_line_to(cr, fx + 5, fy - 6);
+            cairo_line_to(cr, fx + 1, fy - 6);
+            cairo_close_path(cr);
+            FillFlat(cr, Hex(liquid[(f + v) % 3]), INK, 0);
+        }
+    };
+    // A tall tank with a gauge.
+    auto tank = [&](double x, double w, double h) {
+        RoundedRect(cr, x, base - h, w, h + 20, w / 2.5);
+        FillAndOutline(cr, Shade(look.accent, 0.3), Shade(look.accent, -0.35), INK, 1.4, base - h, base);
+        Ellipse(cr, x + w / 2, base - h * 0.6, w * 0.22, w * 0.22);
+        FillFlat(cr, Hex(0xf4f4ec), INK, 1);
+        Rect(cr, x + 4, base - h * 0.3, w - 8, 3, Shade(look.accent, -0.5), INK, 0);
+    };
+    // A cabinet with a glass door.
+    auto cabinet = [&](double x, double w, double h) {
+        Rect(cr, x, base - h, w, h + 20, Shade(look.trim, 0.15), INK, 1.4);
+        cairo_rectangle(cr, x + 4, base - h + 4, w - 8, h - 12);
+        FillAndOutline(cr, Hex(0xa8d8e8, 0.85), Hex(0x5888a8, 0.85), INK, 1, base - h, base);
+        for (int s = 1; s < 3; ++s)
+            Rect(cr, x + 4, base - h + 4 + s * (h - 12) / 3, w - 8, 1.5, Shade(look.trim, -0.2), INK, 0);
+    };
+    if (p.entry.columns * p.entry.rows > 1 || W > H)
+    {
+        if (v == 1)
+        {
+            cabinet(6, 40, 84);
+            bench(56, 92);
+            tank(160, 30, 70);
+            bench(200, 50);
+        }
+        else
+        {
+            bench(4, 100);
+            tank(112, 26, 80);
+            cabinet(146, 44, 70);
+            bench(198, 54);
+        }
+    }
+    else
+    {
+        tank(10, 34, 90);
+        cabinet(56, 52, 76);
+    }
+}
+
+namespace
+{
+
+// A floor strip 96 high at the current origin, W wide: the lower wall with a skirting board
+// over the floor the character runs on (its feet at about 70 of 96), front edge dark;
+// variant 1 adds a grille, 2 a hazard stripe.
+void FloorStrip(cairo_t* cr, const RoomLook& look, double W, int v)
+{
+    const double H = 96;
+
+    cairo_rectangle(cr, 0, 0, W, 44);
+    FillAndOutline(cr, Shade(look.wall, -0.05), Shade(look.wall, -0.3), INK, 0, 0, 44);
+    for (double x = 0; x < W; x += 64)
+        Rect(cr, x + 2, 4, 60, 34, Shade(look.panel, -0.08), Shade(look.wall, -0.4), 1);
+    Rect(cr, 0, 40, W, 7, look.trim, INK, 0);
+    Rect(cr, 0, 40, W, 1.5, Shade(look.trim, 0.3), INK, 0);
+    // The floor: tiles in two tones, lit towards the wall.
+    cairo_rectangle(cr, 0, 47, W, H - 47);
+    FillAndOutline(cr, Shade(look.floor, 0.3), Shade(look.floor, -0.05), INK, 0, 47, H);
+    SetColour(cr, Shade(look.floor, -0.3));
+    cairo_set_line_width(cr, 1);
+    for (double x = 0; x < W; x += 32)
+    {
+        cairo_move_to(cr, x, 47);
+        cairo_line_to(cr, x - 8, H - 10);
+    }
+    cairo_move_to(cr, 0, 62);
+    cairo_line_to(cr, W, 62);
+    cairo_stroke(cr);
+    if (v == 1)
+        for (double x = 96; x < W; x += 256)
+        {
+            Rect(cr, x, 50, 60, 8, Shade(look.floor, -0.4), INK, 1);
+            for (int k = 1; k < 6; ++k)
+                Rect(cr, x + k * 10, 50, 1.5, 8, INK, INK, 0);
+        }
+    if (v == 2)
+        for (double x = 0; x < W; x += 16)
+        {
+            cairo_move_to(cr, x, H - 12);
+            cairo_line_to(cr, x + 8, H - 12);
+            cairo_line_to(cr, x + 4, H - 6);
+            cairo_line_to(cr, x - 4, H - 6);
+            cairo_close_path(cr);
+            FillFlat(cr, Hex(0xf0c020), INK, 0);
+        }
+    // The front edge.
+    Rect(cr, 0, H - 10, W, 10, Shade(look.floor, -0.45), INK, 0);
+    Rect(cr, 0, H - 10, W, 1.5, Shade(look.floor, 0.1), INK, 0);
+}
+
+}  // namespace
+
+// A floor strip (tiled); see FloorStrip.
+TEXGEN_PAINTER(labfloor)
+{
+    WholeImage(p);
+    FloorStrip(p.cr, RoomFor(p.param), p.entry.width, Variant(p.param));
+}
+
+// The way into a room or out of it (full height, the floor strip along its bottom,
+// transparent round the frame above): a thick frame, a warning stripe over the opening, the
+// dim room beyond and, on the way in, door leaves slid apart.
+TEXGEN_PAINTER(labdoor)
+{
+    cairo_t* cr = p.cr;
+    WholeImage(p);
+    const RoomLook look = RoomFor(p.param);
+    const double W = p.entry.width, H = p.entry.height;
+    const bool exit = W < H / 2;
+    const double x0 = exit ? 16 : 40, x1 = W - x0, top = 40, floor = H - 96 + 47;
+    // The floor runs through the doorway; the room beyond is dim.
+    cairo_save(cr);
+    cairo_translate(cr, 0, H - 96);
+    FloorStrip(cr, look, W, 0);
+    cairo_restore(cr);
+    // The frame.
+    Rect(cr, x0 - 18, 0, 18, floor, look.trim, INK, 2);
+    Rect(cr, x1, 0, 18, floor, look.trim, INK, 2);
+    Rect(cr, x0 - 18, top - 24, x1 - x0 + 36, 24, look.trim, INK, 2);
+    for (double x = x0 - 12; x < x1 + 12; x += 14)
+    {
+        cairo_move_to(cr, x, top - 20);
+        cairo_line_to(cr, x + 7, top - 20);
+        cairo_line_to(cr, x + 1, top - 4);
+        cairo_line_to(cr, x - 6, top - 4);
+        cairo_close_path(cr);
+        FillFlat(cr, Hex(0xf0c020), INK, 0);
+    }
+    // Door leaves slid into the frame, a dark gap between.
+    cairo_rectangle(cr, x0, top, x1 - x0, floor - top);
+    FillAndOutline(cr, Hex(0x22262e), Shade(look.wall, -0.55), INK, 0, top, floor);
+    if (!exit)
+        for (int s = 0; s < 2; ++s)
+        {
+            const double x = s ? x1 - 34 : x0;
+            Rect(cr, x, top, 34, floor - top, Shade(look.panel, -0.1), INK, 1.5);
+            for (int k = 0; k < 6; ++k)
+                Rect(cr, x + 6, top + 20 + k * 30, 22, 3, Shade(look.panel, -0.35), INK, 0);
+        }
+    // Lights on the posts.
+    for (int s = 0; s < 2; ++s)
+    {
+        const double x = s ? x1 + 9 : x0 - 9;
+        Glow(cr, x, top + 20, 10, Rgba{look.accent.r, look.accent.g, look.accent.b, 0.8});
+        Ellipse(cr, x, top + 20, 4, 4);
+        FillFlat(cr, Shade(look.accent, 0.5), INK, 1);
+    }
+}
+
+// The sector sign, white so that the game tints it with the sector's colour: a lit plate in a
+// dark frame with the sector's number, one cell for each of sectors 1 to 16.
+TEXGEN_PAINTER(sectorsign)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h;
+    RoundedRect(cr, 3, 8, w - 6, h - 16, 5);
+    FillFlat(cr, Hex(0x303438), INK, 2);
+    // The plate stays plain white where it is not lettered: captures read its tint.
+    RoundedRect(cr, 7, 12, w - 14, h - 24, 3);
+    FillFlat(cr, Hex(0xffffff), INK, 0);
+    CentredText(cr, "SECTOR", w / 2, h * 0.3, h * 0.11, Hex(0x303438));
+    const std::string n = std::to_string(p.index + 1);
+    CentredText(cr, n.c_str(), w / 2, h * 0.56, h * 0.3, Hex(0x202428));
+}
+
+// Wall pipes: two bent pipes with a valve whose wheel turns frame by frame.
+TEXGEN_PAINTER(pipes)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h;
+    Limb(cr, 0, h * 0.3, w * 0.55, h * 0.3, 8, Hex(0x8a9098), INK);
+    Limb(cr, w * 0.55, h * 0.3, w * 0.55, h, 8, Hex(0x8a9098), INK);
+    Limb(cr, 0, h * 0.6, w, h * 0.6, 6, Hex(0xb07040), INK);
+    for (double x : {w * 0.2, w * 0.85})
+        Rect(cr, x - 2, h * 0.6 - 5, 4, 10, Hex(0x604030), INK, 1);
+    const double cx = w * 0.55, cy = h * 0.3, a = p.column * M_PI / 8;
+    Ellipse(cr, cx, cy, 8, 8);
+    FillFlat(cr, Hex(0xd03030), INK, 1.5);
+    SetColour(cr, INK);
+    cairo_set_line_width(cr, 1.5);
+    for (int k = 0; k < 2; ++k)
+    {
+        cairo_move_to(cr, cx + std::cos(a + k * M_PI / 2) * 7, cy + std::sin(a + k * M_PI / 2) * 7);
+        cairo_line_to(cr, cx - std::cos(a + k * M_PI / 2) * 7, cy - std::sin(a + k * M_PI / 2) * 7);
+    }
+    cairo_stroke(cr);
+}
+
+// A wall vent: a framed grille.
+TEXGEN_PAINTER(vent)
+{
+    cairo_t* cr = p.cr;
+    RoundedRect(cr, 6, 10, p.w - 12, p.h - 20, 4);
+    FillAndOutline(cr, Hex(0xa8b0b8), Hex(0x687078), INK, 1.5, 10, p.h - 10);
+    for (double y = 16; y < p.h - 14; y += 6)
+        Rect(cr, 11, y, p.w - 22, 3, Hex(0x2a2e34), INK, 0);
+}
+
+// A wooden crate, cracking frame by frame (idle frames, then smashed).
+TEXGEN_PAINTER(crate)
+{
+    cairo_t* cr = p.cr;
+    const double s = std::min(p.w, p.h), x = (p.w - s * 0.9) / 2, y = p.h - s * 0.9 - 1, e = s * 0.9;
+    const int damage = (int)p.column;
+    Rect(cr, x, y, e, e, Hex(0xc08a48), INK, 2);
+    Rect(cr, x + 4, y + 4, e - 8, e - 8, Hex(0xa87438), Hex(0x6a4420), 1.2);
+    Limb(cr, x + 6, y + 6, x + e - 6, y + e - 6, 4, Hex(0xc89450), Hex(0x6a4420));
+    SetColour(cr, INK);
+    for (int k = 0; k < damage; ++k)
+        Bolt(cr, x + e * (0.2 + 0.25 * k), y, x + e * (0.5 + 0.1 * k), y + e * 0.6, 4, 3, k + 5, 1.4);
+}
+
+// A gas canister with a valve, dented when hit.
+TEXGEN_PAINTER(canister)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h, cx = w / 2;
+    RoundedRect(cr, cx - 13, 14, 26, h - 16, 10);
+    FillAndOutline(cr, Hex(0x50c060), Hex(0x2c7838), INK, 1.8, 14, h);
+    Rect(cr, cx - 4, 6, 8, 9, Hex(0x8a9098), INK, 1.2);
+    Rect(cr, cx - 13, h * 0.5, 26, 6, Hex(0xf0f0e0), INK, 0);
+    if (p.column > 0)
+    {
+        SetColour(cr, INK);
+        Bolt(cr, cx - 10, 24, cx + 8, h - 10, 5, 3, p.column, 1.5);
+    }
+}
+
+// A wall monitor (2 x 2 frames): a dark screen with a moving graph in the room's green.
+TEXGEN_PAINTER(monitor)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h;
+    RoundedRect(cr, 3, 3, w - 6, h - 6, 3);
+    FillFlat(cr, Hex(0x50565e), INK, 1.5);
+    cairo_rectangle(cr, 7, 7, w - 14, h - 14);
+    FillAndOutline(cr, Hex(0x103828), Hex(0x08201a), INK, 0, 7, h - 7);
+    SetColour(cr, Hex(0x60ff90));
+    cairo_set_line_width(cr, 1.2);
+    cairo_move_to(cr, 8, h / 2);
+    for (int i = 1; i <= 8; ++i)
+        cairo_line_to(cr, 8 + i * (w - 16) / 8, h / 2 + std::sin(i + p.index * 1.3) * (h / 2 - 10));
+    cairo_stroke(cr);
+}
+
+// The parallax drone: a round flying camera with turning rotors.
+TEXGEN_PAINTER(drone)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h, cx = w / 2, cy = h * 0.6;
+    for (int s = -1; s <= 1; s += 2)
+    {
+        Limb(cr, cx, cy, cx + s * 11, cy - 6, 2, Hex(0x505860), INK);
+        Ellipse(cr, cx + s * 11, cy - 8, 8 * std::fabs(std::cos(p.column * M_PI / 4)) + 1, 1.5);
+        FillFlat(cr, Hex(0xb0b8c0, 0.8), INK, 0.8);
+    }
+    Ellipse(cr, cx, cy, 7, 5.5);
+    FillAndOutline(cr, Hex(0xe8e8e0), Hex(0x9a9a90), INK, 1.2, cy - 5, cy + 5);
+    Ellipse(cr, cx + 2, cy + 1, 2.5, 2.5);
+    FillFlat(cr, Hex(0xe02020), INK, 0.8);
+}
+
+// A lamp (idle frames, then broken ones): a metal shade with a bulb; param "tube" for a
+// strip light, "alarm" for a red beacon.
+TEXGEN_PAINTER(lamp)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h, cx = w / 2;
+    const unsigned frames = p.entry.columns;
+    const bool broken = p.column >= frames / 2;
+    if (p.param == "alarm")
+    {
+        cairo_arc(cr, cx, h * 0.7, w * 0.3, M_PI, 2 * M_PI);
+        cairo_close_path(cr);
+        FillAndOutline(cr, broken ? Hex(0x602020) : Hex(0xff5050), broken ? Hex(0x401010) : Hex(0xb01818), INK, 1.5,
+                       h * 0.4, h * 0.7);
+        Rect(cr, cx - w * 0.38, h * 0.7, w * 0.76, h * 0.2, Hex(0x505860), INK, 1.2);
+        return;
+    }
+    Rect(cr, cx - 1, 0, 2, h * 0.3, Hex(0x303438), INK, 0);
+    cairo_move_to(cr, cx - 4, h * 0.3);
+    cairo_line_to(cr, cx + 4, h * 0.3);
+    cairo_line_to(cr, cx + w * 0.42, h * 0.8);
+    cairo_line_to(cr, cx - w * 0.42, h * 0.8);
+    cairo_close_path(cr);
+    FillAndOutline(cr, Hex(0x9aa4ae), Hex(0x5a626c), INK, 1.2, h * 0.3, h * 0.8);
+    Ellipse(cr, cx, h * 0.82, w * 0.2, h * 0.12);
+    FillFlat(cr, broken ? Hex(0x505050) : Hex(0xfff4c0), INK, 1);
+    if (broken && p.column % 2)
+    {
+        SetColour(cr, INK);
+        Bolt(cr, cx - 6, h * 0.5, cx + 6, h * 0.75, 3, 2, p.column, 1);
+    }
+}
+
+// A lamp's light, white (tinted by the game): a cone fading downwards, or "round" glow;
+// later cells dimmer (the broken lamp's). ":warm" for a faint warm light drawn untinted,
+// ":red" for a red one.
+TEXGEN_PAINTER(lightcone)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h, cx = w / 2;
+    const bool warm = p.param.find("warm") != std::string::npos, red = p.param.find("red") != std::string::npos;
+    const double k = (p.column == 0 ? 0.7 : 0.35) * (warm ? 0.45 : 1.0);
+    const Rgba c = warm ? Hex(0xfff4c0) : red ? Hex(0xff4040) : Hex(0xffffff);
+    const bool up = false, round = p.param.compare(0, 5, "round") == 0;
+    if (round)
+    {
+        Glow(cr, cx, h / 2, std::min(w, h) / 2, Rgba{c.r, c.g, c.b, k});
+        return;
+    }
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, up ? h : 0, 0, up ? 0 : h);
+    cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, k);
+    cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
+    cairo_set_source(cr, g);
+    const double y0 = up ? h : 0, y1 = up ? 0 : h;
+    cairo_move_to(cr, cx - w * 0.15, y0);
+    cairo_line_to(cr, cx + w * 0.15, y0);
+    cairo_line_to(cr, w, y1);
+    cairo_line_to(cr, 0, y1);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
