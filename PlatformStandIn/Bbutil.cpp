@@ -229,6 +229,9 @@ namespace
             StandIn::Log("SDL window: %s", SDL_GetError());
             return false;
         }
+        // The frame is drawn at the screen's size: window managers are asked not to resize it.
+        SDL_SetWindowMinimumSize(s_window, SCREEN_DEVICE_WIDTH, SCREEN_DEVICE_HEIGHT);
+        SDL_SetWindowMaximumSize(s_window, SCREEN_DEVICE_WIDTH, SCREEN_DEVICE_HEIGHT);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (!SDL_GetWindowWMInfo(s_window, &info) || info.subsystem != SDL_SYSWM_X11)

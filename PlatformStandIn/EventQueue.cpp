@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -154,14 +155,16 @@ namespace StandIn
         QueueEvent(MakeWindowStateEvent(state));
     }
 
-    // Window pixels to device pixels; the window normally is the 1024 x 600 screen.
+    // Window pixels to device pixels. The window is kept at the 1024 x 600 screen; where a
+    // window manager makes it another size anyway, the frame keeps its size at the window's
+    // bottom-left corner (GL's origin), so a touch is taken where the frame shows it.
     static void ToDevice(SDL_Window* window, int wx, int wy, int& dx, int& dy)
     {
         int w = SCREEN_DEVICE_WIDTH, h = SCREEN_DEVICE_HEIGHT;
         if (window)
             SDL_GetWindowSize(window, &w, &h);
-        dx = w > 0 ? static_cast<int>(static_cast<long long>(wx) * SCREEN_DEVICE_WIDTH / w) : wx;
-        dy = h > 0 ? static_cast<int>(static_cast<long long>(wy) * SCREEN_DEVICE_HEIGHT / h) : wy;
+        dx = std::min(std::max(wx, 0), SCREEN_DEVICE_WIDTH - 1);
+        dy = std::min(std::max(wy - (h - SCREEN_DEVICE_HEIGHT), 0), SCREEN_DEVICE_HEIGHT - 1);
     }
 
     static int FingerContact(long long fingerId, bool allocate)
@@ -190,6 +193,16 @@ namespace StandIn
         Log("the window is gone (%s); the game ends as for a close", how);
     }
 
+    // Closing the window brings both its close and the application's quit: one exit.
+    static void QueueExitOnce()
+    {
+        State& s = GetState();
+        if (s.exitQueued)
+            return;
+        s.exitQueued = true;
+        QueueEvent(MakeExitEvent());
+    }
+
     void PumpSdlEvents()
     {
         State& s = GetState();
@@ -213,19 +226,32 @@ namespace StandIn
                 KeyboardTyped(ev.text.text);
                 break;
             case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_BACKSPACE)
+                // Escape is the device's back key: the same as a script's "back" line.
+                if ((ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) && !ev.key.repeat)
+                {
+                    Log("back key (pass %d)", s.framesPresented + 1);
+                    if (s.probeHandler)
+                        s.probeHandler("back");
+                }
+                else if (ev.key.keysym.sym == SDLK_BACKSPACE)
                     KeyboardBackspace();
                 else if (ev.key.keysym.sym == SDLK_RETURN || ev.key.keysym.sym == SDLK_KP_ENTER)
                     KeyboardReturn();
                 break;
             case SDL_QUIT:
-                QueueEvent(MakeExitEvent());
+                QueueExitOnce();
                 break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event)
                 {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The frame does not scale: the window goes back to the screen's size.
+                    if (ev.window.data1 != SCREEN_DEVICE_WIDTH || ev.window.data2 != SCREEN_DEVICE_HEIGHT)
+                        if (SDL_Window* window = SDL_GetWindowFromID(ev.window.windowID))
+                            SDL_SetWindowSize(window, SCREEN_DEVICE_WIDTH, SCREEN_DEVICE_HEIGHT);
+                    break;
                 case SDL_WINDOWEVENT_CLOSE:
-                    QueueEvent(MakeExitEvent());
+                    QueueExitOnce();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:

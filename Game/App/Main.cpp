@@ -42,6 +42,7 @@
 #include "Source/Network/SocialNetworking/NewsFeed.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
+#include "SocialNetworks/Scoreloop/ScoreloopTrace.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
 #include "Source/UserInterface/Component.h"
@@ -82,6 +83,7 @@ namespace
                      "                         (default $XDG_DATA_HOME/skarvel or ~/.local/share/skarvel)\n"
                      "  --locale LANG[_COUNTRY] pin the device language\n"
                      "  --locale-fails         make the device language query fail\n"
+                     "  --verbose              also print the online providers' own trace lines\n"
                      "  --ui-screen NAME       also show the UI layout xml/screens/NAME.xml from the start\n"
                      "  --friend-score NAME:M  a friend's best distance of M metres in the friends list\n"
                      "  --slot-visit N         once the title shows, give the run N tokens and go to the slot\n"
@@ -546,6 +548,8 @@ int main(int argc, char** argv)
             locale = argv[++i];
         else if (arg == "--locale-fails")
             localeFails = true;
+        else if (arg == "--verbose")
+            Ombrel::ScoreloopTraceEnabled() = true;
         else if (arg == "--ui-screen" && hasValue)
             Game::ExtraStartScreens().push_back(argv[++i]);
         else if (arg == "--friend-score" && hasValue)

@@ -1,6 +1,7 @@
 #pragma once
 // The Scoreloop provider's trace: lines to standard output, each flushed at once so that
-// they interleave with other output in order; errors to standard error.
+// they interleave with other output in order; errors to standard error. The trace is off
+// unless asked for (the launcher's --verbose): a player's terminal gets the errors only.
 
 #include <cstdarg>
 #include <cstdio>
@@ -14,9 +15,17 @@ namespace Ombrel
         std::fflush(to);
     }
 
+    inline bool& ScoreloopTraceEnabled()
+    {
+        static bool enabled = false;
+        return enabled;
+    }
+
     inline void ScoreloopTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
     inline void ScoreloopTrace(const char* format, ...)
     {
+        if (!ScoreloopTraceEnabled())
+            return;
         va_list args;
         va_start(args, format);
         ScoreloopWriteLine(stdout, format, args);

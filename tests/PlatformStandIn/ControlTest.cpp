@@ -1,6 +1,7 @@
 // The launcher's test interface: what a list of frames accepts and refuses, and what the
 // probe handler is given for a script's lines.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,4 +81,32 @@ TEST(StandInControl, AUiLineReachesTheProbeHandlerUnderItsOwnPrefix)
         EXPECT_EQ(g_controlProbes, std::vector<std::string>{c.probe}) << c.line;
         StandIn::Reset();
     }
+}
+
+TEST(StandInControl, EscapeInTheWindowIsTheBackKey)
+{
+    // As a script's "back" line: the probe handler is given "back", once per press.
+    g_controlProbes.clear();
+    StandIn::SetHeadless(false);
+    ASSERT_EQ(bps_initialize(), BPS_SUCCESS);
+    StandIn::SetProbeHandler(&ControlRecordProbe);
+    const struct
+    {
+        SDL_Keycode key;
+        Uint8 repeat;
+    } presses[] = {{SDLK_ESCAPE, 0}, {SDLK_ESCAPE, 1}, {SDLK_a, 0}, {SDLK_AC_BACK, 0}};
+    for (const auto& press : presses)
+    {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = press.key;
+        key.key.repeat = press.repeat;
+        ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+    }
+    bps_event_t* event = nullptr;
+    ASSERT_EQ(bps_get_event(&event, 0), BPS_SUCCESS);
+    EXPECT_EQ(g_controlProbes, (std::vector<std::string>{"back", "back"}));
+    bps_shutdown();
+    StandIn::SetHeadless(true);
+    StandIn::Reset();
 }

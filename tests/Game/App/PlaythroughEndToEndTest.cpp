@@ -146,7 +146,7 @@ namespace
         int Play(const std::string& script, int frames, const std::string& captures, const std::string& trace)
         {
             WriteScript(script);
-            return Run("--headless --fixed-step --start-date " + std::string(PLAYTHROUGH_DATE) + " --script '" + m_dir +
+            return Run("--headless --verbose --fixed-step --start-date " + std::string(PLAYTHROUGH_DATE) + " --script '" + m_dir +
                        "/script.txt' --frames " + std::to_string(frames) + " --trace '" + m_dir + "/" + trace + "'" +
                        (captures.empty() ? "" : " --capture " + captures + ":'" + m_dir + "/cap'"));
         }

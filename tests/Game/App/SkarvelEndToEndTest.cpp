@@ -69,6 +69,9 @@ TEST_F(SkarvelEndToEnd, TouchScriptReachesTheCallbacksPausesAndExits)
 
     // Exit after 40 frames: the exit event arrives in pass 41, whose update still runs.
     EXPECT_NE(m_err.find("navigator exit (pass 41)"), std::string::npos) << m_err;
+    EXPECT_EQ(m_err.find("navigator exit", m_err.find("navigator exit") + 1), std::string::npos) << m_err;
+    // The online providers' own trace is only printed when asked for (--verbose).
+    EXPECT_EQ(m_out.find("[Scoreloop Sample]"), std::string::npos) << m_out;
     EXPECT_NE(m_out.find("game: end after 41 updates"), std::string::npos) << m_out;
 
     StandIn::RgbaImage held, last;

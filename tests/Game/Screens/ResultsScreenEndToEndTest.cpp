@@ -229,7 +229,7 @@ TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffers
     WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n150 network off\n200 results\n"
                 "220 touch down 0 600 36\n221 touch up 0 600 36\n240 touch down 0 766 186\n"
                 "241 touch up 0 766 186\n260 network on\n400 touch down 0 938 36\n401 touch up 0 938 36\n");
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
+    ASSERT_EQ(Run("--headless --verbose --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
                   "/script.txt' --frames 410 --trace '" + m_dir + "/trace.txt'"),
               0)
         << m_err;

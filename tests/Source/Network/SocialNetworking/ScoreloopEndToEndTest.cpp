@@ -52,7 +52,7 @@ TEST_F(ScoreloopEndToEnd, ThePlayerSignsInAndTheRunsDistanceReachesTheService)
 {
     SeedService("{}");
     WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n200 results\n");
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
+    ASSERT_EQ(Run("--headless --verbose --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
                   "/script.txt' --frames 230 --trace '" + m_dir + "/trace.txt'"),
               0)
         << m_err;
