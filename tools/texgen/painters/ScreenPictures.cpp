@@ -186,3 +186,29 @@ TEXGEN_PAINTER(screendoodle)
         cairo_stroke(cr);
     }
 }
+
+// A medal's star: param "empty" (a dark slot with a faint rim), "glow" (a star of light
+// fading outwards) or a metal (bronze, silver, gold) for a star locked in.
+TEXGEN_PAINTER(screenstar)
+{
+    cairo_t* cr = p.cr;
+    const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2 + s * 0.03;
+    if (p.param == "glow")
+    {
+        SpotGlow(cr, cx, cy, s * 0.5, Hex(0xfff080, 0.8));
+        StarPath(cr, cx, cy, s * 0.4, s * 0.18);
+        SetColour(cr, Hex(0xfff8c0));
+        cairo_fill(cr);
+        return;
+    }
+    StarPath(cr, cx, cy, s * 0.44, s * 0.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (p.param == "empty")
+        FillAndOutline(cr, Hex(0x303040), Hex(0x202028), Hex(0x7080a0), std::max(1.5, s / 24), 0, p.h);
+    else
+    {
+        const Rgba metal = ScreenColour(p.param, Hex(0xf2c230));
+        FillAndOutline(cr, Shade(metal, 0.35), Shade(metal, -0.2), Shade(metal, -0.6), std::max(1.5, s / 24), 0,
+                       p.h);
+    }
+}
