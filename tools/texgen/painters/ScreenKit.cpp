@@ -1027,6 +1027,13 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
         ArrowPath(cr, 22, 0, 40, 1, 0);
         Outlined(cr, white);
     }
+    else if (name == "ball")
+    {
+        Disc(cr, 0, 0, 42, Hex(0xe02020));
+        cairo_arc(cr, -14, -14, 12, 0, 2 * M_PI);
+        SetColour(cr, Rgba{1, 1, 1, 0.55});
+        cairo_fill(cr);
+    }
     else if (name == "ring")
         Ring(cr, 34, gold);
     else if (name == "screen")

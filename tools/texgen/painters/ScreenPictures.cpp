@@ -212,3 +212,40 @@ TEXGEN_PAINTER(screenstar)
                        p.h);
     }
 }
+
+// A coin icon for counters and prices: param the face's colour (six hex digits), flat over
+// the middle half so that its colour reads as given; a darker rim and a stamped ring.
+TEXGEN_PAINTER(screencoin)
+{
+    cairo_t* cr = p.cr;
+    const Rgba face = ScreenColour(p.param, Hex(0xf0b828));
+    const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2, r = s / 2 - 0.5;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    SetColour(cr, Shade(face, -0.45));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r * 0.84, 0, 2 * M_PI);
+    SetColour(cr, face);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r * 0.64, 0, 2 * M_PI);
+    SetColour(cr, Shade(face, -0.25));
+    cairo_set_line_width(cr, std::max(1.0, s / 20));
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r * 0.74, M_PI * 1.1, M_PI * 1.4);
+    SetColour(cr, Shade(face, 0.6));
+    cairo_set_line_width(cr, std::max(1.0, s / 16));
+    cairo_stroke(cr);
+}
+
+// The waiting spinner: twelve dots round a circle, fading behind the brightest.
+TEXGEN_PAINTER(screenspinner)
+{
+    cairo_t* cr = p.cr;
+    const double s = std::min(p.w, p.h);
+    for (int i = 0; i < 12; ++i)
+    {
+        const double a = -M_PI / 2 + i * M_PI / 6;
+        cairo_arc(cr, p.w / 2 + std::cos(a) * s * 0.36, p.h / 2 + std::sin(a) * s * 0.36, s * 0.07, 0, 2 * M_PI);
+        SetColour(cr, Hex(0xf4f6fa, 0.15 + 0.85 * (i + 1) / 12.0));
+        cairo_fill(cr);
+    }
+}
