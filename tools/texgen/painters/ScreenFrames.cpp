@@ -297,3 +297,24 @@ TEXGEN_PAINTER(screenlamp)
     cairo_arc(cr, p.w / 2, p.h / 2, s * std::min(0.15, glow * 0.5), 0, 2 * M_PI);
     FillAndOutline(cr, Shade(colour, 0.6), colour, Shade(colour, -0.5), std::max(1.0, s / 24), 0, p.h);
 }
+
+// A back button: a plate of the colour (param) whose left end is a point, so it reads as
+// "back" under the label the game prints on it.
+TEXGEN_PAINTER(screentag)
+{
+    cairo_t* cr = p.cr;
+    const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0x2f6fd0));
+    const double m = std::max(1.0, p.h / 16), top = p.h * 0.18, bottom = p.h * 0.82, r = p.h * 0.14;
+    const double tip = p.h * 0.32;
+    cairo_move_to(cr, m, p.h / 2);
+    cairo_line_to(cr, m + tip, top);
+    cairo_line_to(cr, p.w - m - r, top);
+    cairo_arc(cr, p.w - m - r, top + r, r, -M_PI / 2, 0);
+    cairo_line_to(cr, p.w - m, bottom - r);
+    cairo_arc(cr, p.w - m - r, bottom - r, r, 0, M_PI / 2);
+    cairo_line_to(cr, m + tip, bottom);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    FillAndOutline(cr, Shade(colour, 0.25), Shade(colour, -0.3), Shade(colour, -0.65), std::max(1.5, m * 1.5), top,
+                   bottom);
+}

@@ -249,3 +249,68 @@ TEXGEN_PAINTER(screenspinner)
         cairo_fill(cr);
     }
 }
+
+// A prestige badge's layer, param "<kind>,<colour>": "edge" a flat disc of the colour with a
+// dark rim and four rivets on the diagonals, "fill" a flat disc, "coin" a coin of the colour
+// whose face stays flat over its middle and two thirds out; any other kind is a picture.
+TEXGEN_PAINTER(screenmedallion)
+{
+    cairo_t* cr = p.cr;
+    const std::string kind = Word(p.param, 0);
+    const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0xc07a38));
+    const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2, r = s / 2 - 1;
+    const double line = std::max(1.5, s / 64);
+    if (kind == "edge" || kind == "fill" || kind == "coin")
+    {
+        cairo_arc(cr, cx, cy, r - line / 2, 0, 2 * M_PI);
+        SetColour(cr, colour);
+        cairo_fill_preserve(cr);
+        SetColour(cr, Shade(colour, -0.6));
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+        if (kind == "edge")
+            for (int i = 0; i < 4; ++i)
+            {
+                const double a = M_PI / 4 + i * M_PI / 2;
+                cairo_arc(cr, cx + std::cos(a) * r * 0.9, cy + std::sin(a) * r * 0.9, r * 0.035, 0, 2 * M_PI);
+                SetColour(cr, Shade(colour, 0.5));
+                cairo_fill(cr);
+            }
+        if (kind == "coin")
+        {
+            cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * M_PI);
+            SetColour(cr, Shade(colour, -0.35));
+            cairo_set_line_width(cr, line * 1.5);
+            cairo_stroke(cr);
+        }
+        return;
+    }
+    Picture(cr, kind, cx, cy, s * 0.9);
+}
+
+// The progress bar's tube in the achievements tab: a dark rounded slot, upright in the
+// middle of the cell (drawn as two halves with a strip between them).
+TEXGEN_PAINTER(screentube)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w * 0.42;
+    RoundedRect(cr, (p.w - w) / 2, 1.5, w, p.h - 3, w / 2);
+    FillAndOutline(cr, Hex(0x101624), Hex(0x202a40), Hex(0x8a93a3), std::max(1.5, p.w / 32), 0, p.h);
+}
+
+// The open shop row's backing: a panel whose body runs to 7/8 of the height, its rounded
+// bottom rim in the next sixteenth and nothing below, for a drawing that cuts the body at
+// the row's height and sets the rim under it.
+TEXGEN_PAINTER(screenopenrow)
+{
+    cairo_t* cr = p.cr;
+    const Rgba colour = ScreenColour(p.param, Hex(0x2c5a8c));
+    const double bottom = p.h * 0.9375, r = std::min(p.w / 4, p.h * 0.06);
+    RoundedRect(cr, 1, 1, p.w - 2, bottom - 1, r);
+    FillAndOutline(cr, Shade(colour, 0.15), Shade(colour, -0.1), Shade(colour, -0.55), 2, 0, bottom);
+    cairo_move_to(cr, r, 3.5);
+    cairo_line_to(cr, p.w - r, 3.5);
+    SetColour(cr, Rgba{1, 1, 1, 0.3});
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
