@@ -6,8 +6,24 @@
 #include <functional>
 #include <map>
 
+#include <dlfcn.h>
+
 namespace texgen
 {
+
+namespace
+{
+// The screens' text goes through cairo's font cache and fontconfig, which keep their tables
+// until told to let go; freed at exit so that leak checks of the tool stay quiet.
+void ReleaseFonts()
+{
+    cairo_debug_reset_static_data();
+    typedef void (*Fini)();
+    if (const Fini fini = reinterpret_cast<Fini>(dlsym(RTLD_DEFAULT, "FcFini")))
+        fini();
+}
+const bool s_fontsReleased = std::atexit(ReleaseFonts) == 0;
+}  // namespace
 
 Rgba ScreenColour(const std::string& name, const Rgba& fallback)
 {
