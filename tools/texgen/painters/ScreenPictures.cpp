@@ -1,0 +1,316 @@
+// The screens' pictures: the title's logo, icons, the slot machine's symbols, the
+// dashboard's avatars and the results screen's stand-in picture.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "tools/texgen/PaintKit.h"
+#include "tools/texgen/Painter.h"
+#include "tools/texgen/painters/ScreenKit.h"
+
+using namespace texgen;
+
+namespace
+{
+std::string Word(const std::string& param, int i)
+{
+    std::string words[4];
+    SplitParam(param, words, 4);
+    return words[i];
+}
+
+// A named picture, or a question mark so that a misspelt name still shows as an icon.
+void PictureOrMark(cairo_t* cr, const std::string& name, double cx, double cy, double s)
+{
+    if (name != "none" && !Picture(cr, name, cx, cy, s))
+        Picture(cr, "question", cx, cy, s);
+}
+}  // namespace
+
+// The game's logo: SKARVEL in cream capitals with a dark outline on an orange plate
+// (e04818) whose lower band stays plain under the letters.
+TEXGEN_PAINTER(screenlogo)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h;
+    const Rgba orange = Hex(0xe04818);
+    RoundedRect(cr, w * 0.03, h * 0.1, w * 0.94, h * 0.8, h * 0.2);
+    SetColour(cr, Hex(0x3a1408));
+    cairo_set_line_width(cr, h * 0.06);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, orange);
+    cairo_fill(cr);
+    // A lighter bevel along the top edge only, so the middle stays the plain orange.
+    RoundedRect(cr, w * 0.06, h * 0.14, w * 0.88, h * 0.1, h * 0.05);
+    SetColour(cr, Hex(0xff8a50, 0.8));
+    cairo_fill(cr);
+    // Rivets at the corners.
+    const double rx[] = {0.09, 0.91}, ry[] = {0.24, 0.76};
+    for (double x : rx)
+        for (double y : ry)
+        {
+            cairo_arc(cr, w * x, h * y, h * 0.03, 0, 2 * M_PI);
+            SetColour(cr, Hex(0xffc8a0));
+            cairo_fill(cr);
+        }
+    FittedText(cr, "SKARVEL", w / 2, h * 0.42, h * 0.42, w * 0.78, Hex(0xfff2d0), Hex(0x2a0c04), h * 0.05);
+}
+
+// An icon: param "<picture>[,<backing colour>]"; the picture fills most of the cell, on a
+// round backing of the colour when one is named.
+TEXGEN_PAINTER(screenicon)
+{
+    const std::string name = Word(p.param, 0), back = Word(p.param, 1);
+    const double s = std::min(p.w, p.h);
+    if (!back.empty())
+    {
+        cairo_arc(p.cr, p.w / 2, p.h / 2, s * 0.46, 0, 2 * M_PI);
+        const Rgba c = ScreenColour(back, Hex(0x3a4a66));
+        FillAndOutline(p.cr, Shade(c, 0.25), Shade(c, -0.25), Shade(c, -0.65), std::max(1.5, s / 32), 0, p.h);
+        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * 0.7);
+    }
+    else
+        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * 0.9);
+}
+
+// A slot machine symbol: param "<picture>,<card colour>"; the picture on a card of the
+// colour that fills the cell, so a reel shows one symbol after another on its own card.
+TEXGEN_PAINTER(screenslot)
+{
+    cairo_t* cr = p.cr;
+    const Rgba card = ScreenColour(Word(p.param, 1), Hex(0xf4f0e6));
+    cairo_rectangle(cr, 0, 0, p.w, p.h);
+    FillAndOutline(cr, Shade(card, 0.15), Shade(card, -0.12), card, 0, 0, p.h);
+    cairo_rectangle(cr, 0, 0, p.w, p.h);
+    SetColour(cr, Shade(card, -0.4));
+    cairo_set_line_width(cr, std::max(2.0, p.h / 40));
+    cairo_stroke(cr);
+    PictureOrMark(cr, Word(p.param, 0), p.w / 2, p.h / 2, std::min(p.w, p.h) * 0.78);
+}
+
+// A face in a round frame for the dashboard: param the hue of the shirt and hair style n.
+TEXGEN_PAINTER(screenavatar)
+{
+    cairo_t* cr = p.cr;
+    const Rgba shirt = ScreenColour(Word(p.param, 0), Hex(0x2f6fd0));
+    const int style = std::atoi(Word(p.param, 1).c_str());
+    const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2;
+    cairo_arc(cr, cx, cy, s * 0.47, 0, 2 * M_PI);
+    FillAndOutline(cr, Hex(0xd8e4f4), Hex(0xa8b8d0), Hex(0x303848), std::max(1.0, s / 40), 0, p.h);
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy, s * 0.46, 0, 2 * M_PI);
+    cairo_clip(cr);
+    cairo_arc(cr, cx, cy + s * 0.5, s * 0.34, 0, 2 * M_PI);
+    FillAndOutline(cr, Shade(shirt, 0.2), shirt, Hex(0x161a24), s / 40, cy, p.h);
+    const Rgba hair = style == 1 ? Hex(0x3a2414) : style == 2 ? Hex(0xe0b040) : Hex(0xa03020);
+    cairo_arc(cr, cx, cy - s * 0.06, s * 0.2, 0, 2 * M_PI);
+    FillAndOutline(cr, Hex(0xf6d0b0), Hex(0xe8b890), Hex(0x161a24), s / 40, 0, p.h);
+    if (style == 2)
+        cairo_arc(cr, cx, cy - s * 0.12, s * 0.21, M_PI * 1.05, M_PI * 1.95);
+    else
+        cairo_arc(cr, cx, cy - s * 0.1, s * 0.2, M_PI, 2 * M_PI);
+    SetColour(cr, hair);
+    cairo_fill(cr);
+    for (int side = -1; side <= 1; side += 2)
+    {
+        cairo_arc(cr, cx + side * s * 0.07, cy - s * 0.05, s * 0.025, 0, 2 * M_PI);
+        SetColour(cr, Hex(0x161a24));
+        cairo_fill(cr);
+    }
+    cairo_arc(cr, cx, cy, s * 0.08, 0.2 * M_PI, 0.8 * M_PI);
+    cairo_set_line_width(cr, s / 40);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A word mark: param "<text>,<colour>": lower-case letters with a dark outline and a
+// coloured dot before them.
+TEXGEN_PAINTER(screenwordmark)
+{
+    cairo_t* cr = p.cr;
+    const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0x38d8f0));
+    const std::string text = Word(p.param, 0);
+    cairo_arc(cr, p.h * 0.5, p.h / 2, p.h * 0.36, 0, 2 * M_PI);
+    FillAndOutline(cr, Shade(colour, 0.3), Shade(colour, -0.2), Hex(0x101420), std::max(1.0, p.h / 16), 0, p.h);
+    FittedText(cr, text.c_str(), p.h + (p.w - p.h) / 2, p.h / 2, p.h * 0.7, p.w - p.h * 1.1, Hex(0xffffff),
+               Hex(0x101420), std::max(1.0, p.h / 12));
+}
+
+// The picture the results screen shows when the run left no capture: the laboratory's
+// corridor with the character flying over the floor among coins.
+TEXGEN_PAINTER(screensnapshot)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h;
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillAndOutline(cr, Hex(0x46506a), Hex(0x2a3044), Hex(0), 0, 0, h);
+    for (int i = 0; i < 4; ++i)
+    {
+        cairo_rectangle(cr, w * (0.05 + 0.25 * i), h * 0.12, w * 0.16, h * 0.3);
+        SetColour(cr, Hex(0x5a6888));
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);
+    FillAndOutline(cr, Hex(0x6a7284), Hex(0x3a4050), Hex(0), 0, h * 0.8, h);
+    for (int i = 0; i < 5; ++i)
+        Picture(cr, "coin", w * (0.12 + 0.1 * i), h * (0.58 - 0.05 * std::sin(i)), w * 0.08);
+    Picture(cr, "vorizuvdefault", w * 0.72, h * 0.5, w * 0.22);
+    Picture(cr, "defaulthead", w * 0.72, h * 0.32, w * 0.14);
+}
+
+// A doodle for the dashboard's margins: param "star" or "rocket".
+TEXGEN_PAINTER(screendoodle)
+{
+    cairo_t* cr = p.cr;
+    const double s = std::min(p.w, p.h);
+    cairo_set_line_width(cr, std::max(1.5, s / 24));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColour(cr, Hex(0xf4f6fa, 0.8));
+    if (p.param == "star")
+    {
+        StarPath(cr, p.w / 2, p.h / 2, s * 0.4, s * 0.18);
+        cairo_stroke(cr);
+    }
+    else
+    {
+        cairo_move_to(cr, p.w * 0.5, p.h * 0.12);
+        cairo_curve_to(cr, p.w * 0.7, p.h * 0.3, p.w * 0.68, p.h * 0.6, p.w * 0.62, p.h * 0.72);
+        cairo_line_to(cr, p.w * 0.38, p.h * 0.72);
+        cairo_curve_to(cr, p.w * 0.32, p.h * 0.6, p.w * 0.3, p.h * 0.3, p.w * 0.5, p.h * 0.12);
+        cairo_stroke(cr);
+        cairo_move_to(cr, p.w * 0.44, p.h * 0.8);
+        cairo_line_to(cr, p.w * 0.5, p.h * 0.92);
+        cairo_line_to(cr, p.w * 0.56, p.h * 0.8);
+        cairo_stroke(cr);
+    }
+}
+
+// A medal's star: param "empty" (a dark slot with a faint rim), "glow" (a star of light
+// fading outwards) or a metal (bronze, silver, gold) for a star locked in.
+TEXGEN_PAINTER(screenstar)
+{
+    cairo_t* cr = p.cr;
+    const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2 + s * 0.03;
+    if (p.param == "glow")
+    {
+        SpotGlow(cr, cx, cy, s * 0.5, Hex(0xfff080, 0.8));
+        StarPath(cr, cx, cy, s * 0.4, s * 0.18);
+        SetColour(cr, Hex(0xfff8c0));
+        cairo_fill(cr);
+        return;
+    }
+    StarPath(cr, cx, cy, s * 0.44, s * 0.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (p.param == "empty")
+        FillAndOutline(cr, Hex(0x303040), Hex(0x202028), Hex(0x7080a0), std::max(1.5, s / 24), 0, p.h);
+    else
+    {
+        const Rgba metal = ScreenColour(p.param, Hex(0xf2c230));
+        FillAndOutline(cr, Shade(metal, 0.35), Shade(metal, -0.2), Shade(metal, -0.6), std::max(1.5, s / 24), 0,
+                       p.h);
+    }
+}
+
+// A coin icon for counters and prices: param the face's colour (six hex digits), flat over
+// the middle half so that its colour reads as given; a darker rim and a stamped ring.
+TEXGEN_PAINTER(screencoin)
+{
+    cairo_t* cr = p.cr;
+    const Rgba face = ScreenColour(p.param, Hex(0xf0b828));
+    const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2, r = s / 2 - 0.5;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    SetColour(cr, Shade(face, -0.45));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r * 0.84, 0, 2 * M_PI);
+    SetColour(cr, face);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r * 0.64, 0, 2 * M_PI);
+    SetColour(cr, Shade(face, -0.25));
+    cairo_set_line_width(cr, std::max(1.0, s / 20));
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r * 0.74, M_PI * 1.1, M_PI * 1.4);
+    SetColour(cr, Shade(face, 0.6));
+    cairo_set_line_width(cr, std::max(1.0, s / 16));
+    cairo_stroke(cr);
+}
+
+// The waiting spinner: twelve dots round a circle, fading behind the brightest.
+TEXGEN_PAINTER(screenspinner)
+{
+    cairo_t* cr = p.cr;
+    const double s = std::min(p.w, p.h);
+    for (int i = 0; i < 12; ++i)
+    {
+        const double a = -M_PI / 2 + i * M_PI / 6;
+        cairo_arc(cr, p.w / 2 + std::cos(a) * s * 0.36, p.h / 2 + std::sin(a) * s * 0.36, s * 0.07, 0, 2 * M_PI);
+        SetColour(cr, Hex(0xf4f6fa, 0.15 + 0.85 * (i + 1) / 12.0));
+        cairo_fill(cr);
+    }
+}
+
+// A prestige badge's layer, param "<kind>,<colour>": "edge" a flat disc of the colour with a
+// dark rim and four rivets on the diagonals, "fill" a flat disc, "coin" a coin of the colour
+// whose face stays flat over its middle and two thirds out; any other kind is a picture.
+TEXGEN_PAINTER(screenmedallion)
+{
+    cairo_t* cr = p.cr;
+    const std::string kind = Word(p.param, 0);
+    const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0xc07a38));
+    const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2, r = s / 2 - 1;
+    const double line = std::max(1.5, s / 64);
+    if (kind == "edge" || kind == "fill" || kind == "coin")
+    {
+        cairo_arc(cr, cx, cy, r - line / 2, 0, 2 * M_PI);
+        SetColour(cr, colour);
+        cairo_fill_preserve(cr);
+        SetColour(cr, Shade(colour, -0.6));
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+        if (kind == "edge")
+            for (int i = 0; i < 4; ++i)
+            {
+                const double a = M_PI / 4 + i * M_PI / 2;
+                cairo_arc(cr, cx + std::cos(a) * r * 0.9, cy + std::sin(a) * r * 0.9, r * 0.035, 0, 2 * M_PI);
+                SetColour(cr, Shade(colour, 0.5));
+                cairo_fill(cr);
+            }
+        if (kind == "coin")
+        {
+            cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * M_PI);
+            SetColour(cr, Shade(colour, -0.35));
+            cairo_set_line_width(cr, line * 1.5);
+            cairo_stroke(cr);
+        }
+        return;
+    }
+    Picture(cr, kind, cx, cy, s * 0.9);
+}
+
+// The progress bar's tube in the achievements tab: a dark rounded slot, upright in the
+// middle of the cell (drawn as two halves with a strip between them).
+TEXGEN_PAINTER(screentube)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w * 0.42;
+    RoundedRect(cr, (p.w - w) / 2, 1.5, w, p.h - 3, w / 2);
+    FillAndOutline(cr, Hex(0x101624), Hex(0x202a40), Hex(0x8a93a3), std::max(1.5, p.w / 32), 0, p.h);
+}
+
+// The open shop row's backing: a panel whose body runs to 7/8 of the height, its rounded
+// bottom rim in the next sixteenth and nothing below, for a drawing that cuts the body at
+// the row's height and sets the rim under it.
+TEXGEN_PAINTER(screenopenrow)
+{
+    cairo_t* cr = p.cr;
+    const Rgba colour = ScreenColour(p.param, Hex(0x2c5a8c));
+    const double bottom = p.h * 0.9375, r = std::min(p.w / 4, p.h * 0.06);
+    RoundedRect(cr, 1, 1, p.w - 2, bottom - 1, r);
+    FillAndOutline(cr, Shade(colour, 0.15), Shade(colour, -0.1), Shade(colour, -0.55), 2, 0, bottom);
+    cairo_move_to(cr, r, 3.5);
+    cairo_line_to(cr, p.w - r, 3.5);
+    SetColour(cr, Rgba{1, 1, 1, 0.3});
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
