@@ -70,6 +70,27 @@ namespace
 
     const char* const EXIT_START_RUN = "22 touch down 0 512 300\n"
                                        "23 touch up 0 512 300\n";
+    // A process the test started, ended and reaped when the test leaves early.
+    struct StopsAtTheEnd
+    {
+        pid_t pid;
+        int signal = SIGKILL;
+        pid_t Release()
+        {
+            const pid_t released = pid;
+            pid = -1;
+            return released;
+        }
+        ~StopsAtTheEnd()
+        {
+            if (pid <= 0)
+                return;
+            kill(pid, signal);
+            int status = 0;
+            waitpid(pid, &status, 0);
+        }
+    };
+
     const int EXIT_END = 40 + SkarvelRun::TITLE_LAUNCH_DELAY;
     const std::string EXIT_FRAMES = "--frames " + std::to_string(EXIT_END);
     // The results screen, which saves, entered from the title.
@@ -173,7 +194,8 @@ TEST_F(SkarvelExitEndToEnd, ASecondGameOnTheSameFolderStopsAtOnceAndTheFirstSave
 {
     WriteScript("");
     const std::string trace = m_dir + "/first-trace.txt";
-    const pid_t first = Start("--headless --trace '" + trace + "'", "first-");
+    StopsAtTheEnd running{Start("--headless --trace '" + trace + "'", "first-")};
+    const pid_t first = running.pid;
     ASSERT_GT(first, 0);
     // The first holds the folder from before its loading; at the title it waits for its end.
     ASSERT_TRUE(WaitForTrace(first, trace, "task", 1)) << SkarvelRun::ReadAll(m_dir + "/first-err.txt");
@@ -184,7 +206,7 @@ TEST_F(SkarvelExitEndToEnd, ASecondGameOnTheSameFolderStopsAtOnceAndTheFirstSave
     EXPECT_FALSE(OutHas("game:")) << m_out;
 
     ASSERT_EQ(kill(first, SIGTERM), 0);
-    EXPECT_EQ(Finish(first, "first-"), 0) << m_err;
+    EXPECT_EQ(Finish(running.Release(), "first-"), 0) << m_err;
     EXPECT_TRUE(OutHas("(exit), progress saved")) << m_out;
     EXPECT_EQ(std::filesystem::file_size(MainFile()), 328u);
 }
@@ -210,11 +232,16 @@ TEST_F(SkarvelExitEndToEnd, AWindowThatGoesAwayUnderTheGameEndsItAsAClose)
         _exit(127);
     }
     ASSERT_GT(server, 0);
-    int serverStatus = 0;
+    // The display server cleans its socket and lock up on SIGTERM.
+    StopsAtTheEnd serverStop{server, SIGTERM};
     while (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display)))
     {
+        int serverStatus = 0;
         if (waitpid(server, &serverStatus, WNOHANG) == server)
+        {
+            serverStop.pid = -1;
             GTEST_SKIP() << "Xvfb did not start";
+        }
         usleep(20000);
     }
 
@@ -223,16 +250,14 @@ TEST_F(SkarvelExitEndToEnd, AWindowThatGoesAwayUnderTheGameEndsItAsAClose)
     for (const char* how : {"windowclose", "windowkill"})
     {
         const std::string trace = m_dir + "/" + how + "-trace.txt";
-        const pid_t game = Start("--trace '" + trace + "'", how, "DISPLAY=" + name);
-        ASSERT_GT(game, 0);
-        ASSERT_TRUE(WaitForTrace(game, trace, "task", 1)) << SkarvelRun::ReadAll(m_dir + "/" + how + "err.txt");
+        StopsAtTheEnd game{Start("--trace '" + trace + "'", how, "DISPLAY=" + name)};
+        ASSERT_GT(game.pid, 0);
+        ASSERT_TRUE(WaitForTrace(game.pid, trace, "task", 1)) << SkarvelRun::ReadAll(m_dir + "/" + how + "err.txt");
         EXPECT_EQ(std::system(("DISPLAY=" + name + " xdotool search --name '^Skarvel$' " + how).c_str()), 0) << how;
-        EXPECT_EQ(Finish(game, how), 0) << how << "\n" << m_err;
+        EXPECT_EQ(Finish(game.Release(), how), 0) << how << "\n" << m_err;
         EXPECT_TRUE(ErrHas("the window is gone")) << how << "\n" << m_err;
         EXPECT_TRUE(OutHas("(exit), progress saved")) << how << "\n" << m_out;
     }
-    kill(server, SIGTERM);
-    waitpid(server, &serverStatus, 0);
 }
 
 TEST_F(SkarvelExitEndToEnd, TheSavedTaskStateIsReadBackAndNeverEmptied)
