@@ -61,6 +61,11 @@ public:
     static const long LOW_SPEED_BYTES_PER_SECOND = 1;
     static const long LOW_SPEED_SECONDS = 30;
     static const long MAX_REDIRECTS = 5;
+    // The connect and stall limits of the transfers submitted from now on; tests lower them.
+    // Until set they are the two above.
+    static void SetTransferLimits(long connectTimeoutMs, long stallSeconds);
+    static long GetConnectTimeoutMs() { return s_connectTimeoutMs; }
+    static long GetStallSeconds() { return s_stallSeconds; }
 
     static void InitializeHttpLibCurl();
     static void DestroyHttpLibCurl();
@@ -81,6 +86,9 @@ public:
     size_t GetPendingRequestCount() const { return m_handleToRequestMap.size() + m_unsubmitted.size(); }
 
 private:
+    static long s_connectTimeoutMs;
+    static long s_stallSeconds;
+
     void UpdateRequests();
     // Calls back, then frees the handle and the request, in that order.
     void Finish(HttpRequestLibCurl* request, CURL* handle, s32 statusCode);
