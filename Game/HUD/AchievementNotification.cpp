@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Game/App/FrameTime.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/Missions/MissionManager.h"
+#include "Game/Missions/MissionResultsTask.h"
 #include "Game/Progress/AchievementManager.h"
 #include "Game/Upscale/Downscaler.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -120,8 +122,9 @@ bool AchievementNotification::Update(Game&)
 {
     if (notificationTimer > 0.0f)
         notificationTimer -= game_work.frameTime;
-    // A mission banner is up: wait, unstarted banners undrawn.
-    if (MissionObjective::showingObjectiveComplete)
+    // A mission banner or the prestige cash-in's white flash is up: wait, unstarted banners
+    // undrawn.
+    if (MissionObjective::showingObjectiveComplete || MissionResultsTask::GetScreenFlashBrightness() > 0.0f)
         return false;
     if (!m_started)
     {
@@ -154,7 +157,7 @@ bool AchievementNotification::Update(Game&)
         break;
     case 1:
         m_timer += dt;
-        if (m_timer >= NOTIFICATION_HOLD_TIME)
+        if (TimerReached(m_timer, NOTIFICATION_HOLD_TIME))
         {
             m_state = 2;
             m_timer = 0.0f;

@@ -119,7 +119,10 @@ bool Level::IsReversing() const
 
 void Level::UpdateVelocity()
 {
-    float ratio = Settings::SafeDivide(static_cast<float>(GetDistanceRan()), Settings::VELOCITY_STOP_DISTANCE);
+    // A ramp of no length (a pacing file without a positive stop distance) is already over.
+    float ratio = Settings::VELOCITY_STOP_DISTANCE > 0.0f
+                      ? static_cast<float>(GetDistanceRan()) / Settings::VELOCITY_STOP_DISTANCE
+                      : 1.0f;
     if (ratio <= 0.0f)
         ratio = 0.0f;
     if (ratio >= 1.0f)

@@ -169,14 +169,11 @@ bool MissionBadgeManager::LoadState(Ombrel::File* file)
                 RefillUncollected();
             return false;
         }
-        // An id the badge file does not define is kept and counted, under its own id and
-        // without artwork.
+        // An id the badge file does not define gets an empty definition (id 0, no artwork);
+        // the collected list keeps the saved id, so the next save writes it back unchanged.
         std::map<u32, BADGE_INFO>::iterator it = m_badges.find(id);
         if (it == m_badges.end())
-        {
             it = m_badges.insert(std::make_pair(id, BADGE_INFO())).first;
-            it->second.id = id;
-        }
         it->second.collected = true;
         m_collected.push_back(id);
     }

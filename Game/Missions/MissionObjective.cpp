@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Game/App/FrameTime.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameSound.h"
@@ -255,7 +256,7 @@ void MissionObjective::Update()
         showingObjectiveComplete = this;
         m_timer += dt;
         m_popupPos = ObjectiveLerp(ObjectiveBannerHidden(), ObjectiveBannerShown(), m_timer / OBJECTIVE_BANNER_SLIDE_TIME);
-        if (m_timer >= OBJECTIVE_BANNER_SLIDE_TIME)
+        if (TimerReached(m_timer, OBJECTIVE_BANNER_SLIDE_TIME))
         {
             m_completeState = COMPLETE_STATE_BANNER_HOLD;
             m_timer = 0.0f;
@@ -265,7 +266,7 @@ void MissionObjective::Update()
     case COMPLETE_STATE_BANNER_HOLD:
         showingObjectiveComplete = this;
         m_timer += dt;
-        if (m_timer >= OBJECTIVE_BANNER_HOLD_TIME)
+        if (TimerReached(m_timer, OBJECTIVE_BANNER_HOLD_TIME))
         {
             if (s_bannerRunning == this)
                 s_bannerRunning = nullptr;
@@ -276,7 +277,7 @@ void MissionObjective::Update()
     case COMPLETE_STATE_BANNER_OUT:
         m_timer += dt;
         m_popupPos = ObjectiveLerp(ObjectiveBannerShown(), ObjectiveBannerHidden(), m_timer / OBJECTIVE_BANNER_SLIDE_TIME);
-        if (m_timer >= OBJECTIVE_BANNER_SLIDE_TIME)
+        if (TimerReached(m_timer, OBJECTIVE_BANNER_SLIDE_TIME))
         {
             showingObjectiveComplete = nullptr;
             m_completeState = COMPLETE_STATE_DONE;
@@ -287,7 +288,7 @@ void MissionObjective::Update()
         m_timer += dt;
         m_slideOffset = ObjectiveLerp(_Vector2<float>(0.0f, 0.0f), _Vector2<float>(ObjectivePanelOut(), 0.0f),
                                       m_timer / OBJECTIVE_PANEL_SLIDE_TIME);
-        if (m_timer >= OBJECTIVE_PANEL_SLIDE_TIME)
+        if (TimerReached(m_timer, OBJECTIVE_PANEL_SLIDE_TIME))
         {
             m_completeState = COMPLETE_STATE_DONE;
             m_timer = 0.0f;
@@ -297,7 +298,7 @@ void MissionObjective::Update()
         m_timer += dt;
         m_slideOffset = ObjectiveLerp(_Vector2<float>(-ObjectivePanelOut(), 0.0f), _Vector2<float>(0.0f, 0.0f),
                                       m_timer / OBJECTIVE_PANEL_SLIDE_TIME);
-        if (m_timer >= OBJECTIVE_PANEL_SLIDE_TIME)
+        if (TimerReached(m_timer, OBJECTIVE_PANEL_SLIDE_TIME))
         {
             m_completeState = COMPLETE_STATE_DONE;
             m_timer = 0.0f;

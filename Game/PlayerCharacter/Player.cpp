@@ -349,13 +349,17 @@ void Player::Update(Game& game)
     m_fastFallEffect.Update(0.0f);
     m_whistleEffect.Update(0.0f);
 
-    m_stateTime += dt;
+    // The rewind's charge counts its own updates in this time.
+    if (m_state != STATE_REWIND_CHARGE)
+        m_stateTime += dt;
     if (m_immunityTime > 0.0f)
         m_immunityTime -= 1000.0f * dt;
 
     UpdateGravityBeltFallSound();
 
     m_xRayGlasses.Update();
+    UpdateShot();
+    UpdateShadow(game);
     if (m_iceCube)
     {
         m_iceCube->Update();
@@ -365,8 +369,6 @@ void Player::Update(Game& game)
             m_iceCube = nullptr;
         }
     }
-    UpdateShot();
-    UpdateShadow(game);
 
     if (m_anim == 0)
     {

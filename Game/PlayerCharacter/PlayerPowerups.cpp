@@ -63,18 +63,19 @@ namespace
 
 VehiclePickupSequence* CreateVehiclePickupSequence(VehicleInfo* info)
 {
-    // A definition of any other name gets the plain sequence.
-    if (info && !std::strcmp(info->vehicleName, "Mech"))
+    // Matched by the name's hash, as the vehicle is; any other name gets the plain sequence.
+    const u32 name = info ? info->nameHash : 0;
+    if (name == sMechHash)
         return new MechPickupSequence(info);
-    if (info && !std::strcmp(info->vehicleName, "Dragon"))
+    if (name == sDragonHash)
         return new DragonPickupSequence(info);
-    if (info && !std::strcmp(info->vehicleName, "Gravity Suit"))
+    if (name == sGravHash)
         return new GravityPickupSequence(info);
-    if (info && !std::strcmp(info->vehicleName, "Teleporter"))
+    if (name == sTeleporterHash)
         return new TeleporterPickupSequence(info);
-    if (info && !std::strcmp(info->vehicleName, "Bird"))
+    if (name == sBirdHash)
         return new BirdPickupSequence(info);
-    if (info && !std::strcmp(info->vehicleName, "Roz Ari Red"))
+    if (name == sHogHash)
         return new HogPickupSequence(info);
     return new VehiclePickupSequence(info);
 }

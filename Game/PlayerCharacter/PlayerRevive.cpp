@@ -42,6 +42,7 @@ namespace
     // of it.
     const float REWIND_MARGIN = 42.352943f;
     const float REWIND_STEP_FORWARD = 0.016666668f;
+    const long REWIND_CHARGE_UPDATES = 60;
 }
 
 void Player::Revive_Entry(Game&)
@@ -160,10 +161,14 @@ void Player::RewindCharge_Entry(Game&)
 void Player::RewindCharge_Update(Game& game)
 {
     UpdateAnimation(game);
-    // The frozen level stops the frame time: the charge counts updates.
-    m_stateTime += 0.016666668f;
-    if (m_stateTime < 1.0f)
+    // The charge counts whole updates (its time is n / 60 for n updates, never a float sum):
+    // 60 of them, whatever the frame time.
+    const long updates = std::lround(m_stateTime * 60.0f) + 1;
+    if (updates < REWIND_CHARGE_UPDATES)
+    {
+        m_stateTime = static_cast<float>(updates) / 60.0f;
         return;
+    }
     m_stateTime = 0.0f;
     if (game_work.pLevel)
         game_work.pLevel->FreezeGame(0.0f, 0.0f);

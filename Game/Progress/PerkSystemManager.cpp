@@ -26,6 +26,16 @@ PerkSystemManager::PerkSystemManager()
 
 PerkSystemManager::~PerkSystemManager() {}
 
+void PerkSystemManager::Reset()
+{
+    m_perks.clear();
+    m_comboList.clear();
+    m_usedCombos.clear();
+    m_equippedPerks[0] = m_equippedPerks[1] = 0;
+    LoadPerkSettings("xml/perks.xml");
+    LoadPerkSettings("xml/perkCombos.xml");
+}
+
 void PerkSystemManager::LoadPerkSettings(const char* documentName)
 {
     Ombrel::XmlDocument* document = new Ombrel::XmlDocument(documentName);

@@ -58,6 +58,9 @@ public:
     // Constructed on first use, which reads both gadget files.
     static PerkSystemManager* GetInstance();
     ~PerkSystemManager();
+    // Back to the state of first use: both slots empty, no pair recorded, both gadget files
+    // read again.
+    void Reset();
 
     void LoadPerkSettings(const char* documentName);
     void LoadXML(TiXmlNode* document);

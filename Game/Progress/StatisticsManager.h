@@ -105,6 +105,12 @@ public:
     static inline const u32& STATISTICS_TYPE_GADGETS_BOOSTS_COLLECTED = KEYS[63];
 
     static StatisticsManager* GetInstance();
+    // Back to the state of first use: no values and no categories.
+    void Reset()
+    {
+        m_stats.clear();
+        m_categories.clear();
+    }
 
     // Reading creates the entry (value 0) as every other operation does.
     u32 GetValue(u32 key) { return m_stats[key].m_value; }

@@ -278,17 +278,24 @@ bool ShopItem::UnequipCallback()
 bool ShopItem::InputUpdate(Game&, _Vector2<float> point)
 {
     const float h = m_height;
-    _Vector2<float> centre = m_position;
+    const _Vector2<float> centre = m_position;
     const bool open = h > 56.0f;
+    const bool across = point.x >= centre.x - SHOP_ROW_HALF_WIDTH && point.x <= centre.x + SHOP_ROW_HALF_WIDTH;
     if (open)
     {
-        centre.y -= h / 4.0f;
-        if (!buttonWasSelected)
-            return false;
-        buttonWasSelected = false;
+        // The strip the closed row shows (the top 56) closes the open row; the part that
+        // opening revealed, with the text and buttons, keeps it open, so that a tap that
+        // misses a button does not fold the button away.
+        const float top = m_position.y + 28.0f;
+        const float stripBottom = m_position.y - 28.0f;
+        if (buttonWasSelected)
+        {
+            buttonWasSelected = false;
+            return m_visible && across && point.y >= top - h && point.y <= top;
+        }
+        return m_visible && across && point.y >= top - h && point.y < stripBottom;
     }
-    const bool inside = point.x >= centre.x - SHOP_ROW_HALF_WIDTH && point.x <= centre.x + SHOP_ROW_HALF_WIDTH &&
-                        point.y >= centre.y - h / 2.0f && point.y <= centre.y + h / 2.0f;
+    const bool inside = across && point.y >= centre.y - h / 2.0f && point.y <= centre.y + h / 2.0f;
     return m_visible && inside;
 }
 

@@ -644,8 +644,10 @@ void Slot::SlowDown()
 
 void Slot::ForceStop(bool match, int type, bool force)
 {
+    // A reel already at rest holds no share of the spinning count.
+    if (m_spinning)
+        --m_spinningCount;
     m_spinning = false;
-    --m_spinningCount;
     m_stopDelay = 0.0f;
     if (m_spinningCount <= 0)
     {

@@ -69,6 +69,7 @@ SlotLegend::SlotLegend()
     m_textLoaded = false;
     m_titleText = nullptr;
     m_lastDragPos = _Vector2<float>(0.0f, 0.0f);
+    m_hasLastDragPos = false;
     long column = 0;
     long row = 0;
     for (int type = 0; type < NUM_SLOT_TYPES; ++type)
@@ -224,11 +225,13 @@ void SlotLegend::UpdatePickTest()
         return;
     }
     m_touchIndex = -1;
+    // Only a touch that starts now is taken or closes the list: a finger already down that
+    // slides onto the strip or the list is not a new touch there.
     bool anyDown = false;
     for (int slot = 0; slot < 4; ++slot)
     {
         const Touch& touch = game_work.touch[slot];
-        if (!touch.IsDown())
+        if (!touch.IsPressed())
             continue;
         anyDown = true;
         const _Vector2<float> p = touch.GetPosition();
@@ -253,8 +256,11 @@ void SlotLegend::UpdateOffsets()
     if (m_dragging || m_touching)
     {
         t = m_touchPos;
-        if (m_lastDragPos == _Vector2<float>(0.0f, 0.0f))
+        if (!m_hasLastDragPos)
+        {
             m_lastDragPos = t;
+            m_hasLastDragPos = true;
+        }
     }
     const float limit = GetScrollLimit();
     if (m_touching && (m_dragging || std::fabs(m_lastDragPos.y - t.y) > LEGEND_DRAG_START))
@@ -282,6 +288,8 @@ void SlotLegend::UpdateOffsets()
     {
         m_dragging = false;
         m_lastDragPos = _Vector2<float>(0.0f, 0.0f);
+        m_hasLastDragPos = false;
+    m_hasLastDragPos = false;
     }
     if (std::fabs(m_scrollVelocity) <= 0.5f)
         m_scrollVelocity = 0.0f;

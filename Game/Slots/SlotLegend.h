@@ -68,6 +68,8 @@ protected:
     _Vector2<float> m_touchPos;
     _Vector2<float> m_scroll;
     _Vector2<float> m_lastDragPos;
+    // Whether m_lastDragPos holds a point: (0, 0) is a place on the screen like any other.
+    bool m_hasLastDragPos;
     u8 m_state;
     s8 m_touchIndex;
     bool m_touching;

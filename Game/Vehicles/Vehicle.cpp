@@ -7,6 +7,7 @@
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/ActorRecord.h"
 #include "Game/Actors/ActorTemplate.h"
+#include "Game/App/FrameTime.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
@@ -329,7 +330,7 @@ Vehicle::JumpThrust Vehicle::StepJumpThrust(Game& game, float h, bool onGround, 
     const float thrustTime = static_cast<float>(info.boostFrameCount) * STEP;
     bool start = (pressed || m_frameCounter <= pressBuffer) && idle;
     if (!start && !idle)
-        start = input && input->IsFireHeld(game) && m_boostTime < thrustTime;
+        start = input && input->IsFireHeld(game) && !TimerReached(m_boostTime, thrustTime);
     if (start)
     {
         thrusting = true;

@@ -6,6 +6,7 @@
 
 #include "Game/Actors/Actor.h"
 #include "Game/Actors/ActorRecord.h"
+#include "Game/App/FrameTime.h"
 #include "Game/Actors/ActorTemplate.h"
 #include "Game/App/GameRect.h"
 #include "Game/App/GameSound.h"
@@ -173,7 +174,7 @@ void VehicleBird::Step(Game& game, float h, _Vector2<float>& p)
     const bool ready = m_boostTime <= 0.0f && m_flapCooldown <= 0.0f;
     // A new touch flaps when ready; during a flap or its cooldown a finger that is down keeps
     // flapping until the flap has lasted its length.
-    const bool flap = (pressed && ready) || (!ready && held && m_boostTime < flapLength);
+    const bool flap = (pressed && ready) || (!ready && held && !TimerReached(m_boostTime, flapLength));
     if (flap)
     {
         m_flapCooldown = static_cast<float>(info.jumpCount) * BIRD_STEP;

@@ -39,6 +39,15 @@ void HttpClient::DestroyHttp()
     s_httpSetUp = false;
 }
 
+long HttpClientLibCurl::s_connectTimeoutMs = HttpClientLibCurl::CONNECT_TIMEOUT_SECONDS * 1000;
+long HttpClientLibCurl::s_stallSeconds = HttpClientLibCurl::LOW_SPEED_SECONDS;
+
+void HttpClientLibCurl::SetTransferLimits(long connectTimeoutMs, long stallSeconds)
+{
+    s_connectTimeoutMs = connectTimeoutMs;
+    s_stallSeconds = stallSeconds;
+}
+
 void HttpClientLibCurl::InitializeHttpLibCurl()
 {
     curl_global_init(CURL_GLOBAL_ALL);
@@ -227,9 +236,9 @@ void HttpRequestLibCurl::Submit()
     // Signals cannot interrupt a transfer on the game's thread; the threaded resolver
     // keeps name look-ups from blocking without them.
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, HttpClientLibCurl::CONNECT_TIMEOUT_SECONDS);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, HttpClientLibCurl::GetConnectTimeoutMs());
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, HttpClientLibCurl::LOW_SPEED_BYTES_PER_SECOND);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, HttpClientLibCurl::LOW_SPEED_SECONDS);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, HttpClientLibCurl::GetStallSeconds());
     if (GetTimeLimitMs())
         curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(GetTimeLimitMs()));
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(GetMaxResponseSize()));

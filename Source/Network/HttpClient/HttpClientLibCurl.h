@@ -71,6 +71,11 @@ public:
     // Body bytes one transfer may take in per Update: a peer sending without end at full
     // speed costs the frame no more than copying these.
     static const size_t BODY_BYTES_PER_UPDATE = 64 * 1024;
+    // The connect and stall limits of the transfers submitted from now on; tests lower them.
+    // Until set they are the two above.
+    static void SetTransferLimits(long connectTimeoutMs, long stallSeconds);
+    static long GetConnectTimeoutMs() { return s_connectTimeoutMs; }
+    static long GetStallSeconds() { return s_stallSeconds; }
 
     static void InitializeHttpLibCurl();
     static void DestroyHttpLibCurl();
@@ -93,6 +98,9 @@ public:
     size_t GetMostBodyBytesInLastUpdate() const { return m_mostBodyBytesInLastUpdate; }
 
 private:
+    static long s_connectTimeoutMs;
+    static long s_stallSeconds;
+
     void UpdateRequests();
     // Calls back, then frees the handle and the request, in that order.
     // A transport error (errorCode not 0) is logged and handed on with status 0.

@@ -138,8 +138,7 @@ TEST_F(AchievementPopup, TheBannerSlidesDownInEightFramesHoldsTwoSecondsAndSlide
         Updates(1);
         ++hold;
     }
-    EXPECT_GE(hold, 120);
-    EXPECT_LE(hold, 121);
+    EXPECT_EQ(hold, 120) << "2 s at 1/60 s a frame";
     EXPECT_EQ(popup->State(), 2);
     const int out = UpdatesUntilGone(popup);
     EXPECT_EQ(out, 8);

@@ -380,15 +380,16 @@ TEST_F(VisorTest, TheGlideMovesFifteenPerCentAFrameAndSnapsAboveNinetyFivePerCen
         m_visor->Draw(*Game::GetInstance());
         morphs.push_back(m_visor->m_morph);
     }
+    // Each frame closes 15 % of what is left: after n frames 1 - 0.85^n; the 19th frame
+    // (0.9544) passes 0.95 and snaps to 1.
     ASSERT_EQ(morphs.size(), 19u);
-    float expected = 0.0f;
-    for (size_t i = 0; i + 1 < morphs.size(); ++i)
+    const struct
     {
-        expected += 0.15f * (1.0f - expected);
-        EXPECT_NEAR(morphs[i], expected, 1e-4f) << i;
-    }
-    EXPECT_LE(expected + 0.15f * (1.0f - expected), 1.0f);
-    EXPECT_GT(expected + 0.15f * (1.0f - expected), 0.95f) << "the 19th step passes 0.95 and snaps";
+        size_t frame;
+        float morph;
+    } steps[] = {{1, 0.15f}, {2, 0.2775f}, {3, 0.385875f}, {10, 0.8031256f}, {18, 0.9463536f}, {19, 1.0f}};
+    for (const auto& step : steps)
+        EXPECT_NEAR(morphs[step.frame - 1], step.morph, 1e-4f) << step.frame;
 }
 
 TEST_F(VisorTest, TheFlashStartsOnceAt128AndLoses16AFrameWithTheTargetsSound)

@@ -58,11 +58,17 @@ TEST_F(LevelScrollTest, DistanceIsTravelOverTheDivisorTruncated)
 
 TEST_F(LevelScrollTest, ZeroDivisorsAreNeverDividedBy)
 {
-    m_parts.level->MoveLevel(5000.0f);
-    Settings::VELOCITY_STOP_DISTANCE = 0.0f;
-    m_parts.level->UpdateVelocity();
-    EXPECT_FLOAT_EQ(Settings::CURRENT_LEVEL_VELOCITY, 300.0f);
-    EXPECT_TRUE(std::isfinite(Settings::CURRENT_LEVEL_VELOCITY));
+    // A ramp of no length is over at once: the end velocity from the first metre on.
+    for (float stop : {0.0f, -10.0f})
+        for (float travel : {0.0f, 5000.0f})
+        {
+            SCOPED_TRACE(stop);
+            SCOPED_TRACE(travel);
+            m_parts.level->MoveLevel(travel - m_parts.level->GetTravel());
+            Settings::VELOCITY_STOP_DISTANCE = stop;
+            m_parts.level->UpdateVelocity();
+            EXPECT_FLOAT_EQ(Settings::CURRENT_LEVEL_VELOCITY, 600.0f);
+        }
 
     Settings::DISTANCE_DIVISOR = 0.0f;
     EXPECT_EQ(m_parts.level->GetDistanceRan(), 0);

@@ -44,7 +44,8 @@ namespace
         return badges;
     }
 
-    // Every listed id is defined; no uncollected id is marked collected.
+    // Every listed id is defined, by the file or, for an id the file lacks, by an empty
+    // definition (id 0, no names); no uncollected id is marked collected.
     void ExpectBadgeListsConsistent(MissionBadgeManager& badges, const std::string& what)
     {
         for (u32 id : badges.GetCollected())
@@ -52,7 +53,8 @@ namespace
             const BADGE_INFO* info = badges.GetBadgeInfo(id);
             ASSERT_NE(info, nullptr) << what;
             EXPECT_TRUE(info->collected) << what;
-            EXPECT_EQ(info->id, id) << what;
+            const bool empty = info->id == 0 && info->fill.empty() && info->border.empty() && info->icon.empty();
+            EXPECT_TRUE(info->id == id || empty) << what << ", id " << id << " defined as " << info->id;
         }
         for (u32 id : badges.GetUncollected())
         {

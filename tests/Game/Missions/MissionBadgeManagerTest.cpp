@@ -366,7 +366,7 @@ TEST_F(BadgeSaveFiles, LoadingNeverClearsACollectedMark)
     EXPECT_EQ(badges.GetUncollected(), (std::vector<u32>{1, 3, 5}));
 }
 
-TEST_F(BadgeSaveFiles, AnUndefinedIdIsCountedUnderItsOwnIdWithoutArtwork)
+TEST_F(BadgeSaveFiles, AnUndefinedIdGetsAnEmptyDefinitionIsCountedAndIsSavedBackUnchanged)
 {
     WriteBytes("unknown.dat", {2, 0, 0, 0, 77, 0, 0, 0, 77, 0, 0, 0});
     MissionBadgeManager badges = BadgesFromText(FIVE_BADGES_ONLY_4_FIRST);
@@ -374,11 +374,15 @@ TEST_F(BadgeSaveFiles, AnUndefinedIdIsCountedUnderItsOwnIdWithoutArtwork)
     EXPECT_EQ(badges.GetNumCollectedBadges(), 2);
     const BADGE_INFO* info = badges.GetBadgeInfo(77);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->id, 77u);
+    EXPECT_EQ(info->id, 0u) << "an empty definition";
     EXPECT_TRUE(info->collected);
+    EXPECT_TRUE(info->canBeFirst);
     EXPECT_TRUE(info->fill.empty() && info->border.empty() && info->icon.empty());
+    EXPECT_EQ(badges.GetCollected(), (std::vector<u32>{77, 77}));
     EXPECT_EQ(badges.GetUncollected(), (std::vector<u32>{1, 2, 3, 4, 5}));
     EXPECT_EQ(badges.GetLastCollectedBadge(), info);
+    ASSERT_TRUE(Save(badges, "again.dat"));
+    EXPECT_EQ(ReadBytes("again.dat"), (std::vector<u8>{2, 0, 0, 0, 77, 0, 0, 0, 77, 0, 0, 0}));
 }
 
 TEST_F(BadgeSaveFiles, AShortBodyFailsAndKeepsWhatItRead)

@@ -81,8 +81,8 @@ TEST_F(ObjectiveBase, BannersDropInHoldTwoSecondsAndRunOneAtATimeInAnySlot)
     EXPECT_FLOAT_EQ(high->GetPopupPos().y, 128.0f) << "32 units below the top edge";
     for (frames = 0; high->GetCompleteState() == MissionObjective::COMPLETE_STATE_BANNER_HOLD && frames < 200; ++frames)
         Frame(manager);
-    // 2 s in single-precision steps of 1/60 s.
-    EXPECT_EQ(frames, 121);
+    // 2 s is 120 frames of 1/60 s, though the float sum of 120 steps falls a hair short.
+    EXPECT_EQ(frames, 120);
     EXPECT_EQ(low->GetCompleteState(), MissionObjective::COMPLETE_STATE_PENDING);
     EXPECT_EQ(BannerSounds(), 0);
     // The next frame, as the first slides out, the waiting one starts.
@@ -237,6 +237,7 @@ TEST_F(ObjectiveBase, TheCompletedPanelSlidesOutRightAndInFromTheLeft)
     EXPECT_EQ(Sounds(), std::vector<int>{127});
     for (frames = 0; !objective.CompletedSlidingIn() && frames < 100; ++frames)
         objective.Update();
+    EXPECT_EQ(frames, 15) << "0.25 s at 1/60 s";
     EXPECT_FLOAT_EQ(objective.GetSlideOffset().x, 0.0f);
 }
 

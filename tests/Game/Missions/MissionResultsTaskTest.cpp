@@ -19,12 +19,14 @@
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/TaskManager.h"
+#include "Game/HUD/AchievementNotification.h"
 #include "Game/HUD/Button.h"
 #include "Game/Missions/MissionBadgeManager.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionMedal.h"
 #include "Game/Missions/MissionObjective.h"
 #include "Game/Missions/MissionResultsTask.h"
+#include "Game/Progress/AchievementManager.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/ResultsScreen.h"
@@ -490,6 +492,37 @@ TEST_F(MissionResultsBoard, TheLastLevelsCashInFlashesAwardsABadgeAndRestartsThe
     // fixture has none: every slot holds the placeholder.
     EXPECT_EQ(ids, (std::vector<int>{10000, 10001, 10002})) << "the missions start over";
     EXPECT_EQ(MissionBadgeManager::GetInstance()->GetNumCollectedBadges(), 1);
+}
+
+TEST_F(MissionResultsBoard, AnAchievementPopUpWaitsForTheCashInFlashToFade)
+{
+    ReachThePrompt(250);
+    Tap();
+    RunTo(MissionResultsTask::MISSION_RESULTS_STATE_PRESTIGE_CASH_IN);
+    ASSERT_GT(MissionResultsTask::GetScreenFlashBrightness(), 0.0f);
+    // Pushed as the cash-in awards the badge, as its achievement's pop-up would be.
+    AchievementManager* achievements = AchievementManager::GetInstance();
+    ASSERT_TRUE(achievements->Notifications().empty());
+    AchievementNotification* popup = new AchievementNotification("Prestige", -1, Ombrel::Texture2DPtr());
+    achievements->PushNotification(popup);
+    int frames = 0;
+    bool flashing = true;
+    while (flashing && frames++ < 600)
+    {
+        // The game's order: the board, then the pop-ups.
+        Frame();
+        flashing = MissionResultsTask::GetScreenFlashBrightness() > 0.0f;
+        achievements->Update(*Game::GetInstance());
+        if (flashing)
+        {
+            ASSERT_FALSE(popup->Started()) << "frame " << frames;
+            EXPECT_FALSE(game_work.achievementShowing);
+        }
+    }
+    EXPECT_TRUE(popup->Started()) << "the frame the flash is over";
+    for (int i = 0; i < 10000 && !achievements->Notifications().empty(); ++i)
+        achievements->Update(*Game::GetInstance());
+    game_work.achievementShowing = false;
 }
 
 TEST_F(MissionResultsBoard, LaterLeavesThePromptAndLaterVisitsSendNoStars)

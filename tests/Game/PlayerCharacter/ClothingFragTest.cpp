@@ -159,7 +159,8 @@ TEST_F(ClothingFragUnit, AnglesWrapBy361)
             OneFrag(CLOTHING_KIND_HEAD, _Vector2<float>(0.0f, 0.0f), _Vector2<float>(0.0f, 0.0f));
         ClothingFrag::AFrag& f = debris->Frags()[0];
         f.angle = c.angle;
-        f.spin = c.step / GetFrictionValue(0.99f, game_work.frameTime);
+        // The spin loses 1 % per 1/60 s step before it turns the piece.
+        f.spin = c.step / 0.99f;
         debris->Update(*m_game);
         EXPECT_NEAR(f.angle, c.expected, 1e-3f);
     }

@@ -157,14 +157,14 @@ TEST_F(PlayerDeathEndToEnd, WithTheRewindTheFirstDeathRunsTheLevelBackAndFliesOn
               0)
         << m_err;
 
-    // Flight, death, the charge of 61 fixed steps, the rewind, the flight again; no dead state.
+    // Flight, death, the charge of 60 updates, the rewind, the flight again; no dead state.
     const int hit = SkarvelRun::UpdateAfter(m_out, "player: state 5 (DeathBounce) from 2");
     const int charge = SkarvelRun::UpdateAfter(m_out, "player: state 9 (RewindCharge) from 5");
     const int rewind = SkarvelRun::UpdateAfter(m_out, "player: state 10 (Rewind) from 9");
     const int flight = SkarvelRun::UpdateAfter(m_out, "player: state 2 (Vorizuv) from 10");
     ASSERT_GT(hit, DEATH_E2E_HIT_FROM) << m_out;
     EXPECT_EQ(charge, hit + 1) << m_out;
-    EXPECT_EQ(rewind, charge + 61) << m_out;
+    EXPECT_EQ(rewind, charge + 60) << m_out;
     ASSERT_GT(flight, rewind) << m_out;
     EXPECT_LT(flight, last - 60) << m_out;
     EXPECT_EQ(m_out.find("player: state 6"), std::string::npos) << m_out;

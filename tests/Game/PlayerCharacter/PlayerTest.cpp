@@ -2042,23 +2042,23 @@ TEST_F(PlayerUnit, TheFirstDeathWithTheRewindHoldsTheLevelForSixtyFixedStepsThen
     EXPECT_FLOAT_EQ(m_player->m_boostSpeed, 5000.0f);
     EXPECT_NE(m_player->m_effectEmitter, nullptr) << "the charge's particles";
 
-    // The charge counts its own fixed steps: 1/60 summed in float reaches 1 on the 61st.
+    // The charge lasts 60 whole updates of the player, whatever the frame time.
     for (float frameTime : {0.0f, 1.0f / 60.0f, 0.1f})
     {
         SCOPED_TRACE(frameTime);
         game_work.frameTime = frameTime;
-        m_player->m_state = Player::STATE_REWIND_CHARGE;
+        In(Player::STATE_REWIND_CHARGE);
         m_player->m_stateTime = 0.0f;
         m_level.FreezeGame(4000.0f, 0.0f);
         int updates = 0;
         while (m_player->m_state == Player::STATE_REWIND_CHARGE && updates < 100)
         {
-            m_player->RewindCharge_Update(*m_game);
+            m_player->Update(*m_game);
             ++updates;
         }
-        EXPECT_EQ(updates, 61);
+        EXPECT_EQ(updates, 60);
         EXPECT_EQ(m_player->m_state, Player::STATE_REWIND);
-        EXPECT_FLOAT_EQ(m_player->m_stateTime, 0.0f);
+        EXPECT_FLOAT_EQ(m_player->m_stateTime, frameTime) << "the rewind's time starts from 0";
         EXPECT_FLOAT_EQ(m_level.GetFreezeTimer(), 0.0f) << "the freeze ends with the charge";
         EXPECT_EQ(m_player->m_effectEmitter, nullptr);
     }

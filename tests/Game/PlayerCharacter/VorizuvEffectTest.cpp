@@ -860,7 +860,8 @@ TEST_F(RainbowUnit, ASparkleBelowTheFloorLandsOnItAndBouncesBackDamped)
     ASSERT_EQ(m_rainbow->SparkleCount(), 1);
     const RainbowVorizuvEffect::Sparkle& s = m_rainbow->SparkleOf(0);
     EXPECT_FLOAT_EQ(s.pos.y, -136.0f);
-    EXPECT_NEAR(s.vel.y, 1200.0f * GetFrictionValue(0.95f, 1.0f / 120.0f) * 0.35f, 1e-2f);
+    // Friction 0.95 per 1/60 s, over half a step: the square root of 0.95.
+    EXPECT_NEAR(s.vel.y, 1200.0f * 0.9746794f * 0.35f, 1e-2f);
     EXPECT_NEAR(s.age, 1.0f / 60.0f / 0.4f, 1e-6f);
     // A life of 0.4 s.
     for (int i = 0; i < 24; ++i)

@@ -15,7 +15,26 @@
 #include "Source/File/StringHash.h"
 #include "Source/InventoryManager/InventoryManager.h"
 
-TEST(PerkSystemManager, SlotsComeFromTheInventoryItems)
+namespace
+{
+    // Every test starts from the managers' first-use state, with the pack's gadget files
+    // read and both inventory slots empty, whatever ran before it.
+    class PerkSystemManagerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            TestFiles::DirectFiles pack(TestFiles::AssetPack());
+            StatisticsManager::GetInstance()->Reset();
+            Ombrel::InventoryManager::GetInstance()->EquipItem("", "PERK_SLOT_1");
+            Ombrel::InventoryManager::GetInstance()->EquipItem("", "PERK_SLOT_2");
+            PerkSystemManager::GetInstance()->Reset();
+            ASSERT_GT(PerkSystemManager::GetInstance()->GetComboListCount(), 0u) << "the pack's pairs";
+        }
+    };
+}
+
+TEST_F(PerkSystemManagerTest, SlotsComeFromTheInventoryItems)
 {
     PerkSystemManager* perks = PerkSystemManager::GetInstance();
     Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
@@ -52,13 +71,11 @@ TEST(PerkSystemManager, SlotsComeFromTheInventoryItems)
     EXPECT_EQ(perks->GetEquippedPerkCount(), 0);
 }
 
-TEST(PerkSystemManager, ValuesDefaultToZero)
+TEST_F(PerkSystemManagerTest, ValuesDefaultToZero)
 {
     PerkSystemManager* perks = PerkSystemManager::GetInstance();
-    EXPECT_EQ(perks->GetPerkValue(PerkSystemManager::PERK_RUBBER_BONES), 0.0f);
-    perks->GetPerk(PerkSystemManager::PERK_RUBBER_BONES)->value = 3.0f;
-    EXPECT_EQ(perks->GetPerkValue(PerkSystemManager::PERK_RUBBER_BONES), 3.0f);
-    perks->GetPerk(PerkSystemManager::PERK_RUBBER_BONES)->value = 0.0f;
+    EXPECT_EQ(perks->GetPerkValue(StringHash("PERK_NOT_IN_THE_FILES")), 0.0f);
+    EXPECT_EQ(perks->GetPerkValue(PerkSystemManager::PERK_RUBBER_BONES), 3.0f) << "the pack's value";
 }
 
 namespace
@@ -71,25 +88,25 @@ namespace
     }
 }
 
-TEST(PerkSystemManager, GadgetIdsAreTheHashesOfTheirTexts)
+TEST_F(PerkSystemManagerTest, GadgetIdsAreTheHashesOfTheirTexts)
 {
     EXPECT_EQ(PerkSystemManager::PERK_MAGNET, 0xEA812C25u);
     EXPECT_EQ(PerkSystemManager::PERK_ROBOT_DOG, StringHash("PERK_ROBOT_DOG"));
 }
 
-TEST(PerkSystemManager, PairsAreRecordedOnceInEitherOrderAndTheRefreshSeesTheOldSecondSlot)
+TEST_F(PerkSystemManagerTest, PairsAreRecordedOnceInEitherOrderAndTheRefreshSeesTheOldSecondSlot)
 {
     PerkSystemManager* perks = PerkSystemManager::GetInstance();
-    const u32 before = perks->GetComboCount();
+    EXPECT_EQ(perks->GetComboCount(), 0u);
     EquipPerkSlotsForTest("PERK_REWIND01", "PERK_LEAD_BOOTS01");
     EquipPerkSlotsForTest("PERK_LEAD_BOOTS01", "PERK_REWIND01");
-    EXPECT_EQ(perks->GetComboCount(), before + 1);
+    EXPECT_EQ(perks->GetComboCount(), 1u);
     // From (A, B) to (C, D): the refresh also records (C, B).
     EquipPerkSlotsForTest("PERK_SLOW_MISSILES01", "PERK_DUD_ZAPPERS01");
-    EXPECT_EQ(perks->GetComboCount(), before + 3);
+    EXPECT_EQ(perks->GetComboCount(), 3u);
     // One slot empty records nothing.
     EquipPerkSlotsForTest("EMPTY", "PERK_DUD_ZAPPERS01");
-    EXPECT_EQ(perks->GetComboCount(), before + 3);
+    EXPECT_EQ(perks->GetComboCount(), 3u);
     EXPECT_EQ(perks->GetPerkStackCount(PerkSystemManager::PERK_DUD_ZAPPERS), 1);
     EquipPerkSlotsForTest("PERK_DUD_ZAPPERS01", "PERK_DUD_ZAPPERS02");
     EXPECT_EQ(perks->GetPerkStackCount(PerkSystemManager::PERK_DUD_ZAPPERS), 2);
@@ -98,7 +115,7 @@ TEST(PerkSystemManager, PairsAreRecordedOnceInEitherOrderAndTheRefreshSeesTheOld
     EXPECT_TRUE(PerkItem::IsSlotEmpty(0));
 }
 
-TEST(PerkSystemManager, TheNamedComboStatisticIsSetNotAdded)
+TEST_F(PerkSystemManagerTest, TheNamedComboStatisticIsSetNotAdded)
 {
     PerkSystemManager* perks = PerkSystemManager::GetInstance();
     const char* text = "<r><combo perk1=\"PERK_GROUND_BOOST\" perk2=\"PERK_RUBBER_BONES\" stringID=\"X\"/>"
@@ -111,15 +128,14 @@ TEST(PerkSystemManager, TheNamedComboStatisticIsSetNotAdded)
     StatisticsManager::GetInstance()->SetValue(key, 40);
     EquipPerkSlotsForTest("PERK_RUBBER_BONES01", "PERK_GROUND_BOOST01");
     const u32 named = StatisticsManager::GetInstance()->GetValue(key);
-    EXPECT_GE(named, 1u);
-    EXPECT_LT(named, 40u);
+    EXPECT_EQ(named, 1u) << "the one named pair used";
     EquipPerkSlotsForTest("PERK_GROUND_BOOST01", "PERK_RUBBER_BONES01");
     EXPECT_EQ(StatisticsManager::GetInstance()->GetValue(key), named);
     EXPECT_NE(perks->GetComboName(), nullptr);
     EquipPerkSlotsForTest("EMPTY", "EMPTY");
 }
 
-TEST(PerkSystemManager, TheRecordKeepsTwoSlotsAndDropsFurtherOnes)
+TEST_F(PerkSystemManagerTest, TheRecordKeepsTwoSlotsAndDropsFurtherOnes)
 {
     const std::string path = testing::TempDir() + "perk_record_test";
     std::filesystem::create_directories(path);

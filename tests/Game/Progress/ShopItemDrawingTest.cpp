@@ -41,10 +41,23 @@ TEST_F(ShopItemFrame, AClosedRowAnswersTapsOnItsWholeAreaEdgesIncluded)
         EXPECT_EQ(row->InputUpdate(*Game::GetInstance(), _Vector2<float>(t.x, t.y)), t.inside) << t.x << "," << t.y;
 }
 
-TEST_F(ShopItemFrame, AnOpenRowAnswersOnlyWhenOneOfItsButtonsWasPressedInTheTouch)
+TEST_F(ShopItemFrame, AnOpenRowKeepsTheTapsOnWhatItRevealedAndGivesUpItsStrip)
 {
+    // Open from y 28 down to -84: its top 56 (the closed row's strip) does not answer, so a
+    // tap there closes it; the revealed part below answers and keeps it open.
     ShopItem* row = Placed(0.0f, true);
-    EXPECT_FALSE(row->InputUpdate(*Game::GetInstance(), _Vector2<float>(0.0f, 0.0f)));
+    struct
+    {
+        float x, y;
+        bool inside;
+    } const plain[] = {{0.0f, 0.0f, false},   {0.0f, 28.0f, false},  {0.0f, -28.0f, false}, {0.0f, -28.5f, true},
+                       {222.5f, -84.0f, true}, {0.0f, -84.5f, false}, {223.0f, -50.0f, false}};
+    for (const auto& t : plain)
+    {
+        EXPECT_EQ(row->InputUpdate(*Game::GetInstance(), _Vector2<float>(t.x, t.y)), t.inside) << t.x << "," << t.y;
+        EXPECT_FALSE(ShopItem::buttonWasSelected);
+    }
+    // A button pressed during the touch makes the whole open row answer.
     struct
     {
         float y;

@@ -146,7 +146,7 @@ TEST_F(ShopTabScrolling, AFlingFarBeyondTheEndStopsThereAndSpringsBack)
     EXPECT_FLOAT_EQ(tab->GetScrollOffset(), 0.0f);
 }
 
-TEST_F(ShopTabScrolling, TapsOpenARowKeepItOpenAndCloseItBelowTheListButNotInTheTitleBand)
+TEST_F(ShopTabScrolling, TapsOpenARowKeepItOpenBelowItsStripAndCloseItOnTheStripOrBelowTheList)
 {
     ShopTab* tab = Tab(3);
     ShopItem* first = tab->GetItems()[0];
@@ -159,7 +159,8 @@ TEST_F(ShopTabScrolling, TapsOpenARowKeepItOpenAndCloseItBelowTheListButNotInThe
     } const taps[] = {
         {80.0f, false, true, {88}},    // on the first row, whose top is at 112
         {80.0f, true, true, {}},       // on the open row's button: it stays open
-        {80.0f, false, false, {108}},  // on the open row elsewhere: it closes
+        {30.0f, false, true, {}},      // on what opening revealed: it stays open
+        {80.0f, false, false, {108}},  // on the open row's strip: it closes
         {80.0f, false, true, {88}},
         {-150.0f, false, false, {108}}, // below the list
         {80.0f, false, true, {88}},

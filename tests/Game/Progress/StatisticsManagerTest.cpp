@@ -27,8 +27,9 @@ namespace
             m_files.reset(new TestFiles::DirectFiles(TestFiles::AssetPack()));
             game_work.language = 0;
             ASSERT_TRUE(StringTableUtilLoadStringsTable(&game_work.stringTable, "translations"));
-            if (StatisticsManager::GetInstance()->GetCategorySize() == 0)
-                StatisticsManager::GetInstance()->LoadStatSettings("xml/statisticsInfo.xml");
+            StatisticsManager::GetInstance()->Reset();
+            StatisticsManager::GetInstance()->LoadStatSettings("xml/statisticsInfo.xml");
+            PerkSystemManager::GetInstance()->Reset();
         }
         void TearDown() override { m_files.reset(); }
 
@@ -43,7 +44,17 @@ namespace
     };
 }
 
-TEST(StatisticsManager, KeysAreTheHashesOfTheirTextsLaidOutInOrder)
+namespace
+{
+    // The manager as at first use, whatever ran before.
+    class StatisticsManagerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { StatisticsManager::GetInstance()->Reset(); }
+    };
+}
+
+TEST_F(StatisticsManagerTest, KeysAreTheHashesOfTheirTextsLaidOutInOrder)
 {
     EXPECT_EQ(StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT, 0x3DEBA1A2u);
     EXPECT_EQ(StatisticsManager::STATISTICS_TYPE_GADGETS_NAKED, StringHash("GADGET_SCIENTISTS_LEERED_AT"));
@@ -53,18 +64,18 @@ TEST(StatisticsManager, KeysAreTheHashesOfTheirTextsLaidOutInOrder)
     EXPECT_EQ(first[1], StringHash("VEHICLE_COLLECTED_GAME_HOG"));
 }
 
-TEST(StatisticsManager, ReadingCreatesTheEntryAndCountersWrap)
+TEST_F(StatisticsManagerTest, ReadingCreatesTheEntryAndCountersWrap)
 {
     StatisticsManager* stats = StatisticsManager::GetInstance();
-    const size_t before = stats->GetEntryCount();
+    EXPECT_EQ(stats->GetEntryCount(), 0u);
     EXPECT_EQ(stats->GetValue(0x5EED0001u), 0u);
-    EXPECT_EQ(stats->GetEntryCount(), before + 1);
+    EXPECT_EQ(stats->GetEntryCount(), 1u);
     stats->SetValue(0x5EED0002u, 4294967295u);
     stats->IncrementValue(0x5EED0002u, 1);
     EXPECT_EQ(stats->GetValue(0x5EED0002u), 0u);
 }
 
-TEST(StatisticsManager, TheRecordAddsToWhatIsHeld)
+TEST_F(StatisticsManagerTest, TheRecordAddsToWhatIsHeld)
 {
     StatisticsManager* stats = StatisticsManager::GetInstance();
     const std::string path = testing::TempDir() + "statistics_record_test";
@@ -145,6 +156,7 @@ TEST_F(StatisticsFromThePack, OnlyTheExactTextTrueEnablesTheSingular)
                            "</statistic_category></r>";
     StatisticsManager* stats = StatisticsManager::GetInstance();
     const int before = stats->GetCategorySize();
+    ASSERT_GT(before, 0) << "the pack's categories";
     stats->LoadStatSettings(file);
     std::remove(file);
     ASSERT_EQ(stats->GetCategorySize(), before + 1);
@@ -154,7 +166,7 @@ TEST_F(StatisticsFromThePack, OnlyTheExactTextTrueEnablesTheSingular)
     EXPECT_TRUE(category->m_statTitlesColour == Colour(10, 20, 255, 255));
 }
 
-TEST(StatisticsManager, ThousandsSeparatorsCutToTheBuffer)
+TEST_F(StatisticsManagerTest, ThousandsSeparatorsCutToTheBuffer)
 {
     char buffer[32];
     EXPECT_STREQ(itoa_commas(4294967295u, buffer, sizeof buffer), "4,294,967,295");

@@ -174,29 +174,46 @@ TEST_F(WorkerBehaviour, TripAndCoweringDelaysTakeWholeFramesAndSurviveEqualBound
 
 TEST_F(WorkerBehaviour, ScaresFollowTheirBands)
 {
-    for (unsigned long seed = 1; seed <= 40; ++seed)
-        for (bool force : {false, true})
-            for (u8 from : {Worker::STATE_WALK, Worker::STATE_RUN, Worker::STATE_FETAL})
-            {
-                mt.init_genrand(seed);
-                const long p = MathHelper::RandomProbability();
-                const long second = MathHelper::RandomProbability();
-                WorkerProbe w;
-                Place(w, 0.0f);
-                w.In(from);
-                mt.init_genrand(seed);
-                w.Scare(force);
-                if (force || p > 66)
-                {
-                    EXPECT_EQ(w.state, Worker::STATE_SHOCK) << seed;
-                    EXPECT_EQ(w.resumeState, force && second > 20 ? from : static_cast<u8>(Worker::STATE_RUN)) << seed;
-                }
-                else
-                {
-                    EXPECT_EQ(w.state, p <= 33 ? Worker::STATE_RUN : Worker::STATE_FETAL) << seed << " p " << p;
-                    EXPECT_EQ(w.resumeState, Worker::STATE_RUN);
-                }
-            }
+    // The first draw p: an unforced scare runs for 0 to 33, cowers for 34 to 66 and shocks
+    // for 67 to 100; a forced one always shocks, going back to what it did when a second
+    // draw is above 20, else running.
+    auto seedFor = [](long first, long second) {
+        for (unsigned long seed = 1; seed < 2000000; ++seed)
+        {
+            mt.init_genrand(seed);
+            if (MathHelper::RandomProbability() != first)
+                continue;
+            if (second < 0 || MathHelper::RandomProbability() == second)
+                return seed;
+        }
+        return 0ul;
+    };
+    const u8 WALK = Worker::STATE_WALK, RUN = Worker::STATE_RUN, FETAL = Worker::STATE_FETAL;
+    const u8 SHOCK = Worker::STATE_SHOCK;
+    const struct
+    {
+        long first, second;
+        bool force;
+        u8 from, state, resume;
+    } cases[] = {
+        {0, -1, false, WALK, RUN, RUN},     {33, -1, false, WALK, RUN, RUN},      {34, -1, false, WALK, FETAL, RUN},
+        {66, -1, false, RUN, FETAL, RUN},   {67, -1, false, WALK, SHOCK, RUN},    {99, -1, false, FETAL, SHOCK, RUN},
+        {10, 20, true, WALK, SHOCK, RUN},   {10, 21, true, WALK, SHOCK, WALK},    {90, 99, true, FETAL, SHOCK, FETAL},
+        {50, 0, true, RUN, SHOCK, RUN},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.second << (c.force ? " forced" : ""));
+        const unsigned long seed = seedFor(c.first, c.second);
+        ASSERT_NE(seed, 0ul);
+        WorkerProbe w;
+        Place(w, 0.0f);
+        w.In(c.from);
+        mt.init_genrand(seed);
+        w.Scare(c.force);
+        EXPECT_EQ(w.state, c.state);
+        EXPECT_EQ(w.resumeState, c.resume);
+    }
     for (u8 down : {Worker::STATE_TRIP, Worker::STATE_DEATH_BOUNCE, Worker::STATE_FRAG, Worker::STATE_KNOCK_DEATH,
                     Worker::STATE_FROZEN})
     {

@@ -198,8 +198,8 @@ TEST_F(SlotLegendFixture, ATapOnTheStripSlidesTheLegendUpAndATouchOffTheListSlid
     EXPECT_EQ(legend.GetSlidingPercent(), 0.0f);
     const float c = SlotLegend::ClosedOffset();
 
-    // Touches that do not open it: off the strip throughout, or moved out before release.
-    // (A finger that slides onto the strip counts as starting there.)
+    // Touches that do not open it: off the strip throughout, moved out before release, or
+    // already down when they slid onto the strip.
     struct Miss
     {
         const char* what;
@@ -211,7 +211,8 @@ TEST_F(SlotLegendFixture, ATapOnTheStripSlidesTheLegendUpAndATouchOffTheListSlid
     const Miss misses[] = {{"above the strip", 0.0f, c + 100.0f, 0.0f, c + 97.0f},
                            {"moved above it", 0.0f, c + 60.0f, 0.0f, c + 97.0f},
                            {"moved off to the right", 0.0f, c + 60.0f, 123.0f, c + 60.0f},
-                           {"right of the arrows", 200.0f, c + 60.0f, 123.0f, c + 60.0f}};
+                           {"right of the arrows", 200.0f, c + 60.0f, 123.0f, c + 60.0f},
+                           {"slid onto the strip from above", 0.0f, c + 100.0f, 0.0f, c + 60.0f}};
     for (const Miss& m : misses)
     {
         Tap(legend, m.x, m.y, m.x2, m.y2);
@@ -261,15 +262,15 @@ TEST_F(SlotLegendFixture, TheListDragsCoastsAndSpringsBackWithinItsLimits)
     Open(legend);
     const float limit = legend.GetScrollLimit();
 
-    // Resting within 8 units does not scroll. (The drag's last point (0, 0) means none, so
-    // the finger stays off the centre.)
-    Touching(0, 10.0f, 0.0f, true);
+    // Resting within 8 units does not scroll; the drag starts at the screen's very centre,
+    // which is a point like any other.
+    Touching(0, 0.0f, 0.0f, true);
     legend.Update(_Vector2<float>(0.0f, 0.0f));
-    Touching(0, 10.0f, 8.0f, true);
+    Touching(0, 0.0f, 8.0f, true);
     legend.Update(_Vector2<float>(0.0f, 0.0f));
     EXPECT_EQ(legend.m_scroll.y, 0.0f);
     // Beyond it, the list follows the finger.
-    Touching(0, 10.0f, 20.0f, true);
+    Touching(0, 0.0f, 20.0f, true);
     legend.Update(_Vector2<float>(0.0f, 0.0f));
     EXPECT_FLOAT_EQ(legend.m_scroll.y, 20.0f);
     Touching(0, 10.0f, 30.0f, true);

@@ -97,3 +97,32 @@ TEST_F(SlotSounds, OneSpinLoopServesAllReelsAndTheDrumRollEndsWithReelTwo)
     EXPECT_EQ(Slot::pDrumRollSound, nullptr);
     EXPECT_EQ(Voices(20), rolls - 1) << "reel 2's landing releases the drum roll it holds";
 }
+
+TEST_F(SlotSounds, AForcedStopOfAReelAtRestLeavesTheLoopToTheReelsStillTurning)
+{
+    // Reel 0 has stopped; a cancel forces every reel, reel 0 first: the loop must stay with
+    // reels 1 and 2 until they are forced too.
+    Reel reels[3] = {Reel(0), Reel(1), Reel(2)};
+    for (Reel& reel : reels)
+    {
+        reel.SetStrip({0, 7, 0, 7, 0, 7, 0, 7});
+        reel.Start();
+    }
+    for (int n = 0; n < 20; ++n)
+        for (Reel& reel : reels)
+            reel.Update();
+    reels[0].ForceStop(false, 0, false);
+    ASSERT_EQ(Slot::m_spinningCount, 2);
+    for (int again = 0; again < 2; ++again)
+    {
+        reels[0].ForceStop(false, 0, false);
+        EXPECT_EQ(Slot::m_spinningCount, 2) << again;
+        EXPECT_EQ(Voices(18), 1) << again;
+    }
+    reels[1].ForceStop(false, 0, false);
+    EXPECT_EQ(Voices(18), 1) << "reel 2 still turns";
+    reels[2].ForceStop(false, 0, false);
+    EXPECT_EQ(Slot::m_spinningCount, 0);
+    EXPECT_EQ(Voices(18), 0);
+    EXPECT_EQ(Slot::pSpinSound, nullptr);
+}

@@ -6,68 +6,11 @@
 #include "Game/Upscale/HQ2x_QW.h"
 #include "Game/Upscale/HQ4X_QW.h"
 #include "Game/Upscale/QWX.h"
+#include "tests/Game/Upscale/Hq2xModel.h"
 #include "tests/Game/Upscale/MirrorTables.h"
 
 namespace
 {
-// The rule letter of output 0 for each pattern.
-const char HQ2X_TEST_LETTER_GRID[256] = {
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'K', 'G', 'B', 'D', 'M', 'J',
-    'A', 'A', 'C', 'N', 'A', 'A', 'C', 'N', 'B', 'D', 'G', 'G', 'B', 'D', 'F', 'G',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'M', 'J', 'B', 'D', 'L', 'H',
-    'A', 'A', 'C', 'N', 'A', 'A', 'C', 'N', 'B', 'D', 'L', 'G', 'B', 'D', 'F', 'H',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'P', 'G', 'G', 'B', 'P', 'L', 'G',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'L', 'G', 'B', 'D', 'L', 'G',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'P', 'F', 'G', 'B', 'P', 'F', 'H',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'N', 'B', 'D', 'L', 'G', 'B', 'P', 'F', 'H',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'K', 'G', 'B', 'D', 'M', 'J',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'L', 'G', 'B', 'D', 'L', 'G',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'M', 'J', 'B', 'D', 'L', 'H',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'L', 'J', 'B', 'D', 'F', 'H',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'L', 'G', 'B', 'D', 'L', 'J',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'L', 'G', 'B', 'D', 'F', 'G',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'L', 'G', 'B', 'D', 'F', 'H',
-    'A', 'A', 'C', 'E', 'A', 'A', 'C', 'E', 'B', 'D', 'F', 'G', 'B', 'D', 'F', 'H',};
-
-// The letter rules as the grid states them, in output 0's terms, read through a mirror.
-u32 Hq2xTestRule(char letter, int mirror)
-{
-    auto w = [mirror](int n) -> const fatcolourf_t& {
-        return QWX_yuvs[UpscaleTestMirrors::MIRROR[mirror][n]];
-    };
-    auto differ = [&w](int a, int b) { return IsDifferent(w(a), w(b)) != 0; };
-    const fatcolourf_t& w5 = QWX_yuvs[5];
-    switch (letter)
-    {
-    case 'A': return BarycentricLerp3(w5, w(4), w(2), 0.5f, 0.25f, 0.25f);
-    case 'B': return BarycentricLerp3(w5, w(1), w(2), 0.5f, 0.25f, 0.25f);
-    case 'C': return BarycentricLerp3(w5, w(1), w(4), 0.5f, 0.25f, 0.25f);
-    case 'D': return BarycentricLerp2(w5, w(2), 0.75f, 0.25f);
-    case 'E': return BarycentricLerp2(w5, w(4), 0.75f, 0.25f);
-    case 'F': return BarycentricLerp2(w5, w(1), 0.75f, 0.25f);
-    case 'G': return differ(4, 2) ? QWX_Encode(w5) : BarycentricLerp3(w5, w(4), w(2), 0.5f, 0.25f, 0.25f);
-    case 'H': return differ(4, 2) ? QWX_Encode(w5) : BarycentricLerp3(w5, w(4), w(2), 0.875f, 0.0625f, 0.0625f);
-    case 'J': return differ(4, 2) ? QWX_Encode(w5) : BarycentricLerp3(w5, w(4), w(2), 0.25f, 0.375f, 0.375f);
-    case 'K':
-        return differ(4, 2) ? BarycentricLerp2(w5, w(1), 0.75f, 0.25f)
-                            : BarycentricLerp3(w5, w(4), w(2), 0.5f, 0.25f, 0.25f);
-    case 'L':
-        return differ(4, 2) ? BarycentricLerp2(w5, w(1), 0.75f, 0.25f)
-                            : BarycentricLerp3(w5, w(4), w(2), 0.75f, 0.125f, 0.125f);
-    case 'M':
-        return differ(4, 2) ? BarycentricLerp2(w5, w(1), 0.75f, 0.25f)
-                            : BarycentricLerp3(w5, w(4), w(2), 0.25f, 0.375f, 0.375f);
-    case 'N':
-        return differ(2, 6) ? BarycentricLerp2(w5, w(4), 0.75f, 0.25f)
-                            : BarycentricLerp3(w5, w(2), w(4), 0.625f, 0.25f, 0.125f);
-    case 'P':
-        return differ(8, 4) ? BarycentricLerp2(w5, w(2), 0.75f, 0.25f)
-                            : BarycentricLerp3(w5, w(4), w(2), 0.625f, 0.25f, 0.125f);
-    }
-    ADD_FAILURE() << "letter " << letter;
-    return 0;
-}
-
 // Nine records from a palette whose colours are partly alike, so the tests go both ways.
 void Hq2xTestFillNeighbourhood(std::mt19937& random)
 {

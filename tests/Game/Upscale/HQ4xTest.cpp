@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "Game/Upscale/HQ4X_QW.h"
@@ -54,6 +56,91 @@ u32 Hq4xMix(int a, float wa, int b, float wb, int c, float wc)
     return BarycentricLerp3(QWX_yuvs[a], QWX_yuvs[b], QWX_yuvs[c], wa, wb, wc);
 }
 
+// The quadrant rules for the top-left quadrant, as the rule text writes them: the pair of
+// neighbours a condition compares (0 for none), the values of outputs 0, 1, 4 and 5 when
+// they differ (or always), and when they are alike.
+struct Hq4xTestRule
+{
+    int a, b;
+    const char* differ[4];
+    const char* alike[4];
+};
+const Hq4xTestRule HQ4X_TEST_RULES[16] = {
+    /*  0 */ {0, 0, {"w5 x 0.5 + w2 x 0.25 + w4 x 0.25", "w5 x 0.625 + w2 x 0.25 + w4 x 0.125", "w5 x 0.625 + w4 x 0.25 + w2 x 0.125", "w5 x 0.75 + w4 x 0.125 + w2 x 0.125"}, {}},
+    /*  1 */ {0, 0, {"w5 x 0.625 + w1 x 0.375", "w5 x 0.75 + w1 x 0.25", "w5 x 0.625 + w4 x 0.25 + w1 x 0.125", "w5 x 0.875 + w1 x 0.125"}, {}},
+    /*  2 */ {0, 0, {"w5 x 0.625 + w4 x 0.375", "w5 x 0.875 + w4 x 0.125", "w5 x 0.625 + w4 x 0.375", "w5 x 0.875 + w4 x 0.125"}, {}},
+    /*  3 */ {0, 0, {"w5 x 0.625 + w1 x 0.375", "w5 x 0.625 + w2 x 0.25 + w1 x 0.125", "w5 x 0.75 + w1 x 0.25", "w5 x 0.875 + w1 x 0.125"}, {}},
+    /*  4 */ {0, 0, {"w5 x 0.625 + w2 x 0.375", "w5 x 0.625 + w2 x 0.375", "w5 x 0.875 + w2 x 0.125", "w5 x 0.875 + w2 x 0.125"}, {}},
+    /*  5 */ {2, 4, {"w5 x 0.625 + w1 x 0.375", "w5 x 0.75 + w1 x 0.25", "w5 x 0.75 + w1 x 0.25", "w5 x 0.875 + w1 x 0.125"},
+              {"w2 x 0.5 + w4 x 0.5", "w2 x 0.5 + w5 x 0.5", "w4 x 0.5 + w5 x 0.5", "w5"}},
+    /*  6 */ {2, 4, {"w5", "w5", "w5", "w5"},
+              {"w2 x 0.5 + w4 x 0.5", "w2 x 0.5 + w5 x 0.5", "w4 x 0.5 + w5 x 0.5", "w5"}},
+    /*  7 */ {2, 4, {"w5 x 0.625 + w1 x 0.375", "w5 x 0.75 + w1 x 0.25", "w5 x 0.75 + w1 x 0.25", "w5 x 0.875 + w1 x 0.125"},
+              {"w2 x 0.5 + w4 x 0.5", "w2 x 0.625 + w4 x 0.375", "w4 x 0.5 + w5 x 0.25 + w2 x 0.25", "w5 x 0.75 + w4 x 0.125 + w2 x 0.125"}},
+    /*  8 */ {2, 4, {"w5", "w5", "w5", "w5"},
+              {"w2 x 0.5 + w4 x 0.5", "w2 x 0.625 + w4 x 0.375", "w4 x 0.5 + w5 x 0.25 + w2 x 0.25", "w5 x 0.75 + w4 x 0.125 + w2 x 0.125"}},
+    /*  9 */ {2, 6, {"w5 x 0.625 + w4 x 0.375", "w5 x 0.875 + w4 x 0.125", "w5 x 0.625 + w4 x 0.375", "w5 x 0.875 + w4 x 0.125"},
+              {"w5 x 0.75 + w2 x 0.25", "w2 x 0.75 + w5 x 0.25", "w5 x 0.625 + w4 x 0.375", "w5 x 0.875 + w4 x 0.125"}},
+    /* 10 */ {0, 0, {"w5 x 0.625 + w1 x 0.375", "w5 x 0.75 + w1 x 0.25", "w5 x 0.75 + w1 x 0.25", "w5 x 0.875 + w1 x 0.125"}, {}},
+    /* 11 */ {2, 4, {"w5 x 0.625 + w1 x 0.375", "w5 x 0.75 + w1 x 0.25", "w5 x 0.75 + w1 x 0.25", "w5 x 0.875 + w1 x 0.125"},
+              {"w2 x 0.5 + w4 x 0.5", "w2 x 0.5 + w5 x 0.25 + w4 x 0.25", "w4 x 0.625 + w2 x 0.375", "w5 x 0.75 + w4 x 0.125 + w2 x 0.125"}},
+    /* 12 */ {2, 4, {"w5", "w5", "w5", "w5"},
+              {"w2 x 0.5 + w4 x 0.5", "w2 x 0.5 + w5 x 0.25 + w4 x 0.25", "w4 x 0.625 + w2 x 0.375", "w5 x 0.75 + w4 x 0.125 + w2 x 0.125"}},
+    /* 13 */ {2, 4, {"w5 x 0.625 + w1 x 0.375", "w5 x 0.75 + w1 x 0.25", "w5 x 0.75 + w1 x 0.25", "w5 x 0.875 + w1 x 0.125"},
+              {"w5 x 0.5 + w2 x 0.25 + w4 x 0.25", "w5 x 0.75 + w2 x 0.25", "w5 x 0.75 + w4 x 0.25", "w5"}},
+    /* 14 */ {2, 4, {"w5", "w5", "w5", "w5"},
+              {"w5 x 0.5 + w2 x 0.25 + w4 x 0.25", "w5", "w5", "w5"}},
+    /* 15 */ {4, 8, {"w5 x 0.625 + w2 x 0.375", "w5 x 0.625 + w2 x 0.375", "w5 x 0.875 + w2 x 0.125", "w5 x 0.875 + w2 x 0.125"},
+              {"w5 x 0.75 + w4 x 0.25", "w5 x 0.625 + w2 x 0.375", "w4 x 0.75 + w5 x 0.25", "w5 x 0.875 + w2 x 0.125"}},
+};
+
+// One value of the rule text ("w5", "w5 x 0.625 + w1 x 0.375", ...) over the neighbourhood
+// read through a mirror.
+u32 Hq4xTestValue(const std::string& text, int mirror)
+{
+    std::vector<int> n;
+    std::vector<float> w;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word)
+    {
+        if (word[0] == 'w')
+        {
+            n.push_back(UpscaleTestMirrors::MIRROR[mirror][word[1] - '0']);
+            w.push_back(1.0f);
+        }
+        else if (word == "x")
+        {
+            in >> w.back();
+        }
+    }
+    switch (n.size())
+    {
+    case 1: return QWX_Encode(QWX_yuvs[n[0]]);
+    case 2: return BarycentricLerp2(QWX_yuvs[n[0]], QWX_yuvs[n[1]], w[0], w[1]);
+    case 3: return BarycentricLerp3(QWX_yuvs[n[0]], QWX_yuvs[n[1]], QWX_yuvs[n[2]], w[0], w[1], w[2]);
+    }
+    ADD_FAILURE() << text;
+    return 0;
+}
+
+// The block the rule text gives for a pattern over the current neighbourhood: each
+// quadrant takes the rule of its mirrored pattern, read through its mirror.
+std::vector<u32> Hq4xTestModelBlock(u32 pattern)
+{
+    std::vector<u32> block(16, 0);
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+    {
+        const Hq4xTestRule& rule =
+            HQ4X_TEST_RULES[HQ4X_TEST_RULE_GRID[UpscaleTestMirrors::MirrorPattern(pattern, quadrant)]];
+        const int* m = UpscaleTestMirrors::MIRROR[quadrant];
+        const bool differ = rule.a == 0 || IsDifferent(QWX_yuvs[m[rule.a]], QWX_yuvs[m[rule.b]]) != 0;
+        for (int k = 0; k < 4; ++k)
+            block[HQ4X_TEST_QUADRANT[quadrant][k]] = Hq4xTestValue(differ ? rule.differ[k] : rule.alike[k], quadrant);
+    }
+    return block;
+}
+
 class Hq4xRules : public ::testing::Test
 {
 protected:
@@ -102,6 +189,25 @@ TEST_F(Hq4xRules, QuadrantsFollowTheRuleGridThroughTheirMirrors)
                 ASSERT_EQ(quad, seen) << "pattern " << pattern;
             }
         }
+    }
+}
+
+TEST_F(Hq4xRules, EveryKernelWritesTheBlockTheRuleTextGives)
+{
+    // Over neighbourhoods from a palette whose colours are partly alike, so that every
+    // condition goes both ways, each pattern's whole block is the model's.
+    static const u32 palette[] = {0xFF000000, 0xFF010101, 0xFFFFFFFF, 0xFF0000FF,
+                                  0x00000000, 0x7F808080, 0xFF00FF00, 0xFFFEFEFE};
+    std::mt19937 random(6);
+    std::uniform_int_distribution<int> pick(0, 7);
+    for (int round = 0; round < 40; ++round)
+    {
+        u32 texels[10] = {};
+        for (int n = 1; n <= 9; ++n)
+            texels[n] = palette[pick(random)];
+        Hq4xTestFill(texels);
+        for (u32 pattern = 0; pattern < 256; ++pattern)
+            ASSERT_EQ(Hq4xTestBlock(pattern), Hq4xTestModelBlock(pattern)) << "pattern " << pattern << " round " << round;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "Game/Upscale/QWX.h"
 #include "Source/Texture/FileFormats/Tex3Format.h"
+#include "tests/Game/Upscale/Hq2xModel.h"
 #include "tests/Support/SkarvelRun.h"
 
 namespace
@@ -143,10 +144,10 @@ TEST_F(UpscaleRun, ThePreCacheStageWritesEachTextureMagnifiedAndASecondStartRead
         const void* layer = magnified->GetLayer(0, 0, layerSize);
         ASSERT_EQ(sourceSize, 32u * 32 * 4);
         ASSERT_EQ(layerSize, 16384u);
-        std::vector<u32> words(32 * 32), expected(64 * 64);
+        std::vector<u32> words(32 * 32);
         std::memcpy(words.data(), sourceLayer, sourceSize);
-        QWX_Upscale(words.data(), expected.data(), 32, 32, UPSCALE_2X);
-        EXPECT_EQ(std::memcmp(layer, expected.data(), layerSize), 0) << "texels differ from the magnifier's";
+        const std::vector<u32> expected = Hq2xTestMagnify(words, 32, 32);
+        EXPECT_EQ(std::memcmp(layer, expected.data(), layerSize), 0) << "texels differ from the 2x rules'";
     }
     const std::vector<StandIn::RgbaImage> first = Frames();
 

@@ -164,13 +164,14 @@ TEST_F(BirdRide, AHeldFlapPushesForItsLengthAndTheStepPastItPushesLess)
     // Weightless, every push adds thrust x 60 h to the speed. With frames of 1/40 s a flap of
     // two steps' length gets a whole step, a half step, and then a step that carries it a
     // quarter length past the end and pushes three quarters. Of no length, it lasts one step.
+    // At 1/60 s a frame a flap of twelve steps pushes in exactly twelve.
     Weightless();
     const struct
     {
         float frameTime;
         s32 flapSteps;
         float pushes;
-    } cases[] = {{1.0f / 40.0f, 2, 2.25f}, {1.0f / 60.0f, 0, 1.0f}, {1.0f / 20.0f, 0, 1.0f}};
+    } cases[] = {{1.0f / 40.0f, 2, 2.25f}, {1.0f / 60.0f, 0, 1.0f}, {1.0f / 20.0f, 0, 1.0f}, {1.0f / 60.0f, 12, 12.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.flapSteps);
@@ -181,7 +182,7 @@ TEST_F(BirdRide, AHeldFlapPushesForItsLengthAndTheStepPastItPushesLess)
         m_player->SetPosition(_Vector2<float>(-150.0f, -100.0f));
         BirdProbe bird(&m_info);
         float fastest = 0.0f;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 16; ++i)
         {
             Ride(bird, 1, true);
             EXPECT_LE(bird.m_thrust, m_info.initialBoost);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -110,15 +111,33 @@ TEST_F(MechRide, TheRectangleIsSizedByWhatItMeetsAndCentredOffTheRider)
 
 TEST_F(MechRide, ATapAndAHeldJumpRiseByTheirStepsOfThrust)
 {
-    // A touch stays down one frame past its contact: a tap thrusts 7 then 0.55 (a single step
-    // of 7 would rise 44.0). Twelve steps' time summed step by step stays a hair below twelve
-    // times the step, so twelve frames of contact thrust 7 and then 0.55 in all thirteen
-    // frames the touch is down (the twelve steps alone would rise 115.3).
+    // The rule's own arithmetic at the start velocity (one unit of scale per 1/60 s step):
+    // v = (v - GRAVITY + push) x FRICTION, then y += v, from the floor until it falls back.
+    auto rise = [this](const std::vector<float>& pushes) {
+        float v = 0.0f, y = 0.0f, top = 0.0f;
+        for (size_t i = 0; i < 1000; ++i)
+        {
+            v = (v - m_info.gravity + (i < pushes.size() ? pushes[i] : 0.0f)) * m_info.friction;
+            y += v;
+            if (v < 0.0f && y <= 0.0f)
+                break;
+            top = std::max(top, y);
+        }
+        return top;
+    };
+    // A touch stays down one frame past its contact. A tap: INITIAL_BOOST, then BOOST in the
+    // held frame after. Twelve frames of contact: the jump's BOOST_FRAME_COUNT steps (7 and
+    // eleven of 0.55), then the thirteenth frame held in the air pushes FINAL_BOOST.
+    std::vector<float> held(1, m_info.initialBoost);
+    held.insert(held.end(), 11, m_info.boost);
+    held.push_back(m_info.finalBoost);
     const struct
     {
         int contactFrames;
         float rise;
-    } cases[] = {{1, 50.49f}, {12, 121.78f}};
+    } cases[] = {{1, rise({m_info.initialBoost, m_info.boost})}, {12, rise(held)}};
+    ASSERT_NEAR(cases[0].rise, 50.49f, 0.01f);
+    ASSERT_NEAR(cases[1].rise, 119.98f, 0.01f);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.contactFrames);
@@ -129,7 +148,7 @@ TEST_F(MechRide, ATapAndAHeldJumpRiseByTheirStepsOfThrust)
         float top = Ride(mech, c.contactFrames, true);
         ASSERT_EQ(mech.m_jumpCount, 1);
         top = std::max(top, Ride(mech, 200, false));
-        EXPECT_NEAR(top + 120.0f, c.rise, 0.1f);
+        EXPECT_NEAR(top + 120.0f, c.rise, 0.01f);
         // Back on the floor, on its home column.
         EXPECT_FLOAT_EQ(PlayerAt().y, -120.0f);
         EXPECT_FLOAT_EQ(PlayerAt().x, -150.0f);

@@ -173,6 +173,7 @@ namespace
         {
             VehicleInfo info;
             std::snprintf(info.vehicleName, sizeof info.vehicleName, "%s", name);
+            info.nameHash = StringHash(name);
             std::snprintf(info.displayName, sizeof info.displayName, "%s", display);
             std::snprintf(info.componentsDir, sizeof info.componentsDir, "seqmech");
             std::snprintf(info.goldComponentsDir, sizeof info.goldComponentsDir, "seqmechgold");
@@ -1016,15 +1017,16 @@ TEST_F(VehicleSequenceTest, TheMotorbikeFliesTheSidecarLastToBesideItsOwnLanding
     EXPECT_TRUE(empty.m_components[0].m_inFront);
 }
 
-TEST_F(VehicleSequenceTest, TheSequenceClassFollowsTheVehiclesName)
+TEST_F(VehicleSequenceTest, TheSequenceClassFollowsTheVehiclesNameWhateverItsCase)
 {
+    // Matched by the name's hash, as the vehicle itself is: the case does not matter.
     struct Case
     {
         const char* name;
         bool mech, gravity;
-    } const cases[] = {{"Mech", true, false},  {"mech", false, false},         {"Bird", false, false},
+    } const cases[] = {{"Mech", true, false},  {"mech", true, false},          {"Bird", false, false},
                        {"Dragon", false, false}, {"Submarine", false, false}, {"Gravity Suit", true, true},
-                       {"gravity suit", false, false}};
+                       {"gravity suit", true, true}, {"GRAVITY SUIT", true, true}, {"Gravity", false, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
