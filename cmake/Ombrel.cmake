@@ -1,6 +1,10 @@
 # Build helpers shared by every area of the tree.
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# The code builds warning-free with GCC and clang; the CI's build keeps it so.
+if(OMBREL_WERROR)
+  add_compile_options(-Werror)
+endif()
 if(OMBREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)

@@ -17,7 +17,9 @@ namespace Ombrel
     class BakedStringBox;
 }
 
-class MissionBadge
+// Final: nothing derives from it, so deleting one through its own type is never the
+// polymorphic delete that a non-virtual destructor would spoil.
+class MissionBadge final
 {
 public:
     enum

@@ -31,6 +31,7 @@ public:
     void DrawHighlighted(ShopTab* tab, int index, bool glow) override;
     void DrawUnHighlighted(ShopTab* tab, int index, bool glow) override;
     void ItemPurchased() override {}
+    using ShopItem::UpdateNameDescription;
     virtual void UpdateNameDescription(const char*) {}
 
     GameAchievement* GetAchievement() const { return m_achievement; }

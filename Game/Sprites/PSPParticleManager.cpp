@@ -214,7 +214,8 @@ PSPParticleManager::~PSPParticleManager()
 
 void PSPParticleManager::ResetParticlePool()
 {
-    std::memset(m_particles, 0, sizeof(PSPParticle) * PARTICLE_POOL_SIZE);
+    // Non-trivial only through its vectors' constructors: all-zero bytes are an empty record.
+    std::memset(static_cast<void*>(m_particles), 0, sizeof(PSPParticle) * PARTICLE_POOL_SIZE);
     for (int i = 1; i < PARTICLE_POOL_SIZE; ++i)
         m_particles[i].m_next = i + 1 < PARTICLE_POOL_SIZE ? static_cast<u32>(i + 1) : 0u;
     m_freeParticle = 1;
@@ -356,7 +357,7 @@ void PSPParticleManager::ReadEmitter(const TiXmlElement* element, const std::vec
         if (templateHashes.empty())
             continue;
         PSPParticleSet set;
-        std::memset(&set, 0, sizeof set);
+        std::memset(static_cast<void*>(&set), 0, sizeof set);
         const char* setName = s->Attribute("name");
         const u32 hash = StringHash(setName ? setName : "");
         size_t index = 0;

@@ -23,8 +23,8 @@ namespace Ombrel
         void Release() override { delete this; }
 
     private:
-        bool m_fillWithAllFriends;
-        bool m_scoreOperationInProgress;
+        [[maybe_unused]] bool m_fillWithAllFriends;
+        [[maybe_unused]] bool m_scoreOperationInProgress;
     };
 
     // Owns the users of its entries.

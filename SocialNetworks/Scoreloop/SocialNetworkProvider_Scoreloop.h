@@ -90,7 +90,7 @@ namespace Ombrel
         SC_UserController_h m_userController;
         SC_ScoreController_h m_scoreController;
         SC_ScoresController_h m_scoresController;
-        void* m_achievementsController;
+        [[maybe_unused]] void* m_achievementsController;
         bool m_userOperationInProgress;
         bool m_scoreOperationInProgress;
         bool m_leaderboardOperationInProgress;

@@ -20,7 +20,7 @@ namespace Ombrel
         bool ProcessEvent(InputEvent* e);
 
     private:
-        bool m_active;
+        [[maybe_unused]] bool m_active;
         u32 m_hash;
         u32 m_creationHash;
         InputEvent m_event;

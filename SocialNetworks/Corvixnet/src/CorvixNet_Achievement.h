@@ -33,7 +33,7 @@ namespace Ombrel
     private:
         const Json::Value& CacheEntry(const char* key);
 
-        s32 m_pointValue;
+        [[maybe_unused]] s32 m_pointValue;
         AsciiString m_icon;
     };
 }

@@ -109,7 +109,7 @@ namespace Ombrel
 
         Json::Value m_value;
         Json::Value m_meta;
-        bool m_writeLocked;
+        [[maybe_unused]] bool m_writeLocked;
         AsciiString m_file;
         bool m_allowedToWriteToFile;
     };

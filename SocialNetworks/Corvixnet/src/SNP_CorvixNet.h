@@ -125,6 +125,8 @@ namespace Ombrel
         // "error" as a number: an integer, the decimal value of a text, else 0.
         static int AnswerError(const Json::Value& answer);
 
+        // The provider's own setter stays callable beside this one.
+        using SocialNetworkProvider::SetSignedInUser;
         void SetSignedInUser(SocialNetworkUser_CorvixNet* user);
         SocialNetworkUser_CorvixNet* GetSignedInCorvixNetUser() const;
 

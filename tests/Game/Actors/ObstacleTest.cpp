@@ -40,13 +40,10 @@ namespace
         static constexpr auto active = &ObstacleFields::m_active;
         static constexpr auto angle = &ObstacleFields::m_angle;
         static constexpr auto animRow = &ObstacleFields::m_animRow;
-        static constexpr auto animPlaying = &ObstacleFields::m_animPlaying;
         static constexpr auto onInterval = &ObstacleFields::m_onInterval;
-        static constexpr auto warmingUp = &ObstacleFields::m_warmingUp;
         static constexpr auto dudType = &ObstacleFields::m_dudType;
         static constexpr auto orbTexture = &ObstacleFields::m_orbTexture;
         static constexpr auto powerTexture = &ObstacleFields::m_powerTexture;
-        static constexpr auto onScreen = &ObstacleFields::m_onScreen;
     };
 
     class ObstacleFlyer : public Player

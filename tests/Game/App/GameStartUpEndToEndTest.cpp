@@ -89,7 +89,7 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     // it in update 55 + d. The title's scientists stay away: the floor sampled below must hold
     // still between the last frame before the pause and a paused one.
     const int d = SkarvelRun::TITLE_LAUNCH_DELAY;
-    auto at = [d](int pass) { return std::to_string(pass + d); };
+    auto at = [](int pass) { return std::to_string(pass + d); };
     SkarvelRun::CopyPackWithoutTitleScientists(m_dir + "/run");
     int status = Run("22 touch down 0 512 300\n"
                      "23 touch up 0 512 300\n" +

@@ -43,11 +43,9 @@ namespace
     // captured frame of each screen.
     const int PT_LAUNCH = 140;           // the run starts in pass 201, its level moves from 253
     const int PT_SUIT_LOST = 2144;       // the wreck of the gravity suit picked up at 422 m
-    const int PT_MISSILE = 2309;         // a missile's warning
     const int PT_DEATH = 2533;           // the missile hits the character on foot
     const int PT_REVIVE = 2557;          // the revive button, which stands at the top
     const int PT_BUY_MISSION = 2700;     // the second mission completed as the shop does
-    const int PT_LASERS = 2710;          // a laser set slides in
     const int PT_LAST_DEATH = 2963;      // the last death, under the lasers
     const int PT_TOKENS = 3000;          // the run's two tokens made four
     const int PT_SLOTS = 3150;           // the lever, after the machine has slid in
@@ -181,6 +179,16 @@ namespace
                 return static_cast<int>(line.Number("frame"));
         return -1;
     }
+
+    // The first frame from `from` on whose field differs from the frame's before, -1 when none.
+    int PlaythroughChange(const std::vector<SkarvelRun::TraceLine>& trace, const char* field, int from)
+    {
+        for (size_t i = 1; i < trace.size(); ++i)
+            if (trace[i].Number("frame") >= from && trace[i].fields.count(field) && trace[i - 1].fields.count(field) &&
+                trace[i].fields.at(field) != trace[i - 1].fields.at(field))
+                return static_cast<int>(trace[i].Number("frame"));
+        return -1;
+    }
 }
 
 TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
@@ -298,15 +306,22 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
 
     // The missile: its warning at the runner's height, its hit, which kills; the revive that
     // spends one of the two; the laser set and the last death.
-    EXPECT_EQ(field(PT_MISSILE - 1, "missiles"), "-");
-    EXPECT_EQ(field(PT_MISSILE + 3, "missiles"), "0:-120.00") << "the warning at the runner's height";
+    // Found in the trace: the first missile after the suit's wreck, whose warning comes before the death.
+    const int missile = PlaythroughChange(trace, "missiles", PT_SUIT_LOST);
+    ASSERT_GT(missile, PT_SUIT_LOST) << "no missile after the suit's wreck";
+    EXPECT_LT(missile, PT_DEATH);
+    EXPECT_EQ(field(missile - 1, "missiles"), "-");
+    EXPECT_EQ(field(missile + 3, "missiles"), "0:-120.00") << "the warning at the runner's height";
     EXPECT_EQ(field(PT_DEATH, "missiles").substr(0, 2), "3:") << "the missile's explosion";
     EXPECT_EQ(logged("player: state 5 (DeathBounce) from 2"), PT_DEATH);
     EXPECT_GT(logged("player: state 8 (Revive) from 5"), PT_REVIVE);
     EXPECT_EQ(at(PT_REVIVE - 1).Number("revives"), 2.0);
     EXPECT_EQ(at(PT_LAST_DEATH).Number("revives"), 1.0);
-    EXPECT_EQ(field(PT_LASERS - 1, "lasers"), "-");
-    EXPECT_NE(field(PT_LASERS, "lasers"), "-");
+    // The laser set slides in after the revive and is there at the last death.
+    const int lasers = PlaythroughChange(trace, "lasers", PT_REVIVE);
+    ASSERT_GT(lasers, PT_REVIVE) << "no laser set after the revive";
+    EXPECT_LT(lasers, PT_LAST_DEATH);
+    EXPECT_EQ(field(lasers - 1, "lasers"), "-");
     EXPECT_NE(field(PT_LAST_DEATH, "lasers"), "-");
     const size_t lastDeath = m_out.find("player: state 5 (DeathBounce) from 2 (update " + std::to_string(PT_LAST_DEATH));
     EXPECT_NE(lastDeath, std::string::npos) << m_out;

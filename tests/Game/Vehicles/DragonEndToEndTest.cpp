@@ -44,8 +44,11 @@ namespace
                                                      const std::string& more = "")
         {
             WriteScript(script);
+            // A sound device that plays in real time, as on a desktop (none is the headless
+            // default): the pinned clock's runs must not follow its progress.
             EXPECT_EQ(Run(std::string(DRAGON_E2E_OPTIONS) + " --frames " + std::to_string(frames) + " --script '" +
-                          m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt' " + more),
+                              m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt' " + more,
+                          "ALSOFT_DRIVERS=null"),
                       0)
                 << m_err;
             return SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));

@@ -173,13 +173,12 @@ TEST_F(HttpClientTest, CallbackGetsTheClientsCopyAfterTheCallerDestroyedItsReque
     HttpClientTestAnswer answer;
     HttpRequest* mine = nullptr;
     {
-        std::unique_ptr<HttpRequest> request(
-            new HttpRequest(server().Http("/echo").c_str(), Ombrel::HTTP_REQUEST_TYPE_POST));
-        request->AddCookie("mine=1");
-        request->WriteToRequestBuffer(reinterpret_cast<const u8*>("abc"), 3);
-        request->SetResponseCallback(answer.Callback());
-        client->BeginRequest(*request);
-        mine = request.get();
+        HttpRequest request(server().Http("/echo").c_str(), Ombrel::HTTP_REQUEST_TYPE_POST);
+        request.AddCookie("mine=1");
+        request.WriteToRequestBuffer(reinterpret_cast<const u8*>("abc"), 3);
+        request.SetResponseCallback(answer.Callback());
+        client->BeginRequest(request);
+        mine = &request;
     }
     ASSERT_TRUE(PumpHttpUntil(*client, [&] { return answer.calls > 0; }));
     EXPECT_EQ(answer.calls, 1);
