@@ -13,9 +13,15 @@
 
 // The hashes read whole 16-byte groups, also past the end of the text as long as the group
 // stays inside the text's memory page (such a read cannot fault), and clear the bytes that
-// are not the text's. AddressSanitizer would take those reads for overflows.
+// are not the text's. Every sanitiser that checks memory accesses would take those reads
+// for overflows, races on memory not the text's, or reads of uninitialised bytes.
+#if defined(__clang__)
+#define OMBREL_READS_WITHIN_PAGE \
+    __attribute__((no_sanitize("address", "hwaddress", "kernel-address", "thread", "memory")))
+#elif defined(__GNUC__)
+#define OMBREL_READS_WITHIN_PAGE __attribute__((no_sanitize("address", "hwaddress", "kernel-address", "thread")))
+#endif
 #if defined(__clang__) || defined(__GNUC__)
-#define OMBREL_READS_WITHIN_PAGE __attribute__((no_sanitize("address")))
 #define OMBREL_ALWAYS_INLINE inline __attribute__((always_inline))
 #define OMBREL_NOINLINE __attribute__((noinline))
 #else
