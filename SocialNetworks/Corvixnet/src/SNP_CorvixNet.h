@@ -194,6 +194,8 @@ namespace Ombrel
         // Reads the answer of a sign-in or registration: the error code, or -1 for a status other
         // than 200 and -2 for a body that does not read.
         int ReadSignInAnswer(HttpResponse* response, Json::Value& answer);
+        // The dashboard's message for a sign-in or registration reply's error number.
+        void ReportSignInError(int error);
         // The service refused: only the candidate is deleted, then the caller hears (4, error).
         void RefuseSignIn(const char* what, int error, SynchronizedCallback callback);
 

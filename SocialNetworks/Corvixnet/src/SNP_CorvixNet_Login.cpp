@@ -200,6 +200,16 @@ namespace Ombrel
         callback(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, error);
     }
 
+    void SNP_CorvixNet::ReportSignInError(int error)
+    {
+        if (!m_gui)
+            return;
+        // A reply that was read ends the dashboard's wait; a failed request leaves it to the page.
+        if (error != -1 && error != -2)
+            m_gui->SetLoading(false);
+        m_gui->ProcessUIError(error);
+    }
+
     int SNP_CorvixNet::ReadSignInAnswer(HttpResponse* response, Json::Value& answer)
     {
         if (!response || response->GetHttpResponseCode() != HTTP_STATUS_CODE_SUCCESS)
@@ -218,6 +228,8 @@ namespace Ombrel
         Json::Value answer;
         const int error = ReadSignInAnswer(response, answer);
         SynchronizedCallback callback = m_callback;
+        // The player is told why (a refused name or password, no connection) on the dashboard.
+        ReportSignInError(error);
         if (error != 0)
         {
             ProcessSyncError(m_signingInUser, error);
@@ -252,6 +264,7 @@ namespace Ombrel
             callback(SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 0);
             return;
         }
+        ReportSignInError(error);
         ProcessSyncError(m_signingInUser, error);
         SocialNetworkUser_CorvixNet* guest = GetSignedInCorvixNetUser();
         const Json::Value& name = JsonMember(JsonMember(answer, "user"), "username");

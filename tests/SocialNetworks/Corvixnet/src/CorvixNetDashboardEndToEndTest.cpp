@@ -158,8 +158,13 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "182 tap .CXlogin.LoginLayout.ContentNest.UsernameInput\n184 type wren\n"
                 "186 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n"
                 "190 ui .CXsupport.note.notebox.notetitle\n191 ui .CXsupport.note.notebox.text\n"
-                // With its password the account signs in again and is back on the welcome page.
+                // A wrong password reaches the service, which refuses it: the note says why.
                 "192 tap .CXsupport.note.notebox.okbutton\n"
+                "195 tap .CXlogin.LoginLayout.ContentNest.PasswordInput\n197 type wrongpass\n"
+                "199 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n202 sync wait\n"
+                "205 ui .CXsupport.note.notebox.notetitle\n206 ui .CXsupport.note.notebox.text\n"
+                "208 tap .CXsupport.note.notebox.okbutton\n"
+                // With its password the account signs in again and is back on the welcome page.
                 "215 tap .CXlogin.LoginLayout.ContentNest.PasswordInput\n217 type hunter22\n"
                 "219 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n222 sync wait\n"
                 "250 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
@@ -175,10 +180,17 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 1), "Guest,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Woops,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.text"), "You must fill in all fields.,") << m_out;
-    // Only the sign-in with the password reached the service.
-    const size_t signIn = m_err.find("CorvixNet: signing in wren");
+    EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle", 1), "Error,") << m_out;
+    EXPECT_EQ(Probed(".CXsupport.note.notebox.text", 1), "Your login details are incorrect,") << m_out;
+    // Only the sign-in with a password reached the service, which refused it; the refusal
+    // leaves the service offline, so the right password then signs the account in with what
+    // this device holds, and synchronises.
+    const size_t signIn = m_err.find("CorvixNet: signing in wren\n");
     EXPECT_NE(signIn, std::string::npos) << m_err;
-    EXPECT_EQ(m_err.find("CorvixNet: signing in wren", signIn + 1), std::string::npos) << m_err;
+    EXPECT_EQ(m_err.find("CorvixNet: signing in wren\n", signIn + 1), std::string::npos) << m_err;
+    const size_t refused = m_err.find("CorvixNet: signing in wren failed (405)");
+    EXPECT_NE(refused, std::string::npos) << m_err;
+    EXPECT_NE(m_err.find("CorvixNet: wren signed in offline", refused), std::string::npos) << m_err;
     EXPECT_FALSE(OutHas("type: no text input selected")) << m_out;
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 2), "wren,") << m_out;
     // Shown and in its place, not slid out to the right.
