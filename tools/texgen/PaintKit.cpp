@@ -1,5 +1,7 @@
 #include "tools/texgen/PaintKit.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -12,6 +14,17 @@ namespace texgen
 
 namespace
 {
+// Text leaves font faces in cairo's caches; they go at exit, so the leak checker of
+// sanitised builds sees none.
+struct ReleaseCairoCaches
+{
+    ~ReleaseCairoCaches()
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+} s_releaseCairoCaches;
+
 std::map<std::string, PaintFunction>& Registry()
 {
     static std::map<std::string, PaintFunction> painters;

@@ -17,7 +17,8 @@ namespace
     protected:
         RobotDogEndToEnd() : Fixture("skarvel-robotdog") {}
 
-        // Pixels of the dog's body colour (textures.manifest) in a box around a view point.
+        // Pixels of the dog's body colour in a box around a view point: the run's dog wears the
+        // plain sheet of that colour (textures/test/dogcells.tex in textures.manifest).
         static int DogPixels(const StandIn::RgbaImage& image, float cx, float cy)
         {
             int found = 0;
@@ -35,6 +36,8 @@ namespace
 TEST_F(RobotDogEndToEnd, TheDogWagsOnTheTitleAndFollowsTheRunAfterTheWhistle)
 {
     ASSERT_TRUE(EquipGadget("PERK_ROBOT_DOG01"));
+    SkarvelRun::CopyPackWithReplacements(
+        m_dir + "/run", {{"textures/characters/robotdog/robodog.xml", {{"characters/robotdog/robodog.tex", "test/dogcells.tex"}}}});
     // The run passes 65 m after update 151 + the title's level delay: until then the dog only
     // follows.
     const int tap = 20, shot = 151 + SkarvelRun::TITLE_LEVEL_DELAY, last = shot + 10;

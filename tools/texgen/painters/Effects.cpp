@@ -372,3 +372,27 @@ TEXGEN_PAINTER(whiteshot)
     Ellipse(cr, cx, cy, r * 0.4, r * 0.4);
     FillFlat(cr, white, white, 0);
 }
+
+// The lightning bolt's texture (one picture): the segment strip in u 0 to 0.5 and the spark
+// at its end in 0.5 to 0.75, lit only in the middle half of v: a white core in pale blue
+// light fading to its edges.
+TEXGEN_PAINTER(boltstrip)
+{
+    cairo_t* cr = p.cr;
+    cairo_translate(cr, -double(p.column) * p.w, -double(p.row) * p.h);
+    const double W = p.entry.width, H = p.entry.height, y0 = H * 0.25, y1 = H * 0.75, cy = H / 2;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.63, 0.85, 1, 0);
+    cairo_pattern_add_color_stop_rgba(g, 0.3, 0.63, 0.85, 1, 0.8);
+    cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.7, 0.63, 0.85, 1, 0.8);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.63, 0.85, 1, 0);
+    cairo_set_source(cr, g);
+    cairo_rectangle(cr, 0, y0, W * 0.5, y1 - y0);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    const double sx = W * 0.625, r = std::min(W * 0.125, (y1 - y0) / 2);
+    Glow(cr, sx, cy, r, Hex(0xa0d8ff, 0.9));
+    Star(cr, sx, cy, r, 0.35, 4, 0);
+    FillFlat(cr, Hex(0xffffff), Hex(0xffffff), 0);
+}

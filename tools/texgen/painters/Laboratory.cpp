@@ -295,15 +295,16 @@ TEXGEN_PAINTER(labdoor)
     const RoomLook look = RoomFor(p.param);
     const double W = p.entry.width, H = p.entry.height;
     const bool exit = W < H / 2;
-    const double x0 = exit ? 16 : 40, x1 = W - x0, top = 40, floor = H - 96 + 47;
+    // Nothing above 24 texels: the dark band over the rooms stays clear.
+    const double x0 = exit ? 16 : 40, x1 = W - x0, top = 50, floor = H - 96 + 47;
     // The floor runs through the doorway; the room beyond is dim.
     cairo_save(cr);
     cairo_translate(cr, 0, H - 96);
     FloorStrip(cr, look, W, 0);
     cairo_restore(cr);
     // The frame.
-    Rect(cr, x0 - 18, 0, 18, floor, look.trim, INK, 2);
-    Rect(cr, x1, 0, 18, floor, look.trim, INK, 2);
+    Rect(cr, x0 - 18, top - 24, 18, floor - top + 24, look.trim, INK, 2);
+    Rect(cr, x1, top - 24, 18, floor - top + 24, look.trim, INK, 2);
     Rect(cr, x0 - 18, top - 24, x1 - x0 + 36, 24, look.trim, INK, 2);
     for (double x = x0 - 12; x < x1 + 12; x += 14)
     {
