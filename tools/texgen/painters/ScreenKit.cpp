@@ -1045,8 +1045,14 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
     }
     else if (name == "ball")
     {
-        Disc(cr, 0, 0, 42, Hex(0xe02020));
-        cairo_arc(cr, -14, -14, 12, 0, 2 * M_PI);
+        // Flat red over most of the knob; the shine sits high on the left.
+        cairo_arc(cr, 0, 0, 42, 0, 2 * M_PI);
+        SetColour(cr, Hex(0xe02020));
+        cairo_fill_preserve(cr);
+        SetColour(cr, INK);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_arc(cr, -20, -20, 9, 0, 2 * M_PI);
         SetColour(cr, Rgba{1, 1, 1, 0.55});
         cairo_fill(cr);
     }
