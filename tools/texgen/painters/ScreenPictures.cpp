@@ -28,8 +28,8 @@ void PictureOrMark(cairo_t* cr, const std::string& name, double cx, double cy, d
 }
 }  // namespace
 
-// The game's logo: SKARVEL in cream capitals with a dark outline on an orange plate
-// (e04818) whose lower band stays plain under the letters.
+// The game's logo: SKARVEL in cream capitals with a dark outline across the upper part of an
+// orange plate (e04818), whose middle and lower band stay plain under the letters.
 TEXGEN_PAINTER(screenlogo)
 {
     cairo_t* cr = p.cr;
@@ -54,7 +54,11 @@ TEXGEN_PAINTER(screenlogo)
             SetColour(cr, Hex(0xffc8a0));
             cairo_fill(cr);
         }
-    FittedText(cr, "SKARVEL", w / 2, h * 0.42, h * 0.42, w * 0.78, Hex(0xfff2d0), Hex(0x2a0c04), h * 0.05);
+    FittedText(cr, "SKARVEL", w / 2, h * 0.34, h * 0.42, w * 0.84, Hex(0xfff2d0), Hex(0x2a0c04), h * 0.05);
+    // A thin stripe low on the plate, under the middle the logo's colour is read at.
+    RoundedRect(cr, w * 0.2, h * 0.66, w * 0.6, h * 0.035, h * 0.02);
+    SetColour(cr, Hex(0xffc8a0, 0.8));
+    cairo_fill(cr);
 }
 
 // An icon: param "<picture>[,<backing colour>]"; the picture fills most of the cell, on a
