@@ -38,14 +38,16 @@ TEXGEN_PAINTER(screenpanel)
     const std::string b = Word(p.param, 1);
     const double border = b.empty() ? 13 : std::atof(b.c_str());
     cairo_t* cr = p.cr;
+    // No part of the rim darker than a third off the colour: dark strokes over the panel
+    // (the text's outline) stay the darkest thing on it.
     RoundedRect(cr, 1, 1, p.w - 2, p.h - 2, border * 0.8);
-    SetColour(cr, Shade(colour, -0.55));
+    SetColour(cr, Shade(colour, -0.3));
     cairo_fill(cr);
     RoundedRect(cr, 3, 3, p.w - 6, p.h - 6, border * 0.7);
     SetColour(cr, Shade(colour, 0.45));
     cairo_fill(cr);
     RoundedRect(cr, 5, 5, p.w - 10, p.h - 10, border * 0.55);
-    SetColour(cr, Shade(colour, -0.2));
+    SetColour(cr, Shade(colour, -0.12));
     cairo_fill(cr);
     cairo_rectangle(cr, border - 2, border - 2, p.w - 2 * border + 4, p.h - 2 * border + 4);
     SetColour(cr, colour);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tools/texgen/PaintKit.h"
 #include "tools/texgen/Painter.h"
@@ -61,11 +62,11 @@ TEXGEN_PAINTER(screenlogo)
     cairo_fill(cr);
 }
 
-// An icon: param "<picture>[,<backing colour>]"; the picture fills most of the cell, on a
-// round backing of the colour when one is named.
+// An icon: param "<picture>[,<backing colour>[,<size>]]"; the picture fills most of the cell
+// (or the given fraction of it), on a round backing of the colour when one is named.
 TEXGEN_PAINTER(screenicon)
 {
-    const std::string name = Word(p.param, 0), back = Word(p.param, 1);
+    const std::string name = Word(p.param, 0), back = Word(p.param, 1), size = Word(p.param, 2);
     const double s = std::min(p.w, p.h);
     if (!back.empty())
     {
@@ -75,7 +76,7 @@ TEXGEN_PAINTER(screenicon)
         PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * 0.7);
     }
     else
-        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * 0.9);
+        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * (size.empty() ? 0.9 : std::atof(size.c_str())));
 }
 
 // A slot machine symbol: param "<picture>,<card colour>"; the picture on a card of the
