@@ -68,15 +68,16 @@ TEXGEN_PAINTER(screenicon)
 {
     const std::string name = Word(p.param, 0), back = Word(p.param, 1), size = Word(p.param, 2);
     const double s = std::min(p.w, p.h);
+    const double k = size.empty() ? 0.92 : std::atof(size.c_str());
     if (!back.empty())
     {
-        cairo_arc(p.cr, p.w / 2, p.h / 2, s * 0.46, 0, 2 * M_PI);
+        cairo_arc(p.cr, p.w / 2, p.h / 2, s * k / 2, 0, 2 * M_PI);
         const Rgba c = ScreenColour(back, Hex(0x3a4a66));
         FillAndOutline(p.cr, Shade(c, 0.25), Shade(c, -0.25), Shade(c, -0.65), std::max(1.5, s / 32), 0, p.h);
-        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * 0.7);
+        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * k * 0.76);
     }
     else
-        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * (size.empty() ? 0.9 : std::atof(size.c_str())));
+        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * (size.empty() ? 0.9 : k));
 }
 
 // A slot machine symbol: param "<picture>,<card colour>"; the picture on a card of the
@@ -318,4 +319,29 @@ TEXGEN_PAINTER(screenopenrow)
     SetColour(cr, Rgba{1, 1, 1, 0.3});
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+}
+
+// The loading screen: the laboratory's corridor in the dark with the logo over it.
+TEXGEN_PAINTER(screenloading)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h;
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillAndOutline(cr, Hex(0x1c2433), Hex(0x0c1018), Hex(0), 0, 0, h);
+    for (int i = 0; i < 6; ++i)
+    {
+        cairo_rectangle(cr, 0, h * (0.1 + 0.14 * i), w, h * 0.012);
+        SetColour(cr, Hex(0x2a3448));
+        cairo_fill(cr);
+    }
+    // The logo's plate and letters, as on the title.
+    const double lw = w * 0.86, lh = lw / 2, lx = (w - lw) / 2, ly = h * 0.36;
+    RoundedRect(cr, lx, ly + lh * 0.1, lw, lh * 0.8, lh * 0.2);
+    SetColour(cr, Hex(0x3a1408));
+    cairo_set_line_width(cr, lh * 0.06);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, Hex(0xe04818));
+    cairo_fill(cr);
+    FittedText(cr, "SKARVEL", w / 2, ly + lh * 0.45, lh * 0.42, lw * 0.84, Hex(0xfff2d0), Hex(0x2a0c04), lh * 0.05);
+    Picture(cr, "vorizuvdefault", w * 0.5, h * 0.78, w * 0.3);
 }
