@@ -382,11 +382,13 @@ void Dog(cairo_t* cr)
 
 void Magnet(cairo_t* cr)
 {
-    cairo_arc_negative(cr, 0, 0, 36, M_PI, 0);
+    // A horseshoe over the top: the outer arc left to right, the inner one back.
+    cairo_move_to(cr, -36, 40);
+    cairo_arc(cr, 0, 0, 36, M_PI, 2 * M_PI);
     cairo_line_to(cr, 36, 40);
     cairo_line_to(cr, 14, 40);
     cairo_line_to(cr, 14, 0);
-    cairo_arc(cr, 0, 0, 14, 0, M_PI);
+    cairo_arc_negative(cr, 0, 0, 14, 0, -M_PI);
     cairo_line_to(cr, -14, 40);
     cairo_line_to(cr, -36, 40);
     cairo_close_path(cr);

@@ -258,7 +258,8 @@ TEXGEN_PAINTER(screenspinner)
 
 // A prestige badge's layer, param "<kind>,<colour>": "edge" a flat disc of the colour with a
 // dark rim and four rivets on the diagonals, "fill" a flat disc, "coin" a coin of the colour
-// whose face stays flat over its middle and two thirds out; any other kind is a picture.
+// whose face stays flat over its middle and two thirds out, "disc" a flat disc with a small
+// picture (param[2]) in its upper part; any other kind is a picture.
 TEXGEN_PAINTER(screenmedallion)
 {
     cairo_t* cr = p.cr;
@@ -266,7 +267,7 @@ TEXGEN_PAINTER(screenmedallion)
     const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0xc07a38));
     const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2, r = s / 2 - 1;
     const double line = std::max(1.5, s / 64);
-    if (kind == "edge" || kind == "fill" || kind == "coin")
+    if (kind == "edge" || kind == "fill" || kind == "coin" || kind == "disc")
     {
         cairo_arc(cr, cx, cy, r - line / 2, 0, 2 * M_PI);
         SetColour(cr, colour);
@@ -282,6 +283,8 @@ TEXGEN_PAINTER(screenmedallion)
                 SetColour(cr, Shade(colour, 0.5));
                 cairo_fill(cr);
             }
+        if (kind == "disc")
+            Picture(cr, Word(p.param, 2), cx, cy - r * 0.45, r * 0.9);
         if (kind == "coin")
         {
             cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * M_PI);
