@@ -90,7 +90,8 @@ namespace
         return -1;
     }
 
-    const uint8_t SHOP_E2E_POPUP[3] = {182, 95, 217};
+    // The middle of the popup's nine-slice panel (3a60aa).
+    const uint8_t SHOP_E2E_POPUP[3] = {0x3a, 0x60, 0xaa};
     const uint8_t SHOP_E2E_MAGNET[3] = {0x00, 0xe0, 0xff};
 
     bool ShopColourIs(const uint8_t* pixel, const uint8_t (&colour)[3])

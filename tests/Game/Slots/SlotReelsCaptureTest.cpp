@@ -1,6 +1,8 @@
 // Three reels of the shipped pack drawn on a real GL context: after a spin their windows
 // show the stopped centre symbols and nothing spills above or below; a lucky spin shows
-// only the lucky picture until the reveal turns each centre over in turn.
+// only the lucky picture until the reveal turns each centre over in turn. The pack's slot
+// file drives the reels; the symbols' pictures are plain colours of the test's own, so that
+// a captured point names the symbol whatever the pack's pictures look like.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,9 @@
 #include "Game/App/MersenneTwister.h"
 #include "Game/Slots/Slot.h"
 #include "Source/Display/Simple2DSystem.h"
+#include "Source/Texture/MemoryBlockTextureSource.h"
+#include "Source/Texture/Texture.h"
+#include "Source/Texture/TextureManager.h"
 #include "tests/Game/Slots/SlotTestSupport.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Support/HeadlessGL.h"
@@ -19,7 +24,7 @@
 
 namespace
 {
-    // The plain colour of each symbol's picture in the pack (red, green, blue).
+    // The plain colour of each symbol's picture (red, green, blue); the lucky one is white.
     const uint8_t SLOT_PICTURE_COLOURS[NUM_SLOT_TYPES][3] = {
         {255, 0, 0},   {0, 255, 0},   {0, 0, 255},   {255, 255, 0}, {255, 0, 255}, {0, 255, 255},   {255, 128, 0},
         {128, 0, 255}, {0, 128, 255}, {128, 255, 0}, {255, 0, 128}, {0, 255, 128}, {128, 128, 128}};
@@ -43,6 +48,11 @@ namespace
             int sizes[2] = {256, 256};
             Ombrel::Simple2DSystem::debug_DisableTextureMesh = true;
             Ombrel::Simple2DSystem::Init(2, sizes);
+            // Found by name before the reels load the pack's pictures.
+            for (int type = 0; type < NUM_SLOT_TYPES; ++type)
+                AddPlainPicture(slotInformation[type].texturePath, SLOT_PICTURE_COLOURS[type]);
+            const uint8_t white[3] = {255, 255, 255};
+            AddPlainPicture("textures/menus/slotMachine/slotImages/slotLucky.tex", white);
             m_reels[0].reset(new SlotTest::Reel(0));
             m_reels[1].reset(new SlotTest::Reel(1));
             m_reels[2].reset(new SlotTest::Reel(2));
@@ -58,7 +68,28 @@ namespace
             Slot::m_spinningCount = 0;
             game_work.frameTime = m_savedFrameTime;
             game_work.screenSize = m_savedScreen;
+            m_pictures.clear();
             m_files.reset();
+        }
+
+        // A 160 x 160 picture of one colour, known to the texture manager under the name.
+        void AddPlainPicture(const char* name, const uint8_t (&colour)[3])
+        {
+            typedef Ombrel::TextureInfo::ChannelDescription CD;
+            const Ombrel::TextureInfo::PixelFormat rgba(Ombrel::TextureInfo::Compression::Raw, 0, CD(8, CD::Red),
+                                                        CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha),
+                                                        Ombrel::TextureInfo::NumberFormat::MakeIntFormat(1, 1));
+            std::vector<u8> bytes(160 * 160 * 4, 255);
+            for (size_t i = 0; i < bytes.size(); i += 4)
+                std::copy(colour, colour + 3, bytes.begin() + i);
+            const Ombrel::TextureInfo::DataInfo info(Ombrel::TextureInfo::TT_2D, rgba, 160, 160, 1, 1);
+            Ombrel::Texture2DPtr picture = Ombrel::Texture2D::Load(
+                Ombrel::TextureSourcePtr(
+                    new Ombrel::MemoryBlockTextureSource(info, bytes.data(), (u32)bytes.size(), true, name)),
+                0, Ombrel::Texture::P2RM_SCALE);
+            ASSERT_TRUE(picture) << name;
+            Ombrel::TextureManager::GetInstance().Add(name, picture.Cast<Ombrel::Texture>());
+            m_pictures.push_back(picture);
         }
 
         // One frame of the three reels on black, the logical screen's centre as origin.
@@ -108,6 +139,8 @@ namespace
         std::unique_ptr<TestFiles::DirectFiles> m_files;
         std::unique_ptr<SlotTest::Reel> m_reels[3];
         std::vector<uint8_t> m_pixels;
+        // Held while the test runs: the manager keeps only weak references.
+        std::vector<Ombrel::Texture2DPtr> m_pictures;
 
     private:
         std::vector<Slot::PROB_TYPE> m_savedProbabilities;

@@ -38,14 +38,16 @@ TEXGEN_PAINTER(screenpanel)
     const std::string b = Word(p.param, 1);
     const double border = b.empty() ? 13 : std::atof(b.c_str());
     cairo_t* cr = p.cr;
+    // No part of the rim darker than a third off the colour: dark strokes over the panel
+    // (the text's outline) stay the darkest thing on it.
     RoundedRect(cr, 1, 1, p.w - 2, p.h - 2, border * 0.8);
-    SetColour(cr, Shade(colour, -0.55));
+    SetColour(cr, Shade(colour, -0.3));
     cairo_fill(cr);
     RoundedRect(cr, 3, 3, p.w - 6, p.h - 6, border * 0.7);
     SetColour(cr, Shade(colour, 0.45));
     cairo_fill(cr);
     RoundedRect(cr, 5, 5, p.w - 10, p.h - 10, border * 0.55);
-    SetColour(cr, Shade(colour, -0.2));
+    SetColour(cr, Shade(colour, -0.12));
     cairo_fill(cr);
     cairo_rectangle(cr, border - 2, border - 2, p.w - 2 * border + 4, p.h - 2 * border + 4);
     SetColour(cr, colour);
@@ -75,7 +77,8 @@ TEXGEN_PAINTER(screenbar)
 
 // A glow, param "<colour>,<shape>": "edge" a halo along the cell's rim with a clear middle
 // (over a button, its label shows through), "spot" a round glow in the middle, "left" a
-// round glow at the left end (an icon's place), "bar" a soft horizontal band.
+// round glow at the left end (an icon's place), "ring" a soft ring, "bar" a soft horizontal
+// band, "line" a thin line fading out towards u 0, "soft" a see-through panel of light.
 TEXGEN_PAINTER(screenglow)
 {
     const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0xffe070));
@@ -95,6 +98,17 @@ TEXGEN_PAINTER(screenglow)
             cairo_set_line_width(cr, s * 0.03 * i);
             cairo_stroke(cr);
         }
+    }
+    else if (shape == "soft")
+    {
+        // A see-through panel of light with rounded ends and a brighter rim.
+        const double r = std::min(p.w, p.h) * 0.35;
+        RoundedRect(cr, 1, 1, p.w - 2, p.h - 2, r);
+        SetColour(cr, Rgba{colour.r, colour.g, colour.b, colour.a * 0.45});
+        cairo_fill_preserve(cr);
+        SetColour(cr, Rgba{colour.r, colour.g, colour.b, colour.a * 0.9});
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
     }
     else if (shape == "line")
     {

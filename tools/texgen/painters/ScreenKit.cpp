@@ -382,11 +382,13 @@ void Dog(cairo_t* cr)
 
 void Magnet(cairo_t* cr)
 {
-    cairo_arc_negative(cr, 0, 0, 36, M_PI, 0);
+    // A horseshoe over the top: the outer arc left to right, the inner one back.
+    cairo_move_to(cr, -36, 40);
+    cairo_arc(cr, 0, 0, 36, M_PI, 2 * M_PI);
     cairo_line_to(cr, 36, 40);
     cairo_line_to(cr, 14, 40);
     cairo_line_to(cr, 14, 0);
-    cairo_arc(cr, 0, 0, 14, 0, M_PI);
+    cairo_arc_negative(cr, 0, 0, 14, 0, -M_PI);
     cairo_line_to(cr, -14, 40);
     cairo_line_to(cr, -36, 40);
     cairo_close_path(cr);
@@ -1045,8 +1047,14 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
     }
     else if (name == "ball")
     {
-        Disc(cr, 0, 0, 42, Hex(0xe02020));
-        cairo_arc(cr, -14, -14, 12, 0, 2 * M_PI);
+        // Flat red over most of the knob; the shine sits high on the left.
+        cairo_arc(cr, 0, 0, 42, 0, 2 * M_PI);
+        SetColour(cr, Hex(0xe02020));
+        cairo_fill_preserve(cr);
+        SetColour(cr, INK);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_arc(cr, -20, -20, 9, 0, 2 * M_PI);
         SetColour(cr, Rgba{1, 1, 1, 0.55});
         cairo_fill(cr);
     }

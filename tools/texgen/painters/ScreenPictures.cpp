@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tools/texgen/PaintKit.h"
 #include "tools/texgen/Painter.h"
@@ -28,8 +29,8 @@ void PictureOrMark(cairo_t* cr, const std::string& name, double cx, double cy, d
 }
 }  // namespace
 
-// The game's logo: SKARVEL in cream capitals with a dark outline on an orange plate
-// (e04818) whose lower band stays plain under the letters.
+// The game's logo: SKARVEL in cream capitals with a dark outline across the upper part of an
+// orange plate (e04818), whose middle and lower band stay plain under the letters.
 TEXGEN_PAINTER(screenlogo)
 {
     cairo_t* cr = p.cr;
@@ -54,24 +55,29 @@ TEXGEN_PAINTER(screenlogo)
             SetColour(cr, Hex(0xffc8a0));
             cairo_fill(cr);
         }
-    FittedText(cr, "SKARVEL", w / 2, h * 0.42, h * 0.42, w * 0.78, Hex(0xfff2d0), Hex(0x2a0c04), h * 0.05);
+    FittedText(cr, "SKARVEL", w / 2, h * 0.34, h * 0.42, w * 0.84, Hex(0xfff2d0), Hex(0x2a0c04), h * 0.05);
+    // A thin stripe low on the plate, under the middle the logo's colour is read at.
+    RoundedRect(cr, w * 0.2, h * 0.66, w * 0.6, h * 0.035, h * 0.02);
+    SetColour(cr, Hex(0xffc8a0, 0.8));
+    cairo_fill(cr);
 }
 
-// An icon: param "<picture>[,<backing colour>]"; the picture fills most of the cell, on a
-// round backing of the colour when one is named.
+// An icon: param "<picture>[,<backing colour>[,<size>]]"; the picture fills most of the cell
+// (or the given fraction of it), on a round backing of the colour when one is named.
 TEXGEN_PAINTER(screenicon)
 {
-    const std::string name = Word(p.param, 0), back = Word(p.param, 1);
+    const std::string name = Word(p.param, 0), back = Word(p.param, 1), size = Word(p.param, 2);
     const double s = std::min(p.w, p.h);
+    const double k = size.empty() ? 0.92 : std::atof(size.c_str());
     if (!back.empty())
     {
-        cairo_arc(p.cr, p.w / 2, p.h / 2, s * 0.46, 0, 2 * M_PI);
+        cairo_arc(p.cr, p.w / 2, p.h / 2, s * k / 2, 0, 2 * M_PI);
         const Rgba c = ScreenColour(back, Hex(0x3a4a66));
         FillAndOutline(p.cr, Shade(c, 0.25), Shade(c, -0.25), Shade(c, -0.65), std::max(1.5, s / 32), 0, p.h);
-        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * 0.7);
+        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * k * 0.76);
     }
     else
-        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * 0.9);
+        PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * (size.empty() ? 0.9 : k));
 }
 
 // A slot machine symbol: param "<picture>,<card colour>"; the picture on a card of the
@@ -252,7 +258,8 @@ TEXGEN_PAINTER(screenspinner)
 
 // A prestige badge's layer, param "<kind>,<colour>": "edge" a flat disc of the colour with a
 // dark rim and four rivets on the diagonals, "fill" a flat disc, "coin" a coin of the colour
-// whose face stays flat over its middle and two thirds out; any other kind is a picture.
+// whose face stays flat over its middle and two thirds out, "disc" a flat disc with a small
+// picture (param[2]) in its upper part; any other kind is a picture.
 TEXGEN_PAINTER(screenmedallion)
 {
     cairo_t* cr = p.cr;
@@ -260,7 +267,7 @@ TEXGEN_PAINTER(screenmedallion)
     const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0xc07a38));
     const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2, r = s / 2 - 1;
     const double line = std::max(1.5, s / 64);
-    if (kind == "edge" || kind == "fill" || kind == "coin")
+    if (kind == "edge" || kind == "fill" || kind == "coin" || kind == "disc")
     {
         cairo_arc(cr, cx, cy, r - line / 2, 0, 2 * M_PI);
         SetColour(cr, colour);
@@ -276,6 +283,8 @@ TEXGEN_PAINTER(screenmedallion)
                 SetColour(cr, Shade(colour, 0.5));
                 cairo_fill(cr);
             }
+        if (kind == "disc")
+            Picture(cr, Word(p.param, 2), cx, cy - r * 0.45, r * 0.9);
         if (kind == "coin")
         {
             cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * M_PI);
@@ -313,4 +322,29 @@ TEXGEN_PAINTER(screenopenrow)
     SetColour(cr, Rgba{1, 1, 1, 0.3});
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+}
+
+// The loading screen: the laboratory's corridor in the dark with the logo over it.
+TEXGEN_PAINTER(screenloading)
+{
+    cairo_t* cr = p.cr;
+    const double w = p.w, h = p.h;
+    cairo_rectangle(cr, 0, 0, w, h);
+    FillAndOutline(cr, Hex(0x1c2433), Hex(0x0c1018), Hex(0), 0, 0, h);
+    for (int i = 0; i < 6; ++i)
+    {
+        cairo_rectangle(cr, 0, h * (0.1 + 0.14 * i), w, h * 0.012);
+        SetColour(cr, Hex(0x2a3448));
+        cairo_fill(cr);
+    }
+    // The logo's plate and letters, as on the title.
+    const double lw = w * 0.86, lh = lw / 2, lx = (w - lw) / 2, ly = h * 0.36;
+    RoundedRect(cr, lx, ly + lh * 0.1, lw, lh * 0.8, lh * 0.2);
+    SetColour(cr, Hex(0x3a1408));
+    cairo_set_line_width(cr, lh * 0.06);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, Hex(0xe04818));
+    cairo_fill(cr);
+    FittedText(cr, "SKARVEL", w / 2, ly + lh * 0.45, lh * 0.42, lw * 0.84, Hex(0xfff2d0), Hex(0x2a0c04), lh * 0.05);
+    Picture(cr, "vorizuvdefault", w * 0.5, h * 0.78, w * 0.3);
 }
