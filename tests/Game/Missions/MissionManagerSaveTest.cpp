@@ -31,7 +31,6 @@ namespace
     const char* const SAVE_LEVELS =
         "<Level AdvanceStars='2' CoinReward='100'/><Level AdvanceStars='3' CoinReward='250'/>"
         "<Level AdvanceStars='3' CoinReward='500'/>";
-    const size_t SAVE_HEADER = 16;
     // present byte, id, the common 29 bytes and a coin objective's 16.
     const size_t SAVE_COIN_SLOT = 1 + 4 + 29 + 16;
 

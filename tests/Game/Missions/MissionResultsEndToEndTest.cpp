@@ -98,7 +98,7 @@ TEST_F(MissionResultsEndToEnd, OneLevelPaysItsRewardAndTheCashInFlashesAndAwards
     SkarvelRun::CopyPackWith(m_dir + "/run", "xml/missionsystem/missionlevelsystem.xml",
                              "<MissionLevelFile><Level AdvanceStars=\"1\" CoinReward=\"250\" /></MissionLevelFile>\n");
     const int D = BOARD_E2E_D;
-    auto at = [D](int pass) { return std::to_string(pass + D); };
+    auto at = [](int pass) { return std::to_string(pass + D); };
     ASSERT_EQ(RunBoard(Tap(510 + D) + Tap(580 + D), 725 + D, at(649) + "," + at(650) + "," + at(718) + "," + at(721)), 0)
         << m_err;
     const std::vector<int> states = {State(2),  State(3),  State(5),  State(6),  State(7),

@@ -394,7 +394,7 @@ TEST_F(RobotDogUnit, OnlyANearerRunningScientistMoreThan92AheadIsChased)
 {
     RobotDogProbe* dog = NewDog();
     dog->SetPosition(_Vector2<float>(0.0f, -128.0f));
-    auto runner = [this](float x) {
+    auto runner = [](float x) {
         WorkerProbe* w = NewWorker(x, Worker::STATE_RUN);
         w->targetSpeed = 2.0f;
         return w;

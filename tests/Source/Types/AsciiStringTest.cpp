@@ -232,7 +232,9 @@ TEST(AsciiString, SelfAppendAndSetFromOwnCharacters)
     AsciiString t("0123456789012345678901234567890123456789");
     t.Set(t.c_str() + 30); // shrinks from the heap into the inline storage
     EXPECT_STREQ(t.c_str(), "0123456789");
-    t = t;
+    // Self-assignment through a reference, which the compiler does not flag as a slip.
+    const Ombrel::AsciiString& same = t;
+    t = same;
     EXPECT_STREQ(t.c_str(), "0123456789");
 }
 

@@ -100,7 +100,8 @@ TEST(SmartPtr, AssignmentsReferenceTheNewObjectBeforeReleasingTheOld)
     handle = raw; // the only reference, given again
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(Count(raw), 1u);
-    handle = handle;
+    const auto& sameHandle = handle;
+    handle = sameHandle;
     EXPECT_EQ(deaths, 0);
     EXPECT_EQ(Count(raw), 1u);
 
@@ -231,7 +232,8 @@ TEST(WeakPtr, CopiesAddToTheBlockNotToTheObject)
         WeakPtr<Tracked> copy(weak);
         EXPECT_EQ(block->GetApproxCount(), 3u);
         EXPECT_EQ(Count(strong.GetPtr()), 1u);
-        copy = copy;
+        const auto& sameCopy = copy;
+        copy = sameCopy;
         EXPECT_EQ(block->GetApproxCount(), 3u);
     }
     EXPECT_EQ(block->GetApproxCount(), 2u);
