@@ -184,7 +184,7 @@ TEXGEN_PAINTER(missile)
     cairo_save(cr);
     cairo_scale(cr, p.w / 64, p.h / 32);
     const double x0 = slow ? 10 : 5, x1 = slow ? 42 : 46, cy = 16, r = slow ? 7 : 5.5;
-    const Rgba nose = slow ? Hex(0x3878d0) : Hex(0xd82828), body = Hex(0xeeeeee);
+    const Rgba nose = slow ? Hex(0x3878d0) : Hex(0xd82828);
     const double flap = (p.column % 2 ? 1.0 : -1.0);
     // Fins above and below the tail.
     for (int s = -1; s <= 1; s += 2)
@@ -220,7 +220,6 @@ TEXGEN_PAINTER(missile)
     cairo_rectangle(cr, x1, cy - r * 0.6, 3, r * 1.2);
     FillFlat(cr, Hex(0x3a3e44), INK, 1);
     Limb(cr, x1 - 9, cy, x1 + 1, cy, 1.4, Hex(0x707880), INK);
-    (void)body;
     cairo_restore(cr);
 }
 
