@@ -164,14 +164,19 @@ TEST_F(BirdRide, AHeldFlapPushesForItsLengthAndTheStepPastItPushesLess)
     // Weightless, every push adds thrust x 60 h to the speed. With frames of 1/40 s a flap of
     // two steps' length gets a whole step, a half step, and then a step that carries it a
     // quarter length past the end and pushes three quarters. Of no length, it lasts one step.
-    // At 1/60 s a frame a flap of twelve steps pushes in exactly twelve.
+    // At 1/60 s a frame a flap of twelve steps pushes in exactly twelve; that one reaches the
+    // ceiling, which stops it, before the last frame, so only its fastest speed is compared.
     Weightless();
     const struct
     {
         float frameTime;
         s32 flapSteps;
         float pushes;
-    } cases[] = {{1.0f / 40.0f, 2, 2.25f}, {1.0f / 60.0f, 0, 1.0f}, {1.0f / 20.0f, 0, 1.0f}, {1.0f / 60.0f, 12, 12.0f}};
+        bool reachesCeiling;
+    } cases[] = {{1.0f / 40.0f, 2, 2.25f, false},
+                 {1.0f / 60.0f, 0, 1.0f, false},
+                 {1.0f / 20.0f, 0, 1.0f, false},
+                 {1.0f / 60.0f, 12, 12.0f, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.flapSteps);
@@ -188,7 +193,8 @@ TEST_F(BirdRide, AHeldFlapPushesForItsLengthAndTheStepPastItPushesLess)
             EXPECT_LE(bird.m_thrust, m_info.initialBoost);
             fastest = std::max(fastest, bird.m_velocity.y);
         }
-        EXPECT_NEAR(bird.m_velocity.y, c.pushes * m_info.initialBoost, 1e-4f);
+        if (!c.reachesCeiling)
+            EXPECT_NEAR(bird.m_velocity.y, c.pushes * m_info.initialBoost, 1e-4f);
         EXPECT_NEAR(fastest, c.pushes * m_info.initialBoost, 1e-4f);
     }
 }

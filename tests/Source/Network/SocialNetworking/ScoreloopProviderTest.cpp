@@ -12,6 +12,7 @@
 #include "SocialNetworks/Scoreloop/Achievement_Scoreloop.h"
 #include "SocialNetworks/Scoreloop/Leaderboard_Scoreloop.h"
 #include "SocialNetworks/Scoreloop/RegisterScoreloop.h"
+#include "SocialNetworks/Scoreloop/ScoreloopTrace.h"
 #include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "tests/Source/Network/SocialNetworking/SocialManagerFixture.h"
@@ -62,6 +63,8 @@ namespace
         {
             SocialManagerTest::Fixture::SetUp();
             StandIn::Reset();
+            // These tests read the provider's own trace, which is off unless asked for.
+            ScoreloopTraceEnabled() = true;
             SetScoreloopKeySource(&ScoreloopProviderTestKey);
             Seed({{"ann", 1500}, {"bob", 900}, {"tester", 700, true}, {"cy", 300}});
         }
@@ -71,6 +74,7 @@ namespace
             EXPECT_FALSE(SocialNetworkProvider_Scoreloop::HasInstance());
             EXPECT_EQ(StandIn::ScoreloopLiveObjects(), 0);
             SetScoreloopKeySource(nullptr);
+            ScoreloopTraceEnabled() = false;
             StandIn::Reset();
             std::filesystem::remove_all(folder);
         }
