@@ -124,6 +124,9 @@ TEST_F(TextFixture, FontCacheIsSharedByFileNameUntilDeleted)
 // the manager, so the leak checker run at exit finds none of them.
 TEST_F(TextFixture, FontsGoWithTheManagerAtExit)
 {
+    // A fresh process runs the test: a plain fork would inherit the GL driver without its
+    // worker threads and could wait for them for ever.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             Text("t");
