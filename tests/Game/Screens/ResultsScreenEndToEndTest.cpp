@@ -233,6 +233,16 @@ TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePla
     EXPECT_EQ(colourAt(160.0f, 67.0f), other);
     EXPECT_EQ(colourAt(160.0f, 37.0f), other) << "the top of the fourth row";
     EXPECT_EQ(colourAt(160.0f, 34.9f), panel) << "cut at the clip's bottom, y 35.4";
+
+    // The action shot's gold frame stays below "COINS n" (device x 185 to 300, y 170 to 210).
+    int gold = 0;
+    for (int y = 170; y < 210; ++y)
+        for (int x = 185; x < 300; ++x)
+        {
+            const uint8_t* p = image.Pixel(x, y);
+            gold += p[0] > 170 && p[1] > 120 && p[2] < 90;
+        }
+    EXPECT_EQ(gold, 0) << "the frame's gold over the coins line";
 }
 
 TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffersToConnect)
