@@ -243,6 +243,15 @@ TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePla
             gold += p[0] > 170 && p[1] > 120 && p[2] < 90;
         }
     EXPECT_EQ(gold, 0) << "the frame's gold over the coins line";
+    // The shop button's lit lamp stays left of its label's S (device x 630 to 670, y 295 to 355).
+    int lamp = 0;
+    for (int y = 295; y < 355; ++y)
+        for (int x = 630; x < 670; ++x)
+        {
+            const uint8_t* p = image.Pixel(x, y);
+            lamp += p[0] > 170 && p[1] > 120 && p[2] < 90;
+        }
+    EXPECT_EQ(lamp, 0) << "the lamp's yellow over SHOP";
 }
 
 TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffersToConnect)
