@@ -1,5 +1,6 @@
 #include "Game/Screens/NewsFeedView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -95,9 +96,18 @@ float NewsFeedView::LinesHeight() const
     float height = 0.0f;
     if (!m_textBox)
         return height;
-    for (const Ombrel::FancyBakedString* line : m_textBox->GetLines())
+    const std::vector<Ombrel::FancyBakedString*>& lines = m_textBox->GetLines();
+    for (const Ombrel::FancyBakedString* line : lines)
         if (line)
             height += std::fabs(static_cast<float>(line->GetBounds().Height()));
+    // The box sets its lines a pitch apart, more than their own height: the text reaches from
+    // the first line to the foot of the last, and the link button goes below that.
+    if (lines.size() > 1 && lines.front() && lines.back())
+    {
+        const float reach = std::fabs(lines.front()->m_position.y - lines.back()->m_position.y) +
+                            std::fabs(static_cast<float>(lines.back()->GetBounds().Height()));
+        height = std::max(height, reach);
+    }
     return height;
 }
 

@@ -153,6 +153,7 @@ void ShopItem::InitValues()
     m_equipable = false;
     m_unequipable = false;
     m_hidden = false;
+    m_contentSkipped = false;
     m_storeIndex = -1;
     m_categoryIdx = 0;
     m_categorySortIdx = 0;
@@ -438,7 +439,8 @@ void ShopItem::SetIconFrom(const Ombrel::Texture2DPtr& texture)
 
 void ShopItem::LoadContent()
 {
-    if (m_hidden && !IsPurchased())
+    m_contentSkipped = m_hidden && !IsPurchased();
+    if (m_contentSkipped)
         return;
     const float pointSize = ShopItemPointSize();
     delete m_costText;
@@ -486,6 +488,7 @@ void ShopItem::LoadContent()
 
 void ShopItem::UnloadContent()
 {
+    m_contentSkipped = false;
     m_highlighted = false;
     m_height = m_targetHeight = 56.0f;
     m_icon = Ombrel::Texture2DPtr();

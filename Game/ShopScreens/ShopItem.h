@@ -188,6 +188,8 @@ protected:
     bool m_equipable;
     bool m_unequipable;
     bool m_hidden;
+    // Its content was passed over while hidden: the row loads it when a purchase shows it.
+    bool m_contentSkipped;
     s32 m_storeIndex;
     u8 m_categoryIdx;
     s32 m_categorySortIdx;

@@ -161,6 +161,8 @@ void ShopItem::Update(Game&, ShopTab* tab, int sortIdx, _Vector2<float>* positio
     }
     if (m_hidden && !IsPurchased())
         return;
+    if (m_contentSkipped)
+        LoadContent();
     Ombrel::AppStoreItem* product = GetProduct();
     if (product && product->RequiresPayloadDownload())
         product->DownloadPayload();

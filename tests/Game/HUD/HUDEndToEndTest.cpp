@@ -163,4 +163,19 @@ TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimAndItsSignificantDigitsBright
     }
     EXPECT_GT(checkedLow, 0);
     EXPECT_GT(checkedTens, 0);
+
+    // The pause button sits whole inside the top right-hand corner: its sign's white bars
+    // keep clear of the window's last columns and first rows.
+    StandIn::RgbaImage corner;
+    ASSERT_TRUE(Frame(first, corner));
+    int inside = 0, edge = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 976; x < 1024; ++x)
+        {
+            const uint8_t* p = corner.Pixel(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                ++(x >= 1020 || y < 3 ? edge : inside);
+        }
+    EXPECT_GT(inside, 20) << "the pause sign";
+    EXPECT_EQ(edge, 0) << "the pause sign at the window's edge";
 }

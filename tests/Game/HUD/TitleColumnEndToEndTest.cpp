@@ -3,7 +3,8 @@
 // out, the effects lamp switches effects off for good, scripted news marks the column until
 // the news panel is opened, a press left of the column closes it and a tap on empty space
 // starts a run only half a second after that finger lifted; the quit button then ends the
-// game with its progress saved.
+// game with its progress saved. The news panel shows its text inside its rim and a post's
+// link button below the post's last line.
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,57 @@ TEST_F(TitleColumnEndToEnd, TheTabOpensTheColumnWhoseButtonsWorkAPressLeftOfItCl
     EXPECT_EQ(t.count(100), 0u) << "quit ends the game";
     EXPECT_TRUE(OutHas("progress saved")) << m_out;
     EXPECT_FALSE(OutHas("progress not saved")) << m_out;
+}
+
+namespace
+{
+    // Whether a pixel of the frame is the text's white, the panels' yellow rim or the link
+    // button's blue (the panel's navy is none of them).
+    bool ColumnWhite(const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+    bool ColumnRim(const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 110; }
+    bool ColumnButtonBlue(const uint8_t* p) { return p[0] < 120 && p[1] > 90 && p[2] > 150; }
+
+    // The first row from y0 down in which some pixel of the columns [x0, x1) passes the test; -1 when none.
+    int ColumnFirstRow(const StandIn::RgbaImage& image, int x0, int x1, int y0, bool (*test)(const uint8_t*))
+    {
+        for (int y = y0; y < 600; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (test(image.Pixel(x, y)))
+                    return y;
+        return -1;
+    }
+}
+
+TEST_F(TitleColumnEndToEnd, TheNewsPanelKeepsItsTextInsideAndClearOfTheLinkButton)
+{
+    // The news panel opened without news, then a post of several lines with a link arrives.
+    const std::string post = "THE LAB HAS OPENED A NEW WING WITH FRESH HAZARDS, MORE COINS AND A BRAND NEW "
+                             "VEHICLE TO RIDE. [url=http://example.org]READ MORE[/url]";
+    WriteScript(Tap(40, TAB_X, TAB_Y) + Tap(55, COLUMN_X, NEWS_Y) + "80 news " + post + "\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames 96 --capture 78,95:'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+
+    // "NO NEWS YET." stands below the panel's top rim, not on it.
+    StandIn::RgbaImage empty;
+    ASSERT_TRUE(Frame(78, empty));
+    const int rim = ColumnFirstRow(empty, 400, 401, 60, ColumnRim);
+    const int text = ColumnFirstRow(empty, 240, 700, 60, ColumnWhite);
+    ASSERT_GT(rim, 0);
+    ASSERT_GT(text, 0);
+    EXPECT_GT(text, rim + 8) << "the text's top row " << text << ", the rim's " << rim;
+
+    // The post's last line ends clear above the link button's top edge.
+    StandIn::RgbaImage withPost;
+    ASSERT_TRUE(Frame(95, withPost));
+    const int button = ColumnFirstRow(withPost, 560, 561, 150, ColumnButtonBlue);
+    ASSERT_GT(button, 150) << "the link button";
+    int lastText = -1;
+    for (int y = 150; y < button; ++y)
+        for (int x = 240; x < 700 && lastText != y; ++x)
+            if (ColumnWhite(withPost.Pixel(x, y)))
+                lastText = y;
+    ASSERT_GT(lastText, 150);
+    EXPECT_GE(button - lastText, 8) << "the text's last row " << lastText << ", the button's top " << button;
 }

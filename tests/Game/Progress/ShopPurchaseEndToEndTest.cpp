@@ -1,10 +1,11 @@
 // The real executable headless on the fixed frame step: the title's shop button opens the
 // shop, the first category opens the fashion tab, a tap opens its first row and the row's buy
 // button buys the top hat for 100 of the 1,000 coins of the first start, with the bought
-// popup; the purchase is kept in the statistics, the inventory backup and the online
-// service's local documents of the guest; the next start's shop shows the balance that is
-// left and the top hat's row as owned and worn, without its price; its gadgets tab sells the
-// magnet, which goes into the first gadget slot and is in use at the start after.
+// popup, after which the lab hair and lab coat it made owned show their rows; the purchase is
+// kept in the statistics, the inventory backup and the online service's local documents of
+// the guest; the next start's shop shows the balance that is left and the top hat's row as
+// owned and worn, without its price; its gadgets tab sells the magnet, which goes into the
+// first gadget slot and is in use at the start after.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,19 @@ namespace
         return true;
     }
 
+    // The light grey to white pixels (a row's name) in a box of the 1024 x 600 frame.
+    int ShopLightPixels(const StandIn::RgbaImage& image, int x0, int x1, int y0, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint8_t* p = image.Pixel(x, y);
+                n += p[0] > 150 && p[1] > 150 && p[2] > 150;
+            }
+        return n;
+    }
+
     // The columns that the dark pixels (a text's stroke) of a box of the 1024 x 600 frame reach.
     struct ShopExtent
     {
@@ -191,7 +205,7 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
 {
     const std::string script = ColumnShopTaps() + ShopRunTap(40, 60.0f, 108.0f) +
                                ShopRunTap(50, 233.0f, 76.0f) + ShopRunTap(62, 407.5f, 124.0f);
-    std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 90, "70");
+    std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 151, "70,150");
     const int shop = FirstFrame(trace, "task", 7.0);
     ASSERT_GT(shop, 20) << "the shop button opens the shop";
     // The counter follows the balance from the first update after the 0.0625 s fade in: the
@@ -212,7 +226,14 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     EXPECT_NEAR(stroke.left, 306, 12) << "the text of string 804";
     EXPECT_NEAR(stroke.right, 716, 12);
     EXPECT_NEAR(ShopCounterLeft(popup), 888, 8) << "the counter shows 900";
-
+    // Once the popup has gone: the purchase made the lab hair and lab coat (hidden until owned)
+    // owned, and their rows under the suit's show their names.
+    ASSERT_GT(FirstFrame(trace, "shoppopup", -1.0, bought), bought);
+    ASSERT_LT(FirstFrame(trace, "shoppopup", -1.0, bought), 150);
+    StandIn::RgbaImage after;
+    ASSERT_TRUE(Frame(150, after));
+    EXPECT_GT(ShopLightPixels(after, 190, 420, 440, 480), 200) << "the lab hair's name";
+    EXPECT_GT(ShopLightPixels(after, 190, 420, 545, 585), 200) << "the lab coat's name";
 
     // What the purchase left behind after the exit.
     EXPECT_EQ(ShopStatistic(SkarvelRun::ReadAll(Saved("statisticsmanagersavedata.dat")), 0x3DEBA1A2u), 100)

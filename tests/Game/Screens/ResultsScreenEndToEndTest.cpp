@@ -2,11 +2,12 @@
 // ended by a hurt and the mission results board: the screen comes to rest on its tenth
 // update, a tap on the action shot enlarges it and a later release brings it back, play
 // again starts the next run half a second after the fade without the title's logo, and a
-// second visit's home button returns to the title with the title's music; the statistics
-// and the main record count both visits. The statistics menu beside the figures: online,
-// its friends tab downloads the best distances from the Scoreloop service after 2 s and
-// shows them with the player's row marked; offline, it opens on the gadgets tab, its friends
-// tab offers to connect, and the rows come once the network is back.
+// second visit's home button returns to the title with the title's music and the column's
+// tab in its corner; the statistics and the main record count both visits. The statistics
+// menu beside the figures: online, its friends tab downloads the best distances from the
+// Scoreloop service after 2 s and shows them with the player's row marked; offline, it opens
+// on the gadgets tab, its friends tab offers to connect, and the rows come once the network
+// is back.
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,8 @@ TEST_F(ResultsScreenEndToEnd, RestsEnlargesTheShotPlaysAgainAndGoesHome)
     const int D = RESULTS_E2E_D;
     WriteScript(RESULTS_E2E_SCRIPT);
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames " + std::to_string(650 + D) + " --trace '" + m_dir + "/trace.txt'"),
+                  "/script.txt' --frames " + std::to_string(650 + D) + " --trace '" + m_dir + "/trace.txt' --capture " +
+                  std::to_string(650 + D) + ":'" + m_dir + "/cap'"),
               0)
         << m_err;
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
@@ -161,6 +163,18 @@ TEST_F(ResultsScreenEndToEnd, RestsEnlargesTheShotPlaysAgainAndGoesHome)
     EXPECT_EQ(last.Number("task"), 1.0);
     EXPECT_EQ(last.fields.at("results"), "-");
     EXPECT_EQ(last.Hash("song"), StringHash("menu_amb_lp"));
+    // Back on the title, the column's tab shows in the top right-hand corner: its yellow rim
+    // (still dimmed by the fade in).
+    StandIn::RgbaImage home;
+    ASSERT_TRUE(Frame(650 + D, home));
+    int rim = 0;
+    for (int y = 0; y < 110; ++y)
+        for (int x = 930; x < 1024; ++x)
+        {
+            const uint8_t* p = home.Pixel(x, y);
+            rim += p[0] > 120 && p[1] > 90 && p[0] - p[2] > 70;
+        }
+    EXPECT_GT(rim, 100) << "the tab's rim pixels";
 
     // After the quit: both visits booked, each with the distance its level had run.
     const u32 first = static_cast<u32>(at(entered).Number("distance"));
@@ -219,6 +233,25 @@ TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePla
     EXPECT_EQ(colourAt(160.0f, 67.0f), other);
     EXPECT_EQ(colourAt(160.0f, 37.0f), other) << "the top of the fourth row";
     EXPECT_EQ(colourAt(160.0f, 34.9f), panel) << "cut at the clip's bottom, y 35.4";
+
+    // The action shot's gold frame stays below "COINS n" (device x 185 to 300, y 170 to 210).
+    int gold = 0;
+    for (int y = 170; y < 210; ++y)
+        for (int x = 185; x < 300; ++x)
+        {
+            const uint8_t* p = image.Pixel(x, y);
+            gold += p[0] > 170 && p[1] > 120 && p[2] < 90;
+        }
+    EXPECT_EQ(gold, 0) << "the frame's gold over the coins line";
+    // The shop button's lit lamp stays left of its label's S (device x 630 to 670, y 295 to 355).
+    int lamp = 0;
+    for (int y = 295; y < 355; ++y)
+        for (int x = 630; x < 670; ++x)
+        {
+            const uint8_t* p = image.Pixel(x, y);
+            lamp += p[0] > 170 && p[1] > 120 && p[2] < 90;
+        }
+    EXPECT_EQ(lamp, 0) << "the lamp's yellow over SHOP";
 }
 
 TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffersToConnect)

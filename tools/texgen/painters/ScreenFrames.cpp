@@ -217,20 +217,17 @@ TEXGEN_PAINTER(screencolumn)
     cairo_stroke(cr);
 }
 
-// The side panels' backing: a tall rounded panel with its tab on the left edge.
+// The side panels' backing: the panel's body runs on past the left edge (the game stretches its
+// column at u 0.1 into the whole body) and its tab stands out to the right; the game mirrors it.
 TEXGEN_PAINTER(screentab)
 {
     cairo_t* cr = p.cr;
     const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0x22304e));
-    const double tab = p.w * 0.18;
-    RoundedRect(cr, tab, 1, p.w - tab - 1, p.h - 2, p.w * 0.12);
+    const double tabLeft = p.w * 0.28, tabRight = p.w * 0.75;
+    RoundedRect(cr, -p.w * 0.25, 1, tabLeft + p.w * 0.25 + 8, p.h - 2, p.w * 0.05);
     cairo_new_sub_path(cr);
-    RoundedRect(cr, 1, p.h * 0.35, tab * 2, p.h * 0.3, tab * 0.8);
+    RoundedRect(cr, tabLeft, 1, tabRight - tabLeft, p.h - 2, (tabRight - tabLeft) * 0.4);
     FillAndOutline(cr, Shade(colour, 0.2), Shade(colour, -0.2), Hex(0xf2c230), 2, 0, p.h);
-    RoundedRect(cr, tab + 4, 5, p.w - tab - 9, p.h - 10, p.w * 0.1);
-    SetColour(cr, Rgba{1, 1, 1, 0.12});
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
 }
 
 // A picture frame: a moulded border of the colour (param) around a see-through middle.
