@@ -130,11 +130,11 @@ void FillFlat(cairo_t* cr, const Rgba& fill, const Rgba& outline, double width)
     cairo_new_path(cr);
 }
 
-void Glow(cairo_t* cr, double cx, double cy, double r, const Rgba& c)
+void Glow(cairo_t* cr, double cx, double cy, double r, const Rgba& c, double halfway)
 {
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, std::max(r, 0.01));
     cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, c.a);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, c.r, c.g, c.b, c.a * 0.45);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, c.r, c.g, c.b, c.a * halfway);
     cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
     cairo_set_source(cr, g);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);

@@ -37,8 +37,9 @@ namespace texgen
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 // Fills the current path with one colour and strokes it with the outline; the path is cleared.
 void FillFlat(cairo_t* cr, const Rgba& fill, const Rgba& outline, double width);
-// A soft round glow: the colour at the centre fading to clear at radius r.
-void Glow(cairo_t* cr, double cx, double cy, double r, const Rgba& colour);
+// A soft round glow: the colour at the centre fading to clear at radius r, through the
+// given share of its alpha halfway out.
+void Glow(cairo_t* cr, double cx, double cy, double r, const Rgba& colour, double halfway = 0.45);
 // A jagged line from (x0, y0) to (x1, y1): n kinks displaced up to jag across it, the same
 // for the same seed, stroked in the current source at the given width.
 void Bolt(cairo_t* cr, double x0, double y0, double x1, double y1, int n, double jag, unsigned seed, double width);

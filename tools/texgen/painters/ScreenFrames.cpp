@@ -11,21 +11,12 @@
 
 using namespace texgen;
 
-namespace
-{
-std::string Word(const std::string& param, int i)
-{
-    std::string words[4];
-    SplitParam(param, words, 4);
-    return words[i];
-}
-}  // namespace
 
 // A button's backing: a rounded, bevelled plate of the colour (param, default blue) that a
 // white label reads on.
 TEXGEN_PAINTER(screenbutton)
 {
-    const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0x2f6fd0));
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x2f6fd0));
     const double m = std::max(1.0, std::min(p.w, p.h) / 32), r = std::min(p.w, p.h) * 0.3;
     Panel(p.cr, m, m, p.w - 2 * m, p.h - 2 * m, r, colour, std::max(2.0, m * 2));
 }
@@ -34,8 +25,8 @@ TEXGEN_PAINTER(screenbutton)
 // colour (param[0]), so that stretched pieces join.
 TEXGEN_PAINTER(screenpanel)
 {
-    const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0x1c2f5a));
-    const std::string b = Word(p.param, 1);
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x1c2f5a));
+    const std::string b = ParamWord(p.param, 1);
     const double border = b.empty() ? 13 : std::atof(b.c_str());
     cairo_t* cr = p.cr;
     // No part of the rim darker than a third off the colour: dark strokes over the panel
@@ -58,7 +49,7 @@ TEXGEN_PAINTER(screenpanel)
 // shadow under it; alike along its width, so any slice of it joins another.
 TEXGEN_PAINTER(screenbar)
 {
-    const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0x1c2f5a));
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x1c2f5a));
     cairo_t* cr = p.cr;
     const double band = p.h * 0.72;
     cairo_rectangle(cr, 0, 0, p.w, band);
@@ -81,8 +72,8 @@ TEXGEN_PAINTER(screenbar)
 // band, "line" a thin line fading out towards u 0, "soft" a see-through panel of light.
 TEXGEN_PAINTER(screenglow)
 {
-    const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0xffe070));
-    const std::string shape = Word(p.param, 1);
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0xffe070));
+    const std::string shape = ParamWord(p.param, 1);
     cairo_t* cr = p.cr;
     const double s = std::min(p.w, p.h);
     if (shape == "spot")
@@ -153,12 +144,12 @@ TEXGEN_PAINTER(screenglow)
 // as a soft halo of its shape.
 TEXGEN_PAINTER(screenarrow)
 {
-    const std::string dir = Word(p.param, 0);
-    const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0xf4f6fa));
+    const std::string dir = ParamWord(p.param, 0);
+    const Rgba colour = ScreenColour(ParamWord(p.param, 1), Hex(0xf4f6fa));
     const int dx = dir == "left" ? -1 : dir == "right" ? 1 : 0, dy = dir == "up" ? -1 : dir == "down" ? 1 : 0;
     cairo_t* cr = p.cr;
     const double s = std::min(p.w, p.h);
-    if (Word(p.param, 2) == "glow")
+    if (ParamWord(p.param, 2) == "glow")
     {
         for (int i = 6; i >= 1; --i)
         {
@@ -222,7 +213,7 @@ TEXGEN_PAINTER(screencolumn)
 TEXGEN_PAINTER(screentab)
 {
     cairo_t* cr = p.cr;
-    const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0x22304e));
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x22304e));
     const double tabLeft = p.w * 0.28, tabRight = p.w * 0.75;
     RoundedRect(cr, -p.w * 0.25, 1, tabLeft + p.w * 0.25 + 8, p.h - 2, p.w * 0.05);
     cairo_new_sub_path(cr);
@@ -234,8 +225,8 @@ TEXGEN_PAINTER(screentab)
 TEXGEN_PAINTER(screenframe)
 {
     cairo_t* cr = p.cr;
-    const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0xc8a050));
-    const std::string b = Word(p.param, 1);
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0xc8a050));
+    const std::string b = ParamWord(p.param, 1);
     const double border = b.empty() ? std::min(p.w, p.h) * 0.08 : std::atof(b.c_str());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     RoundedRect(cr, 1, 1, p.w - 2, p.h - 2, border * 0.6);
@@ -264,10 +255,10 @@ TEXGEN_PAINTER(screenscroll)
 // A small label badge, param "<text>,<colour>": a rounded plate with the word on it.
 TEXGEN_PAINTER(screenbadge)
 {
-    const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0xd23a2a));
+    const Rgba colour = ScreenColour(ParamWord(p.param, 1), Hex(0xd23a2a));
     const double m = std::max(1.0, p.h / 16);
     Panel(p.cr, m, m, p.w - 2 * m, p.h - 2 * m, p.h * 0.4, colour, std::max(1.5, m * 1.5));
-    const std::string text = Word(p.param, 0);
+    const std::string text = ParamWord(p.param, 0);
     if (!text.empty())
         FittedText(p.cr, text.c_str(), p.w / 2, p.h / 2, p.h * 0.55, p.w * 0.8, Hex(0xffffff), Hex(0x202020),
                    std::max(1.0, p.h / 20));
@@ -277,13 +268,13 @@ TEXGEN_PAINTER(screenbadge)
 TEXGEN_PAINTER(screenribbon)
 {
     cairo_t* cr = p.cr;
-    const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0xd23a2a));
+    const Rgba colour = ScreenColour(ParamWord(p.param, 1), Hex(0xd23a2a));
     cairo_save(cr);
     cairo_translate(cr, p.w / 2, p.h / 2);
     cairo_rotate(cr, -M_PI / 4);
     cairo_rectangle(cr, -p.w, -p.h * 0.16, 2 * p.w, p.h * 0.32);
     FillAndOutline(cr, Shade(colour, 0.2), Shade(colour, -0.2), Hex(0x202020), 1.5, -p.h * 0.16, p.h * 0.16);
-    const std::string text = Word(p.param, 0);
+    const std::string text = ParamWord(p.param, 0);
     if (!text.empty())
         FittedText(cr, text.c_str(), 0, 0, p.h * 0.2, p.w * 0.9, Hex(0xffffff), Hex(0x202020), 1);
     cairo_restore(cr);
@@ -295,7 +286,7 @@ TEXGEN_PAINTER(screenlamp)
 {
     cairo_t* cr = p.cr;
     const double s = std::min(p.w, p.h);
-    const std::string radius = Word(p.param, 1);
+    const std::string radius = ParamWord(p.param, 1);
     const double glow = radius.empty() ? 0.45 : std::atof(radius.c_str());
     if (p.param == "off")
     {
@@ -303,7 +294,7 @@ TEXGEN_PAINTER(screenlamp)
         FillAndOutline(cr, Hex(0x505868), Hex(0x303848), Hex(0x161a24), std::max(1.0, s / 24), 0, p.h);
         return;
     }
-    const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0x60ff70));
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x60ff70));
     SpotGlow(cr, p.w / 2, p.h / 2, s * glow, Rgba{colour.r, colour.g, colour.b, 0.7});
     cairo_arc(cr, p.w / 2, p.h / 2, s * std::min(0.15, glow * 0.5), 0, 2 * M_PI);
     FillAndOutline(cr, Shade(colour, 0.6), colour, Shade(colour, -0.5), std::max(1.0, s / 24), 0, p.h);
@@ -314,7 +305,7 @@ TEXGEN_PAINTER(screenlamp)
 TEXGEN_PAINTER(screentag)
 {
     cairo_t* cr = p.cr;
-    const Rgba colour = ScreenColour(Word(p.param, 0), Hex(0x2f6fd0));
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x2f6fd0));
     const double m = std::max(1.0, p.h / 16), top = p.h * 0.18, bottom = p.h * 0.82, r = p.h * 0.14;
     const double tip = p.h * 0.32;
     cairo_move_to(cr, m, p.h / 2);

@@ -40,6 +40,13 @@ Rgba ScreenColour(const std::string& name, const Rgba& fallback)
     return fallback;
 }
 
+std::string ParamWord(const std::string& param, int i)
+{
+    std::string words[4];
+    SplitParam(param, words, 4);
+    return i >= 0 && i < 4 ? words[i] : std::string();
+}
+
 void SplitParam(const std::string& param, std::string* words, int n)
 {
     size_t start = 0;
@@ -91,14 +98,7 @@ void EdgeGlow(cairo_t* cr, double x, double y, double w, double h, double radius
 
 void SpotGlow(cairo_t* cr, double cx, double cy, double radius, const Rgba& colour)
 {
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-    cairo_pattern_add_color_stop_rgba(g, 0, colour.r, colour.g, colour.b, colour.a);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, colour.r, colour.g, colour.b, colour.a * 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    Glow(cr, cx, cy, radius, colour, 0.55);
 }
 
 void StarPath(cairo_t* cr, double cx, double cy, double outer, double inner)

@@ -14,6 +14,8 @@ namespace texgen
 Rgba ScreenColour(const std::string& name, const Rgba& fallback);
 // Splits "a,b,c" into at most n words (missing ones left empty).
 void SplitParam(const std::string& param, std::string* words, int n);
+// Word i (0 to 3) of "a,b,c,d", empty when missing.
+std::string ParamWord(const std::string& param, int i);
 
 // A rounded panel: a vertical gradient from the colour's light to its dark shade, a dark
 // outline and a thin bright line inside the top edge.

@@ -14,13 +14,6 @@ using namespace texgen;
 
 namespace
 {
-std::string Word(const std::string& param, int i)
-{
-    std::string words[4];
-    SplitParam(param, words, 4);
-    return words[i];
-}
-
 // A named picture, or a question mark so that a misspelt name still shows as an icon.
 void PictureOrMark(cairo_t* cr, const std::string& name, double cx, double cy, double s)
 {
@@ -66,7 +59,7 @@ TEXGEN_PAINTER(screenlogo)
 // (or the given fraction of it), on a round backing of the colour when one is named.
 TEXGEN_PAINTER(screenicon)
 {
-    const std::string name = Word(p.param, 0), back = Word(p.param, 1), size = Word(p.param, 2);
+    const std::string name = ParamWord(p.param, 0), back = ParamWord(p.param, 1), size = ParamWord(p.param, 2);
     const double s = std::min(p.w, p.h);
     const double k = size.empty() ? 0.92 : std::atof(size.c_str());
     if (!back.empty())
@@ -85,22 +78,22 @@ TEXGEN_PAINTER(screenicon)
 TEXGEN_PAINTER(screenslot)
 {
     cairo_t* cr = p.cr;
-    const Rgba card = ScreenColour(Word(p.param, 1), Hex(0xf4f0e6));
+    const Rgba card = ScreenColour(ParamWord(p.param, 1), Hex(0xf4f0e6));
     cairo_rectangle(cr, 0, 0, p.w, p.h);
     FillAndOutline(cr, Shade(card, 0.15), Shade(card, -0.12), card, 0, 0, p.h);
     cairo_rectangle(cr, 0, 0, p.w, p.h);
     SetColour(cr, Shade(card, -0.4));
     cairo_set_line_width(cr, std::max(2.0, p.h / 40));
     cairo_stroke(cr);
-    PictureOrMark(cr, Word(p.param, 0), p.w / 2, p.h / 2, std::min(p.w, p.h) * 0.78);
+    PictureOrMark(cr, ParamWord(p.param, 0), p.w / 2, p.h / 2, std::min(p.w, p.h) * 0.78);
 }
 
 // A face in a round frame for the dashboard: param the hue of the shirt and hair style n.
 TEXGEN_PAINTER(screenavatar)
 {
     cairo_t* cr = p.cr;
-    const Rgba shirt = ScreenColour(Word(p.param, 0), Hex(0x2f6fd0));
-    const int style = std::atoi(Word(p.param, 1).c_str());
+    const Rgba shirt = ScreenColour(ParamWord(p.param, 0), Hex(0x2f6fd0));
+    const int style = std::atoi(ParamWord(p.param, 1).c_str());
     const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2;
     cairo_arc(cr, cx, cy, s * 0.47, 0, 2 * M_PI);
     FillAndOutline(cr, Hex(0xd8e4f4), Hex(0xa8b8d0), Hex(0x303848), std::max(1.0, s / 40), 0, p.h);
@@ -135,8 +128,8 @@ TEXGEN_PAINTER(screenavatar)
 TEXGEN_PAINTER(screenwordmark)
 {
     cairo_t* cr = p.cr;
-    const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0x38d8f0));
-    const std::string text = Word(p.param, 0);
+    const Rgba colour = ScreenColour(ParamWord(p.param, 1), Hex(0x38d8f0));
+    const std::string text = ParamWord(p.param, 0);
     cairo_arc(cr, p.h * 0.5, p.h / 2, p.h * 0.36, 0, 2 * M_PI);
     FillAndOutline(cr, Shade(colour, 0.3), Shade(colour, -0.2), Hex(0x101420), std::max(1.0, p.h / 16), 0, p.h);
     FittedText(cr, text.c_str(), p.h + (p.w - p.h) / 2, p.h / 2, p.h * 0.7, p.w - p.h * 1.1, Hex(0xffffff),
@@ -263,8 +256,8 @@ TEXGEN_PAINTER(screenspinner)
 TEXGEN_PAINTER(screenmedallion)
 {
     cairo_t* cr = p.cr;
-    const std::string kind = Word(p.param, 0);
-    const Rgba colour = ScreenColour(Word(p.param, 1), Hex(0xc07a38));
+    const std::string kind = ParamWord(p.param, 0);
+    const Rgba colour = ScreenColour(ParamWord(p.param, 1), Hex(0xc07a38));
     const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2, r = s / 2 - 1;
     const double line = std::max(1.5, s / 64);
     if (kind == "edge" || kind == "fill" || kind == "coin" || kind == "disc")
@@ -284,7 +277,7 @@ TEXGEN_PAINTER(screenmedallion)
                 cairo_fill(cr);
             }
         if (kind == "disc")
-            Picture(cr, Word(p.param, 2), cx, cy - r * 0.45, r * 0.9);
+            Picture(cr, ParamWord(p.param, 2), cx, cy - r * 0.45, r * 0.9);
         if (kind == "coin")
         {
             cairo_arc(cr, cx, cy, r * 0.45, 0, 2 * M_PI);
