@@ -169,19 +169,25 @@ void ShopPerkDisplay::Draw(ShopTab*)
         tile = m_currentItem ? ShopTab::pBlankIcon : m_blankTexture;
     else
         tile = m_currentItem ? m_blankSmallTexture : m_blankSmallNoShadowTexture;
+    // The empty slot's tile sets the slot's size; the filled tile, the ring and the gadget's
+    // icon are shared with the shop's rows at their own size, so they are fitted to it.
+    const Ombrel::Texture2DPtr& frame = m_interactive ? m_blankTexture : m_blankSmallNoShadowTexture;
+    auto fitted = [&](const Ombrel::Texture2DPtr& texture, float scale) {
+        return frame ? PerkDisplaySize(frame, scale) : PerkDisplaySize(texture, scale);
+    };
     const Colour colour(static_cast<u8>(255.0f * m_pressScale), static_cast<u8>(255.0f * m_pressScale),
                         static_cast<u8>(255.0f * m_pressScale), Colour::White.a);
     if (tile)
-        Ombrel::Simple2DSystem::DrawSprite(tile, m_pos, PerkDisplaySize(tile, m_pressScale), 0.0f, 0.0f, 1.0f, 0.0f,
-                                           1.0f, colour);
+        Ombrel::Simple2DSystem::DrawSprite(tile, m_pos, fitted(tile, m_pressScale), 0.0f, 0.0f, 1.0f, 0.0f, 1.0f,
+                                           colour);
     if (m_highlightTexture && m_selected)
-        Ombrel::Simple2DSystem::DrawSprite(m_highlightTexture, m_pos, PerkDisplaySize(m_highlightTexture, m_pressScale),
-                                           0.0f, 0.0f, 1.0f, 0.0f, 1.0f, Colour(255, 255, 76, 255));
+        Ombrel::Simple2DSystem::DrawSprite(m_highlightTexture, m_pos, fitted(m_highlightTexture, m_pressScale), 0.0f,
+                                           0.0f, 1.0f, 0.0f, 1.0f, Colour(255, 255, 76, 255));
     if (m_currentItem)
     {
         Ombrel::Texture2DPtr icon = m_currentItem->GetIconForced();
         if (icon)
-            Ombrel::Simple2DSystem::DrawSprite(icon, m_pos, PerkDisplaySize(icon, m_iconScale * m_pressScale), 0.0f,
-                                               0.0f, 1.0f, 0.0f, 1.0f, colour);
+            Ombrel::Simple2DSystem::DrawSprite(icon, m_pos, fitted(icon, m_iconScale * m_pressScale), 0.0f, 0.0f,
+                                               1.0f, 0.0f, 1.0f, colour);
     }
 }

@@ -103,6 +103,16 @@ namespace
         return true;
     }
 
+    // The pixels of a colour in a box of the 1024 x 600 frame.
+    int ShopColourPixels(const StandIn::RgbaImage& image, const uint8_t (&colour)[3], int x0, int x1, int y0, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += ShopColourIs(image.Pixel(x, y), colour) ? 1 : 0;
+        return n;
+    }
+
     // The light grey to white pixels (a row's name) in a box of the 1024 x 600 frame.
     int ShopLightPixels(const StandIn::RgbaImage& image, int x0, int x1, int y0, int y1)
     {
@@ -277,6 +287,10 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     ASSERT_TRUE(Frame(176, slots));
     EXPECT_TRUE(ShopColourIs(SkarvelRun::ViewPixel(slots, 36.0f, 134.0f), SHOP_E2E_MAGNET)) << "the first slot";
     EXPECT_FALSE(ShopColourIs(SkarvelRun::ViewPixel(slots, 96.0f, 134.0f), SHOP_E2E_MAGNET)) << "the second slot";
+    // The filled slot sits below the window's top edge and beside the heading, clear of its rows
+    // (the top 75 pixels) left of x 544, where the slot begins on the bar's stretch for the slots.
+    EXPECT_EQ(ShopColourPixels(slots, SHOP_E2E_MAGNET, 480, 800, 0, 6), 0) << "a slot at the top edge";
+    EXPECT_EQ(ShopColourPixels(slots, SHOP_E2E_MAGNET, 150, 544, 0, 75), 0) << "a slot over the heading";
 
     // The start after that has the magnet in use.
     trace = RunShop("", 16);
