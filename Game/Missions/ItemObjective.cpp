@@ -39,7 +39,11 @@ ItemObjective::ItemObjective()
 ItemObjective::ItemObjective(MISSION_INFORMATION* info)
     : MissionObjective(info), m_lastQuantity(0), m_gadget(false), m_anyGadget(false), m_resultsFlag(false)
 {
-    std::snprintf(m_watchedItem, sizeof m_watchedItem, "%s", info ? info->param1 : "");
+    // The item's name, cut to what the field holds.
+    const char* item = info ? info->param1 : "";
+    const size_t length = strnlen(item, sizeof m_watchedItem - 1);
+    std::memcpy(m_watchedItem, item, length);
+    m_watchedItem[length] = '\0';
     m_lastQuantity = ItemQuantity(m_watchedItem);
     m_remaining = 1;
     m_displayValue1 = 0;

@@ -24,9 +24,10 @@ public:
 
     struct RaindowPoint
     {
-        _Vector2<float> pos;
-        _Vector2<float> vel;  // per second
-        float width;
+        // A new point starts at rest at the origin (the vector's own constructor leaves it unset).
+        _Vector2<float> pos = _Vector2<float>(0.0f, 0.0f);
+        _Vector2<float> vel = _Vector2<float>(0.0f, 0.0f);  // per second
+        float width = 0.0f;
         Colour colours[4];  // from one edge inwards
     };
 

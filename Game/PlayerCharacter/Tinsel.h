@@ -22,12 +22,13 @@ public:
 
     struct TinselPoint
     {
-        _Vector2<float> position;  // level coordinates
-        _Vector2<float> velocity;  // per second
+        // A new point starts at rest at the origin (the vector's own constructor leaves it unset).
+        _Vector2<float> position = _Vector2<float>(0.0f, 0.0f);  // level coordinates
+        _Vector2<float> velocity = _Vector2<float>(0.0f, 0.0f);  // per second
         Colour colour;
-        float width;
+        float width = 0.0f;
         // The point's floor is at floorOffset - 140.
-        float floorOffset;
+        float floorOffset = 0.0f;
     };
 
     Tinsel();

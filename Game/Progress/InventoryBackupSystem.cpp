@@ -22,7 +22,8 @@ namespace
     {
         char field[FIELD_SIZE];
         std::memset(field, 0, sizeof field);
-        std::strncpy(field, text ? text : "", FIELD_SIZE - 1);
+        const char* from = text ? text : "";
+        std::memcpy(field, from, strnlen(from, FIELD_SIZE - 1));
         return file->Write(field, FIELD_SIZE);
     }
 

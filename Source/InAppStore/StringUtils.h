@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-// Copies at most min(count, N) characters with strncpy and always terminates dest in
+// Copies at most min(count, N) characters as strncpy does and always terminates dest in
 // its last byte, so dest holds at most N - 1 characters. A null src gives an empty text.
 template <u32 N>
 inline void strncpy_safe(char (&dest)[N], const char* src, u32 count)
@@ -16,6 +16,12 @@ inline void strncpy_safe(char (&dest)[N], const char* src, u32 count)
         dest[0] = 0;
         return;
     }
-    strncpy(dest, src, count < N ? count : N);
+    // As strncpy: the text, then zeros up to the bound.
+    const u32 bound = count < N ? count : N;
+    u32 i = 0;
+    for (; i < bound && src[i]; ++i)
+        dest[i] = src[i];
+    for (; i < bound; ++i)
+        dest[i] = 0;
     dest[N - 1] = 0;
 }

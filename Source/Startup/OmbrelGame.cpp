@@ -13,8 +13,11 @@ namespace Ombrel
     {
         void CopyText(char* dest, size_t size, const char* text)
         {
-            std::strncpy(dest, text ? text : "", size - 1);
-            dest[size - 1] = '\0';
+            // As strncpy: the text, then zeros up to the last byte, which ends it.
+            const char* from = text ? text : "";
+            const size_t length = strnlen(from, size - 1);
+            std::memcpy(dest, from, length);
+            std::memset(dest + length, 0, size - length);
         }
     }
 
