@@ -171,6 +171,7 @@ namespace
         if (display == s_xDisplay)
         {
             s_xConnectionCut = true;
+            StandIn::GetState().displayCut = true;
             StandIn::WindowLost("its display connection was cut");
         }
         else if (s_previousXIOErrorHandler)

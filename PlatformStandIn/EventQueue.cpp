@@ -193,6 +193,16 @@ namespace StandIn
         Log("the window is gone (%s); the game ends as for a close", how);
     }
 
+    static void QueueWindowLostExit()
+    {
+        State& s = GetState();
+        if (s.windowLost && !s.windowLostQueued)
+        {
+            s.windowLostQueued = true;
+            QueueEvent(MakeExitEvent());
+        }
+    }
+
     // Closing the window brings both its close and the application's quit: one exit.
     static void QueueExitOnce()
     {
@@ -208,11 +218,18 @@ namespace StandIn
         State& s = GetState();
         if (!s.sdlEvents)
             return;
+        if (s.displayCut)
+        {
+            // Nothing more is asked of SDL's video: only the exit is left to queue.
+            QueueWindowLostExit();
+            return;
+        }
         FollowKeyboardField();
         // The window's own X events: its destruction by another client has no SDL event.
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_Event ev;
-        while (SDL_PollEvent(&ev))
+        // Every poll pumps the display again: stop as soon as its connection is cut.
+        while (!s.displayCut && SDL_PollEvent(&ev))
         {
             switch (ev.type)
             {
@@ -246,7 +263,7 @@ namespace StandIn
                 {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     // The frame does not scale: the window goes back to the screen's size.
-                    if (ev.window.data1 != SCREEN_DEVICE_WIDTH || ev.window.data2 != SCREEN_DEVICE_HEIGHT)
+                    if (!s.displayCut && (ev.window.data1 != SCREEN_DEVICE_WIDTH || ev.window.data2 != SCREEN_DEVICE_HEIGHT))
                         if (SDL_Window* window = SDL_GetWindowFromID(ev.window.windowID))
                             SDL_SetWindowSize(window, SCREEN_DEVICE_WIDTH, SCREEN_DEVICE_HEIGHT);
                     break;
@@ -325,11 +342,7 @@ namespace StandIn
                 break;
             }
         }
-        if (s.windowLost && !s.windowLostQueued)
-        {
-            s.windowLostQueued = true;
-            QueueEvent(MakeExitEvent());
-        }
+        QueueWindowLostExit();
     }
 }
 

@@ -113,6 +113,9 @@ namespace StandIn
         // connection cut); the pump then queues the exit once, as a close does.
         bool windowLost = false;
         bool windowLostQueued = false;
+        // The display's connection is cut: Xlib hands out no request buffer on it any more, and
+        // some of its calls that SDL makes (the screen saver's reset) then write through null.
+        bool displayCut = false;
         // The X window under the EGL surface (0: none).
         unsigned long xWindow = 0;
         // SDL finger ids holding contacts 0 to 3; mouse button 1 is contact 0 too.
