@@ -156,6 +156,15 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 465, 320 - 305), 0xc0, 0x80, 0x40)) << "the user menu";
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "the backdrop";
+    // Each of the six menu labels fits between its entry's icon and badge: the columns just
+    // right of the icon and just left of the badge hold no white letter.
+    for (int entry = 0; entry < 6; ++entry)
+        for (float x : {345.0f, 346.0f, 446.0f, 447.0f})
+            for (float y = 40 + 4 + 34 * entry + 4; y < 40 + 4 + 34 * entry + 28; y += 0.5f)
+            {
+                const uint8_t* p = SkarvelRun::LogicalPixel(open, x, 320 - y);
+                EXPECT_FALSE(p[0] > 230 && p[1] > 230 && p[2] > 230) << "menu entry " << entry << " at " << x << "," << y;
+            }
     EXPECT_FALSE(Near(SkarvelRun::LogicalPixel(closed, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "slid away";
     EXPECT_TRUE(OutHas("task 2 (play) entered")) << m_out;
 
