@@ -6,8 +6,8 @@
 // achievement entry the game's achievements, each row with its name and description (from
 // the pack's offline snapshot, as the service sends none); the close cross slides it out,
 // after which the title takes touches again and a tap starts a run. Started again, the
-// account signs out to the sign-in page, where a sign-in without a password is refused and
-// one with it signs the account in again.
+// account signs out to the sign-in page, where a sign-in without a password is refused (the
+// refusal's two lines apart on the note) and one with it signs the account in again.
 
 #include <gtest/gtest.h>
 
@@ -212,9 +212,25 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "280 tap .CXlogin.SettingsLayout.Changebutton\n"
                 "300 ui .CXlogin.SettingsLayout\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames 302"),
+                  "/script.txt' --frames 302 --capture 207:'" + m_dir + "/cap'"),
               0)
         << m_err;
+    // The refusal's two lines on the note, apart: some row of pixels between them holds no
+    // white of either.
+    StandIn::RgbaImage refusal;
+    ASSERT_TRUE(Frame(207, refusal));
+    bool apart = false;
+    for (float y = 152; y <= 160 && !apart; y += 0.25f)
+    {
+        bool white = false;
+        for (float x = 170; x <= 310 && !white; x += 0.5f)
+        {
+            const uint8_t* p = SkarvelRun::LogicalPixel(refusal, x, 320 - y);
+            white = p[0] > 230 && p[1] > 230 && p[2] > 230;
+        }
+        apart = !white;
+    }
+    EXPECT_TRUE(apart) << "the note's lines drawn over each other";
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 1), "Guest,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Woops,") << m_out;
