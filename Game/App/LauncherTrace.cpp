@@ -305,13 +305,17 @@ static int TraceDashboardPage()
     return gui && gui->IsDashboardOpen() ? static_cast<int>(gui->GetCurrentPage()) : -1;
 }
 
-// The rows of the list the dashboard's leaderboard page shows; -1 without one.
+// The rows of the list the dashboard shows: the achievement list on its page, else the
+// leaderboard page's current list; -1 without one.
 static int TraceDashboardRows()
 {
-    Ombrel::Component* found =
-        Ombrel::UserInterfaceManager::GetInstance()->FindComponent("CXlogin.LeaderboardScreen.leaderboardContainer");
-    Ombrel::ComponentContainer* container = found ? found->TryConvertTo<Ombrel::ComponentContainer>() : nullptr;
-    Ombrel::Component* list = container ? container->GetCurrentChild() : nullptr;
+    Ombrel::UserInterfaceManager* ui = Ombrel::UserInterfaceManager::GetInstance();
+    Ombrel::Component* list = nullptr;
+    if (TraceDashboardPage() == Ombrel::CorvixNet_GUI::PAGE_ACHIEVEMENTS)
+        list = ui->FindComponent("CXlogin.AchievementsScreen.listComp");
+    else if (Ombrel::Component* found = ui->FindComponent("CXlogin.LeaderboardScreen.leaderboardContainer"))
+        if (Ombrel::ComponentContainer* container = found->TryConvertTo<Ombrel::ComponentContainer>())
+            list = container->GetCurrentChild();
     if (!list)
         return -1;
     int rows = 0;

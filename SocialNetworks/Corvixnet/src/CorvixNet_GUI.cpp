@@ -358,10 +358,9 @@ namespace Ombrel
             AddGameInMoreGames("textures/plumvane.tex", "game1", true, &CorvixNet_GUI::ShowGameDetailsClickEvent);
             AddGameInMoreGames(AsciiString("textures/grelmstead.tex"), "game2");
             m_moreGamesInitialised = true;
-            SetTotalGamesPlayed({"textures/extra/icon_hd.tex", "textures/extra/icon.tex", "textures/extra/icon_hd.tex",
-                                 "textures/extra/icon.tex"});
-            SetLastAcheivement("High Score", "Plumvane", AsciiString("textures/extra/icon_hd.tex"));
         }
+        // Unlocks happen between launches: the player's figures are shown afresh each time.
+        ShowOwnFigures();
         PrimeToTurn(moreGamesContainer);
 
         SetNewsNotifications(0);

@@ -153,6 +153,8 @@ namespace Ombrel
         void SetTotalGamesPlayed(std::vector<AsciiString> gameIcons);
         void ClearOnlineFriends();
         void AddOnlineFriends(const AsciiString& name, const AsciiString& game);
+        // The player's own last achievement and games played, in place of the launch's samples.
+        void ShowOwnFigures();
 
         // Leaderboard and achievement pages (CorvixNet_GUI_Lists.cpp). The lists fill from the
         // service's caches the first time they are shown after a launch.
@@ -170,6 +172,8 @@ namespace Ombrel
         void LoadAchievementItems();
         void AddAchievementRow(const AsciiString& name, const AsciiString& comments, const AsciiString& icon,
                                bool achieved);
+        // Under the list the page shows: why it lacks other players' scores, or nothing.
+        void ShowLeaderboardMessage(Leaderboards lb);
         void SetLeaderboardTitle(const AsciiString& title, bool isLocalised);
         void SetAchievementTitle(const AsciiString& title, bool isLocalised);
         void AddAchievement(Achievement* achievement) { m_achievements.push_back(achievement); }

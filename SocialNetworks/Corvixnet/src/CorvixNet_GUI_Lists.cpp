@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Achievement.h"
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
@@ -35,6 +36,14 @@ namespace Ombrel
         const char* const BOX_UNCHECKED = "textures/CorvixNet/box_unchecked.tex";
         // The service's id of the game's leaderboard.
         const char* const GAME_LEADERBOARD = "1";
+        // This game's icon: what an achievement shows while its own icon has not arrived.
+        const char* const GAME_ICON = "textures/extra/icon.tex";
+        const char* const GAME_ICON_LARGE = "textures/extra/icon_hd.tex";
+        const char* const PROFILE_PICTURE = "textures/CorvixNet/DefualtProfilePic.tex";
+        const char* const LEADERBOARD_MESSAGE = "CXlogin.LeaderboardScreen.txtMessage";
+        // The service could not be reached: the dashboard's text for a request that failed.
+        const char* const OFFLINE_TEXT = "Connection failed, please try again.";
+        const char* const NO_SCORES_TEXT = "No scores yet.";
 
         template <class C> C* Made(Component* parent, const char* type, const AsciiString& id)
         {
@@ -98,6 +107,49 @@ namespace Ombrel
             std::snprintf(text, sizeof text, "%ld", value);
             return text;
         }
+        int RowsOf(Component* list)
+        {
+            int rows = 0;
+            if (list)
+                for (Component::TNLocalChildrenEnumerator e(list); e; ++e)
+                    if ((*e)->TryConvertTo<ComponentListItem>())
+                        ++rows;
+            return rows;
+        }
+        // The signed-in player's name, empty without one.
+        AsciiString SignedInName()
+        {
+            SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
+            ISocialNetworkUser* user = client ? client->GetSignedInUser() : nullptr;
+            const char* name = user ? user->GetDisplayName() : nullptr;
+            return name ? AsciiString(name) : AsciiString();
+        }
+        // The player's own best on the game's leaderboard for one time span, as this device
+        // knows it: the score last submitted or the service's report, whichever is larger;
+        // 0 without either.
+        long OwnBest(const char* span)
+        {
+            const SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
+            const SyncValue* up = client ? client->GetLeaderboardsUp() : nullptr;
+            if (!up)
+                return 0;
+            const Json::Value& entry = JsonMember((*up)["items"], GAME_LEADERBOARD);
+            long best = 0;
+            for (const char* key : {"usersScore", span})
+            {
+                const Json::Value& value = JsonMember(entry, key);
+                if (value.isInt() && value.asInt() > best)
+                    best = value.asInt();
+            }
+            return best;
+        }
+        struct ScoreRow
+        {
+            unsigned long rank;
+            AsciiString name;
+            long score;
+            bool own;
+        };
 
         // The sample details of the launch's two games, by the entry's identifier.
         struct GameDetails
@@ -198,6 +250,24 @@ namespace Ombrel
         }
         if (m_leaderboardNameText && entering->HasProperty<AsciiString>("comment"))
             m_leaderboardNameText->SetText(entering->GetProperty<AsciiString>("comment").GetValue());
+        for (int lb = 0; lb < LB_COUNT; ++lb)
+            if (m_LeaderboardsList[lb] && m_LeaderboardsList[lb] == entering)
+                ShowLeaderboardMessage(static_cast<Leaderboards>(lb));
+    }
+
+    void CorvixNet_GUI::ShowLeaderboardMessage(Leaderboards lb)
+    {
+        ComponentText* message = FindAs<ComponentText>(LEADERBOARD_MESSAGE);
+        if (!message)
+            return;
+        const SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
+        const bool online = client && client->IsOnline();
+        const bool empty = RowsOf(m_LeaderboardsList[lb]) == 0;
+        message->SetLocaliseText(false);
+        message->SetText(!online ? OFFLINE_TEXT : empty ? NO_SCORES_TEXT : "");
+        message->SetIsEnabled(!online || empty);
+        // Over an empty list, else in the strip below the list, clear of its rows.
+        message->SetPosition(Vector3(20, empty ? 110 : 242, 0));
     }
 
     void CorvixNet_GUI::ClearLeaderboard(Leaderboards lb)
@@ -232,24 +302,56 @@ namespace Ombrel
         ClearLeaderboard(lb);
         // Only the global all-time list has records of its own: the friends' lists show the
         // weekly ones, as the service sends no friends' tables.
+        const char* const span = lb == LB_GLOBAL_ALLTIME ? "allTime" : "weekly";
         const SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
         const SyncValue* cache = client ? client->GetLeaderboards() : nullptr;
+        const AsciiString me = SignedInName();
+        std::vector<ScoreRow> rows;
+        bool listed = false;
+        // Players the cache ranks above the player's own best, when it does not list the player.
+        size_t above = 0;
+        const long own = OwnBest(span);
         if (cache)
         {
-            const Json::Value& records = JsonMember(JsonMember((*cache)["items"], GAME_LEADERBOARD),
-                                                    lb == LB_GLOBAL_ALLTIME ? "allTime" : "weekly");
+            const Json::Value& records = JsonMember(JsonMember((*cache)["items"], GAME_LEADERBOARD), span);
             // A cache from the network whose records are not a list shows none.
             const Json::ArrayIndex count = records.isArray() ? records.size() : 0;
-            for (Json::ArrayIndex i = 0; i < count && i <= 10; ++i)
+            for (Json::ArrayIndex i = 0; i < count; ++i)
             {
                 const Json::Value& score = JsonMember(records[i], "score");
                 const Json::Value& name = JsonMember(records[i], "username");
-                AddLeaderboardRow(lb, i + 1, name.isString() ? AsciiString(name.asCString()) : AsciiString("User"),
-                                  Decimal(score.isInt() ? score.asInt() : 0),
-                                  "textures/CorvixNet/DefualtProfilePic.tex", false);
+                ScoreRow row{i + 1UL, name.isString() ? AsciiString(name.asCString()) : AsciiString("User"),
+                             score.isInt() ? score.asInt() : 0L, false};
+                row.own = !me.IsEmpty() && row.name == me;
+                listed = listed || row.own;
+                if (row.score > own)
+                    ++above;
+                if (i <= 10)
+                    rows.push_back(row);
             }
         }
+        // The player's own best joins a list that lacks it, in its place, as a row of the
+        // results screen's list does before the service answers.
+        if (!listed && own > 0 && !me.IsEmpty())
+        {
+            const ScoreRow row{above + 1, me, own, true};
+            if (above < rows.size())
+            {
+                for (size_t i = above; i < rows.size(); ++i)
+                    ++rows[i].rank;
+                rows.insert(rows.begin() + static_cast<long>(above), row);
+                if (rows.size() > 11)
+                    rows.pop_back();
+            }
+            else if (rows.size() < 11)
+                rows.push_back(row);
+            else
+                rows.back() = row;
+        }
+        for (const ScoreRow& row : rows)
+            AddLeaderboardRow(lb, row.rank, row.name, Decimal(row.score), PROFILE_PICTURE, row.own);
         m_leaderboardLoaded[lb] = true;
+        ShowLeaderboardMessage(lb);
     }
 
     void CorvixNet_GUI::AddLeaderboardRow(Leaderboards lb, unsigned long number, const AsciiString& name,
@@ -304,8 +406,10 @@ namespace Ombrel
             const char* description = achievement->GetDescription();
             // An icon still downloading is empty; the list is made again at the next launch.
             CorvixNet_Achievement* service = dynamic_cast<CorvixNet_Achievement*>(achievement);
-            AddAchievementRow(name ? name : "", description ? description : "",
-                              service ? service->GetIcon() : AsciiString(), achievement->IsUnlocked());
+            AsciiString icon = service ? service->GetIcon() : AsciiString();
+            if (icon.IsEmpty())
+                icon = GAME_ICON_LARGE;
+            AddAchievementRow(name ? name : "", description ? description : "", icon, achievement->IsUnlocked());
         }
         for (SmartPtr<Texture>& texture : held)
             texture = SmartPtr<Texture>();
@@ -373,6 +477,23 @@ namespace Ombrel
             text->SetText(line.text);
             text->SetClipBehaviour("^^^");
         }
+    }
+
+    void CorvixNet_GUI::ShowOwnFigures()
+    {
+        // This device knows one game of the player's: this one.
+        SetTotalGamesPlayed({GAME_ICON});
+        // The service keeps no time of unlocking: the last of the unlocked in the service's order.
+        Achievement* last = nullptr;
+        for (Achievement* achievement : m_achievements)
+            if (achievement->IsUnlocked())
+                last = achievement;
+        const char* name = last ? last->GetName() : nullptr;
+        CorvixNet_Achievement* service = dynamic_cast<CorvixNet_Achievement*>(last);
+        AsciiString icon = service ? service->GetIcon() : AsciiString();
+        if (icon.IsEmpty())
+            icon = GAME_ICON_LARGE;
+        SetLastAcheivement(last ? AsciiString(name ? name : "") : AsciiString("None yet"), DisplayName(), icon);
     }
 
     // ---- News ticker, promotional strip and news page ----

@@ -1,11 +1,13 @@
 // The dashboard in the running game, headless, against the local peer of the service: the
 // messages of two answers wait on the support note one at a time; the button beside the
 // sound toggles opens the dashboard on its welcome page with the user menu; the guest
-// registers from there and is signed in as the account; the menu's leaderboard entry shows
-// the service's weekly top eleven; the close cross slides it out, after which the title
-// takes touches again and a tap starts a run. Started again, the account signs out to the
-// sign-in page, where a sign-in without a password is refused and one with it signs the
-// account in again.
+// registers from there and is signed in as the account, its welcome page showing its own
+// figures; the menu's leaderboard entry shows the service's weekly top eleven, its
+// achievement entry the game's achievements, each row with its name and description (from
+// the pack's offline snapshot, as the service sends none); the close cross slides it out,
+// after which the title takes touches again and a tap starts a run. Started again, the
+// account signs out to the sign-in page, where a sign-in without a password is refused (the
+// refusal's two lines apart on the note) and one with it signs the account in again.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Source/Types/AsciiString.h"
 #include "tests/Support/CorvixNetPeer.h"
 #include "tests/Support/SkarvelRun.h"
 
@@ -70,6 +73,12 @@ namespace
     // Device pixels of the title's tab, of the button beside the sound toggles once the column
     // is open, and of an empty spot left of the column.
     const int TAB_X = 1005, TAB_Y = 28, DASHBOARD_X = 791, DASHBOARD_Y = 559, EMPTY_X = 200, EMPTY_Y = 300;
+    const std::string GAMES_PLAYED = ".CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText";
+    const std::string LAST_ACHIEVEMENT = ".CXlogin.Welcome Back.Backgroundnest.PromotionUnit.";
+    // The texts of the first achievement's row: its cell, named after the achievement, holds them.
+    const std::string FIRST_ROW = ".CXlogin.AchievementsScreen.listComp.item-" +
+                                  std::to_string(Ombrel::AsciiString("First Flight").Hash()) +
+                                  ".First Flight-1.First Flight";
 }
 
 TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSignsOutAndCloses)
@@ -93,15 +102,22 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "190 tap " + registration + "PasswordBar.PasswordInput\n192 type hunter22\n"
                 "194 tap " + registration + "ConfirmPasswordBar.ConfirmPasswordInput\n196 type hunter22\n"
                 "198 tap " + registration + "confirmationUnit.confirmationButton\n201 sync wait\n"
+                "225 ui " + GAMES_PLAYED + "\n226 ui " + LAST_ACHIEVEMENT + "AchievementTitle\n"
+                "227 ui " + LAST_ACHIEVEMENT + "AchievementGame\n"
                 "230 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
                 "232 tap .CXlogin.userProfileMenu.Menu.LeaderboardsButton\n"
-                "262 tap .CXBack.AnimationContainer.cross\n" +
+                "258 ui .CXlogin.LeaderboardScreen.txtMessage\n"
+                // The menu opened again over the leaderboards, then its achievement entry.
+                "262 tap .CXlogin.userProfileMenu.Menu.ComponentVisual.MenuButton\n"
+                "290 tap .CXlogin.userProfileMenu.Menu.AcheivementsButton\n"
+                "318 ui " + FIRST_ROW + "-3\n319 ui " + FIRST_ROW + "-4\n"
+                "322 tap .CXBack.AnimationContainer.cross\n" +
                 // Closed, the title is back: a press left of the column closes it, a tap launches the run
                 // (which starts a second later).
-                Tap(300, EMPTY_X, EMPTY_Y) + Tap(350, EMPTY_X, EMPTY_Y));
+                Tap(360, EMPTY_X, EMPTY_Y) + Tap(410, EMPTY_X, EMPTY_Y));
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames " + std::to_string(365 + SkarvelRun::TITLE_LAUNCH_DELAY) +
-                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,295:'" + m_dir + "/cap'"),
+                  "/script.txt' --frames " + std::to_string(425 + SkarvelRun::TITLE_LAUNCH_DELAY) +
+                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,317,355:'" + m_dir + "/cap'"),
               0)
         << m_err;
     const std::vector<std::string> requests = m_peer.Requests();
@@ -118,23 +134,43 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
     EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),
               "{\"signedInUser\":{\"username\":\"wren\"}}\n");
+    // The player's own figures: this game played, no achievement unlocked yet.
+    EXPECT_EQ(Probed(GAMES_PLAYED), "1 Game Played,") << m_out;
+    EXPECT_EQ(Probed(LAST_ACHIEVEMENT + "AchievementTitle"), "None yet,") << m_out;
+    EXPECT_EQ(Probed(LAST_ACHIEVEMENT + "AchievementGame"), "Skarvel,") << m_out;
+    // Online with other players' scores, the leaderboard page has nothing to explain.
+    EXPECT_EQ(Probed(".CXlogin.LeaderboardScreen.txtMessage", 0, "\"enabled\"<bool>"), "False,") << m_out;
+    EXPECT_EQ(Probed(FIRST_ROW + "-3"), "First Flight,") << m_out;
+    EXPECT_EQ(Probed(FIRST_ROW + "-4"), "Travel 50m in one run,") << m_out;
 
     // The note is up over the title, its dimming layer behind it.
-    StandIn::RgbaImage note, open, closed;
+    StandIn::RgbaImage note, open, achievements, closed;
     ASSERT_TRUE(Frame(44, note));
     ASSERT_TRUE(Frame(150, open));
-    ASSERT_TRUE(Frame(295, closed));
+    ASSERT_TRUE(Frame(317, achievements));
+    ASSERT_TRUE(Frame(355, closed));
+    // The first achievement row's backing, right of its texts, on the page widened for them.
+    EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(achievements, 400, 320 - 78), 140, 160, 200)) << "the row";
     // The note's frame, and the dashboard's welcome page, user menu and backdrop between them.
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 240, 320 - 235), 0xc0, 0x80, 0x40));
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 465, 320 - 305), 0xc0, 0x80, 0x40)) << "the user menu";
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "the backdrop";
+    // Each of the six menu labels fits between its entry's icon and badge: the columns just
+    // right of the icon and just left of the badge hold no white letter.
+    for (int entry = 0; entry < 6; ++entry)
+        for (float x : {345.0f, 346.0f, 446.0f, 447.0f})
+            for (float y = 40 + 4 + 34 * entry + 4; y < 40 + 4 + 34 * entry + 28; y += 0.5f)
+            {
+                const uint8_t* p = SkarvelRun::LogicalPixel(open, x, 320 - y);
+                EXPECT_FALSE(p[0] > 230 && p[1] > 230 && p[2] > 230) << "menu entry " << entry << " at " << x << "," << y;
+            }
     EXPECT_FALSE(Near(SkarvelRun::LogicalPixel(closed, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "slid away";
     EXPECT_TRUE(OutHas("task 2 (play) entered")) << m_out;
 
-    // The pages the dashboard showed, in order, and the rows of the leaderboard page.
+    // The pages the dashboard showed, in order, and the rows of the leaderboard and achievement pages.
     std::vector<int> pages;
-    int rows = -1;
+    int rows = -1, achievementRows = -1;
     for (const SkarvelRun::TraceLine& line : SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt")))
     {
         const int page = static_cast<int>(line.Number("cxpage"));
@@ -142,10 +178,13 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
             pages.push_back(page);
         if (page == 4)
             rows = static_cast<int>(line.Number("cxrows"));
+        if (page == 11)
+            achievementRows = static_cast<int>(line.Number("cxrows"));
     }
-    // Welcome, registration, welcome as the account, the leaderboards, closed.
-    EXPECT_EQ(pages, (std::vector<int>{-1, 2, 1, 2, 4, -1}));
+    // Welcome, registration, welcome as the account, the leaderboards, the achievements, closed.
+    EXPECT_EQ(pages, (std::vector<int>{-1, 2, 1, 2, 4, 11, -1}));
     EXPECT_EQ(rows, 11);
+    EXPECT_EQ(achievementRows, 15);
 
     // Started again as the account: its welcome page has the sign-out button, which leads to
     // the sign-in page as the guest; there a name without a password is refused unsent, and
@@ -173,9 +212,25 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "280 tap .CXlogin.SettingsLayout.Changebutton\n"
                 "300 ui .CXlogin.SettingsLayout\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames 302"),
+                  "/script.txt' --frames 302 --capture 207:'" + m_dir + "/cap'"),
               0)
         << m_err;
+    // The refusal's two lines on the note, apart: some row of pixels between them holds no
+    // white of either.
+    StandIn::RgbaImage refusal;
+    ASSERT_TRUE(Frame(207, refusal));
+    bool apart = false;
+    for (float y = 152; y <= 160 && !apart; y += 0.25f)
+    {
+        bool white = false;
+        for (float x = 170; x <= 310 && !white; x += 0.5f)
+        {
+            const uint8_t* p = SkarvelRun::LogicalPixel(refusal, x, 320 - y);
+            white = p[0] > 230 && p[1] > 230 && p[2] > 230;
+        }
+        apart = !white;
+    }
+    EXPECT_TRUE(apart) << "the note's lines drawn over each other";
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 1), "Guest,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle"), "Woops,") << m_out;

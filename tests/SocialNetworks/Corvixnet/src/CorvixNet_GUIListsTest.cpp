@@ -223,6 +223,104 @@ TEST_F(DashboardListsTest, ACacheWithoutTheGameRecordsGivesAnEmptyLoadedList)
     EXPECT_EQ(Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]), std::vector<std::string>{"1|User|0"});
 }
 
+// The signed-in player's best, as this device knows it, joins a list that lacks the player,
+// in its place and highlighted; the list stays at eleven rows.
+TEST_F(DashboardListsTest, ThePlayersOwnBestJoinsTheListInItsPlace)
+{
+    struct Case
+    {
+        const char* what;
+        int records;          // weekly records w1.. from 500 down by one
+        int usersScore;       // submitted on this device; 0 for none
+        int weekly;           // the service's report of the player's weekly best; 0 for none
+        bool listed;          // the cache already holds the player, as its third record
+        std::vector<std::string> rows;  // the player's rows marked with '*'
+    } const cases[] = {
+        {"nobody else yet", 0, 120, 0, false, {"1|ME|120*"}},
+        {"the service's report wins over a lower submission", 0, 120, 150, false, {"1|ME|150*"}},
+        {"between others, ahead of an equal score", 3, 499, 0, false, {"1|w1|500", "2|ME|499*", "3|w2|499", "4|w3|498"}},
+        {"in the middle of a full list", 20, 495, 0, false,
+         {"1|w1|500", "2|w2|499", "3|w3|498", "4|w4|497", "5|w5|496", "6|ME|495*", "7|w6|495", "8|w7|494",
+          "9|w8|493", "10|w9|492", "11|w10|491"}},
+        {"below a full list: the last row", 20, 10, 0, false,
+         {"1|w1|500", "2|w2|499", "3|w3|498", "4|w4|497", "5|w5|496", "6|w6|495", "7|w7|494", "8|w8|493",
+          "9|w9|492", "10|w10|491", "21|ME|10*"}},
+        {"already listed: only highlighted", 3, 900, 0, true, {"1|w1|500", "2|w2|499", "3|ME|498*"}},
+        {"no score of the player's", 2, 0, 0, false, {"1|w1|500", "2|w2|499"}},
+    };
+    OpenSettled();
+    for (const Case& c : cases)
+    {
+        StartClientWithLeaderboards(Json::Value());
+        SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
+        const std::string me = client->GetSignedInUser()->GetDisplayName();
+        Json::Value records = Records(c.records, "w", 500);
+        if (c.listed)
+            records[2]["username"] = me;
+        client->GetLeaderboards()->GetRootRef()["items"]["1"]["weekly"] = records;
+        Json::Value& up = client->GetLeaderboardsUp()->GetRootRef()["items"]["1"];
+        if (c.usersScore)
+            up["usersScore"] = c.usersScore;
+        if (c.weekly)
+            up["weekly"] = c.weekly;
+        Open();
+        m_gui.LoadLeaderboardItems(CorvixNet_GUI::LB_GLOBAL_WEEKLY);
+        std::vector<std::string> rows = Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]);
+        size_t i = 0;
+        for (Component::TNLocalChildrenEnumerator e(Find(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY])); e; ++e)
+            if (ComponentListItem* row = (*e)->TryConvertTo<ComponentListItem>())
+            {
+                if (i < rows.size() && row->GetSelected())
+                    rows[i] += "*";
+                ++i;
+            }
+        for (std::string& row : rows)
+            if (row.find("|" + me + "|") != std::string::npos)
+                row.replace(row.find(me), me.size(), "ME");
+        EXPECT_EQ(rows, c.rows) << c.what;
+        SocialNetworkManager::GetInstance()->Destroy();
+    }
+}
+
+// Under the list: the offline text while the service cannot be reached, whatever the list
+// shows; online, a text only for a list without rows.
+TEST_F(DashboardListsTest, TheLeaderboardPageSaysWhyItHasNoScores)
+{
+    const char* const MESSAGE = "CXlogin.LeaderboardScreen.txtMessage";
+    struct Case
+    {
+        bool online;
+        int records;
+        const char* text;  // null: no message shown
+    } const cases[] = {
+        {false, 0, "Connection failed, please try again."},
+        {false, 3, "Connection failed, please try again."},
+        {true, 0, "No scores yet."},
+        {true, 3, nullptr},
+    };
+    OpenSettled();
+    for (const Case& c : cases)
+    {
+        Json::Value items;
+        items["1"]["weekly"] = Records(c.records, "w", 500);
+        StartClientWithLeaderboards(items);
+        SNP_CorvixNet::GetInstance()->SetOnline(c.online);
+        Open();
+        RunFrames(6);
+        Press("CXlogin.userProfileMenu.Menu.LeaderboardsButton");
+        const std::string what = std::string(c.online ? "online, " : "offline, ") + std::to_string(c.records);
+        EXPECT_EQ(Enabled(MESSAGE), c.text != nullptr) << what;
+        if (c.text)
+            EXPECT_EQ(Text(MESSAGE), c.text) << what;
+        // Paging onto another list says the same for it.
+        bool handled = false;
+        m_gui.LeaderboardChangeHandler(Container(), nullptr, Find(LISTS[CorvixNet_GUI::LB_GLOBAL_ALLTIME]), handled);
+        EXPECT_TRUE(Enabled(MESSAGE)) << what << ", all time (no records)";
+        EXPECT_EQ(Text(MESSAGE), c.online ? "No scores yet." : "Connection failed, please try again.") << what;
+        SocialNetworkManager::GetInstance()->Destroy();
+    }
+}
+
 TEST_F(DashboardListsTest, TheArrowsPageTheListsAndLeaveTheHandledFlag)
 {
     OpenSettled();
@@ -351,6 +449,10 @@ TEST_F(DashboardListsTest, AchievementRowsShowIconNameDescriptionAndCheckBox)
         ComponentListCell* box = item->GetComponentOfType<ComponentListCell>(AsciiString(x.name) + "-2");
         ASSERT_NE(box, nullptr) << x.name;
         EXPECT_EQ(std::string(box->GetCellTexture()->GetTextureName().c_str()), x.box);
+        // Without an icon of its own, the row shows the game's.
+        ComponentListCell* icon = item->GetComponentOfType<ComponentListCell>(AsciiString(x.name) + "-0");
+        ASSERT_NE(icon, nullptr) << x.name;
+        EXPECT_EQ(std::string(icon->GetCellTexture()->GetTextureName().c_str()), "textures/extra/icon_hd.tex");
         ComponentListCell* cell = item->GetComponentOfType<ComponentListCell>(AsciiString(x.name) + "-1");
         ASSERT_NE(cell, nullptr) << x.name;
         ComponentText* title = cell->GetComponentOfType<ComponentText>(AsciiString(x.name) + "-3");
@@ -378,6 +480,53 @@ TEST_F(DashboardListsTest, AchievementRowsShowIconNameDescriptionAndCheckBox)
             (*e)->GetId() == AsciiString("item-") + AsciiString(std::to_string(AsciiString("Long run").Hash()).c_str()))
             ++sameId;
     EXPECT_EQ(sameId, 2);
+}
+
+// The welcome page shows the player's own figures, afresh at each launch: this game as the
+// one game played, and the last unlocked achievement, or none yet.
+TEST_F(DashboardListsTest, TheWelcomePageShowsThePlayersOwnFigures)
+{
+    const char* const UNIT = "CXlogin.Welcome Back.Backgroundnest.PromotionUnit.";
+    Display();
+    ListAchievement first("First Flight", "Travel 50m", false), second("Dead Rich", "Coins", false),
+        third("Bad Luck", "Spins", false);
+    for (Achievement* a : {&first, &second, &third})
+        m_gui.AddAchievement(a);
+    struct Case
+    {
+        const char* what;
+        std::vector<ListAchievement*> unlocked;
+        const char* title;
+    } const cases[] = {
+        {"none unlocked", {}, "None yet"},
+        {"one unlocked", {&second}, "Dead Rich"},
+        {"the last unlocked in the service's order", {&first, &second}, "Dead Rich"},
+    };
+    for (const Case& c : cases)
+    {
+        for (ListAchievement* a : c.unlocked)
+            a->SetProgress(1);
+        Open();
+        EXPECT_EQ(Text((std::string(UNIT) + "AchievementTitle").c_str()), c.title) << c.what;
+        EXPECT_EQ(Texture((std::string(UNIT) + "AchievementTexture").c_str()), "textures/extra/icon_hd.tex") << c.what;
+        EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText"), "1 Game Played")
+            << c.what;
+        int icons = 0;
+        for (Component::TNLocalChildrenEnumerator e(
+                 Find("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedIcons"));
+             e; ++e)
+        {
+            ComponentTexture* icon = (*e)->TryConvertTo<ComponentTexture>();
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(std::string(icon->GetTextureName().c_str()), "textures/extra/icon.tex");
+            ++icons;
+        }
+        EXPECT_EQ(icons, 1) << c.what;
+    }
+    // The game's name comes from the client's settings.
+    StartClientWithLeaderboards(Json::Value());
+    Open();
+    EXPECT_EQ(Text((std::string(UNIT) + "AchievementGame").c_str()), "Skarvel");
 }
 
 TEST_F(DashboardListsTest, AnAchievementRowWithoutItsTextCellGetsNoTexts)

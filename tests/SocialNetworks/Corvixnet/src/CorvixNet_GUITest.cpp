@@ -98,8 +98,9 @@ TEST_F(DashboardTest, OpeningTwiceMakesTheSampleItemsOnceAndPrimesTheStripsEachT
     EXPECT_EQ(Find("CXBack.AnimationContainer.background.NewsTicker.tickerItem1.tickerItem1-sep"), nullptr);
     EXPECT_FALSE(Find("CXBack.AnimationContainer.background.NewsTicker.tickerItem1")->GetIsInputEnabled());
     EXPECT_TRUE(Find("CXBack.AnimationContainer.background.NewsTicker.tickerItem2")->GetIsInputEnabled());
-    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText"), "4 Games Played");
-    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementTitle"), "High Score");
+    // The welcome page's figures are the player's own, not samples (the lists' tests say which).
+    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText"), "1 Game Played");
+    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementTitle"), "None yet");
 }
 
 TEST_F(DashboardTest, TheMenuBadgeSumsTheCountsAndHidesWhileTheMenuIsOpen)
