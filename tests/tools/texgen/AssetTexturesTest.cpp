@@ -264,3 +264,20 @@ TEST(AssetTexturesTest, CutScreenTexturesArePicturesAlikeAlongTheirStretchedStri
             }
     }
 }
+
+// The labelled pattern (the file's base name, or cell numbers) is for the tests' own
+// textures: every texture the game or the engine loads is painted or plain, so no screen
+// shows a file name or a cell number.
+TEST(AssetTexturesTest, OnlyTheTestsOwnTexturesShowLabels)
+{
+    std::vector<texgen::ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(texgen::ReadManifest(std::string(OMBREL_SOURCE_DIR) + "/assets/textures.manifest", entries, error))
+        << error;
+    for (const texgen::ManifestEntry& e : entries)
+    {
+        const bool labelled = e.paint.empty() && !e.flat && e.cellColours.empty() && !e.arrowDown;
+        if (e.path.rfind("textures/test/", 0) != 0)
+            EXPECT_FALSE(labelled) << e.path << " would show its name or cell numbers";
+    }
+}

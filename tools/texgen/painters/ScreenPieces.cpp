@@ -376,3 +376,14 @@ TEXGEN_PAINTER(screentick)
     cairo_set_line_width(cr, s * 0.2);
     cairo_stroke(cr);
 }
+
+// A rounded panel of the colour (param) over the whole image, each cell of a grid its own
+// piece of it: the pieces of a nine-patch (corners, edges, middle), or a single panel.
+TEXGEN_PAINTER(screenninepatch)
+{
+    cairo_t* cr = p.cr;
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x3a4a66));
+    const double w = p.w * p.entry.columns, h = p.h * p.entry.rows;
+    cairo_translate(cr, -p.w * p.column, -p.h * p.row);
+    Panel(cr, 0, 0, w, h, std::min(w, h) * 0.2, colour, std::max(1.5, std::min(w, h) / 24));
+}
