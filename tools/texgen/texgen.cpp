@@ -1,8 +1,8 @@
-// Draws the textures listed in a manifest into the asset pack: a flat colour chosen from
-// each path, cell outlines, a label (the cell index, or the base name for a single cell)
-// and, for sprites, alpha outside each cell's shape; or one given plain colour per cell,
-// for sheets whose captured frames tests read. Tex3 files go through the engine's
-// own writer, DDS files are written here (DXT blocks from a range-fit encoder).
+// Draws the textures listed in a manifest into the asset pack: each game texture as the
+// picture it stands for, by its painter (painters/*.cpp); one plain colour, or one per cell
+// for sheets whose captured frames tests read; or, for the tests' own textures, a pattern of
+// a colour chosen from the path with cell outlines and labels. Tex3 files go through the
+// engine's own writer, DDS files are written here (DXT blocks from a range-fit encoder).
 //
 //   texgen [--preview <folder>] <manifest> <asset folder>
 //

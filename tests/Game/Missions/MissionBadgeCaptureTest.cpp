@@ -17,6 +17,7 @@
 #include "Game/Missions/MissionBadge.h"
 #include "Game/Missions/MissionBadgeManager.h"
 #include "Source/Display/Simple2DSystem.h"
+#include "Source/Texture/TextureManager.h"
 #include "Source/Font/FontCacheObjectTTF.h"
 #include "Source/Font/FontInterface.h"
 #include "tests/Support/DirectFiles.h"
@@ -41,6 +42,11 @@ namespace
             Game::GetInstance();
             m_files.reset(new TestFiles::DirectFiles(TestFiles::AssetPack()));
             TestFiles::AddCacheFolder(testing::TempDir() + "mission_badge_capture_cache");
+            // The rays in one plain colour in place of the pack's turning, fading ones, so that
+            // a reading at a fixed point beside the award finds them; held for the test only.
+            m_rays = Ombrel::TextureManager::GetInstance().Load("textures/test/missionrays.tex");
+            ASSERT_TRUE(m_rays);
+            Ombrel::TextureManager::GetInstance().Add("textures/effects/mission/missionrays.tex", m_rays);
             m_saved.screenSize = game_work.screenSize;
             m_saved.pFont = game_work.pFont;
             m_saved.pBatch = game_work.pBatch;
@@ -74,6 +80,7 @@ namespace
             game_work.stringTable.Clear();
             game_work.screenSize = m_saved.screenSize;
             game_work.fastHardware = m_saved.fastHardware;
+            m_rays = Ombrel::SmartPtr<Ombrel::Texture>();
             m_files.reset();
         }
 
@@ -106,6 +113,7 @@ namespace
         }
 
         std::unique_ptr<TestFiles::DirectFiles> m_files;
+        Ombrel::SmartPtr<Ombrel::Texture> m_rays;
         std::unique_ptr<Ombrel::FontCacheObjectTTF> m_font;
         std::vector<uint8_t> m_pixels;
 

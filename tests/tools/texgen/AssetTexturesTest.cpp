@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Source/File/File.h"
 #include "Source/Texture/FileFormats/DDSFormat.h"
@@ -36,6 +38,27 @@ const TextureSource::Data* Probe(const void* data, u32 size)
         if (const TextureSource::Data* d = r(data, size))
             return d;
     return nullptr;
+}
+
+// The pack's texture at the path as RGBA rows; false when it does not read.
+bool ReadPackRgba(const std::string& path, u32& width, u32& height, std::vector<u8>& rgba)
+{
+    std::ifstream file(std::string(OMBREL_BINARY_DIR) + "/assetpack/app/native/assets/" + path, std::ios::binary);
+    const std::vector<u8> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::unique_ptr<const TextureSource::Data> d(Probe(bytes.data(), (u32)bytes.size()));
+    if (!d)
+        return false;
+    const PixelFormat format(0, 0, CD(8, CD::Red), CD(8, CD::Green), CD(8, CD::Blue), CD(8, CD::Alpha));
+    const TextureSource::Data* pixels = TextureConverter::TryConvert(d.get(), format);
+    u32 size = 0;
+    const u8* p = static_cast<const u8*>((pixels ? pixels : d.get())->GetLayer(0, 0, size));
+    width = d->format.width;
+    height = d->format.height;
+    const bool whole = p != nullptr && size == width * height * 4;
+    if (whole)
+        rgba.assign(p, p + size);
+    TextureConverter::TryConvertCleanup(pixels);
+    return whole;
 }
 
 }  // namespace
@@ -189,5 +212,72 @@ TEST(AssetTexturesTest, OnlyAtlasesNameTheirItems)
         std::vector<texgen::ManifestEntry> entries;
         std::string error;
         EXPECT_EQ(texgen::ReadManifest(path, entries, error), c.accepted) << c.line << ": " << error;
+    }
+}
+
+// The screens cut these textures into pieces and stretch a strip of texels between them: each
+// is a picture (not one plain colour), and alike along its strip, so the stretch shows no
+// smear of a detail. Across: the columns x0 to x1 are alike in the rows y0 to y1; down: the
+// rows y0 to y1 are alike in the columns x0 to x1.
+TEST(AssetTexturesTest, CutScreenTexturesArePicturesAlikeAlongTheirStretchedStrips)
+{
+    struct Case
+    {
+        const char* path;
+        bool across;
+        u32 x0, x1, y0, y1;
+    } const cases[] = {
+        {"textures/menus/slotmachine/slotwindow.tex", true, 30, 34, 0, 512},
+        {"textures/menus/slotmachine/infowindows.tex", true, 36, 52, 0, 160},
+        {"textures/menus/slotmachine/infowindows.tex", true, 137, 139, 0, 160},
+        {"textures/menus/paused/missionsborder.tex", true, 48, 80, 0, 128},
+        {"textures/menus/paused/missionsborder.tex", false, 0, 128, 84, 92},
+        {"textures/menus/missions/metalbronzeedge.tex", true, 124, 132, 0, 96},
+        {"textures/menus/missions/metalsilveredge.tex", true, 124, 132, 0, 96},
+        {"textures/menus/missions/metalgoldedge.tex", true, 124, 132, 0, 96},
+        {"textures/menus/missions/metalgoldedgewhite.tex", true, 124, 132, 0, 96},
+        {"textures/menus/missions/metalgoldcolour3.tex", true, 62, 66, 0, 64},
+        {"textures/achievements/completepopup.tex", true, 15, 17, 0, 48},
+        {"textures/missionsystem/missioncompletedpopup.tex", true, 15, 17, 0, 64},
+        {"textures/menus/shop/achievementbar.tex", false, 0, 32, 16, 48},
+        {"textures/menus/shop/itemsbuttoncategory.tex", true, 32, 64, 10, 54},
+        {"textures/menus/results/backinggradient.tex", true, 0, 32, 0, 640},
+        {"textures/menus/shop/scrollshade.tex", true, 0, 32, 0, 64},
+    };
+    for (const Case& c : cases)
+    {
+        u32 w = 0, h = 0;
+        std::vector<u8> rgba;
+        ASSERT_TRUE(ReadPackRgba(c.path, w, h, rgba)) << c.path;
+        ASSERT_LE(c.x1, w) << c.path;
+        ASSERT_LE(c.y1, h) << c.path;
+        auto texel = [&](u32 x, u32 y) { return &rgba[(y * w + x) * 4]; };
+        bool plain = true;
+        for (u32 i = 4; i < rgba.size() && plain; i += 4)
+            plain = std::memcmp(&rgba[i], &rgba[0], 4) == 0;
+        EXPECT_FALSE(plain) << c.path << " is one plain colour";
+        for (u32 y = c.y0; y < c.y1; ++y)
+            for (u32 x = c.x0; x < c.x1; ++x)
+            {
+                const u8* first = c.across ? texel(c.x0, y) : texel(x, c.y0);
+                ASSERT_EQ(0, std::memcmp(texel(x, y), first, 4)) << c.path << " at " << x << ", " << y;
+            }
+    }
+}
+
+// The labelled pattern (the file's base name, or cell numbers) is for the tests' own
+// textures: every texture the game or the engine loads is painted or plain, so no screen
+// shows a file name or a cell number.
+TEST(AssetTexturesTest, OnlyTheTestsOwnTexturesShowLabels)
+{
+    std::vector<texgen::ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(texgen::ReadManifest(std::string(OMBREL_SOURCE_DIR) + "/assets/textures.manifest", entries, error))
+        << error;
+    for (const texgen::ManifestEntry& e : entries)
+    {
+        const bool labelled = e.paint.empty() && !e.flat && e.cellColours.empty() && !e.arrowDown;
+        if (e.path.rfind("textures/test/", 0) != 0)
+            EXPECT_FALSE(labelled) << e.path << " would show its name or cell numbers";
     }
 }
