@@ -621,7 +621,18 @@ namespace SkarvelRun
             if (m_upscaleSeed)
                 SeedUpscaleCache(m_dir + "/run");
             const std::string rasteriser = options.find("--capture") == std::string::npos ? "LP_NO_RAST=true " : "";
-            return std::string(GAME_ASAN_QUARANTINE) + "LP_NUM_THREADS=0 " + rasteriser + environment + " " + exec +
+            // SKARVEL_RUN_TIMES=FILE in the environment appends each run's user and system CPU
+            // seconds, its wall seconds and its test's name to FILE, to find the costly runs
+            // (not of a run that Start began, whose process must be the game's).
+            std::string timed;
+            const char* log = std::getenv("SKARVEL_RUN_TIMES");
+            if (log && !*exec)
+            {
+                const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+                timed = std::string("/usr/bin/time -a -o '") + log + "' -f '%U %S %e " +
+                        (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("suite")) + "' ";
+            }
+            return std::string(GAME_ASAN_QUARANTINE) + "LP_NUM_THREADS=0 " + rasteriser + environment + " " + exec + timed +
                    "'" OMBREL_BINARY_DIR "/Game/Skarvel' " + options +
                    (m_drawOnlyCaptures ? " --draw-only-captures" : "") + " --dir '" + m_dir + "/run' > '" + m_dir +
                    "/" + name + "out.txt' 2> '" + m_dir + "/" + name + "err.txt'";
@@ -665,6 +676,25 @@ namespace SkarvelRun
                 for (const char* name : {"missionmanagersavedata.dat", "dynamicmissionmanagersavedata.dat",
                                          "missionbadgessavedata.dat"})
                     std::filesystem::remove(m_dir + folder + name);
+        }
+
+        // This test's scratch folder as a suite's shared runs (Shared) left theirs, but for the
+        // asset pack, which is the test's own; their last output in m_out and m_err. The
+        // test's next run starts where they ended.
+        void StartFrom(const Fixture& shared)
+        {
+            namespace fs = std::filesystem;
+            const auto how = fs::copy_options::recursive | fs::copy_options::copy_symlinks |
+                             fs::copy_options::overwrite_existing;
+            for (const fs::directory_entry& entry : fs::directory_iterator(shared.m_dir))
+                if (entry.path().filename() != "run")
+                    fs::copy(entry.path(), fs::path(m_dir) / entry.path().filename(), how);
+            fs::create_directories(m_dir + "/run");
+            for (const fs::directory_entry& entry : fs::directory_iterator(shared.m_dir + "/run"))
+                if (entry.path().filename() != "app")
+                    fs::copy(entry.path(), m_dir + "/run/" + entry.path().filename().string(), how);
+            m_out = shared.m_out;
+            m_err = shared.m_err;
         }
 
         // Writes the touch script that "--script '<m_dir>/script.txt'" reads.
@@ -797,5 +827,18 @@ namespace SkarvelRun
         }
 
         std::string m_prefix;
+    };
+
+    // A suite's fixture F made once for all its tests (the test programs' shards take whole
+    // suites): the suite's SetUpTestSuite makes it and runs the game through it, and its
+    // tests check what those runs left, instead of each starting the same run again. Its
+    // folder goes with it (TearDownTestSuite).
+    template <class F>
+    class Shared : public F
+    {
+    public:
+        Shared() { F::SetUp(); }
+        ~Shared() override { F::TearDown(); }
+        void TestBody() override {}
     };
 }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,26 @@ namespace
         std::string TaskFile() const { return m_dir + "/run/data/savedir/taskmanagersavedata.dat"; }
         std::string MainFile() const { return m_dir + "/run/data/savedir/mainsavedata.dat"; }
         std::string CoinGroupFile() const { return m_dir + "/run/data/savedir/coingroupmanagersavedata.dat"; }
+
+        // The run that several tests start from, made once for the suite: a first start, a
+        // tap that launches a run, and the launcher's end in the run (EXIT_END), with
+        // OpenAL's silent output standing in for a sound card.
+        static void SetUpTestSuite();
+        static void TearDownTestSuite() { s_ended.reset(); }
+        struct EndedRun
+        {
+            std::unique_ptr<SkarvelRun::Shared<SkarvelExitEndToEnd>> fixture;
+            int status = -1;
+        };
+        static std::unique_ptr<EndedRun> s_ended;
+
+        // This test's folder as the ended run left it; that run's status, its output in
+        // m_out and m_err.
+        int FromTheEndedRun()
+        {
+            StartFrom(*s_ended->fixture);
+            return s_ended->status;
+        }
     };
 
     const char* const EXIT_START_RUN = "22 touch down 0 512 300\n"
@@ -96,6 +117,15 @@ namespace
     // The results screen, which saves, entered from the title.
     const char* const SAVE_AT_RESULTS = "25 results\n";
 
+    std::unique_ptr<SkarvelExitEndToEnd::EndedRun> SkarvelExitEndToEnd::s_ended;
+
+    void SkarvelExitEndToEnd::SetUpTestSuite()
+    {
+        s_ended = std::make_unique<EndedRun>();
+        EndedRun& ended = *s_ended;
+        ended.fixture = std::make_unique<SkarvelRun::Shared<SkarvelExitEndToEnd>>();
+        ended.status = ended.fixture->RunWithScript(EXIT_START_RUN, EXIT_FRAMES, "ALSOFT_DRIVERS=null");
+    }
 }
 
 TEST_F(SkarvelExitEndToEnd, ExitSignalsEndARunThroughTheOrderlyExitAndSave)
@@ -146,7 +176,7 @@ TEST_F(SkarvelExitEndToEnd, ADisplayThatCannotStartStopsAtOnce)
 
 TEST_F(SkarvelExitEndToEnd, ASaveThatCannotReachTheDiskKeepsTheOldFilesTellsThePlayerAndFails)
 {
-    ASSERT_EQ(RunWithScript(EXIT_START_RUN, EXIT_FRAMES), 0) << m_err;
+    ASSERT_EQ(FromTheEndedRun(), 0) << m_err;
     ASSERT_TRUE(OutHas("progress saved")) << m_out;
     std::string task = SkarvelRun::ReadAll(TaskFile());
     std::string main = SkarvelRun::ReadAll(MainFile());
@@ -263,7 +293,7 @@ TEST_F(SkarvelExitEndToEnd, AWindowThatGoesAwayUnderTheGameEndsItAsAClose)
 TEST_F(SkarvelExitEndToEnd, TheSavedTaskStateIsReadBackAndNeverEmptied)
 {
     // A run ended by the platform: the play task's 24 bytes are saved.
-    ASSERT_EQ(RunWithScript(EXIT_START_RUN, EXIT_FRAMES), 0) << m_err;
+    ASSERT_EQ(FromTheEndedRun(), 0) << m_err;
     std::string task = SkarvelRun::ReadAll(TaskFile());
     ASSERT_EQ(task.size(), 24u) << m_out;
 
@@ -288,7 +318,7 @@ TEST_F(SkarvelExitEndToEnd, TheSavedTaskStateIsReadBackAndNeverEmptied)
 TEST_F(SkarvelExitEndToEnd, ANormalExitLeavesNoComplaintBehind)
 {
     // OpenAL's silent output stands in for a sound card, so a device is open.
-    ASSERT_EQ(RunWithScript(EXIT_START_RUN, EXIT_FRAMES, "ALSOFT_DRIVERS=null"), 0) << m_err;
+    ASSERT_EQ(FromTheEndedRun(), 0) << m_err;
     EXPECT_TRUE(OutHas("progress saved")) << m_out;
     EXPECT_FALSE(ErrHas("No audio device could be opened")) << m_err;
     EXPECT_FALSE(ErrHas("Unable to query egl surface dimensions")) << m_err;
@@ -299,7 +329,7 @@ TEST_F(SkarvelExitEndToEnd, ANormalExitLeavesNoComplaintBehind)
 TEST_F(SkarvelExitEndToEnd, TheSaveCheckPassesTheGamesOwnSavesAndNamesEachDamagedOrLostFile)
 {
     // A run ended by the platform leaves every progress file, the run's snapshot included.
-    ASSERT_EQ(RunWithScript(EXIT_START_RUN, EXIT_FRAMES), 0) << m_err;
+    ASSERT_EQ(FromTheEndedRun(), 0) << m_err;
     ASSERT_EQ(Run("--check-saves"), 0) << m_out;
     EXPECT_TRUE(OutHas("every one loads")) << m_out;
     // The game's own loaders read them, the snapshot brought the run back.

@@ -62,6 +62,9 @@ namespace
         void SetUp() override
         {
             MedalTest::Fixture::SetUp();
+            // An earlier test's objective may have been removed with its banner up, which
+            // only a draw clears; pop-ups would wait for it.
+            MissionObjective::showingObjectiveComplete = nullptr;
             m_saved = {game_work.pFont, game_work.pTaskManager, game_work.pResults, game_work.pPlayer,
                        game_work.pLevel};
             game_work.pFont = &m_font;

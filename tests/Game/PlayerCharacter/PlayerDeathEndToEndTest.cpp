@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,28 +38,47 @@ namespace
         return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
     }
 
+    // Under the first zapper: every other update from here to the end of the unharmed run.
+    const int DEATH_E2E_UNDER_FROM = DEATH_E2E_HIT - 87, DEATH_E2E_UNDER_TO = DEATH_E2E_HIT - 17;
+
     class PlayerDeathEndToEnd : public SkarvelRun::Fixture
     {
     protected:
         PlayerDeathEndToEnd() : Fixture("skarvel-death") {}
+
+        // The run on foot that the first two tests check, once for the suite: launched by a
+        // tap, traced, with the frames under the first zapper and around and after the death.
+        static void SetUpTestSuite();
+        static void TearDownTestSuite() { s_onFoot.reset(); }
+        static std::unique_ptr<SkarvelRun::Shared<PlayerDeathEndToEnd>> s_onFoot;
     };
+
+    std::unique_ptr<SkarvelRun::Shared<PlayerDeathEndToEnd>> PlayerDeathEndToEnd::s_onFoot;
+
+    void PlayerDeathEndToEnd::SetUpTestSuite()
+    {
+        s_onFoot = std::make_unique<SkarvelRun::Shared<PlayerDeathEndToEnd>>();
+        SkarvelRun::Shared<PlayerDeathEndToEnd>& run = *s_onFoot;
+        auto at = [](int pass) { return std::to_string(pass); };
+        run.WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n");
+        std::string frames;
+        for (int f = DEATH_E2E_UNDER_FROM; f <= DEATH_E2E_UNDER_TO; f += 2)
+            frames += at(f) + ",";
+        for (int f = DEATH_E2E_HIT_FROM; f <= DEATH_E2E_HIT_TO; ++f)
+            frames += at(f) + ",";
+        for (int f = DEATH_E2E_END_FROM; f <= DEATH_E2E_LAST; f += 2)
+            frames += at(f) + (f + 2 <= DEATH_E2E_LAST ? "," : "");
+        EXPECT_EQ(run.Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" +
+                          run.m_dir + "/script.txt' --frames " + at(DEATH_E2E_LAST) + " --trace '" + run.m_dir +
+                          "/trace.txt' --capture " + frames + ":'" + run.m_dir + "/cap'"),
+                  0)
+            << run.m_err;
+    }
 }
 
 TEST_F(PlayerDeathEndToEnd, TheZapperOverTheFloorFlashesKillsAndEndsInTheMissionResults)
 {
-    auto at = [](int pass) { return std::to_string(pass); };
-    WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n");
-    std::string frames;
-    for (int f = DEATH_E2E_HIT_FROM; f <= DEATH_E2E_HIT_TO; ++f)
-        frames += at(f) + ",";
-    for (int f = DEATH_E2E_END_FROM; f <= DEATH_E2E_LAST; f += 2)
-        frames += at(f) + (f + 2 <= DEATH_E2E_LAST ? "," : "");
-    ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
-                  "/script.txt' --frames " + at(DEATH_E2E_LAST) +
-                  " --capture " + frames + ":'" + m_dir + "/cap'"),
-              0)
-        << m_err;
-
+    StartFrom(*s_onFoot);
     const int hit = SkarvelRun::UpdateAfter(m_out, "player: state 5 (DeathBounce) from 2");
     const int dead = SkarvelRun::UpdateAfter(m_out, "player: state 6 (Dead) from 5");
     const int results = SkarvelRun::UpdateAfter(m_out, "task 4 (mission results) entered");
@@ -110,21 +130,16 @@ TEST_F(PlayerDeathEndToEnd, TheZapperOverTheFloorFlashesKillsAndEndsInTheMission
 
 TEST_F(PlayerDeathEndToEnd, RunningUnderTheFirstZapperHarmsNotAndWithoutAnObjectiveIsNoCloseCall)
 {
-    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n");
-    const int from = DEATH_E2E_HIT - 87, to = DEATH_E2E_HIT - 17;
-    std::string frames;
-    for (int f = from; f <= to; f += 2)
-        frames += std::to_string(f) + (f < to ? "," : "");
-    ASSERT_EQ(Run("--headless --fixed-step --start-date " + std::string(DEATH_E2E_DATE) + " --script '" + m_dir +
-                  "/script.txt' --frames " + std::to_string(to) + " --trace '" + m_dir + "/trace.txt' --capture " + frames + ":'" + m_dir +
-                  "/cap'"),
-              0)
-        << m_err;
-    EXPECT_EQ(m_out.find("player: state 5"), std::string::npos) << m_out;
+    // The run goes on to the second zapper's hit: up to `to` it is unharmed.
+    StartFrom(*s_onFoot);
+    const int from = DEATH_E2E_UNDER_FROM, to = DEATH_E2E_UNDER_TO;
+    const int hurt = SkarvelRun::UpdateAfter(m_out, "player: state 5");
+    EXPECT_TRUE(hurt < 0 || hurt > to) << m_out;
     // The first zapper has passed the player and left the screen.
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_GE(trace.size(), static_cast<size_t>(to));
     int zappersGone = 0;
-    for (size_t i = 1; i < trace.size(); ++i)
+    for (size_t i = 1; i < static_cast<size_t>(to); ++i)
         zappersGone += trace[i].Actors(3) < trace[i - 1].Actors(3);
     EXPECT_GE(zappersGone, 1);
     int marked = 0;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,12 +86,25 @@ namespace
         }
 
         bool SanitizersQuiet() const { return !ErrHas("AddressSanitizer") && !ErrHas("runtime error"); }
+
+        // The run every test starts from, made once for the suite: started by a tap, left
+        // alone and closed in mid-run (RunAndClose).
+        static void SetUpTestSuite()
+        {
+            s_closed = std::make_unique<SkarvelRun::Shared<GameSnapshotEndToEnd>>();
+            s_closed->RunAndClose(400 + SkarvelRun::TITLE_LAUNCH_DELAY);
+        }
+        static void TearDownTestSuite() { s_closed.reset(); }
+        static std::unique_ptr<SkarvelRun::Shared<GameSnapshotEndToEnd>> s_closed;
     };
+
+    std::unique_ptr<SkarvelRun::Shared<GameSnapshotEndToEnd>> GameSnapshotEndToEnd::s_closed;
 }
 
 TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartShowsItPaused)
 {
-    RunAndClose(400 + SkarvelRun::TITLE_LAUNCH_DELAY);
+    StartFrom(*s_closed);
+    ASSERT_TRUE(OutHas("progress saved")) << m_out;
     const std::vector<SkarvelRun::TraceLine> before = Trace();
     ASSERT_FALSE(before.empty());
     const SkarvelRun::TraceLine& last = before.back();
@@ -149,7 +163,8 @@ TEST_F(GameSnapshotEndToEnd, ClosedMidRunTheSnapshotHoldsTheRunAndTheNextStartSh
 
 TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
 {
-    RunAndClose(200 + SkarvelRun::TITLE_LAUNCH_DELAY);
+    StartFrom(*s_closed);
+    ASSERT_TRUE(OutHas("progress saved")) << m_out;
     const std::string snapshot = Snapshot();
     const SkarvelRun::SnapshotLayout layout = SkarvelRun::ReadSnapshotLayout(snapshot);
     ASSERT_NE(layout.actors, 0u);
@@ -238,7 +253,8 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
 
 TEST_F(GameSnapshotEndToEnd, ASnapshotDamagedInTheSaveFolderIsTakenFromTheCache)
 {
-    RunAndClose(200 + SkarvelRun::TITLE_LAUNCH_DELAY);
+    StartFrom(*s_closed);
+    ASSERT_TRUE(OutHas("progress saved")) << m_out;
     const std::string snapshot = Snapshot();
     ASSERT_EQ(SkarvelRun::ReadAll(m_dir + "/run/cachesave/gamesavedata.dat"), snapshot);
     // Cut short in the save folder, whole in the cache: the run goes on from the cache's copy.

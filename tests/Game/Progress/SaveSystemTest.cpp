@@ -562,27 +562,29 @@ TEST_F(Saves, ADiskThatFillsAtAnyByteLeavesEveryFileOldOrNewAndNoManagerHalfAppl
             files.erase("gamesafetyfallback.dat");
             return files;
         };
+        // Each folder is read once a byte: this runs for every byte of the save.
+        std::map<std::string, Bytes> now[2] = {folder("savedir"), folder("savecache")};
         bool newer[2] = {false, false};
         for (const char* root : {"savedir", "savecache"})
         {
             const bool save = root[4] == 'd';
-            const auto now = withoutGuard(folder(root));
-            const bool isOld = now == withoutGuard(save ? oldSave : oldCache);
-            newer[save ? 0 : 1] = now == withoutGuard(save ? newSave : newCache);
+            const auto files = withoutGuard(now[save ? 0 : 1]);
+            const bool isOld = files == withoutGuard(save ? oldSave : oldCache);
+            newer[save ? 0 : 1] = files == withoutGuard(save ? newSave : newCache);
             EXPECT_TRUE(isOld || newer[save ? 0 : 1]) << root << " holds a mix of old and new files at byte " << offset;
         }
         EXPECT_TRUE(newer[0] || !newer[1]) << "the cache is newer than the save folder at byte " << offset;
         // Each manager takes its file whole: the old state or the new one, as the file says.
         // The load is the same for the same files, so each set of files is loaded once.
         std::string state;
-        for (const char* root : {"savedir", "savecache"})
-            for (const auto& file : folder(root))
+        for (const auto& files : now)
+            for (const auto& file : files)
                 if (file.first != "gamesafetyfallback.dat")
                     state += file.first + std::string(file.second.begin(), file.second.end());
         if (!loadedStates.insert(std::hash<std::string>()(state)).second)
             continue;
-        const bool statsNew = folder("savedir")["statisticsmanagersavedata.dat"] == newSave.at("statisticsmanagersavedata.dat");
-        const bool mainNew = folder("savedir")["mainsavedata.dat"] == newSave.at("mainsavedata.dat");
+        const bool statsNew = now[0]["statisticsmanagersavedata.dat"] == newSave.at("statisticsmanagersavedata.dat");
+        const bool mainNew = now[0]["mainsavedata.dat"] == newSave.at("mainsavedata.dat");
         setState(0);
         Saver().LoadGame();
         EXPECT_EQ(stats->GetValue(key), statsNew ? 222u : 111u) << offset;

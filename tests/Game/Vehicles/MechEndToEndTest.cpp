@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,12 +87,54 @@ namespace
                     return static_cast<int>(i);
             return -1;
         }
+
+        // Two runs the suite's tests share: the whole scripted ride, and a run from a first
+        // start closed in mid-assembly (MECH_E2E_INTO_ASSEMBLY passes in, as the ride found
+        // it), with frames captured before the pickup and during the assembly.
+        static void SetUpTestSuite();
+        static void TearDownTestSuite() { s_shared.reset(); }
+
+        struct SharedRuns
+        {
+            std::unique_ptr<SkarvelRun::Shared<MechEndToEnd>> run;
+            std::vector<SkarvelRun::TraceLine> ride, closed;
+            int closedAt = -1, before = -1, during = -1;
+            std::string closedDir;
+        };
+        static std::unique_ptr<SharedRuns> s_shared;
     };
+
+    // Where the closed run stops, counted from the first update of the assembly; the
+    // captures 15 passes before it and 25 into it.
+    const int MECH_E2E_INTO_ASSEMBLY = 45, MECH_E2E_BEFORE_PICKUP = 15, MECH_E2E_CAPTURE_INTO = 25;
+
+    std::unique_ptr<MechEndToEnd::SharedRuns> MechEndToEnd::s_shared;
+
+    void MechEndToEnd::SetUpTestSuite()
+    {
+        s_shared = std::make_unique<SharedRuns>();
+        SharedRuns& shared = *s_shared;
+        shared.run = std::make_unique<SkarvelRun::Shared<MechEndToEnd>>();
+        SkarvelRun::Shared<MechEndToEnd>& run = *shared.run;
+        shared.ride = run.RunTraced(1080 + MECH_E2E_D);
+        // Line i of the trace is frame i + 1.
+        const int assembly = FirstTask(shared.ride, 6.0, 0) + 1;
+        if (assembly <= MECH_E2E_BEFORE_PICKUP)
+            return;
+        shared.before = assembly - MECH_E2E_BEFORE_PICKUP;
+        shared.during = assembly + MECH_E2E_CAPTURE_INTO;
+        shared.closedAt = assembly + MECH_E2E_INTO_ASSEMBLY;
+        // From a first start: the ride's own run left a snapshot behind.
+        run.StartAfresh();
+        shared.closed = run.RunTraced(shared.closedAt, "--capture " + std::to_string(shared.before) + "," +
+                                                           std::to_string(shared.during) + ":'" + run.m_dir + "/cap'");
+        shared.closedDir = run.m_dir;
+    }
 }
 
 TEST_F(MechEndToEnd, TheAssemblyLastsItsPhasesThenATapJumpsAndAHeldFingerHovers)
 {
-    const std::vector<SkarvelRun::TraceLine> trace = RunTraced(1080 + MECH_E2E_D);
+    const std::vector<SkarvelRun::TraceLine>& trace = s_shared->ride;
     ASSERT_EQ(trace.size(), 1080u + MECH_E2E_D);
 
     const int assembly = FirstTask(trace, 6.0, 0);
@@ -130,16 +174,19 @@ TEST_F(MechEndToEnd, ACaptureDuringTheAssemblyShowsTheBar)
 {
     // The bar stands 16 high across the screen at view height 64 (the player is on the floor),
     // in the mech's orange; before the pickup the same spots show the level.
-    const int before = 800 + MECH_E2E_D, during = 840 + MECH_E2E_D;
-    const std::vector<SkarvelRun::TraceLine> trace =
-        RunTraced(during, "--capture " + std::to_string(before) + "," + std::to_string(during) + ":'" + m_dir + "/cap'");
-    ASSERT_EQ(trace.size(), static_cast<size_t>(during));
+    const int before = s_shared->before, during = s_shared->during;
+    ASSERT_GT(before, 0) << "no pickup was collected";
+    const std::vector<SkarvelRun::TraceLine>& trace = s_shared->closed;
+    ASSERT_GE(trace.size(), static_cast<size_t>(during));
     ASSERT_EQ(trace[before - 1].Number("task"), 2.0) << "the assembly starts in update " << FirstTask(trace, 6.0, 0);
     ASSERT_EQ(trace[during - 1].Number("task"), 6.0);
 
     StandIn::RgbaImage level, assembly;
-    ASSERT_TRUE(Frame(before, level));
-    ASSERT_TRUE(Frame(during, assembly));
+    char name[64];
+    std::snprintf(name, sizeof name, "/cap/frame_%05d.png", before);
+    ASSERT_TRUE(StandIn::ReadPng(s_shared->closedDir + name, level));
+    std::snprintf(name, sizeof name, "/cap/frame_%05d.png", during);
+    ASSERT_TRUE(StandIn::ReadPng(s_shared->closedDir + name, assembly));
     auto orange = [](const uint8_t* p) { return p[0] > 200 && p[1] > 60 && p[1] < 200 && p[2] < 80; };
     int levelOrange = 0;
     for (float x : {-230.0f, -200.0f, -170.0f, 190.0f, 215.0f, 235.0f})
@@ -162,16 +209,26 @@ TEST_F(MechEndToEnd, ClosingTheWindowMidAssemblyOrMidRideRestoresIt)
         double task;
         bool startRiding;
     };
-    const Case cases[] = {{"mid-assembly", 860 + MECH_E2E_D, 6.0, false}, {"mid-ride", 100 + MECH_E2E_D, 2.0, true}};
+    // The mid-assembly close is the suite's shared run: its saves are copied in.
+    ASSERT_GT(s_shared->closedAt, 0) << "no pickup was collected";
+    const Case cases[] = {{"mid-assembly", s_shared->closedAt, 6.0, false}, {"mid-ride", 100 + MECH_E2E_D, 2.0, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         // Each case from a first start (the other's guest, gadgets and progress stay behind).
         StartAfresh();
+        std::vector<SkarvelRun::TraceLine> first;
         if (c.startRiding)
+        {
             ASSERT_TRUE(EquipGadget("PERK_START_IN_VEHICLE01"));
-        WriteScript(MECH_E2E_SCRIPT);
-        const std::vector<SkarvelRun::TraceLine> first = RunTraced(c.closeAt);
+            WriteScript(MECH_E2E_SCRIPT);
+            first = RunTraced(c.closeAt);
+        }
+        else
+        {
+            first = s_shared->closed;
+            StartFrom(*s_shared->run);
+        }
         ASSERT_EQ(first.size(), static_cast<size_t>(c.closeAt));
         ASSERT_EQ(first.back().Number("task"), c.task);
         ASSERT_TRUE(OutHas("progress saved")) << m_out;
