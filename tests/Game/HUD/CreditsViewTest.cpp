@@ -339,7 +339,8 @@ TEST_F(Credits, OpenLinesTakeSixteenUnitsPerTextLineFromTheScrollPosition)
         EXPECT_FLOAT_EQ(lines[i]->GetTranslation().x, -136.0f) << i;
         EXPECT_FLOAT_EQ(lines[i]->GetTranslation().y, expected[i]) << i;
     }
-    EXPECT_FLOAT_EQ(lines[4]->GetTranslation().y, y - 80.0f - 9.0f * static_cast<float>(lines[4]->GetNumberOfLines() - 1));
+    const float versionShift = 9.0f * static_cast<float>(lines[4]->GetNumberOfLines() - 1);
+    EXPECT_FLOAT_EQ(lines[4]->GetTranslation().y, y - 80.0f - versionShift);
 }
 
 TEST_F(Credits, ThePanelSlidesInThreeFramesAndShutsOnATouchOutside)
