@@ -1,5 +1,6 @@
 #include "Game/HUD/CreditsView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,8 @@ namespace
     const int CREDITS_TITLE_STRING = 329;
     const u8 CREDITS_LANGUAGE_GERMAN = 4;
     const u8 CREDITS_LANGUAGE_ITALIAN = 5;
+    // Half the line box's pitch: point size 12 and spacing 6.
+    const float WRAP_SHIFT = 9.0f;
 
     Ombrel::BakedStringBox* CreditsLineBox()
     {
@@ -243,16 +246,21 @@ void CreditsView::Draw(bool immediate)
     _Vector3<float> o(c.x - 6.0f + m_scrollOrigin.x, c.y + m_scrollOrigin.y, m_scrollOrigin.z);
     for (Ombrel::BakedStringBox* line : m_lines)
     {
+        // A wrapped entry takes a row per text line, as the list height counts it, and the
+        // next entry goes below them. Its box goes down by half its own line pitch per extra
+        // line, which leaves the same gap above and below its lines.
+        const int rows = line ? std::max(1, line->GetNumberOfLines()) : 1;
         if (line)
         {
+            const _Vector3<float> at(o.x, o.y - WRAP_SHIFT * static_cast<float>(rows - 1), o.z);
             if (immediate)
             {
-                line->SetTranslation(o, false);
+                line->SetTranslation(at, false);
                 line->Draw(1.0f, 0.0f, true);
             }
             else if (game_work.pBatch)
-                game_work.pBatch->Add(m_layer, line, o, 1.0f, 0.0f);
+                game_work.pBatch->Add(m_layer, line, at, 1.0f, 0.0f);
         }
-        o.y -= LINE_STEP;
+        o.y -= LINE_STEP * static_cast<float>(rows);
     }
 }

@@ -23,6 +23,10 @@ namespace
     const u32 PANEL_STRING_NOT_CONNECTED = 500;
     const int PANEL_SOUND_BUTTON = 71;
     const Colour PANEL_MESSAGE_COLOUR(79, 159, 0, 255);
+    // The message's top: 8 units higher than the caption's, halfway to the tabs, so that a
+    // message of two lines ends above the button's frame (which reaches 24 above its centre,
+    // 44 below the panel's anchor).
+    const float MESSAGE_TOP = 12.0f;
 
     const char* PanelText(u32 id)
     {
@@ -176,7 +180,7 @@ void FriendsLeaderboard::DrawMessage(u32 text)
 {
     m_messageText->SetText(PanelText(text));
     m_messageText->SetColour(PANEL_MESSAGE_COLOUR, false);
-    m_messageText->SetTranslation(_Vector3<float>(m_position.x - 114.0f, m_position.y + 16.0f - 12.0f, 0.0f), false);
+    m_messageText->SetTranslation(_Vector3<float>(m_position.x - 114.0f, m_position.y + MESSAGE_TOP, 0.0f), false);
     m_messageText->Draw(1.0f, 0.0f, true);
 }
 

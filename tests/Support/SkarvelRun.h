@@ -753,6 +753,19 @@ namespace SkarvelRun
         // Gives the next Run a copy of the asset pack whose title room has no scientists.
         void UsePackWithoutTitleScientists() { CopyPackWithoutTitleScientists(m_dir + "/run"); }
 
+        // Gives the next Run the pack's missions with the first starter asking for no coins:
+        // it completes in the run's first frame.
+        void UsePackWithFirstMissionDoneAtOnce()
+        {
+            std::string missions = ReadAll(OMBREL_SOURCE_DIR "/assets/xml/missionsystem/missions.xml");
+            const size_t first = missions.find("UNIQUE_ID=\"0\"");
+            const size_t value = first == std::string::npos ? first : missions.find("Param1=\"", first);
+            const size_t end = value == std::string::npos ? value : missions.find('"', value + 8);
+            ASSERT_NE(end, std::string::npos) << "no first mission in the pack";
+            missions.replace(value, end + 1 - value, "Param1=\"0\"");
+            UsePackWith("xml/missionsystem/missions.xml", missions);
+        }
+
         // Gives the next Run a pacing file whose one set lays coins and no zappers (the
         // tutorial's zappers find no pattern and remove themselves): a run on foot then lasts
         // as long as the test needs.

@@ -295,6 +295,13 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     EXPECT_TRUE(zappers);
     EXPECT_GT(at(PT_DEATH).Number("harmed"), 0.0);
     EXPECT_GT(at(PT_DEATH).Number("runcoins"), 50.0);
+    // The first starter asks for 50 coins in one run: all 50 to go as the run starts, done
+    // in the frame that brings the 50th.
+    EXPECT_EQ(field(play, "missions").substr(0, field(play, "missions").find(',')), "0:0:50");
+    const int fifty = logged("mission 0 completed");
+    ASSERT_GT(fifty, play) << m_out;
+    EXPECT_LT(at(fifty - 1).Number("runcoins"), 50.0);
+    EXPECT_GE(at(fifty).Number("runcoins"), 50.0);
     EXPECT_EQ(at(PT_TOKENS - 1).Number("tokens"), 2.0) << "touched in the run";
     EXPECT_GT(logged("achievement: unlocked ACH_DISTANCE_50"), -1);
     const int pickup = PlaythroughFirst(trace, "task", "6", play);

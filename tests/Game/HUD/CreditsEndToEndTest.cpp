@@ -1,10 +1,13 @@
 // The credits panel in the real executable, headless on the fixed frame step: on the title a
-// tap on the tab opens the button column, a tap on its credits button opens the panel, and its lines rise by themselves, 40 logical
-// units (75 device pixels) a second.
+// tap on the tab opens the button column, a tap on its credits button opens the panel, and
+// its lines rise by themselves, 40 logical units (75 device pixels) a second, a wrapped
+// entry's lines pushing the rest down, on the panel's dark body and clipped inside it.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/Support/SkarvelRun.h"
 
@@ -31,6 +34,24 @@ namespace
             }
         return -1;
     }
+
+    // The runs of device rows inside the open panel's body (x 240 to 700, y 116 to 484) that
+    // hold bright text pixels, as (top, bottom) pairs from the top.
+    std::vector<std::pair<int, int>> CreditsE2ETextRows(const StandIn::RgbaImage& image)
+    {
+        std::vector<std::pair<int, int>> rows;
+        for (int y = 116; y < 484; ++y)
+        {
+            bool text = false;
+            for (int x = 240; x < 700 && !text; ++x)
+                text = image.Pixel(x, y)[0] > 200;
+            if (text && (rows.empty() || rows.back().second != y - 1))
+                rows.push_back({y, y});
+            else if (text)
+                rows.back().second = y;
+        }
+        return rows;
+    }
 }
 
 TEST_F(CreditsEndToEnd, TheCreditsButtonOpensThePanelWhoseLinesRiseFortyUnitsASecond)
@@ -56,4 +77,21 @@ TEST_F(CreditsEndToEnd, TheCreditsButtonOpensThePanelWhoseLinesRiseFortyUnitsASe
     ASSERT_GT(top1, 0);
     ASSERT_GT(top2, 0);
     EXPECT_NEAR(top1 - top2, 75, 2);
+
+    // The lines stand apart, a wrapped entry's second line too, each no taller than one line
+    // of text, on the panel's dark body; none below the list's clip, 83 units under the
+    // centre (device y 456).
+    const std::vector<std::pair<int, int>> rows = CreditsE2ETextRows(second);
+    ASSERT_GE(rows.size(), 5u);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_LE(rows[i].second - rows[i].first, 26) << "lines drawn over each other at device y " << rows[i].first;
+        EXPECT_LT(rows[i].second, 456) << "below the clip";
+        if (i > 0)
+        {
+            EXPECT_GE(rows[i].first - rows[i - 1].second, 3) << "touching lines at device y " << rows[i].first;
+            const uint8_t* gap = second.Pixel(250, (rows[i - 1].second + rows[i].first) / 2);
+            EXPECT_LT(gap[0] + gap[1] + gap[2], 3 * 110) << "a light panel behind the text";
+        }
+    }
 }

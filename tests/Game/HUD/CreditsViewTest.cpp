@@ -319,18 +319,28 @@ TEST_F(Credits, LinesAreClippedOnceUntilTheNextRebuild)
     EXPECT_FALSE(view.Clipped());
 }
 
-TEST_F(Credits, OpenLinesAreDrawnSixteenUnitsApartFromTheScrollPosition)
+TEST_F(Credits, OpenLinesTakeSixteenUnitsPerTextLineFromTheScrollPosition)
 {
     std::unique_ptr<CreditsView> view = OpenPanel();
     Ombrel::Simple2DSystem::StartFrame();
     view->Draw(true);
     const float y = view->ScrollPosition();
-    for (size_t i = 0; i < view->Lines().size(); ++i)
+    const std::vector<Ombrel::BakedStringBox*>& lines = view->Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines[0]->GetNumberOfLines(), 1);
+    ASSERT_EQ(lines[1]->GetNumberOfLines(), 2) << "the second entry wraps";
+    ASSERT_EQ(lines[2]->GetNumberOfLines(), 1);
+    // Rows from the top: one, two for the wrapped entry (its box half its 18-unit line
+    // pitch lower), one, and one for the empty gap; the version line (wrapped or not with
+    // this font) below them.
+    const float expected[] = {y, y - 16.0f - 9.0f, y - 48.0f, y - 64.0f};
+    for (size_t i = 0; i < 4; ++i)
     {
-        const _Vector3<float>& at = view->Lines()[i]->GetTranslation();
-        EXPECT_FLOAT_EQ(at.x, -136.0f) << i;
-        EXPECT_FLOAT_EQ(at.y, y - 16.0f * static_cast<float>(i)) << i;
+        EXPECT_FLOAT_EQ(lines[i]->GetTranslation().x, -136.0f) << i;
+        EXPECT_FLOAT_EQ(lines[i]->GetTranslation().y, expected[i]) << i;
     }
+    const float versionShift = 9.0f * static_cast<float>(lines[4]->GetNumberOfLines() - 1);
+    EXPECT_FLOAT_EQ(lines[4]->GetTranslation().y, y - 80.0f - versionShift);
 }
 
 TEST_F(Credits, ThePanelSlidesInThreeFramesAndShutsOnATouchOutside)

@@ -1,12 +1,13 @@
 // The pack's mission files: three starters with the asked-for kinds first, the levels, a
-// mission of every kind built, each vehicle named as its file names it, and a description in
-// the string table for every mission with the placeholders its class fills, in order; the
-// dynamic groups of one- to three-star missions and their selection weights; the results
-// board's texts, textures and effects.
+// mission of every kind built, every count above 0, each vehicle named as its file names
+// it, and a description in the string table for every mission with the placeholders its
+// class fills, in order; the dynamic groups of one- to three-star missions and their
+// selection weights; the results board's texts, textures and effects.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <cctype>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -110,6 +111,13 @@ namespace
             return "%i";
         }
     }
+
+    // The count a mission asks for: the first parameter, or the second when the first is a
+    // name (a vehicle, a hazard, a prize).
+    int MissionAssetTarget(const MISSION_INFORMATION& info)
+    {
+        return std::atoi(std::isdigit(static_cast<unsigned char>(info.param1[0])) ? info.param1 : info.param2);
+    }
 }
 
 TEST(MissionAssets, EveryMissionHasItsDescriptionWithThePlaceholderItsClassFills)
@@ -142,6 +150,8 @@ TEST(MissionAssets, EveryMissionHasItsDescriptionWithThePlaceholderItsClassFills
         // The placeholders in the order the class passes its arguments: the vehicle's text
         // as "%s", the target as "%i" (a bounded distance shows both bounds).
         EXPECT_EQ(MissionAssetPlaceholders(text->second), MissionAssetArguments(type, info)) << text->second;
+        if (MissionAssetArguments(type, info).find("%i") != std::string::npos)
+            EXPECT_GT(MissionAssetTarget(info), 0) << "a count of 0 is done before the player does anything";
         if (MissionAssetArguments(type, info).find("%s") != std::string::npos && type != OBJECTIVE_SLOTS_WIN &&
             type != OBJECTIVE_USE_ITEM)
             EXPECT_EQ(MissionAssetVehicleNames().count(info.param1), 1u) << info.param1;
@@ -191,6 +201,8 @@ TEST(MissionAssets, TheDynamicGroupsAreDealableAndTheirWeightsAsTheSelectionExpe
         ASSERT_NE(text, strings.end());
         const unsigned type = MissionManager::GetMissionObjectiveType(&info);
         EXPECT_EQ(MissionAssetPlaceholders(text->second), MissionAssetArguments(type, info)) << text->second;
+        if (MissionAssetArguments(type, info).find("%i") != std::string::npos)
+            EXPECT_GT(MissionAssetTarget(info), 0) << "a count of 0 is done before the player does anything";
         if (MissionAssetArguments(type, info).find("%s") != std::string::npos)
             EXPECT_EQ(MissionAssetVehicleNames().count(info.param1), 1u) << info.param1;
     }

@@ -1,7 +1,7 @@
 // The mission results board in the real executable, headless on the fixed frame step: a run
-// ended at once by a hurt, with the first mission (no coins needed) done, passes the board's
-// star, tick and new missions to the results screen; with a pack of one level the star
-// completes it, the reward is paid, and cashing in flashes the screen white and awards
+// ended at once by a hurt, with the first mission (here asking for no coins) done, passes
+// the board's star, tick and new missions to the results screen; with a pack of one level
+// the star completes it, the reward is paid, and cashing in flashes the screen white and awards
 // the first prestige badge.
 
 #include <gtest/gtest.h>
@@ -34,6 +34,7 @@ namespace
 
         int RunBoard(const std::string& taps, int frames, const std::string& capture = "")
         {
+            UsePackWithFirstMissionDoneAtOnce();
             WriteScript(BOARD_E2E_START + taps);
             return Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                        "/script.txt' --frames " + std::to_string(frames) + " --trace '" + m_dir + "/trace.txt'" +

@@ -1,6 +1,6 @@
 // The missions in the real executable, headless on the fixed frame step: the three
-// starters are dealt, the first (no coins needed) completes in the run's first frame and
-// its banner drops in at the top centre; a mission completed meanwhile waits and starts
+// starters are dealt, the first (here asking for no coins) completes in the run's first
+// frame and its banner drops in at the top centre; a mission completed meanwhile waits and starts
 // as the first banner slides out; the zappers report close calls only while the close-call
 // mission is unfinished; a tap on the title room's sign and a run that harms nobody complete
 // their missions, and so do the pause screen's music button switched off and on and a pause
@@ -52,6 +52,7 @@ namespace
 
 TEST_F(MissionsEndToEnd, TheFirstMissionCompletesAtOnceAndBannersQueueBySlot)
 {
+    UsePackWithFirstMissionDoneAtOnce();
     auto at = [](int pass) { return std::to_string(pass); };
     WriteScript(at(MISSIONS_E2E_TAP) + " touch down 0 500 300\n" + at(MISSIONS_E2E_TAP + 1) + " touch up 0 500 300\n" +
                 at(MISSIONS_E2E_BUY) + " mission complete 1\n");

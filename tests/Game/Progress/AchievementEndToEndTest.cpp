@@ -34,8 +34,8 @@ namespace
 
 TEST_F(AchievementEndToEnd, FlyingPast50MetresShowsTheBannerOnce)
 {
-    // The pack's first mission completes in the run's first frame, and its banner would hold
-    // the achievement's back: here it asks for coins instead.
+    // A mission completed on the way would hold the achievement's banner back: the one
+    // mission here asks for more coins than the flight collects.
     UsePackWith("xml/missionsystem/missions.xml",
                 "<MissionFile><Mission UNIQUE_ID='0' MISSION_HASH='COINS_COLLECT_GAME' Param1='500' STARTER='YES' "
                 "DESCRIPTION_STRING='MISSION_COLLECT_COINS_RUN' icon='coins'/></MissionFile>");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -291,6 +292,20 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     // (the top 75 pixels) left of x 544, where the slot begins on the bar's stretch for the slots.
     EXPECT_EQ(ShopColourPixels(slots, SHOP_E2E_MAGNET, 480, 800, 0, 6), 0) << "a slot at the top edge";
     EXPECT_EQ(ShopColourPixels(slots, SHOP_E2E_MAGNET, 150, 544, 0, 75), 0) << "a slot over the heading";
+    // A gap between the heading's last letter (its white, left of the slot's middle at x 589)
+    // and the slot's disc.
+    int headingRight = -1, slotLeft = 1024;
+    for (int y = 0; y < 75; ++y)
+        for (int x = 400; x < 700; ++x)
+        {
+            const uint8_t* p = slots.Pixel(x, y);
+            if (x < 575 && p[0] > 200 && p[1] > 200 && p[2] > 200)
+                headingRight = std::max(headingRight, x);
+            if (ShopColourIs(p, SHOP_E2E_MAGNET))
+                slotLeft = std::min(slotLeft, x);
+        }
+    ASSERT_GT(headingRight, 0) << "the heading";
+    EXPECT_GE(slotLeft - headingRight, 4) << "the slot touches the heading's last letter";
 
     // The start after that has the magnet in use.
     trace = RunShop("", 16);

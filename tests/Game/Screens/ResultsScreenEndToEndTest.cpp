@@ -6,8 +6,8 @@
 // tab in its corner; the statistics and the main record count both visits. The statistics
 // menu beside the figures: online, its friends tab downloads the best distances from the
 // Scoreloop service after 2 s and shows them with the player's row marked; offline, it opens
-// on the gadgets tab, its friends tab offers to connect, and the rows come once the network
-// is back.
+// on the gadgets tab, its friends tab offers to connect in two lines clear of the button, and
+// the rows come once the network is back.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,8 @@ namespace
 TEST_F(ResultsScreenEndToEnd, RestsEnlargesTheShotPlaysAgainAndGoesHome)
 {
     const int D = RESULTS_E2E_D;
+    // The board's continues are timed for a star won in the run's first frame.
+    UsePackWithFirstMissionDoneAtOnce();
     WriteScript(RESULTS_E2E_SCRIPT);
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + std::to_string(650 + D) + " --trace '" + m_dir + "/trace.txt' --capture " +
@@ -263,7 +265,7 @@ TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffers
                 "220 touch down 0 600 36\n221 touch up 0 600 36\n240 touch down 0 766 186\n"
                 "241 touch up 0 766 186\n260 network on\n400 touch down 0 938 36\n401 touch up 0 938 36\n");
     ASSERT_EQ(Run("--headless --verbose --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
-                  "/script.txt' --frames 410 --trace '" + m_dir + "/trace.txt'"),
+                  "/script.txt' --frames 410 --trace '" + m_dir + "/trace.txt' --capture 230:'" + m_dir + "/cap'"),
               0)
         << m_err;
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
@@ -285,6 +287,30 @@ TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffers
     EXPECT_EQ(at(225).Number("statstab"), 0.0);
     EXPECT_EQ(StatsMenuOf(at(225))[0], "0");
     EXPECT_EQ(StatsMenuOf(at(225))[1], "0");
+
+    // Both lines of the green invitation end above the connect button's frame (device x 766).
+    StandIn::RgbaImage image;
+    ASSERT_TRUE(Frame(230, image));
+    int textBottom = -1, textLines = 0;
+    for (int y = 60; y < 240; ++y)
+    {
+        bool green = false;
+        for (int x = 520; x < 1010 && !green; ++x)
+        {
+            const uint8_t* p = image.Pixel(x, y);
+            green = p[1] > 120 && p[0] < 120 && p[2] < 60;
+        }
+        textLines += green && textBottom != y - 1;
+        if (green)
+            textBottom = y;
+    }
+    int buttonTop = -1;
+    for (int y = 60; y < 240 && buttonTop < 0; ++y)
+        if (image.Pixel(766, y)[2] > 120)
+            buttonTop = y;
+    EXPECT_EQ(textLines, 2);
+    ASSERT_GT(textBottom, 0);
+    EXPECT_GE(buttonTop - textBottom, 6) << "the second line runs into the button at device y " << buttonTop;
 
     // Connect: asked of Scoreloop once, the click, and still offline.
     EXPECT_GT(startedWithin("71", 240, 244), 0);
