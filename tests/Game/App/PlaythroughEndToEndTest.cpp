@@ -217,6 +217,9 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     // missions.
     for (int pass : {PT_BOARD, PT_BOARD + 250, PT_BOARD + 300})
         script.Tap(pass, 747, 521);
+    // The results screen sends the run's synchronisation as it opens: its answer is taken in
+    // the next pass, however long the peer takes, so two plays give the same trace.
+    script.Line(PT_BOARD + 304, "sync wait");
     // The results screen's shop: the fashion tab, the top hat's row and its buy button; back to
     // the menu once the popup has gone, My Stuff, the achievements, back to the results.
     script.Tap(PT_SHOP, 719, 336, 2)
@@ -347,6 +350,7 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     EXPECT_EQ(at(levelled).Number("coins"), 1100.0) << "the level's reward";
     const int results = PlaythroughFirst(trace, "task", "5", board);
     ASSERT_GT(results, PT_BOARD);
+    EXPECT_EQ(results + 1, PT_BOARD + 304) << "the synchronisation's wait comes in the results screen's second pass";
     // The run's coins gain the 100 of the prize and the 150 of the cash-in; the results bank
     // them and keep the new best, which goes to both leaderboards.
     EXPECT_EQ(at(board).Number("runcoins"), at(PT_SLOTS).Number("runcoins") + 250.0);
