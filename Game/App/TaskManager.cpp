@@ -55,8 +55,11 @@ void TaskManager::SwitchUpdate(Game& game)
     m_entered = m_current;
     if (Task* now = tasks[m_current].instance)
         now->Enter(game);
-    // The old screen's content and the new one's load buffers are freed by now.
-    Ombrel::ReturnFreeHeapPages();
+    // The old screen's content and the new one's load buffers are freed by now. Not into a
+    // run (play, vehicle pickup): the pages handed back are taken again by the run's first
+    // frames, a hitch of over 10 ms; the run's holes go back when it ends.
+    if (m_current != 2 && m_current != 6)
+        Ombrel::ReturnFreeHeapPages();
 }
 
 void TaskManager::StateLoad(Game& game, bool forceReenter)
