@@ -1,5 +1,7 @@
 #include "Game/App/TaskManager.h"
 
+#include "Source/Memory/HeapTrim.h"
+
 TaskManager::TaskManager()
 {
     for (int i = 0; i < TASK_COUNT; ++i)
@@ -53,6 +55,11 @@ void TaskManager::SwitchUpdate(Game& game)
     m_entered = m_current;
     if (Task* now = tasks[m_current].instance)
         now->Enter(game);
+    // The old screen's content and the new one's load buffers are freed by now. Not into a
+    // run (play, vehicle pickup): the pages handed back are taken again by the run's first
+    // frames, a hitch of over 10 ms; the run's holes go back when it ends.
+    if (m_current != 2 && m_current != 6)
+        Ombrel::ReturnFreeHeapPages();
 }
 
 void TaskManager::StateLoad(Game& game, bool forceReenter)
