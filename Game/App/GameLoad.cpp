@@ -154,7 +154,8 @@ bool Game::LoadGameContent(int index)
     if (index < 0 || index >= LOAD_STAGE_COUNT)
         return true;
     std::printf("load stage %d (update %d)\n", index, m_updates);
-    (this->*loadstates[index])();
+    const LoadStage stage = loadstates[index];
+    (this->*stage)();
     return false;
 }
 

@@ -96,6 +96,7 @@ public:
 
     SpriteFile();
     SpriteFile(const SpriteFile& other);
+    SpriteFile& operator=(const SpriteFile&) = default;
     ~SpriteFile();
 
     // Parses the file (again on every call), then takes the layer whether or not it loaded.

@@ -233,7 +233,9 @@ TEST_F(ScoreloopCore, SwitchesRefuseOrFailEachStep)
             ScoreloopTest::RunPass();
             ScoreloopTest::RunPass();
             if (c.requestStart == 0)
+            {
                 EXPECT_EQ(calls.statuses, std::vector<int>{c.requestCompletion});
+            }
         }
         SC_Client_Release(client);
         client = nullptr;

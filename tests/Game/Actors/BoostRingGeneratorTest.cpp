@@ -558,13 +558,17 @@ TEST_F(BoostRingGeneratorTest, AHeadStartRemovesItLeftOfTheScreenAndADeathMakesI
         SCOPED_TRACE(static_cast<int>(c.phase));
         BoostRingGenerator* d = Make();
         if (c.phase == BoostRingGenerator::BOOST_GEN_ACTIVE)
+        {
             ASSERT_GT(StepUntilPhase(d, BoostRingGenerator::BOOST_GEN_ACTIVE), 0);
+        }
         m_flyer->Die(700.0f);
         const float before = d->GetDriftX();
         Step(d, 1);
         EXPECT_NEAR(d->GetDriftX() - before, c.sign * (700.0f - 400.0f) / 60.0f, 1e-3f);
         if (c.phase == BoostRingGenerator::BOOST_GEN_WARNING)
+        {
             EXPECT_TRUE(d->ShouldDestroy()) << "gone without showing up";
+        }
         ActorManager::Instance()->Clear();
         m_flyer.reset(new GenFlyer());
         m_flyer->Put(_Vector2<float>(-150.0f, 900.0f));

@@ -156,7 +156,9 @@ TEST_F(BoostRingTest, FlyingThroughBoostsOnceARiderOnlyCountsAndTheDeadNever)
         EXPECT_EQ(m_flyer->IsBoosted(), !c.riding && !c.dead);
         EXPECT_EQ(m_scene.level.boostRingBoost, !c.riding && !c.dead);
         if (counted)
+        {
             EXPECT_EQ(LiveActors(36)[0]->GetPosition().x, ring->GetPosition().x);
+        }
 
         // Still touching on later updates: never again, and still drawn.
         Step(ring, 3);

@@ -276,7 +276,9 @@ TEST_F(FlyingPigTest, ARisingPigAboveTheCeilingIsPutBackAndTheTiltFollowsTheVert
         p->SetFlightVelocity(_Vector2<float>(0.0f, c.vy == 0.0f ? 0.0f : undo));
         Step(p, 1);
         if (c.vy != 0.0f)
+        {
             EXPECT_NEAR(p->GetTargetTilt(), c.tilt, 0.01f);
+        }
         ActorManager::Instance()->Clear();
     }
 }

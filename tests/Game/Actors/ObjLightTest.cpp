@@ -400,7 +400,9 @@ TEST_F(ObjLightTest, TheAlarmCountsOneTouchWhileAnAlarmObjectiveRunsAndThePlayer
         EXPECT_EQ(game_work.alarmsTouched, c.touches) << c.objective << " " << c.light;
         EXPECT_EQ(ActorManager::Instance()->Count(22), c.touches) << "one marker per touch";
         if (c.touches)
+        {
             EXPECT_EQ(ActorManager::Instance()->GetActor(22, 0, nullptr)->GetPosition(), _Vector2<float>(16.0f, -8.0f));
+        }
     }
 
     // A second alarm counts its own touch; with the gadget a running objective keeps it lit.

@@ -45,7 +45,9 @@ TEST_F(SlotTokenEndToEnd, TheBonusSlotsGiftTokenHomesInOnTheFlyingPlayerAndRaise
             EXPECT_EQ(trace[i].Actors(14), 1) << i;
         }
         if (moving < 0)
+        {
             EXPECT_EQ(trace[i].Actors(14), 0) << i;
+        }
         if (counted < 0 && trace[i].Number("tokens") > 0.0)
             counted = static_cast<int>(i);
     }

@@ -44,7 +44,9 @@ TEST_F(WallFragsEndToEnd, ARunThroughTheWallBurstsItIntoOneDebrisActorThatScroll
         if (born >= 0 && gone < 0 && walls == 0)
             gone = static_cast<int>(i);
         if (gone >= 0)
+        {
             EXPECT_EQ(walls, 0) << "never again, frame " << i + 1;
+        }
     }
     ASSERT_GT(born, 0);
     // Its pieces, thrown forward from the wall at x 76, rest on the floor and scroll away with

@@ -263,7 +263,9 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
         StandIn::RgbaImage image;
         EXPECT_TRUE(Frame(shot.frame, image)) << shot.screen;
         if (!image.pixels.empty())
+        {
             EXPECT_TRUE(SkarvelRun::MatchesApproved(image, PLAYTHROUGH_IMAGES, shot.screen));
+        }
     }
 
     const std::vector<SkarvelRun::TraceLine> trace = Trace("trace.txt");

@@ -82,7 +82,9 @@ TEST_F(VisorEndToEnd, AfterTwentyMetresTheBracketsFrameAScientistInThePulseColou
     ASSERT_EQ(trace.size(), static_cast<size_t>(last));
     for (const SkarvelRun::TraceLine& line : trace)
         if (line.Number("distance") < 20.0)
+        {
             EXPECT_EQ(ParseVisorField(line).type, -1) << "frame " << line.Number("frame");
+        }
 
     for (int frame : VISOR_E2E_FRAMES)
     {

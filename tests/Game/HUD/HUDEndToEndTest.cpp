@@ -93,7 +93,9 @@ TEST_F(HUDEndToEnd, ThePauseCornerAndTheBackKeyPauseWithoutFiring)
         EXPECT_EQ(trace[frame - 1].Number("frame"), frame);
         EXPECT_LE(trace[frame - 1].Number("playery"), floor + 1.0) << frame;
         if (frame >= HUD_E2E_CORNER_DOWN + 3)
+        {
             EXPECT_LE(trace[frame - 1].Number("playery"), floor + 0.01) << frame;
+        }
     }
     EXPECT_EQ(trace[cornerOpen - 1].Number("paused"), 1.0);
     EXPECT_EQ(trace[resumed - 1].Number("paused"), 0.0);

@@ -87,7 +87,9 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
         SCOPED_TRACE(p.frame);
         const SkarvelRun::TraceLine& line = trace[first + p.frame - 1];
         if (p.travel >= 0.0)
+        {
             EXPECT_NEAR(line.Number("travel"), p.travel, 0.01);
+        }
         EXPECT_NEAR(line.Number("distance"), p.distance, 1.0);
         EXPECT_NEAR(line.Number("velocity"), p.velocity, 0.1);
         // The velocity after the update follows the distance after the move.
@@ -114,11 +116,15 @@ TEST_F(LevelEndToEnd, RunFollowsTheRampThroughRoomsOfChangingType)
         const unsigned long song = line.Hash("song");
         EXPECT_TRUE(song == 0 || song == title || song == level) << i;
         if (i < first)
+        {
             EXPECT_NE(song, level) << i;
+        }
         if (i > 0 && song == level && trace[i - 1].Hash("song") != level)
             ++levelStarts;
         if (i > 0 && trace[i - 1].Hash("song") == level)
+        {
             EXPECT_EQ(song, level) << i;
+        }
     }
     EXPECT_EQ(levelStarts, 1);
 

@@ -219,7 +219,9 @@ TEST_F(LevelGenerationRoomsTest, RoomsThatLayNothingEndOneAFrame)
         EXPECT_EQ(m_parts.level->ChunkCount(), 0);
         EXPECT_NE(LevelGeneration::lastChunk, nullptr);
         if (before)
+        {
             EXPECT_EQ(LevelGeneration::currentChunk, nullptr);
+        }
     }
 }
 

@@ -141,7 +141,9 @@ TEST_F(LevelHazardSpawnsEndToEnd, ALaserSetFlashesAsItFiresAndHoldsBackEverySpaw
         {
             // Nothing is scheduled while the set plays, though the spawn line passes the point.
             if (i > firstActive)
+            {
                 EXPECT_EQ(trace[i].Number("nextspawnx"), trace[i - 1].Number("nextspawnx")) << i;
+            }
             heldBack = heldBack || trace[i].Number("spawnline") > trace[i].Number("nextspawnx");
         }
         else

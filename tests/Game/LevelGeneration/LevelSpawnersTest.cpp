@@ -208,7 +208,9 @@ TEST_F(LevelSpawnersTest, TheRunOpensWithCoinsThenThreeZappersAtTheirHeightsSpac
         EXPECT_FALSE(level->IsSpawnPending());
         // The opening's gaps are the longest; the one after its last spawn is drawn.
         if (spawn < 3)
+        {
             EXPECT_FLOAT_EQ(level->GetNextSpawnX() - level->GetSpawnCursor().x, 500.0f);
+        }
     }
     EXPECT_EQ(kinds, (std::vector<int>{1, 4, 4, 4}));
     EXPECT_FALSE(level->IsTutorial());

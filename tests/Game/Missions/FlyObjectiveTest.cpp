@@ -329,7 +329,9 @@ TEST_F(FlightMissions, RunningSegmentsAddUpWithinARunOrOverRuns)
             objective.Update();
             d += 10;
             if (segment < 2)
+            {
                 EXPECT_FALSE(objective.IsComplete()) << segment;
+            }
         }
         EXPECT_EQ(objective.IsComplete(), c.complete);
     }

@@ -151,10 +151,14 @@ TEST(MissionAssets, EveryMissionHasItsDescriptionWithThePlaceholderItsClassFills
         // as "%s", the target as "%i" (a bounded distance shows both bounds).
         EXPECT_EQ(MissionAssetPlaceholders(text->second), MissionAssetArguments(type, info)) << text->second;
         if (MissionAssetArguments(type, info).find("%i") != std::string::npos)
+        {
             EXPECT_GT(MissionAssetTarget(info), 0) << "a count of 0 is done before the player does anything";
+        }
         if (MissionAssetArguments(type, info).find("%s") != std::string::npos && type != OBJECTIVE_SLOTS_WIN &&
             type != OBJECTIVE_USE_ITEM)
+        {
             EXPECT_EQ(MissionAssetVehicleNames().count(info.param1), 1u) << info.param1;
+        }
     }
     for (unsigned kind = 0; kind < OBJECTIVE_TYPE_COUNT; ++kind)
     {
@@ -165,7 +169,9 @@ TEST(MissionAssets, EveryMissionHasItsDescriptionWithThePlaceholderItsClassFills
                             dynamic_cast<RunRoofObjective*>(objective) ||
                             dynamic_cast<ScientistObjective*>(objective) || dynamic_cast<TouchObjective*>(objective);
         if (listed && kind != OBJECTIVE_FLY_UPSIDE_DOWN)
+        {
             EXPECT_EQ(kinds.count(kind), 1u) << ObjectiveTypeName(kind);
+        }
         delete objective;
     }
     EXPECT_EQ(kinds.count(OBJECTIVE_FLY_UPSIDE_DOWN), 0u);
@@ -202,9 +208,13 @@ TEST(MissionAssets, TheDynamicGroupsAreDealableAndTheirWeightsAsTheSelectionExpe
         const unsigned type = MissionManager::GetMissionObjectiveType(&info);
         EXPECT_EQ(MissionAssetPlaceholders(text->second), MissionAssetArguments(type, info)) << text->second;
         if (MissionAssetArguments(type, info).find("%i") != std::string::npos)
+        {
             EXPECT_GT(MissionAssetTarget(info), 0) << "a count of 0 is done before the player does anything";
+        }
         if (MissionAssetArguments(type, info).find("%s") != std::string::npos)
+        {
             EXPECT_EQ(MissionAssetVehicleNames().count(info.param1), 1u) << info.param1;
+        }
     }
     EXPECT_GE(starsByGroup.size(), 4u);
     for (const auto& group : starsByGroup)

@@ -368,7 +368,9 @@ TEST_F(MissionResultsBoard, ALevelUpOnTheFirstStarPaysOnceAndTheRemainingStarsGo
         EXPECT_LE(Board()->GetRewardShown() - last, 26);
         last = Board()->GetRewardShown();
         if (Board()->GetRewardCoins() > 0)
+        {
             EXPECT_EQ(Coins(), 0);
+        }
     }
     EXPECT_EQ(last, 1500);
     EXPECT_STREQ(MissionResultsTask::GetRewardCoinText()->m_text, "1,500");
@@ -712,7 +714,9 @@ TEST_F(MissionResultsBoard, TheSavedRecordHoldsTheFieldsThenMedalsAndStarAndRead
     ASSERT_EQ(again.size(), full.size());
     for (size_t i = 0; i < full.size(); ++i)
         if (i < 65 || i == 129 || i >= 194)
+        {
             EXPECT_EQ(again[i], full[i]) << "byte " << i;
+        }
 
     // No objective under way: id 0.
     Board()->Exit(*Game::GetInstance());

@@ -83,9 +83,13 @@ TEST_F(MissionSaveFuzz, DamagedMissionBodiesLoadWholeOrNotAtAll)
         EXPECT_TRUE(percent >= 0.0f && percent <= 100.0f) << percent;
         for (int slot = 0; slot < MissionManager::NUM_SLOTS; ++slot)
             if (const MissionObjective* objective = manager.GetObjective(slot))
+            {
                 EXPECT_LT(objective->GetUniqueID(), 120) << "a fixed mission of the file";
+            }
         if (loaded)
+        {
             EXPECT_FALSE(SavedBytes(manager, "fuzz_again.dat").empty());
+        }
         manager.Update();
     }
 }
@@ -113,8 +117,10 @@ TEST_F(MissionSaveFuzz, DamagedDynamicFilesAndBodiesStillDeal)
             {
                 dynamic.LoadDifficultyMission(manager, slot);
                 if (const MissionObjective* objective = manager.GetObjective(slot))
+                {
                     EXPECT_TRUE(objective->GetUniqueID() == 10000 + slot ||
                                 dynamic.GetMission(static_cast<unsigned>(objective->GetUniqueID())) != nullptr);
+                }
             }
         }
         // The body of what was read, damaged, reads whole or changes nothing.
@@ -126,6 +132,8 @@ TEST_F(MissionSaveFuzz, DamagedDynamicFilesAndBodiesStillDeal)
         ASSERT_TRUE(SpriteTest::WriteRecordBytes("fuzz_dynamic_in.dat", std::vector<u8>(damaged.begin(), damaged.end()),
                                                  damaged.size()));
         if (!SpriteTest::LoadRecord("fuzz_dynamic_in.dat", dynamic))
+        {
             EXPECT_EQ(SavedBytes(dynamic, "fuzz_dynamic_again.dat"), body);
+        }
     }
 }

@@ -236,7 +236,9 @@ namespace MissionTest
                 return bytes;
             bytes.resize(in.Size());
             if (!bytes.empty())
+            {
                 EXPECT_TRUE(in.Read(bytes.data(), static_cast<u32>(bytes.size())));
+            }
             in.Close();
             return bytes;
         }

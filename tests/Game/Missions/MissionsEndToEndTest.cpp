@@ -251,9 +251,13 @@ TEST_F(MissionsEndToEnd, ATapOnTheTitleSignAndAHarmlessRunCompleteTheirMissions)
     {
         const int frame = static_cast<int>(line.Number("frame"));
         if (frame == tap)
+        {
             EXPECT_EQ(line.fields.at("touchsign"), "-208,-120,32,32") << "where the script taps";
+        }
         if (frame == harmless)
+        {
             EXPECT_EQ(line.Number("distance"), 50.0) << "completes at its distance";
+        }
         if (frame == last - 1)
         {
             EXPECT_EQ(line.fields.at("harmed"), "0");
@@ -300,9 +304,13 @@ TEST_F(MissionsEndToEnd, ThePauseScreensMusicButtonAndAPauseCompleteTheirMission
     {
         const int frame = static_cast<int>(line.Number("frame"));
         if (frame == off - 1 || frame == on - 1)
+        {
             EXPECT_EQ(MissionsE2ESlot(line, 0), frame == off - 1 ? "90:0:2" : "90:0:1") << frame;
+        }
         if (frame == opened - 1 || frame == opened + 60)
+        {
             EXPECT_EQ(MissionsE2ESlot(line, 1), "91:0:4") << frame;
+        }
     }
 
     // Two seconds of 1/60 s updates from the update that opened the pause screen.

@@ -393,7 +393,9 @@ TEST_F(ZapperMissions, NoArrowsWhereAnEndLeavesNoRoomOnTheSideToPass)
         for (const QuadBatchEntry& a : arrows)
             columns.insert(a.position.x);
         if (c.drawn)
+        {
             EXPECT_EQ(columns, (std::set<float>{-10.0f, 10.0f})) << "two columns beside an upright zapper";
+        }
     }
 }
 

@@ -411,7 +411,9 @@ TEST_F(PlayerDrawing, TheBoostEffectWrapsItsFrameAndKnowsOnlyTheTwoHeadStarts)
         ASSERT_EQ(effect.size(), c.shown ? 1u : 0u);
         EXPECT_EQ(Queued(8).size(), c.shown ? 2u : 0u);
         if (c.shown)
+        {
             EXPECT_FLOAT_EQ(effect[0]->u0, c.u0);
+        }
     }
 }
 

@@ -379,7 +379,9 @@ TEST_F(PlayerSaveUnit, TheDogByteKeepsOrMakesTheDogAndADroppedDogLeavesTheManage
         ASSERT_TRUE(Load(restored, withDog));
         ASSERT_NE(restored.m_petDog, nullptr);
         if (gadget)
+        {
             EXPECT_EQ(restored.m_petDog, before);
+        }
         EXPECT_TRUE(actors->IsValidActor(restored.m_petDog));
         EXPECT_EQ(actors->Count(35), 1);
         EXPECT_EQ(game_work.dogCoins, 0x01020304) << "the run's dog coins come back";

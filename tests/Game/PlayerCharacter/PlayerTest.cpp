@@ -579,7 +579,9 @@ TEST_F(PlayerUnit, TheGroundBoostLaunchesCoastsThenFlies)
         if (time < 0.2f - 1e-4f)
             EXPECT_NEAR(p.GetVel().y, 6.0f * 0.92f, 1e-4f) << frame;
         else if (time > 0.2f + 1e-4f && time < 0.3f - 1e-4f)
+        {
             EXPECT_NEAR(p.GetVel().y, (before - 0.4f) * 0.92f * 0.9f, 1e-4f) << frame;  // no thrust
+        }
         if (firstShot < 0 && p.FiredWeapon())
             firstShot = frame;
     }
@@ -1027,9 +1029,13 @@ TEST_F(PlayerUnit, ABoostRingsWaveFadesFromTheEndOfTheBoost)
         ++boostedFrames;
         // The last boosted frame runs out before the flight step.
         if (p.IsBoosted())
+        {
             EXPECT_NEAR(p.m_stateTime, dt, 1e-6f) << boostedFrames;
+        }
         if (boostedFrames > 1)
+        {
             EXPECT_NEAR(p.m_boostWave.x, 1.0f - dt / 0.4f, 1e-5f) << boostedFrames;
+        }
     }
     EXPECT_EQ(boostedFrames, 30);
     // The level still boosts: the wave falls from the boost's end and is 0 after 0.4 s.
@@ -1437,7 +1443,9 @@ TEST_F(PlayerUnit, AFloorContactRaisesHeavyDustFromFourAndAHalfDown)
         else
             ASSERT_NE(m_player->m_effectEmitter, nullptr);
         if (!c.heavy)
+        {
             EXPECT_EQ(m_player->m_effectEmitter->m_template->m_nameHash, StringHash("bounce_dust"));
+        }
         particles->ClearEmitters();
     }
     particles->Destroy();
@@ -1557,7 +1565,9 @@ TEST_F(PlayerUnit, RubberBonesMakeABallForTheirBouncesOncePerRun)
         if (formed)
             EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL), 1u) << frame;
         else if (before < 0.20000002f)
+        {
             EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL), 0u) << frame;
+        }
     }
     EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_INSTABALL), 1u);
     EXPECT_FLOAT_EQ(m_player->m_rubberBallTime, 0.40000004f);
@@ -1642,7 +1652,9 @@ TEST_F(PlayerUnit, ABounceBelowTheLeastSpeedRestsTheBodyAndNotesTheSlide)
         EXPECT_EQ(m_player->m_velocity.y == 0.0f, c.rests);
         EXPECT_EQ(m_player->m_slideStartDistance, c.rests ? 77 : 0);
         if (c.rests)
+        {
             EXPECT_FLOAT_EQ(m_player->m_spinSpeed, 0.0f);
+        }
     }
 }
 
@@ -1907,7 +1919,9 @@ TEST_F(PlayerUnit, AReviveTurnsTheBodyUprightTheShortWay)
         {
             m_player->Revive_Update(*m_game);
             if (++updates == 45)
+            {
                 EXPECT_NEAR(m_player->m_rotation, c.halfway, 1e-3f);
+            }
         }
         // Sixty steps of 1/60 summed in float leave the countdown just above 1.5.
         EXPECT_EQ(updates, 61);

@@ -50,7 +50,9 @@ TEST_F(ProjectileEndToEnd, TwoSecondsOfFireThrowShotsThatLandAndSplashOnTheirLin
     {
         const int shots = static_cast<int>(trace[f].Number("shots"));
         if (f < SHOTS_E2E_FIRE)
+        {
             EXPECT_EQ(shots, 0) << f;
+        }
         most = std::max(most, shots);
     }
     EXPECT_GE(most, 3);

@@ -208,12 +208,16 @@ TEST_F(ProjectileUnit, SpreadOffsetsAreWholeStepsAndConsecutiveShotsOfAnyVorizuv
             const float offset = shot->m_angle - 190.0f;
             EXPECT_EQ(c.offsets.count(offset), 1u) << offset;
             if (i > 0 && std::fabs(c.spread) >= 2.0f)
+            {
                 EXPECT_GE(std::fabs(offset - last), std::fabs(c.spread) / 4.0f) << i;
+            }
             seen.insert(offset);
             last = offset;
         }
         if (std::fabs(c.spread) >= 4.0f)
+        {
             EXPECT_EQ(seen, c.offsets) << "every step is drawn";
+        }
     }
 }
 
@@ -275,7 +279,9 @@ TEST_F(ProjectileUnit, DepthsAndLinesFollowTheHeightTheShotStartsFrom)
             depths.insert(shot->m_depth);
             EXPECT_FLOAT_EQ(shot->m_groundOffset, c.groundOffset);
             if (c.type == FRUIT_VORIZUV)
+            {
                 EXPECT_TRUE(shot->m_fruitIndex >= 0 && shot->m_fruitIndex <= 3);
+            }
         }
         EXPECT_EQ(*depths.begin(), c.depthLow);
         EXPECT_EQ(*depths.rbegin(), c.depthHigh);

@@ -237,7 +237,9 @@ TEST_F(GameSnapshotEndToEnd, DamagedSnapshotOrMainRecordStartsAtTheTitle)
         ASSERT_EQ(RunFor(120, ""), 0) << m_err;
         EXPECT_TRUE(SanitizersQuiet()) << m_err;
         if (c.said)
+        {
             EXPECT_TRUE(OutHas(c.said)) << m_out;
+        }
         EXPECT_FALSE(OutHas("the run is restored")) << m_out;
         const std::vector<SkarvelRun::TraceLine> trace = Trace();
         ASSERT_FALSE(trace.empty());

@@ -124,7 +124,9 @@ TEST_F(GadgetRows, ABoughtGadgetGoesToTheSelectedDisplayElseTheFirstEmptySlotEls
         EXPECT_EQ(tab->GetPerkSelectMode() == row, c.selectMode);
         const bool oneSelected = c.select0 != c.select1;
         if (oneSelected)
+        {
             EXPECT_FALSE(tab->GetPerkDisplayItem(0)->IsSelected() || tab->GetPerkDisplayItem(1)->IsSelected());
+        }
     }
     // The perk system follows every slot change.
     Ombrel::InventoryManager::GetInstance()->ClearMetaData();

@@ -256,7 +256,9 @@ TEST_F(ShopCatalogue, ASynchronisationTakesEachAddedEntryOnce)
                 tab = t;
         EXPECT_EQ(tab, a.tab) << a.deliverable;
         if (tab >= 0)
+        {
             EXPECT_EQ(shop.GetTabPtr(tab)->GetItemsTotalSize(), 1) << a.deliverable;
+        }
     }
     EXPECT_TRUE(dynamic_cast<PerkItem*>(shop.GetItem("SYNC_GADGET")) != nullptr);
     ASSERT_EQ(shop.GetBanner().GetAds().size(), 1u);

@@ -203,7 +203,9 @@ TEST_F(ShopItemRow, ARefusedPurchaseShowsTheFailureOnlyWhileTheShopIsUp)
         EXPECT_EQ(m_shop.GetPopupKind(), shown ? 3 : -1) << shown;
         EXPECT_EQ(TakeEffects(), shown ? std::vector<int>{76} : std::vector<int>{}) << shown;
         if (shown)
+        {
             EXPECT_EQ(m_shop.GetPopupStatus(), Ombrel::AppStoreItem::ASI_InsufficientFunds);
+        }
     }
 }
 

@@ -203,7 +203,9 @@ TEST_F(ShopScreen, APopupNeedsAnOpenTabAndATextAndReplacesTheLastOne)
         EXPECT_EQ(m_screen->PopupActive(), c.shown) << int(c.kind) << " " << c.status;
         EXPECT_NE(m_screen->GetPopup(), old) << "the old popup is gone";
         if (c.shown)
+        {
             EXPECT_EQ(m_screen->GetPopupKind(), c.kind);
+        }
     }
 
     m_screen->SetCurrentCategory(-1);

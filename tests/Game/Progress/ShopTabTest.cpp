@@ -235,7 +235,9 @@ TEST_F(ShopTabRows, EmptyAndTruncatedRecords)
         ASSERT_TRUE(in.Open(nullptr));
         EXPECT_EQ(tab->LoadState(&in), c.loads) << c.bytes.size();
         if (c.loads)
+        {
             EXPECT_EQ(tab->GetScrollOffset(), -6.0f) << "refreshed: the gadgets list back at its top";
+        }
     }
     EXPECT_FALSE(tab->LoadState(nullptr));
     EXPECT_FALSE(tab->SaveState(nullptr));
@@ -330,7 +332,9 @@ TEST_F(ShopTabRows, OnlyTheGadgetsTabHasSlotDisplaysAndHelpAndOnlyItAndMyStuffHa
         EXPECT_EQ(tab->GetTabDivider(12), nullptr);
         EXPECT_EQ(tab->GetScrollOffset(), gadgets ? -6.0f : 0.0f) << index;
         if (headings)
+        {
             EXPECT_EQ(tab->GetTabDivider(0)->AreDownArrowsVisible(), gadgets) << index;
+        }
     }
     ShopTab* gadgets = Tab(4);
     for (int i = 0; i < 2; ++i)

@@ -73,11 +73,16 @@ public:
     void Enter(int s)
     {
         m_nextState = s;
-        (this->*states[s].enter)();
+        const auto enter = states[s].enter;
+        (this->*enter)();
         m_prevState = m_state;
         m_state = s;
     }
-    void Tick(int s) { (this->*states[s].update)(); }
+    void Tick(int s)
+    {
+        const auto update = states[s].update;
+        (this->*update)();
+    }
     void FollowVelocity() { UpdateFollowVelocity(); }
     void Step(float d) { ChaseStep(d); }
     void Clamp() { ScreenClamp(); }

@@ -372,7 +372,9 @@ TEST_F(RobotDogUnit, TheRunBobNeedsThreeFramesAndCompletesAStrideOnTheLast)
         EXPECT_GE(lift, 0.0f);
         EXPECT_LE(lift, 4.0f);
         if (!c.stride && c.at == 0)
+        {
             EXPECT_EQ(lift, 0.0f);
+        }
         RobotDog::m_sprite.Destroy();
         RobotDog::m_sprite = saved;
     }
@@ -493,7 +495,9 @@ TEST_F(RobotDogUnit, ThePickupsInReachAndHighEnoughAreLeaptAt)
         dog->UpdateCoinLogic();
         EXPECT_EQ(dog->m_nextState == 14, c.leap) << c.type << " " << c.ahead << " " << c.height;
         if (c.leap)
+        {
             EXPECT_EQ(dog->m_targetPos.x, pickup->GetPosition().x);
+        }
         ActorManager::Instance()->ClearEntityType(c.type);
     }
 

@@ -164,7 +164,9 @@ TEST_F(WorkerContact, OnFootOnlyAPendingCleanRunIsTouchedAndOnlyItsFlagChanges)
         EXPECT_EQ(w->CollidingWithPlayer(*Game::GetInstance()), c.touches) << int(c.pending) << int(c.broken);
         Frame(*w);
         if (c.touches)
+        {
             EXPECT_EQ(game_work.cleanRunBroken, 1);
+        }
         EXPECT_EQ(w->state, Worker::STATE_WALK);
         EXPECT_EQ(Harmed(), 0);
     }
@@ -263,7 +265,9 @@ TEST_F(WorkerContact, HitsRespondByTheOtherActorsType)
         EXPECT_EQ(Harmed(), c.harmed) << "type " << c.type << " from " << int(c.from);
         EXPECT_TRUE(w->headSprite.IsPlayingAnim(c.anim)) << "type " << c.type << " from " << int(c.from);
         if (c.type == 24 && c.harmed)
+        {
             EXPECT_TRUE(w->isBurning);
+        }
     }
     WorkerProbe* killed = NewWorker(0.0f, Worker::STATE_WALK);
     killed->Kill();

@@ -92,7 +92,9 @@ TEST_F(WorkerEndToEnd, TheIntroFrightensTheScientists)
             EXPECT_GE(s, 0);
             EXPECT_LE(s, 10);
             if (i < 20)
+            {
                 EXPECT_EQ(s, 0) << "frame " << i + 1 << ": walking before the run";
+            }
             frightened = frightened || s == 1 || s == 3 || s == 4;
         }
     }

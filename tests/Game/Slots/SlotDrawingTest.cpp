@@ -218,7 +218,9 @@ TEST_F(SlotDrawing, TheRevealFlipsEachCentreInTurnOnlyInDrawnFrames)
             // The neighbours keep the lucky picture.
             for (const SlotDrawnQuad& q : quads)
                 if (&q != centre)
+                {
                     EXPECT_EQ(q.texture, Slot::m_luckyTexture.GetPtr());
+                }
         }
     }
     // Frames of 1/60 s: the flip starts at 0.2667, 0.4 and 0.5333 s, shows the symbol

@@ -367,12 +367,16 @@ TEST_F(SlotMachineFixture, EachPrizePaysAndLowersItsWeights)
         EXPECT_EQ(game_work.GetCoinCount(), coins + c.coins);
         EXPECT_EQ(game_work.slotTokens, 2 + c.tokens);
         if (c.item)
+        {
             EXPECT_EQ(held(c.item), items + 1);
+        }
         EXPECT_EQ(game_work.coinTintPending, c.type == DOUBLE_COINS ? 1 : 0);
         EXPECT_EQ(game_work.introHandOverPending, c.type == START_500M ? 1 : 0);
         EXPECT_FLOAT_EQ(Slot::GetSlotTypeProbability(c.type) / Slot::GetSlotTypeProbability(COINS_100 == c.type ? TOKENS : COINS_100), 0.5f);
         if (c.second >= 0)
+        {
             EXPECT_LT(Slot::GetSlotTypeProbability(c.second), Slot::GetSlotTypeProbability(REVIVE == c.type ? TOKENS : REVIVE));
+        }
         if (!c.returns)
         {
             EXPECT_EQ(M().GetState(), SlotMachine::STATE_NEXT_TOKEN);
@@ -471,7 +475,9 @@ TEST_F(SlotMachineFixture, WinTextsTakeOnlyTheirNumberAndBreakLinesWithinSixtyFo
         char out[64];
         SlotMachine::FormatNumberText(out, sizeof out, c.format, 100);
         if (c.text[0])
+        {
             EXPECT_STREQ(out, c.text);
+        }
         EXPECT_LT(std::strlen(out), sizeof out);
     }
     const std::string longText(200, 'a');

@@ -137,18 +137,24 @@ TEST_F(EMPEffectTest, WithoutAFrontOnlyTheFinalSweepKillsAndItReachesEveryZapper
         Actor* laser = Place(new EmpTarget(4, {0.0f, 0.0f}));
         Actor* far = Place(new EmpTarget(3, {5000.0f, 0.0f}));
         if (!c.firstRing)
+        {
             EXPECT_FLOAT_EQ(wave.SecondRingDelay(), 0.0f);
+        }
         int updates = 0;
         while (!wave.ShouldDestroy() && updates < 100)
         {
             wave.UpdateEMP();
             ++updates;
             if (!wave.ShouldDestroy() && !c.firstRing)
+            {
                 EXPECT_FALSE(near->ShouldDestroy()) << "no front: nothing by distance";
+            }
         }
         EXPECT_TRUE(wave.ShouldDestroy());
         if (!c.secondRing)
+        {
             EXPECT_EQ(updates, 1);
+        }
         EXPECT_TRUE(near->ShouldDestroy());
         EXPECT_TRUE(far->ShouldDestroy()) << "the sweep reaches zappers anywhere";
         EXPECT_EQ(laser->ShouldDestroy(), c.firstRing) << "the sweep takes zappers only";

@@ -87,8 +87,10 @@ TEST_F(EffectActorsEndToEnd, ATapSwellsAPopGrowsItsRingAndRaisesAPuffThatAllVani
         {
             const float pop = 6.0f * k;
             EXPECT_NEAR(width, pop, 0.08f * pop + 2.5f) << "pop after " << k;
-            if (k >= 3)  // before, the ring under it is nearly as wide
+            if (k >= 3) // before, the ring under it is nearly as wide
+            {
                 EXPECT_GT(edge[0], edge[1] + 12) << "red pop at the edge after " << k;
+            }
         }
         else if (k <= 11)
         {

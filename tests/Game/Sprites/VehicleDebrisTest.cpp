@@ -227,7 +227,9 @@ TEST_F(VehicleDebrisTest, TheBaseSoundsEveryBounceAndStopsSlowSlidesTheMechOnlyB
         c.wreck->Update(*Game::GetInstance());
         EXPECT_EQ(SpriteTest::GameParts::TakeStartedEffects(), c.sounds ? std::vector<int>{41} : std::vector<int>());
         if (c.velocityY == 0.0f)
+        {
             EXPECT_EQ(frag.velocity.x == 0.0f, c.slideStops);
+        }
     }
 }
 

@@ -201,7 +201,9 @@ TEST_F(BoltTest, AKilledBoltLosesItsSparkThenANodeATickFromTheTipThenItsRootAndS
         bolt->Update();
         EXPECT_EQ(bolt->Active(), shown);
         if (shown > 0)
+        {
             EXPECT_TRUE(bolt->Node(shown - 1).isActive) << "from the tip";
+        }
         EXPECT_FALSE(bolt->Node(shown).isActive);
         EXPECT_TRUE(bolt->IsDrawingRoot());
     }

@@ -114,7 +114,9 @@ TEST_F(DragonSequence, AHeadOnlyFolderAssemblesEightPiecesAlongTheBodyInItsTime)
             EXPECT_LE(s.GetRiderDelay(), 0.0f);
         }
         if (s.m_phase == VehiclePickupSequence::PHASE_TITLES_OUT)
+        {
             EXPECT_EQ(s.m_renderFlags, 0);
+        }
     }
     EXPECT_TRUE(glided);
     EXPECT_GE(s.GetRiderMoveTime(), 0.13333334f);

@@ -194,7 +194,9 @@ TEST_F(BirdRide, AHeldFlapPushesForItsLengthAndTheStepPastItPushesLess)
             fastest = std::max(fastest, bird.m_velocity.y);
         }
         if (!c.reachesCeiling)
+        {
             EXPECT_NEAR(bird.m_velocity.y, c.pushes * m_info.initialBoost, 1e-4f);
+        }
         EXPECT_NEAR(fastest, c.pushes * m_info.initialBoost, 1e-4f);
     }
 }

@@ -446,7 +446,9 @@ TEST_F(VehicleSequenceTest, PiecesLandOneByOneWithAClankTheLastSeatsTheRiderOnce
             last = m_player->GetPosition();
         }
         if (s.m_phase == VehiclePickupSequence::PHASE_PIECES_FLYING)
+        {
             EXPECT_EQ(ActorManager::Instance()->Count(17), 0);
+        }
     }
     EXPECT_EQ(flagsAtLanding, (std::vector<int>{7, 2, 2}));
     ASSERT_EQ(soundsAtLanding.size(), 3u);
@@ -1167,7 +1169,9 @@ TEST_F(VehicleSequenceTest, TheTeleportersGoldenFlagIsSavedAfterTheBaseAndChoose
     EXPECT_TRUE(back.IsGolden());
     for (const VehiclePickupSequence::VEHICLE_COMPONENT& piece : back.m_components)
         if (piece.m_inFront)
+        {
             EXPECT_EQ(piece.m_texture.GetPtr(), gold.GetPtr());
+        }
 
     // A snapshot cut before the flag does not restore.
     TeleporterSequenceProbe cut(&info);

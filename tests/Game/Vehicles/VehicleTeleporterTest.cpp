@@ -443,7 +443,9 @@ TEST_F(TeleporterTest, ThePlayerBuildsTheTeleporterAndItsAssemblyByNameAndCounts
         EXPECT_EQ(statistics->GetValue(StatisticsManager::STATISTICS_TYPE_VEHICLE_COLLECTED_GAME_TELEPORTER),
                   game + c.game);
         if (!c.loading)
+        {
             EXPECT_NE(dynamic_cast<TeleporterPickupSequence*>(game_work.pVehiclePickup), nullptr);
+        }
         delete game_work.pVehiclePickup;
         game_work.pVehiclePickup = nullptr;
     }

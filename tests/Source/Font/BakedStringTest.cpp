@@ -190,8 +190,10 @@ TEST(BakedStringSurfaceTest, SplitTriCases)
         BakedStringTTF_Surface::SplitTri(copy, &out, &created, c.plane, c.clip);
         EXPECT_EQ(c.vertices, out.size());
         if (c.clip)
+        {
             for (const QUADCUSTOMVERTEX& v : out)
                 EXPECT_GE(PlaneSide(c.plane, v), -1e-4f);
+        }
         for (int index : created)
             EXPECT_NEAR(0.0f, PlaneSide(c.plane, out[(size_t)index]), 1e-4f);
     }
@@ -404,7 +406,9 @@ TEST(FancyBakedStringTest, LayersByShadowStyle)
                            kBakedRed, kBakedRed);
         EXPECT_EQ(c.shadow, f.m_shadowLayer != nullptr);
         if (f.m_shadowLayer)
+        {
             EXPECT_EQ(c.type, f.m_shadowLayer->m_effect.m_settings.type);
+        }
         EXPECT_NE(nullptr, f.m_mainLayer);
         EXPECT_EQ(nullptr, f.m_strokeLayer);
     }

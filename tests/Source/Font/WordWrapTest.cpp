@@ -54,7 +54,9 @@ TEST(WordWrapTest, TableIsSortedWithBothFlagsCounted)
     for (int i = 0; i < g_iNumBreakCharacters; ++i)
     {
         if (i > 0)
+        {
             EXPECT_LT(BreakArray[i - 1].character, BreakArray[i].character);
+        }
         cannotBegin += BreakArray[i].nonBeginning ? 1 : 0;
         cannotEnd += BreakArray[i].nonEnding ? 1 : 0;
     }

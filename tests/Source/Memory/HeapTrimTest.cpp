@@ -120,7 +120,9 @@ TEST(ReturnFreeHeapPages, GivesBackTheHolesBetweenLastingBlocksForGood)
             ASSERT_EQ(lasting[i][b], i + 1) << "lasting block " << i;
     }
     if (advised)
+    {
         EXPECT_FALSE(AnyAdvisedForHugePages());
+    }
     for (int i = 0; i < count; ++i)
         __libc_free(lasting[i]);
 }

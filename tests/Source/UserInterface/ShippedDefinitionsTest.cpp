@@ -80,6 +80,8 @@ TEST_F(ShippedDefinitions, EveryTypeBuildsFromItsFileWithEveryDeclaredProperty)
                 << property.Name.c_str() << " (" << property.Type.c_str() << ")";
         }
         if (std::string(type) != "Component")
+        {
             EXPECT_GT(declared, 0) << "the file declares nothing";
+        }
     }
 }

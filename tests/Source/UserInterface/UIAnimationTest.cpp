@@ -269,7 +269,9 @@ TEST_F(AnimationEventFixture, RepeatsCountPassesAndDropTheOvershoot)
         {
             a.AddTime(0.2f);
             if (i % 3 == 2 && a.IsRunning())
+            {
                 EXPECT_EQ(a.GetCurrentTime(), 0.0f) << "the 0.1 s overshoot is dropped";
+            }
         }
         EXPECT_EQ(a.IsRunning(), k.running) << k.loop;
         EXPECT_EQ(a.IsFinished(), !k.running) << k.loop;

@@ -278,6 +278,8 @@ TEST(AssetTexturesTest, OnlyTheTestsOwnTexturesShowLabels)
     {
         const bool labelled = e.paint.empty() && !e.flat && e.cellColours.empty() && !e.arrowDown;
         if (e.path.rfind("textures/test/", 0) != 0)
+        {
             EXPECT_FALSE(labelled) << e.path << " would show its name or cell numbers";
+        }
     }
 }

@@ -311,7 +311,9 @@ TEST_F(DashboardListsTest, TheLeaderboardPageSaysWhyItHasNoScores)
         const std::string what = std::string(c.online ? "online, " : "offline, ") + std::to_string(c.records);
         EXPECT_EQ(Enabled(MESSAGE), c.text != nullptr) << what;
         if (c.text)
+        {
             EXPECT_EQ(Text(MESSAGE), c.text) << what;
+        }
         // Paging onto another list says the same for it.
         bool handled = false;
         m_gui.LeaderboardChangeHandler(Container(), nullptr, Find(LISTS[CorvixNet_GUI::LB_GLOBAL_ALLTIME]), handled);

@@ -640,8 +640,10 @@ TEST_F(DashboardTest, TheAvatarArrowsPageThroughTheirPickers)
         EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar0");
         for (Component* page = avatars->TNFirstChild(); page; page = page->TNNext())
             if (page != avatars->GetCurrentChild())
+            {
                 EXPECT_GE(page->TryConvertTo<ComponentVisual>()->GetPosition().x, avatars->GetWidth())
                     << page->GetId().c_str();
+            }
         EXPECT_TRUE(PressHandled(picker.right));
         RunFrames(5);
         EXPECT_EQ(std::string(avatars->GetCurrentChild()->GetId().c_str()), "avatar1") << picker.avatars;

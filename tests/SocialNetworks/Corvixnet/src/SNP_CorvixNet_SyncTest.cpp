@@ -305,7 +305,9 @@ TEST_F(CorvixNetSync, AfterTheFirstHandledAnswerTheMetadataTravelsAsText)
     Start();
     // Until any answer of the run was handled the metadata is reported as never synced.
     if (Ombrel::SyncWrapper::GetNumberOfSyncs() == 0)
+    {
         EXPECT_EQ(Request()["metaData"], ParseOrFail("{\"lastSyncedServerTime\":0}"));
+    }
     Ombrel::HttpRequest request;
     Ombrel::SyncWrapper::CreateSync(request, Recorder())->OnAnswerHandled(false);
     ASSERT_GT(Ombrel::SyncWrapper::GetNumberOfSyncs(), 0);

@@ -70,7 +70,9 @@ TEST(Achievement, EachChangeIsSentAtOnceAndNoChangeSendsNothing)
         EXPECT_EQ(a.GetProgress(), c.progress);
         EXPECT_EQ(a.submissions, c.submissions);
         if (c.submissions)
+        {
             EXPECT_TRUE(a.dirtyWhenSent);
+        }
         EXPECT_FALSE(a.IsDirty()) << "the base body clears the mark";
     }
 }

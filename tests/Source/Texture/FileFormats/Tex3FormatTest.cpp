@@ -331,7 +331,9 @@ TEST_F(Tex3FormatTest, RecordsReportWhatTheFileSays)
             EXPECT_TRUE(image >= b.data() && image + size <= b.data() + b.size()) << c.what << " " << i;
             // Images follow each other: an empty one points where the next starts.
             if (expected != nullptr)
+            {
                 EXPECT_EQ(expected, image) << c.what << " " << i;
+            }
             expected = image + size;
         }
     }

@@ -274,9 +274,13 @@ TEST_F(Texture2DUpload, SetAndUnSetFollowTheBlendMode)
         EXPECT_EQ(GLRecorder::Names(), c.set) << c.mode;
         EXPECT_EQ(QNX6::g__CurrentlySetTexture, tex.GetPtr());
         if (c.mode == TextureInfo::TB_Additive)
+        {
             EXPECT_EQ(GLRecorder::Last("glBlendFunc")->I(1), GL_ONE);
+        }
         if (c.mode == TextureInfo::TB_Premultiplied)
+        {
             EXPECT_EQ(GLRecorder::Last("glBlendFunc")->I(1), GL_ONE_MINUS_SRC_ALPHA);
+        }
         if (c.mode == TextureInfo::TB_None)
         {
             EXPECT_EQ(GLRecorder::Calls()[2].I(2), GL_COMBINE);
