@@ -30,6 +30,23 @@ bool s_mixOnGameClock = false;
 // Looked up at run time: a combined source may include alext.h without its prototypes.
 LPALCRENDERSAMPLESSOFT s_renderSamples = nullptr;
 
+// A context on the open device, made current; on failure the device is closed too.
+bool StartContext(const ALCint* attributes)
+{
+    pContext = alcCreateContext(pDevice, attributes);
+    if (pContext != nullptr && alcMakeContextCurrent(pContext) == ALC_FALSE)
+    {
+        alcDestroyContext(pContext);
+        pContext = nullptr;
+    }
+    if (pContext == nullptr)
+    {
+        alcCloseDevice(pDevice);
+        pDevice = nullptr;
+    }
+    return pContext != nullptr;
+}
+
 void ResetVoice(BlackberryVoice& voice)
 {
     voice.isFree = true;
@@ -139,19 +156,7 @@ void SoundManagerBlackberry::InitialisePlatform()
     if (s_mixOnGameClock)
         OpenLoopbackDevice();
     else if ((pDevice = alcOpenDevice(nullptr)) != nullptr)
-    {
-        pContext = alcCreateContext(pDevice, nullptr);
-        if (pContext != nullptr && alcMakeContextCurrent(pContext) == ALC_FALSE)
-        {
-            alcDestroyContext(pContext);
-            pContext = nullptr;
-        }
-        if (pContext == nullptr)
-        {
-            alcCloseDevice(pDevice);
-            pDevice = nullptr;
-        }
-    }
+        StartContext(nullptr);
     // Headless machines have no sound device: the game runs on without sound.
     static bool s_reported = false;
     if (pContext == nullptr && !s_reported)
@@ -173,29 +178,20 @@ bool SoundManagerBlackberry::OpenLoopbackDevice()
     pDevice = open(nullptr);
     if (pDevice == nullptr)
         return false;
-    if (supported(pDevice, GAME_CLOCK_MIX_FREQUENCY, ALC_STEREO_SOFT, ALC_SHORT_SOFT))
-    {
-        // No HRTF or limiter: nothing of the mix depends on the machine.
-        const ALCint format[] = {ALC_FREQUENCY,           GAME_CLOCK_MIX_FREQUENCY,
-                                 ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     ALC_SHORT_SOFT,
-                                 ALC_HRTF_SOFT,            ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
-                                 0};
-        pContext = alcCreateContext(pDevice, format);
-        if (pContext != nullptr && alcMakeContextCurrent(pContext) == ALC_FALSE)
-        {
-            alcDestroyContext(pContext);
-            pContext = nullptr;
-        }
-    }
-    if (pContext == nullptr)
+    if (!supported(pDevice, GAME_CLOCK_MIX_FREQUENCY, ALC_STEREO_SOFT, ALC_SHORT_SOFT))
     {
         alcCloseDevice(pDevice);
         pDevice = nullptr;
         return false;
     }
-    return true;
+    // No HRTF or limiter: nothing of the mix depends on the machine.
+    const ALCint format[] = {ALC_FREQUENCY,           GAME_CLOCK_MIX_FREQUENCY,
+                             ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                             ALC_FORMAT_TYPE_SOFT,     ALC_SHORT_SOFT,
+                             ALC_HRTF_SOFT,            ALC_FALSE,
+                             ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                             0};
+    return StartContext(format);
 }
 
 void SoundManagerBlackberry::MixGameTime(f32 dt)
