@@ -4,13 +4,15 @@
 // registers from there and is signed in as the account, its welcome page showing its own
 // figures; the menu's leaderboard entry shows the service's weekly top eleven, its
 // achievement entry the game's achievements, each row with its name and description (from
-// the pack's offline snapshot, as the service sends none); the close cross slides it out,
+// the pack's offline snapshot, as the service sends none), the first rows' letters whole under
+// the lists' top edges, and the typed address shown from its start; the close cross slides it out,
 // after which the title takes touches again and a tap starts a run. Started again, the
 // account signs out to the sign-in page, where a sign-in without a password is refused (the
 // refusal's two lines apart on the note) and one with it signs the account in again.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,6 +68,42 @@ namespace
         {
             return std::abs(pixel[0] - r) < 12 && std::abs(pixel[1] - g) < 12 && std::abs(pixel[2] - b) < 12;
         }
+        // Whether a row of the screen (top-down logical y) holds only the colour between left and right.
+        static bool Plain(const StandIn::RgbaImage& image, float top, float left, float right, int r, int g, int b)
+        {
+            for (float x = left; x <= right; x += 0.5f)
+                if (!Near(SkarvelRun::LogicalPixel(image, x, 320 - top), r, g, b))
+                    return false;
+            return true;
+        }
+        // Whether black letters lie between two rows (top-down logical y) and columns.
+        static bool Lettered(const StandIn::RgbaImage& image, float top, float bottom, float left, float right)
+        {
+            for (float y = top; y <= bottom; y += 0.5f)
+                for (float x = left; x <= right; x += 0.5f)
+                    if (Near(SkarvelRun::LogicalPixel(image, x, 320 - y), 0, 0, 0))
+                        return true;
+            return false;
+        }
+        // The share of white pixels that differ between two bands of the same size, the second
+        // `down` device rows below the first, over logical x from left to right.
+        static double WhiteDifference(const StandIn::RgbaImage& image, float top, float bottom, float left,
+                                      float right, int down)
+        {
+            const auto white = [&](int x, int y) {
+                const uint8_t* p = image.Pixel(x, y);
+                return p[0] > 230 && p[1] > 230 && p[2] > 230;
+            };
+            int inked = 0, differing = 0;
+            for (int y = static_cast<int>(top * 600 / 320); y < static_cast<int>(bottom * 600 / 320); ++y)
+                for (int x = static_cast<int>(left * 1024 / 480); x < static_cast<int>(right * 1024 / 480); ++x)
+                    if (white(x, y) || white(x, y + down))
+                    {
+                        ++inked;
+                        differing += white(x, y) != white(x, y + down);
+                    }
+            return inked ? static_cast<double>(differing) / inked : 1.0;
+        }
 
         CorvixNetPeer m_peer{NET_KEY, NET_IV};
     };
@@ -117,7 +155,7 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 Tap(360, EMPTY_X, EMPTY_Y) + Tap(410, EMPTY_X, EMPTY_Y));
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + std::to_string(425 + SkarvelRun::TITLE_LAUNCH_DELAY) +
-                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,317,355:'" + m_dir + "/cap'"),
+                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,197,257,317,355:'" + m_dir + "/cap'"),
               0)
         << m_err;
     const std::vector<std::string> requests = m_peer.Requests();
@@ -144,13 +182,30 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_EQ(Probed(FIRST_ROW + "-4"), "Travel 50m in one run,") << m_out;
 
     // The note is up over the title, its dimming layer behind it.
-    StandIn::RgbaImage note, open, achievements, closed;
+    StandIn::RgbaImage note, open, registering, leaderboards, achievements, closed;
     ASSERT_TRUE(Frame(44, note));
     ASSERT_TRUE(Frame(150, open));
+    ASSERT_TRUE(Frame(197, registering));
+    ASSERT_TRUE(Frame(257, leaderboards));
     ASSERT_TRUE(Frame(317, achievements));
     ASSERT_TRUE(Frame(355, closed));
     // The first achievement row's backing, right of its texts, on the page widened for them.
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(achievements, 400, 320 - 78), 140, 160, 200)) << "the row";
+    // The first rows' letters whole: the top rows of the achievement list (from 68) and of the
+    // leaderboard (from 90) hold only the first row's backing over the title's and the row's
+    // width, the letters that the list's edge would cut lying wholly below them.
+    for (float y : {68.5f, 69.0f})
+        EXPECT_TRUE(Plain(achievements, y, 66, 170, 140, 160, 200)) << "achievement title cut at " << y;
+    EXPECT_TRUE(Lettered(achievements, 70, 80, 66, 170)) << "the first achievement's title";
+    for (float y : {90.3f, 90.8f, 91.4f})
+        EXPECT_TRUE(Plain(leaderboards, y, 21, 280, 230, 230, 240)) << "first leaderboard row cut at " << y;
+    EXPECT_TRUE(Lettered(leaderboards, 95, 110, 21, 280)) << "the first leaderboard row";
+    // The typed address shown from its start: the e-mail field (from 134) begins with the same
+    // letters as the user name field above it (from 88, 46 lower), both typed "wren".
+    double difference = 1;
+    for (int down = 85; down <= 88; ++down)
+        difference = std::min(difference, WhiteDifference(registering, 88, 112, 20, 70, down));
+    EXPECT_LT(difference, 0.1) << "the e-mail field does not show the address from its start";
     // The note's frame, and the dashboard's welcome page, user menu and backdrop between them.
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 240, 320 - 235), 0xc0, 0x80, 0x40));
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
