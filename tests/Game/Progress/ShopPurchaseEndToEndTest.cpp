@@ -5,7 +5,8 @@
 // kept in the statistics, the inventory backup and the online service's local documents of
 // the guest; the next start's shop shows the balance that is left and the top hat's row as
 // owned and worn, without its price; its gadgets tab sells the magnet, which goes into the
-// first gadget slot and is in use at the start after.
+// first gadget slot and is in use at the start after. Another first start buys the Other
+// tab's bomb, revive and head start, each booked where a run's buttons count them.
 
 #include <gtest/gtest.h>
 
