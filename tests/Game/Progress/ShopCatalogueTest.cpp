@@ -1,21 +1,28 @@
 // The shop's catalogue: skus placed into tabs by category, the store entries a
-// synchronisation adds, the default and worn items, and the random quick pick.
+// synchronisation adds, the default and worn items, the random quick pick, and the
+// consumables the pack's Other tab sells.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <json/json.h>
 
 #include "Game/App/MersenneTwister.h"
+#include "Game/HUD/HUDConsumables.h"
 #include "Game/ShopScreens/PerkItem.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/ShopScreens/ShopMissionItem.h"
 #include "Game/ShopScreens/ShopTab.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
@@ -313,4 +320,84 @@ TEST_F(ShopCatalogue, DefaultsAreGivenOnlyAfterSynchronisingAndEmptySlotsAreFill
         EXPECT_EQ(inventory->GetItemPtr(id)->qty, 1) << id;
     }
     game_work.shopSynced = false;
+}
+
+// The pack's Other tab sells the consumables a run spends: each row's unique identifier, the
+// inventory item a coin purchase adds, is the identifier the run's button reads, and so is
+// its deliverable, under which every start's catalogue refresh keeps the inventory record
+// that a use lowers. The service's catalogue lists each one too (an unlisted item is never
+// recorded), at the same price and texts, and every row the tab file names exists.
+TEST_F(ShopCatalogue, ThePacksOtherTabSellsTheConsumablesTheRunSpends)
+{
+    Shop& shop = Rebuild();
+    const std::vector<ShopItem*>& rows = shop.GetTabPtr(3)->GetItems();
+
+    std::ifstream tabFile(TestFiles::AssetPack() + "/xml/shop/other.xml");
+    std::stringstream tabText;
+    tabText << tabFile.rdbuf();
+    const std::string text = tabText.str();
+    const std::regex uniqueId("<uniqueID>([0-9]+)</uniqueID>");
+    int listed = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), uniqueId), end; it != end; ++it, ++listed)
+    {
+        const std::string id = (*it)[1];
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                [&](ShopItem* row) { return *row->GetUniqueItemID() == id.c_str(); }))
+            << "the tab file names " << id << ", which the catalogue lacks";
+    }
+    EXPECT_EQ(listed, 3);
+
+    std::ifstream offlineFile(TestFiles::AssetPack() + "/xml/offline.json");
+    std::stringstream offlineText;
+    offlineText << offlineFile.rdbuf();
+    Json::Value offline;
+    ASSERT_TRUE(Ombrel::ParseJsonText(offlineText.str(), offline));
+    const Json::Value& service = offline["catalogue"]["items"];
+
+    struct Consumable
+    {
+        const char* id;
+        const char* icon;
+    };
+    const Consumable consumables[] = {{HUDElement_Bomb::GetItemIdentifier(), "consumablebomb"},
+                                      {HUDElement_Revive::GetItemIdentifier(), "consumablerevive"},
+                                      {HUDElement_HeadStart::GetItemIdentifier(), "consumableskip"}};
+    ASSERT_GE(rows.size(), 3u);
+    std::set<std::string> titles;
+    int total = 0;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const Consumable& c = consumables[i];
+        ShopItem* row = rows[i];
+        SCOPED_TRACE(c.id);
+        EXPECT_STREQ(row->GetUniqueItemID()->c_str(), c.id) << "the tab's order";
+        EXPECT_STREQ(row->GetDeliverableIdentifier(), c.id);
+        EXPECT_STREQ(row->GetIconName(), c.icon);
+        EXPECT_TRUE(std::filesystem::exists(TestFiles::AssetPack() + "/textures/menus/shop/itemicons/" + c.icon + ".tex"));
+        EXPECT_TRUE(row->IsConsumable());
+        EXPECT_EQ(row->GetDeliverableQty(), 1);
+        EXPECT_GT(row->GetCost(), 0);
+        ASSERT_NE(row->GetTitle(), nullptr);
+        EXPECT_TRUE(titles.insert(row->GetTitle()).second) << "a name of its own";
+        total += row->GetCost();
+
+        const Json::Value& entry = service[c.id];
+        ASSERT_TRUE(entry.isObject()) << "the service's catalogue lacks it";
+        EXPECT_EQ(entry["catalogueId"].asString(), c.id);
+        EXPECT_EQ(entry["cost"].asString(), std::to_string(row->GetCost()));
+        EXPECT_EQ(entry["qtyInPack"].asInt(), 1);
+        EXPECT_TRUE(entry["consumable"].asBool());
+        EXPECT_EQ(entry["name"].asString(), row->GetTitle());
+        EXPECT_EQ(entry["description"].asString(), row->GetDescription());
+    }
+
+    // Each purchase lands where the run's button counts.
+    Stocked().m_currencies[COIN_CURRENCY_ID] = total;
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(rows[i]->BuyItem(false)) << consumables[i].id;
+        EXPECT_EQ(inventory->GetItemQty(consumables[i].id), 1) << consumables[i].id;
+    }
+    EXPECT_EQ(inventory->GetCurrencyQty(COIN_CURRENCY_ID), 0);
 }

@@ -5,7 +5,8 @@
 // kept in the statistics, the inventory backup and the online service's local documents of
 // the guest; the next start's shop shows the balance that is left and the top hat's row as
 // owned and worn, without its price; its gadgets tab sells the magnet, which goes into the
-// first gadget slot and is in use at the start after.
+// first gadget slot and is in use at the start after. Another first start buys the Other
+// tab's bomb, revive and head start, each booked where a run's buttons count them.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,17 @@ namespace
                 const uint8_t* p = image.Pixel(x, y);
                 n += p[0] > 150 && p[1] > 150 && p[2] > 150;
             }
+        return n;
+    }
+
+    // The pixels of a kind in a box of logical points (top-left origin, 480 x 320).
+    template <typename Kind>
+    int ShopLogicalPixels(const StandIn::RgbaImage& image, float x0, float x1, float y0, float y1, Kind kind)
+    {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * 600.0f / 320.0f); y < static_cast<int>(y1 * 600.0f / 320.0f); ++y)
+            for (int x = static_cast<int>(x0 * 1024.0f / 480.0f); x < static_cast<int>(x1 * 1024.0f / 480.0f); ++x)
+                n += kind(image.Pixel(x, y)) ? 1 : 0;
         return n;
     }
 
@@ -313,4 +325,80 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     std::snprintf(magnet, sizeof magnet, "%08x", static_cast<unsigned>(StringHash("PERK_MAGNET")));
     EXPECT_EQ(trace.back().fields["gadget1"], magnet);
     EXPECT_EQ(trace.back().fields["gadget2"], "00000000");
+}
+
+// The Other tab: the bomb, the revive and the head start in the tab file's order, each on
+// its own icon; the three bought one after the other for the first start's 1,000 coins, each
+// booked under the identifier that a run's button counts (the trace's "bombs", "revives" and
+// "headstarts" read them there) and kept in the service's local documents.
+TEST_F(ShopPurchaseEndToEnd, TheOtherTabSellsTheBombReviveAndHeadStartARunSpends)
+{
+    // Each row opened and its buy button pressed once the last popup has gone. The bought row
+    // stays open (112 high) until the next one opens, so the next row's top band is tapped
+    // 112 below the open row's, and once open it lies 56 below it.
+    std::string script = ColumnShopTaps() + ShopRunTap(40, 420.0f, 108.0f);
+    for (int row = 0; row < 3; ++row)
+        script += ShopRunTap(50 + 100 * row, 233.0f, row == 0 ? 76.0f : 76.0f + 56.0f * (row - 1) + 112.0f) +
+                  ShopRunTap(62 + 100 * row, 407.5f, 124.0f + 56.0f * row);
+    std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 351, "48,350");
+    const int tab = FirstFrame(trace, "shopcategory", 3.0);
+    ASSERT_GT(tab, 40) << "the category button opens the Other tab";
+    ASSERT_LT(static_cast<size_t>(tab), trace.size());
+    const std::string before = "," + trace[tab].fields["shoprows"];
+    EXPECT_EQ(before.find(",5753:c,5763:c,13143:c"), 0u) << before;
+    const char* const held[3] = {"bombs", "revives", "headstarts"};
+    for (const char* field : held)
+        EXPECT_EQ(trace[tab].Number(field), 0.0) << field;
+
+    // Each purchase: the bought popup, the price, and one more of that item held.
+    const int prices[3] = {250, 500, 250};
+    int coins = 1000, from = tab;
+    for (int row = 0; row < 3; ++row)
+    {
+        const int bought = FirstFrame(trace, "shoppopup", 0.0, from);
+        ASSERT_GT(bought, 62 + 100 * row - 1) << held[row];
+        coins -= prices[row];
+        EXPECT_EQ(FirstFrame(trace, "shopcoins", coins, from), bought) << held[row];
+        EXPECT_EQ(FirstFrame(trace, held[row], 1.0), bought) << held[row];
+        from = FirstFrame(trace, "shoppopup", -1.0, bought);
+        ASSERT_GT(from, bought) << held[row];
+        ASSERT_LT(from, 150 + 100 * row) << "the popup has gone before the next row's tap";
+    }
+    EXPECT_EQ(FirstFrame(trace, "shoppopup", 3.0), -1) << "no failure on the way";
+    SkarvelRun::TraceLine& last = trace.back();
+    const std::string after = "," + last.fields["shoprows"];
+    EXPECT_EQ(after.find(",5753:oc,5763:oc,13143:oc"), 0u) << "owned, and priced to buy again: " << after;
+    for (const char* field : held)
+        EXPECT_EQ(last.Number(field), 1.0) << field;
+
+    // The rows' icons, before and after: the bomb's grey ball, the revive's red heart and the
+    // head start's green arrows, each in its own row's icon and in no other.
+    auto grey = [](const uint8_t* p) {
+        return p[0] > 40 && p[0] < 130 && std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 12;
+    };
+    auto red = [](const uint8_t* p) { return p[0] > 180 && p[1] < 90 && p[2] < 90; };
+    auto green = [](const uint8_t* p) { return p[1] > 150 && p[0] < 120 && p[2] < 120; };
+    const int least[3] = {60, 300, 300};
+    for (int frame : {48, 350})
+    {
+        StandIn::RgbaImage image;
+        ASSERT_TRUE(Frame(frame, image));
+        for (int row = 0; row < 3; ++row)
+        {
+            const float y = 76.0f + 56.0f * row;
+            const int counts[3] = {ShopLogicalPixels(image, 36.0f, 76.0f, y - 22.0f, y + 22.0f, grey),
+                                   ShopLogicalPixels(image, 36.0f, 76.0f, y - 22.0f, y + 22.0f, red),
+                                   ShopLogicalPixels(image, 36.0f, 76.0f, y - 22.0f, y + 22.0f, green)};
+            for (int kind = 0; kind < 3; ++kind)
+                if (kind == row)
+                    EXPECT_GT(counts[kind], least[kind]) << "frame " << frame << ", the icon of row " << row;
+                else
+                    EXPECT_LT(counts[kind], 30) << "frame " << frame << ", row " << row << " shows icon " << kind;
+        }
+    }
+
+    const Json::Value inventory = Document("inventory.json");
+    for (const char* id : {"5753", "5763", "13143"})
+        EXPECT_EQ(inventory["items"][id]["differenceSinceLastSync"].asInt(), 1) << id << inventory;
+    EXPECT_EQ(Document("bank.json")["currencies"]["net.skarvel.game.coins"]["differenceSinceLastSync"].asInt(), -1000);
 }
