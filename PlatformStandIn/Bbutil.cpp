@@ -188,6 +188,7 @@ namespace
     {
         StandIn::State& s = StandIn::GetState();
         s.xWindow = window;
+        s.xDisplay = display;
         s_xDisplay = display;
         s_previousXErrorHandler = XSetErrorHandler(&OnXError);
         s_previousXIOErrorHandler = XSetIOErrorHandler(&OnXConnectionBroken);
@@ -208,6 +209,7 @@ namespace
         s_previousXIOErrorHandler = nullptr;
         s_xDisplay = nullptr;
         s.xWindow = 0;
+        s.xDisplay = nullptr;
     }
 
     bool OpenWindow(void** nativeDisplay, EGLNativeWindowType* nativeWindow)

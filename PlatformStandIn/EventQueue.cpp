@@ -218,6 +218,12 @@ namespace StandIn
         State& s = GetState();
         if (!s.sdlEvents)
             return;
+        // The requests the last frame left in Xlib's buffer (the picture's) are sent first, so
+        // that a connection cut since is found here, where Xlib only reports it. Found by
+        // SDL's pump instead, it could be the screen saver's reset that flushes, and that
+        // call writes through the null request Xlib then hands out.
+        if (s.xDisplay && !s.displayCut)
+            XFlush(static_cast<Display*>(s.xDisplay));
         if (s.displayCut)
         {
             // Nothing more is asked of SDL's video: only the exit is left to queue.

@@ -116,8 +116,9 @@ namespace StandIn
         // The display's connection is cut: Xlib hands out no request buffer on it any more, and
         // some of its calls that SDL makes (the screen saver's reset) then write through null.
         bool displayCut = false;
-        // The X window under the EGL surface (0: none).
+        // The X window under the EGL surface (0: none), and its display's connection.
         unsigned long xWindow = 0;
+        void* xDisplay = nullptr;
         // SDL finger ids holding contacts 0 to 3; mouse button 1 is contact 0 too.
         long long fingers[4] = {-1, -1, -1, -1};
         bool mouseDown = false;
