@@ -2,7 +2,8 @@
 // the title and sends it to the slot machine as a death does. Taps on the lever ball spin,
 // one spin in three or four is forced to win, and the cash-in button pays 50 coins a token,
 // after which the mission results follow 2.5 s after the counter reaches 0. Captures show the
-// machine in place after its slide-in and the prize legend opened from its strip.
+// machine in place after its slide-in, the cash-in button whole beside the legend's tab, and
+// the prize legend opened from its strip.
 
 #include <gtest/gtest.h>
 
@@ -149,11 +150,27 @@ TEST_F(SlotMachineEndToEnd, TheMachineSlidesIntoPlaceAndItsLegendOpensFromTheStr
                              Spot{-100.0f, 30.0f, "second reel's backing"}, Spot{200.0f, 100.0f, "counter's backing"}})
         EXPECT_TRUE(bright(rgb(inPlace, spot.x, spot.y))) << spot.what << " at " << spot.x << ", " << spot.y;
 
-    // Closed, only the strip shows along the bottom; open, the same panel covers the machine
-    // from 88 above the centre down, and the counter above it stays in view.
     const std::vector<int> strip = rgb(inPlace, 0.0f, -150.0f);
+
+    // Beside the closed legend's tab the cash-in button shows whole, between the tab and the
+    // screen's right edge and below the rate line: its blue plate at both ends, along its top
+    // under the rate's coin and along its bottom, and its white label across its middle.
+    auto blue = [](const std::vector<int>& a) { return a[2] >= 120 && a[2] >= a[0] + 60 && a[1] > a[0]; };
+    EXPECT_FALSE(blue(strip)) << "the strip is purple";
+    for (const Spot& spot : {Spot{130.0f, -141.0f, "left end"}, Spot{231.0f, -141.0f, "right end"},
+                             Spot{160.0f, -130.0f, "top, under the rate's coin"}, Spot{180.0f, -152.0f, "bottom"}})
+        EXPECT_TRUE(blue(rgb(inPlace, spot.x, spot.y))) << "the cash-in button's " << spot.what;
+    int label = 0;
+    for (float x = 128.0f; x < 210.0f; x += 0.5f)
+        label += bright(rgb(inPlace, x, -141.0f)) ? 1 : 0;
+    EXPECT_GE(label, 20) << "the cash-in button's label";
+
+    // Closed, only the strip shows along the bottom; open, the same panel covers the machine
+    // from 88 above the centre down beside its title and from 46 above it down beside the
+    // tab (the lower part of the lever ball), and the counter above it stays in view.
     EXPECT_FALSE(near(strip, rgb(inPlace, 0.0f, 80.0f)));
-    for (const Spot& spot : {Spot{184.0f, 50.0f, "lever ball"}, Spot{-220.0f, 0.0f, "first reel"},
+    EXPECT_TRUE(near(rgb(inPlace, 184.0f, 42.0f), {224, 32, 32}));
+    for (const Spot& spot : {Spot{184.0f, 42.0f, "lever ball"}, Spot{-220.0f, 0.0f, "first reel"},
                              Spot{0.0f, 80.0f, "information window"}, Spot{200.0f, -60.0f, "lever lights"},
                              Spot{-235.0f, 85.0f, "left edge"}, Spot{0.0f, -150.0f, "strip"}})
         EXPECT_TRUE(near(rgb(legendOpen, spot.x, spot.y), strip)) << spot.what << " at " << spot.x << ", " << spot.y;
