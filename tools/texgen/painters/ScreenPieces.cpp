@@ -82,7 +82,8 @@ void Pill(cairo_t* cr, double w, double h, double margin, const Rgba& colour, do
 // bottom row v 0.5 to 1. The title's tab rises over the first three columns; over the last
 // two the frame's edge steps down 84 texels (42 units, below the screen's bottom edge while
 // the legend is closed), so the cash-in button beside the tab stays clear. Built like the
-// screens' panels: a dark edge, a bright rim, a shaded rim round a flat middle.
+// screens' panels: a dark edge, a bright rim, a shaded rim round a flat band, which frames
+// the see-through window of the prize list.
 TEXGEN_PAINTER(screenlegend)
 {
     cairo_t* cr = p.cr;
@@ -120,6 +121,21 @@ TEXGEN_PAINTER(screenlegend)
     outline(border - 2 * k, 0);
     SetColour(cr, colour);
     cairo_fill(cr);
+    // The list's window, where the white backing and the keys drawn before the frame show:
+    // from 42 above the panel point down to 182 below it and 228 either side of it, that is
+    // the texels 23 to 167 across and 92 to 228 down, inside a shaded and a dark rim.
+    const double vy = p.h / 256, x0 = 23 * k, x1 = 167 * k, y0 = 92 * vy, y1 = 228 * vy;
+    RoundedRect(cr, x0 - 4 * k, y0 - 4 * vy, x1 - x0 + 8 * k, y1 - y0 + 8 * vy, border * 0.7);
+    SetColour(cr, Shade(colour, -0.12));
+    cairo_fill(cr);
+    RoundedRect(cr, x0 - 2 * k, y0 - 2 * vy, x1 - x0 + 4 * k, y1 - y0 + 4 * vy, border * 0.55);
+    SetColour(cr, Shade(colour, -0.3));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    RoundedRect(cr, x0, y0, x1 - x0, y1 - y0, border * 0.4);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 // The mission board's frame, cut in nine: corners from the halves (u 0 to 0.5, 0.5 to 1),
