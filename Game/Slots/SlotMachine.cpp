@@ -104,9 +104,11 @@ SlotMachine::SlotMachine()
     m_cashInButton->SetupText(GETSTRING(&game_work.stringTable, 824ul), 16.0f, Colour::White,
                               _Vector2<float>(-12.0f, 0.0f), 1, 92, 8.0f);
 
-    m_legend = new SlotLegend();
+    // The reels first: the first one loads the symbols' pictures and weights, from which the
+    // legend builds a key for each symbol that can come up.
     for (int i = 0; i < 3; ++i)
         m_reels[i] = new Slot(i);
+    m_legend = new SlotLegend();
 }
 
 SlotMachine::~SlotMachine()

@@ -6,8 +6,9 @@
 // tab in its corner; the statistics and the main record count both visits. The statistics
 // menu beside the figures: online, its friends tab downloads the best distances from the
 // Scoreloop service after 2 s and shows them with the player's row marked; offline, it opens
-// on the gadgets tab, its friends tab offers to connect in two lines clear of the button, and
-// the rows come once the network is back.
+// on the gadgets tab, whose equipped gadgets' icons fill their slots alike, its friends tab
+// offers to connect in two lines clear of the button, and the rows come once the network is
+// back.
 
 #include <gtest/gtest.h>
 
@@ -259,13 +260,14 @@ TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePla
 TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffersToConnect)
 {
     SeedFriends();
+    ASSERT_TRUE(EquipGadget("PERK_MAGNET01", "PERK_ROBOT_DOG01"));
     // Offline results; the friends tab (device y 36); connect (device (766, 186)); the
     // network back; the gadgets tab again.
     WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n150 network off\n200 results\n"
                 "220 touch down 0 600 36\n221 touch up 0 600 36\n240 touch down 0 766 186\n"
                 "241 touch up 0 766 186\n260 network on\n400 touch down 0 938 36\n401 touch up 0 938 36\n");
     ASSERT_EQ(Run("--headless --verbose --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
-                  "/script.txt' --frames 410 --trace '" + m_dir + "/trace.txt' --capture 230:'" + m_dir + "/cap'"),
+                  "/script.txt' --frames 410 --trace '" + m_dir + "/trace.txt' --capture 215,230:'" + m_dir + "/cap'"),
               0)
         << m_err;
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
@@ -281,6 +283,33 @@ TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffers
     ASSERT_EQ(at(200).Number("task"), 5.0);
     EXPECT_EQ(at(200).Number("statstab"), 1.0) << "offline: the gadgets tab";
     EXPECT_EQ(StatsMenuOf(at(219))[0], "1");
+
+    // The equipped magnet and robot dog on the gadgets tab: each icon fills its slot, so the
+    // dog's icon (the right slot) spans as wide a row, from its first bright pixel to its last,
+    // as the magnet's.
+    StandIn::RgbaImage gadgets;
+    ASSERT_TRUE(Frame(215, gadgets));
+    auto widestIcon = [&gadgets](int x0, int x1) {
+        int widest = 0;
+        for (int y = 80; y < 160; ++y)
+        {
+            int first = -1, last = -1;
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint8_t* p = gadgets.Pixel(x, y);
+                if (std::max({p[0], p[1], p[2]}) > 100)
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+            widest = std::max(widest, first < 0 ? 0 : last - first + 1);
+        }
+        return widest;
+    };
+    const int magnet = widestIcon(600, 766), dog = widestIcon(766, 940);
+    EXPECT_GE(magnet, 40) << "the magnet's icon in the left slot";
+    EXPECT_NEAR(dog, magnet, 4) << "the robot dog's icon beside the magnet's";
 
     // The friends tab: the click, the connect invitation while offline.
     EXPECT_GT(startedWithin("74", 219, 222), 0);

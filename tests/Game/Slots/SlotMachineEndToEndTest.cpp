@@ -2,7 +2,8 @@
 // the title and sends it to the slot machine as a death does. Taps on the lever ball spin,
 // one spin in three or four is forced to win, and the cash-in button pays 50 coins a token,
 // after which the mission results follow 2.5 s after the counter reaches 0. Captures show the
-// machine in place after its slide-in and the prize legend opened from its strip.
+// machine in place after its slide-in, the cash-in button whole beside the legend's tab, and
+// the prize legend opened from its strip with its keys in its window.
 
 #include <gtest/gtest.h>
 
@@ -149,13 +150,40 @@ TEST_F(SlotMachineEndToEnd, TheMachineSlidesIntoPlaceAndItsLegendOpensFromTheStr
                              Spot{-100.0f, 30.0f, "second reel's backing"}, Spot{200.0f, 100.0f, "counter's backing"}})
         EXPECT_TRUE(bright(rgb(inPlace, spot.x, spot.y))) << spot.what << " at " << spot.x << ", " << spot.y;
 
-    // Closed, only the strip shows along the bottom; open, the same panel covers the machine
-    // from 88 above the centre down, and the counter above it stays in view.
     const std::vector<int> strip = rgb(inPlace, 0.0f, -150.0f);
+
+    // Beside the closed legend's tab the cash-in button shows whole, between the tab and the
+    // screen's right edge and below the rate line: its blue plate at both ends, along its top
+    // under the rate's coin and along its bottom, and its white label across its middle.
+    auto blue = [](const std::vector<int>& a) { return a[2] >= 120 && a[2] >= a[0] + 60 && a[1] > a[0]; };
+    EXPECT_FALSE(blue(strip)) << "the strip is purple";
+    for (const Spot& spot : {Spot{130.0f, -141.0f, "left end"}, Spot{231.0f, -141.0f, "right end"},
+                             Spot{160.0f, -130.0f, "top, under the rate's coin"}, Spot{180.0f, -152.0f, "bottom"}})
+        EXPECT_TRUE(blue(rgb(inPlace, spot.x, spot.y))) << "the cash-in button's " << spot.what;
+    int label = 0;
+    for (float x = 128.0f; x < 210.0f; x += 0.5f)
+        label += bright(rgb(inPlace, x, -141.0f)) ? 1 : 0;
+    EXPECT_GE(label, 20) << "the cash-in button's label";
+
+    // Closed, only the strip shows along the bottom. Open, the same panel covers the machine:
+    // its frame from 88 above the centre down beside its title and from 46 above it beside
+    // the tab (over the lower part of the lever ball), and through the frame's window the
+    // list's white backing from 42 above the centre down, with the prizes' keys on it (the
+    // first key's icon at (-196, 10)); the counter above it stays in view.
     EXPECT_FALSE(near(strip, rgb(inPlace, 0.0f, 80.0f)));
-    for (const Spot& spot : {Spot{184.0f, 50.0f, "lever ball"}, Spot{-220.0f, 0.0f, "first reel"},
-                             Spot{0.0f, 80.0f, "information window"}, Spot{200.0f, -60.0f, "lever lights"},
-                             Spot{-235.0f, 85.0f, "left edge"}, Spot{0.0f, -150.0f, "strip"}})
+    EXPECT_TRUE(near(rgb(inPlace, 184.0f, 42.0f), {224, 32, 32}));
+    EXPECT_FALSE(near(rgb(legendOpen, 184.0f, 42.0f), {224, 32, 32})) << "the lever ball's lower part";
+    for (const Spot& spot : {Spot{0.0f, 80.0f, "information window"}, Spot{-235.0f, 85.0f, "left edge"},
+                             Spot{-235.0f, -100.0f, "left side"}, Spot{235.0f, 0.0f, "right side"}})
         EXPECT_TRUE(near(rgb(legendOpen, spot.x, spot.y), strip)) << spot.what << " at " << spot.x << ", " << spot.y;
+    auto white = [](const std::vector<int>& a) { return a[0] >= 245 && a[1] >= 245 && a[2] >= 245; };
+    for (const Spot& spot : {Spot{1.0f, -15.0f, "machine between the reels"}, Spot{200.0f, -60.0f, "lever lights"},
+                             Spot{0.0f, -150.0f, "strip"}})
+    {
+        EXPECT_FALSE(white(rgb(inPlace, spot.x, spot.y))) << spot.what << " at " << spot.x << ", " << spot.y;
+        EXPECT_TRUE(white(rgb(legendOpen, spot.x, spot.y))) << spot.what << " at " << spot.x << ", " << spot.y;
+    }
+    const std::vector<int> key = rgb(legendOpen, -196.0f, 10.0f);
+    EXPECT_FALSE(white(key) || near(key, strip)) << "the first key's icon";
     EXPECT_TRUE(near(rgb(legendOpen, 200.0f, 100.0f), rgb(inPlace, 200.0f, 100.0f)));
 }

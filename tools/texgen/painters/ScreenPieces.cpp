@@ -76,6 +76,68 @@ void Pill(cairo_t* cr, double w, double h, double margin, const Rgba& colour, do
 }
 }  // namespace
 
+// The slot machine's prize legend frame, cut in fifteen (param its colour): five columns
+// across, the texels 0-42, 42-72, 72-106, 106-138 and 138-202, the second and fourth of them
+// stretched; the top row v 0 to 0.5, the middle row the stretched band v 0.5 to 0.625, the
+// bottom row v 0.5 to 1. The title's tab rises over the first three columns; over the last
+// two the frame's edge steps down 84 texels (42 units, below the screen's bottom edge while
+// the legend is closed), so the cash-in button beside the tab stays clear. Built like the
+// screens' panels: a dark edge, a bright rim, a shaded rim round a flat band, which frames
+// the see-through window of the prize list.
+TEXGEN_PAINTER(screenlegend)
+{
+    cairo_t* cr = p.cr;
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x7d45c8));
+    const double k = p.w / 256, tab = 104 * k, step = 84 * p.h / 256, right = 202 * k, bottom = p.h;
+    // The outline drawn in by inset texels, its outer corners rounded by radius; the inner
+    // corner at the foot of the tab stays square so that the fourth column is alike across.
+    auto outline = [&](double inset, double radius) {
+        const double l = inset, t = inset, r = right - inset, b = bottom - inset, tx = tab - inset, sy = step + inset;
+        cairo_new_path(cr);
+        cairo_move_to(cr, l + radius, t);
+        cairo_line_to(cr, tx - radius, t);
+        cairo_arc(cr, tx - radius, t + radius, radius, -M_PI / 2, 0);
+        cairo_line_to(cr, tx, sy);
+        cairo_line_to(cr, r - radius, sy);
+        cairo_arc(cr, r - radius, sy + radius, radius, -M_PI / 2, 0);
+        cairo_line_to(cr, r, b - radius);
+        cairo_arc(cr, r - radius, b - radius, radius, 0, M_PI / 2);
+        cairo_line_to(cr, l + radius, b);
+        cairo_arc(cr, l + radius, b - radius, radius, M_PI / 2, M_PI);
+        cairo_line_to(cr, l, t + radius);
+        cairo_arc(cr, l + radius, t + radius, radius, M_PI, M_PI * 1.5);
+        cairo_close_path(cr);
+    };
+    const double border = 6 * k;
+    outline(1 * k, border * 0.8);
+    SetColour(cr, Shade(colour, -0.3));
+    cairo_fill(cr);
+    outline(3 * k, border * 0.7);
+    SetColour(cr, Shade(colour, 0.45));
+    cairo_fill(cr);
+    outline(5 * k, border * 0.55);
+    SetColour(cr, Shade(colour, -0.12));
+    cairo_fill(cr);
+    outline(border - 2 * k, 0);
+    SetColour(cr, colour);
+    cairo_fill(cr);
+    // The list's window, where the white backing and the keys drawn before the frame show:
+    // from 42 above the panel point down to 182 below it and 228 either side of it, that is
+    // the texels 23 to 167 across and 92 to 228 down, inside a shaded and a dark rim.
+    const double vy = p.h / 256, x0 = 23 * k, x1 = 167 * k, y0 = 92 * vy, y1 = 228 * vy;
+    RoundedRect(cr, x0 - 4 * k, y0 - 4 * vy, x1 - x0 + 8 * k, y1 - y0 + 8 * vy, border * 0.7);
+    SetColour(cr, Shade(colour, -0.12));
+    cairo_fill(cr);
+    RoundedRect(cr, x0 - 2 * k, y0 - 2 * vy, x1 - x0 + 4 * k, y1 - y0 + 4 * vy, border * 0.55);
+    SetColour(cr, Shade(colour, -0.3));
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    RoundedRect(cr, x0, y0, x1 - x0, y1 - y0, border * 0.4);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 // The mission board's frame, cut in nine: corners from the halves (u 0 to 0.5, 0.5 to 1),
 // edges and middle from u 3/8 to 5/8, the top row v 0 to 88/128 (the heading's band, where
 // the title is printed), the bottom row from 88/128, the sides and middle stretched from the
