@@ -89,11 +89,26 @@ namespace
     // over 10 us each). The heap's next stretch is laid out at once and advised to the kernel
     // for huge pages, where it has them; with the block given back, the free top stays under
     // the trim limit and is kept. Only the mapping changes.
+#if defined(__SANITIZE_ADDRESS__)
+#define STANDIN_ADDRESS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STANDIN_ADDRESS_CHECKED 1
+#endif
+#endif
+#ifndef STANDIN_ADDRESS_CHECKED
+#define STANDIN_ADDRESS_CHECKED 0
+#endif
     const size_t kHeapStretch = 60u << 20;
     const size_t kHugePage = 2u << 20;
     const int kDefaultTopPad = 128 * 1024;
     void LayOutHugeHeap()
     {
+#if STANDIN_ADDRESS_CHECKED
+        // The address checker's allocator maps large blocks of its own, apart from the heap:
+        // the probe would only map and poison 30 MB and unmap it again.
+        return;
+#endif
         // Larger than the heap's free top so far and under the map threshold: the heap grows
         // by it plus the pad, in one piece.
         const size_t block = static_cast<size_t>(kHeapMapThreshold) - kHugePage;

@@ -21,6 +21,11 @@ if(OMBREL_SANITIZE)
   # time (the software rasteriser takes most), so the runs hardly slow down.
   set(CMAKE_C_FLAGS_RELWITHDEBINFO "-Og -g1 -DNDEBUG")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-Og -g1 -DNDEBUG")
+  # clang's quick instruction selector, which it uses without optimisation, also at -Og:
+  # about an eighth less compile time for the libraries, for slightly plainer machine code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options("SHELL:-mllvm -fast-isel")
+  endif()
   # lld links the many test programs several times faster than the default linker.
   include(CheckLinkerFlag)
   check_linker_flag(CXX "-fuse-ld=lld" OMBREL_HAVE_LLD)
