@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -192,6 +193,17 @@ namespace
         else if (s_previousXIOErrorHandler)
             return s_previousXIOErrorHandler(display);
         return 0;
+    }
+
+    // The display server closed the connection (the client killed from outside) before Xlib
+    // noticed: the socket reads its end. Asked before SDL's pump and before each swap, so that
+    // neither SDL's calls nor the driver's meet the closed connection: the driver's upload of
+    // the picture then loops for half a minute (it splits the image by a request length that a
+    // failed connection gives as 0), and SDL's screen saver reset writes through null.
+    bool ConnectionClosed(::Display* display)
+    {
+        pollfd socket{ConnectionNumber(display), POLLRDHUP, 0};
+        return poll(&socket, 1, 0) > 0 && (socket.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
     }
 
     // Where Xlib would end the process after the handler above: it goes on.
@@ -408,6 +420,20 @@ int bbutil_init_egl(screen_context_t context)
     return 0;
 }
 
+namespace StandIn
+{
+    bool DisplayConnectionCut()
+    {
+        if (s_xDisplay && !s_xConnectionCut && ConnectionClosed(s_xDisplay))
+        {
+            s_xConnectionCut = true;
+            GetState().displayCut = true;
+            WindowLost("its display connection was cut");
+        }
+        return s_xConnectionCut;
+    }
+}
+
 void bbutil_swap(void)
 {
     if (egl_disp == EGL_NO_DISPLAY || egl_surf == EGL_NO_SURFACE)
@@ -420,7 +446,7 @@ void bbutil_swap(void)
     if (s.headless)
         glFinish();
     // A window destroyed under the game takes no more frames; the exit is on its way.
-    if (!s.windowLost)
+    if (!s.windowLost && !StandIn::DisplayConnectionCut())
         eglSwapBuffers(egl_disp, s_drawing);
     RecordFrameTime(frame);
     s.framesPresented = frame;

@@ -218,11 +218,11 @@ namespace StandIn
         State& s = GetState();
         if (!s.sdlEvents)
             return;
-        // The requests the last frame left in Xlib's buffer (the picture's) are sent first, so
-        // that a connection cut since is found here, where Xlib only reports it. Found by
-        // SDL's pump instead, it could be the screen saver's reset that flushes, and that
-        // call writes through the null request Xlib then hands out.
-        if (s.xDisplay && !s.displayCut)
+        // A connection cut since the last pump is found here, before SDL's pump meets it (its
+        // screen saver reset writes through the null request Xlib then hands out); the
+        // requests the last frame left in Xlib's buffer are sent first, so that a write to a
+        // closed connection is reported here too, where Xlib only reports it.
+        if (s.xDisplay && !DisplayConnectionCut())
             XFlush(static_cast<Display*>(s.xDisplay));
         if (s.displayCut)
         {

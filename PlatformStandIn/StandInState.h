@@ -148,6 +148,9 @@ namespace StandIn
     void PumpSdlEvents();
     // Notes that the window is gone (logged once); the next pump ends the game.
     void WindowLost(const char* how);
+    // True once the window's display connection is cut; notices a connection that the display
+    // server closed before Xlib has (and then notes the window lost).
+    bool DisplayConnectionCut();
     // Follows the keyboard client's field, turning SDL text input on or off; true while a
     // field is being edited.
     bool FollowKeyboardField();
