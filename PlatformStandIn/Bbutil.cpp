@@ -315,17 +315,24 @@ namespace
                       (s.captureLast && s.exitAfterFrames > 0 && frame == s.exitAfterFrames);
         if (!wanted || s.captureFolder.empty())
             return;
-        StandIn::RgbaImage image;
+        // One image for every capture: a fresh 2.4 MB block per frame is fresh pages, each
+        // a fault on first touch, which cost a capture run more than its drawing.
+        static StandIn::RgbaImage image;
+        static std::vector<uint8_t> spare;
         image.width = SCREEN_DEVICE_WIDTH;
         image.height = SCREEN_DEVICE_HEIGHT;
-        std::vector<uint8_t> raw(static_cast<size_t>(image.width) * image.height * 4);
+        const size_t row = static_cast<size_t>(image.width) * 4;
+        image.pixels.resize(row * image.height);
+        spare.resize(row);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
         // GL rows run bottom to top.
-        image.pixels.resize(raw.size());
-        size_t row = static_cast<size_t>(image.width) * 4;
-        for (int y = 0; y < image.height; ++y)
-            std::memcpy(&image.pixels[y * row], &raw[(image.height - 1 - y) * row], row);
+        for (int y = 0, z = image.height - 1; y < z; ++y, --z)
+        {
+            std::memcpy(spare.data(), &image.pixels[y * row], row);
+            std::memcpy(&image.pixels[y * row], &image.pixels[z * row], row);
+            std::memcpy(&image.pixels[z * row], spare.data(), row);
+        }
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%05d.png", frame);
         std::string path = s.captureFolder + name;

@@ -74,6 +74,11 @@ namespace StandIn
 
     bool ReadPng(const std::string& path, RgbaImage& image)
     {
+        // The image's own buffer is kept for its new pixels: a test that reads frame after
+        // frame into one image takes no fresh pages for each (a fault each on first touch).
+        std::vector<uint8_t> pixels;
+        pixels.swap(image.pixels);
+        pixels.clear();
         image = RgbaImage();
         FileCloser file{std::fopen(path.c_str(), "rb")};
         if (!file.f)
@@ -90,7 +95,6 @@ namespace StandIn
         }
         // Declared before setjmp: a longjmp from libpng comes back here, past anything
         // declared after it, whose memory would then never be freed.
-        std::vector<uint8_t> pixels;
         std::vector<png_bytep> rows;
         if (setjmp(png_jmpbuf(png)))
         {

@@ -18,6 +18,7 @@ namespace StandIn
     };
 
     bool WritePng(const std::string& path, const RgbaImage& image);
-    // False for a missing, damaged or oversized file; the image is then left empty.
+    // False for a missing, damaged or oversized file; the image is then left empty. The
+    // image's buffer is reused, so read a run of frames into one image.
     bool ReadPng(const std::string& path, RgbaImage& image);
 }

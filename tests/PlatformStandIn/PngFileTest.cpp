@@ -97,6 +97,16 @@ TEST(PngFile, WrittenImageReadsBack)
     EXPECT_EQ(read.width, 3);
     EXPECT_EQ(read.height, 2);
     EXPECT_EQ(read.pixels, image.pixels);
+
+    // Into an image that held a larger picture: only the new pixels, at the new size.
+    StandIn::RgbaImage used;
+    used.width = 40;
+    used.height = 30;
+    used.pixels.assign(40 * 30 * 4, 0xAB);
+    ASSERT_TRUE(StandIn::ReadPng(path, used));
+    EXPECT_EQ(used.width, 3);
+    EXPECT_EQ(used.height, 2);
+    EXPECT_EQ(used.pixels, image.pixels);
     std::remove(path.c_str());
 }
 
@@ -119,8 +129,7 @@ TEST(PngFile, DamagedFilesAreRefusedWithoutLeaks)
     for (size_t length : {size_t(0), size_t(8), size_t(20), size_t(40), bytes.size() / 2, bytes.size() - 13})
     {
         PngTestWrite(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + (long)length));
-        StandIn::RgbaImage read;
-        read.width = 5;
+        StandIn::RgbaImage read = image;
         EXPECT_FALSE(StandIn::ReadPng(cut, read)) << length;
         EXPECT_EQ(read.width, 0) << length;
         EXPECT_TRUE(read.pixels.empty()) << length;

@@ -133,12 +133,12 @@ TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimAndItsSignificantDigitsBright
 
     int checkedLow = 0, checkedTens = 0;
     ASSERT_LT(entered, first) << m_out;
+    StandIn::RgbaImage image;
     for (int frame = first; frame <= last; ++frame)
     {
         const int distance = static_cast<int>(trace[frame - 1].Number("distance"));
         if (distance >= 100)
             break;
-        StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(frame, image)) << frame;
         // Two leading zeros below 100 m: no bright ink, but ink.
         for (int cell = 0; cell < 2; ++cell)

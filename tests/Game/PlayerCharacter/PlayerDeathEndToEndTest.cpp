@@ -143,9 +143,9 @@ TEST_F(PlayerDeathEndToEnd, RunningUnderTheFirstZapperHarmsNotAndWithoutAnObject
         zappersGone += trace[i].Actors(3) < trace[i - 1].Actors(3);
     EXPECT_GE(zappersGone, 1);
     int marked = 0;
+    StandIn::RgbaImage image;
     for (int f = from; f <= to; f += 2)
     {
-        StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(f, image)) << f;
         bool mark = false;
         for (float y = -140.0f; y < -60.0f && !mark; y += 0.5f)

@@ -94,9 +94,9 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
     // colour (255, 240, 200) at the fire point (-14, -18) off the character in some frames,
     // and gold shells below it (thrown from (-18, 0) off it, drifting up to 44 units left or 22 right).
     int flashes = 0, shellFrames = 0;
+    StandIn::RgbaImage image;
     for (int frame = PLAYER_E2E_HELD_FROM; frame <= PLAYER_E2E_LET_GO; frame += 2)
     {
-        StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(frame, image)) << frame;
         EXPECT_GE(PlayerE2ECell(SkarvelRun::ViewPixel(image, -150.0f, 112.0f), PLAYER_E2E_THRUST), 0) << frame;
         if (PlayerE2EIs(SkarvelRun::ViewPixel(image, -164.0f, 102.0f), {255, 240, 200}, 10))
@@ -115,7 +115,6 @@ TEST_F(PlayerEndToEnd, ATapStartsTheRunHoldingLiftsAndFiresLettingGoLandsAndRuns
     std::vector<int> cells;
     for (int frame = PLAYER_E2E_RUN_FROM; frame <= PLAYER_E2E_LAST; frame += 2)
     {
-        StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(frame, image)) << frame;
         const int cell = PlayerE2ECell(SkarvelRun::ViewPixel(image, -150.0f, -128.0f), PLAYER_E2E_RUN);
         if (cells.empty() && cell < 0)

@@ -63,9 +63,9 @@ TEST_F(ProjectileEndToEnd, TwoSecondsOfFireThrowShotsThatLandAndSplashOnTheirLin
     // the fire point and the shot's own strip where it started are tinted less red), and splash
     // pixels in the start colour itself around the landing lines, left of the fire point.
     int flying = 0, splashes = 0;
+    StandIn::RgbaImage image;
     for (int f = SHOTS_E2E_FIRE; f <= SHOTS_E2E_STOP; ++f)
     {
-        StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(f, image)) << f;
         const float fx = static_cast<float>(trace[f].Number("firex"));
         const float fy = static_cast<float>(trace[f].Number("firey"));

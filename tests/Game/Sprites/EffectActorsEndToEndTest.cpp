@@ -77,9 +77,9 @@ TEST_F(EffectActorsEndToEnd, ATapSwellsAPopGrowsItsRingAndRaisesAPuffThatAllVani
     // under it; the pop has faded out by 8 (8/60 s), the ring by 12 (0.2 s). The textures'
     // rounded shapes are a little narrower than their quads, and fading edges narrower still.
     // The touch's white square covers the tap while the touch is down, until update 24.
+    StandIn::RgbaImage image;
     for (int k = 2; k <= 13; ++k)
     {
-        StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(tap + k, image)) << k;
         const uint8_t* edge = nullptr;
         const float width = TapWidth(image, &edge);

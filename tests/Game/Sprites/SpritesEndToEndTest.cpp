@@ -83,6 +83,7 @@ TEST_F(SpritesEndToEnd, TheTestSpritePlaysItsCellsInOrderAndTheFountainsComeAndG
     float timer = 10.0f / 60.0f;
     int position = 0;
     std::vector<int> shown;
+    StandIn::RgbaImage image;
     for (int frame = first; frame <= last; ++frame)
     {
         timer -= 1.0f / 60.0f;
@@ -91,7 +92,6 @@ TEST_F(SpritesEndToEnd, TheTestSpritePlaysItsCellsInOrderAndTheFountainsComeAndG
             timer += 10.0f / 60.0f;
             position = position + 1 >= 8 ? SHEET_LOOP_AT : position + 1;
         }
-        StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(frame, image)) << frame;
         const SceneRgb expected = SHEET_CELLS[SHEET_FRAMES[position] - 1];
         const uint8_t* p = ScenePixel(image, SCENE_SPRITE_X, SCENE_SPRITE_Y);
