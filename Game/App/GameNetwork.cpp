@@ -46,6 +46,7 @@ void Game::LoadSetupNetwork()
     social->LoadSettings("xml/socialNetworks.xml", "providerSaveSettings.xml", nullptr, nullptr);
     social->InitializeIAPProviders(&game_work.stringTable);
     social->InitializeProviders();
+    Shop::MoveFormerItems();
     social->SetSignInStatusChangedCallback(
         Ombrel::SocialNetworkManager::SignInCallback(this, &Game::SignInStatus));
     social->SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
