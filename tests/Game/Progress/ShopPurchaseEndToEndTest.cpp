@@ -5,8 +5,9 @@
 // kept in the statistics, the inventory backup and the online service's local documents of
 // the guest; the next start's shop shows the balance that is left and the top hat's row as
 // owned and worn, without its price; its gadgets tab sells the magnet, which goes into the
-// first gadget slot and is in use at the start after. Another first start buys the Other
-// tab's bomb, revive and head start, each booked where a run's buttons count them.
+// first gadget slot and is in use at the start after, whose Other tab sells it the long head
+// start. Another first start buys the Other tab's bomb, revive and head start, each booked
+// where a run's buttons count them.
 
 #include <gtest/gtest.h>
 
@@ -319,12 +320,28 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     ASSERT_GT(headingRight, 0) << "the heading";
     EXPECT_GE(slotLeft - headingRight, 4) << "the slot touches the heading's last letter";
 
-    // The start after that has the magnet in use.
-    trace = RunShop("", 16);
+    // The start after that has the magnet in use. Its Other tab shows the long head start
+    // below the head start, and its fourth row's buy button buys one for 400 of the 400 coins
+    // left, counted where the run's long head start button reads it.
+    trace = RunShop(ColumnShopTaps() + ShopRunTap(40, 420.0f, 108.0f) + ShopRunTap(50, 233.0f, 244.0f) +
+                        ShopRunTap(62, 407.5f, 292.0f),
+                    121, "48,120");
     char magnet[16];
     std::snprintf(magnet, sizeof magnet, "%08x", static_cast<unsigned>(StringHash("PERK_MAGNET")));
     EXPECT_EQ(trace.back().fields["gadget1"], magnet);
     EXPECT_EQ(trace.back().fields["gadget2"], "00000000");
+    const int other = FirstFrame(trace, "shopcategory", 3.0);
+    ASSERT_GT(other, 40);
+    ASSERT_LT(static_cast<size_t>(other), trace.size());
+    EXPECT_EQ(trace[other].Number("longheadstarts"), 0.0);
+    const std::string offered = "," + trace[other].fields["shoprows"] + ",";
+    EXPECT_NE(offered.find(",13143:c,36043:c,"), std::string::npos) << offered;
+    const int longBought = FirstFrame(trace, "shoppopup", 0.0, other);
+    ASSERT_GT(longBought, 62) << "the long head start bought";
+    EXPECT_EQ(FirstFrame(trace, "shopcoins", 0.0, other), longBought);
+    EXPECT_EQ(FirstFrame(trace, "longheadstarts", 1.0), longBought);
+    EXPECT_EQ(FirstFrame(trace, "shoppopup", 3.0), -1);
+    EXPECT_EQ(Document("inventory.json")["items"]["36043"]["differenceSinceLastSync"].asInt(), 1);
 }
 
 // The Other tab: the bomb, the revive and the head start in the tab file's order, each on
