@@ -150,6 +150,8 @@ void Game::SignInStatus(Ombrel::SocialNetworkErrorType, Ombrel::SocialNetworkPro
         if (corvix && corvix->GetSignedInUser())
             credits->InsertItem(corvix->GetSignedInUser()->GetDisplayName(), Colour::White);
     }
+    // A user signed in after the load holds documents the load's move never saw.
+    Shop::MoveFormerItems();
     GameSynchronizedCallback(Ombrel::SOCIAL_NETWORK_ERROR_NONE, 0);
 }
 

@@ -19,6 +19,7 @@
 #include "Game/App/GameHelpers.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/HUD/HUDConsumables.h"
+#include "Game/PlayerCharacter/Clothing.h"
 #include "Game/ShopScreens/PerkItem.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/ShopScreens/ShopMissionItem.h"
@@ -446,6 +447,10 @@ TEST_F(ShopCatalogue, EveryRowATabFileNamesIsInBothCataloguesWithANameAndAnIcon)
                              {7, "premium.xml", "uniqueID", "itemicons/"}};
     const std::regex item("<item>(.*?)</item>");
     int rows = 0;
+    // The costume catalogue the rows are worn from.
+    if (Clothing::Count(2) == 0)
+        ASSERT_TRUE(Clothing::LoadContent());
+    std::set<std::string> icons[8];
     for (const TabFile& f : files)
     {
         std::ifstream in(TestFiles::AssetPack() + "/xml/shop/" + f.file);
@@ -453,6 +458,8 @@ TEST_F(ShopCatalogue, EveryRowATabFileNamesIsInBothCataloguesWithANameAndAnIcon)
         std::stringstream tabText;
         tabText << in.rdbuf();
         const std::string text = tabText.str();
+        // As when the tab is shown: the rows learn their slots from their categories.
+        shop.GetTabPtr(f.tab)->UpdateInformation();
         for (std::sregex_iterator it(text.begin(), text.end(), item), end; it != end; ++it, ++rows)
         {
             const std::string body = (*it)[1];
@@ -503,8 +510,57 @@ TEST_F(ShopCatalogue, EveryRowATabFileNamesIsInBothCataloguesWithANameAndAnIcon)
             if (!byUniqueId)
             {
                 EXPECT_TRUE(service[id].isObject()) << "a gadget is recorded under its deliverable";
+                // The entry under the deliverable is the same item: never another price.
+                EXPECT_EQ(service[id]["cost"].asString(), listed["cost"].asString());
             }
+            // A costume or vorizuv row is a piece the character can wear, of the row's kind.
+            if (f.tab <= 1)
+            {
+                const int kind = f.tab == 1 ? 0 : row->GetClothingType();
+                ASSERT_GE(kind, 0) << "a fashion row is a head or a body";
+                ClothingInfo* piece =
+                    Clothing::GetClothingInfoPtr(kind, static_cast<unsigned long>(StringHash(deliverable.c_str())));
+                EXPECT_NE(piece, nullptr) << "the costume catalogue has no piece " << deliverable;
+                if (piece)
+                    Clothing::ReleaseClothingInfoPtr(piece);
+            }
+            EXPECT_TRUE(icons[f.tab].insert(icon.str(1)).second) << "a row of the tab shows another row's icon";
         }
     }
     EXPECT_GT(rows, 0);
+}
+
+// Bought in the pack's fashion tab, the top hat and the suit are worn at once in the head and
+// body slots, so the matching outfit can be put on; bought in the vorizuvs tab, a vorizuv goes
+// on the back.
+TEST_F(ShopCatalogue, ThePacksCostumesAndVorizuvsAreWornWhenBought)
+{
+    Shop& shop = Rebuild();
+    struct Bought
+    {
+        int tab;
+        const char* deliverable;
+        const char* slot;
+    } const cases[] = {{0, "TOPHAT", "CLOTHING_HEAD"},
+                       {0, "SUIT_UP", "CLOTHING_BODY"},
+                       {1, "VORIZUV_STEAM", "CLOTHING_VORIZUV"},
+                       {1, "VORIZUV_LASER", "CLOTHING_VORIZUV"}};
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    for (const Bought& c : cases)
+    {
+        SCOPED_TRACE(c.deliverable);
+        shop.GetTabPtr(c.tab)->UpdateInformation();
+        ShopItem* row = nullptr;
+        for (ShopItem* candidate : shop.GetTabPtr(c.tab)->GetItems())
+            if (std::string(candidate->GetDeliverableIdentifier()) == c.deliverable)
+                row = candidate;
+        ASSERT_NE(row, nullptr);
+        Coins() = row->GetCost();
+        EXPECT_TRUE(row->BuyItem(true));
+        EXPECT_EQ(Coins(), 0);
+        std::string worn;
+        EXPECT_TRUE(inventory->GetItem(c.slot, worn));
+        EXPECT_EQ(worn, c.deliverable);
+        EXPECT_TRUE(row->IsEquiped());
+    }
 }
