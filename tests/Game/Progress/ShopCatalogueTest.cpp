@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -413,7 +415,8 @@ TEST_F(ShopCatalogue, ThePacksOtherTabSellsTheConsumablesTheRunSpends)
 
 // Every row a tab file of the pack names is sold: the store's catalogue has a sku for it (by
 // unique identifier, or in the gadgets file by deliverable) whose deliverable is listed, the
-// pack's shop has the row in that tab with a name that resolves and an icon painted for it,
+// pack's shop has the row in that tab with a name that resolves and an icon painted for it
+// (a picture no other row of the tab shows; a vorizuv's painted for its kind),
 // and the service's catalogue lists it at the store's price and texts (an item it lacks is
 // never recorded when bought).
 TEST_F(ShopCatalogue, EveryRowATabFileNamesIsInBothCataloguesWithANameAndAnIcon)
@@ -451,6 +454,7 @@ TEST_F(ShopCatalogue, EveryRowATabFileNamesIsInBothCataloguesWithANameAndAnIcon)
     if (Clothing::Count(2) == 0)
         ASSERT_TRUE(Clothing::LoadContent());
     std::set<std::string> icons[8];
+    std::map<std::string, std::string> paintings[8]; // a tab's icon images, by their bytes
     for (const TabFile& f : files)
     {
         std::ifstream in(TestFiles::AssetPack() + "/xml/shop/" + f.file);
@@ -525,6 +529,21 @@ TEST_F(ShopCatalogue, EveryRowATabFileNamesIsInBothCataloguesWithANameAndAnIcon)
                     Clothing::ReleaseClothingInfoPtr(piece);
             }
             EXPECT_TRUE(icons[f.tab].insert(icon.str(1)).second) << "a row of the tab shows another row's icon";
+            std::ifstream painted(TestFiles::AssetPack() + "/textures/menus/shop/" + f.icons + icon.str(1) + ".tex",
+                                  std::ios::binary);
+            std::stringstream image;
+            image << painted.rdbuf();
+            const auto shown = paintings[f.tab].emplace(image.str(), icon.str(1));
+            EXPECT_TRUE(shown.second) << icon.str(1) << " is painted as " << shown.first->second;
+            // A vorizuv's icon is painted for its own kind.
+            if (f.tab == 1)
+            {
+                ASSERT_EQ(deliverable.rfind("VORIZUV_", 0), 0u) << deliverable;
+                std::string kind = deliverable.substr(8);
+                for (char& c : kind)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                EXPECT_EQ(icon.str(1), "vorizuv" + kind);
+            }
         }
     }
     EXPECT_GT(rows, 0);
