@@ -46,6 +46,7 @@ void Game::LoadSetupNetwork()
     social->LoadSettings("xml/socialNetworks.xml", "providerSaveSettings.xml", nullptr, nullptr);
     social->InitializeIAPProviders(&game_work.stringTable);
     social->InitializeProviders();
+    Shop::MoveFormerItems();
     social->SetSignInStatusChangedCallback(
         Ombrel::SocialNetworkManager::SignInCallback(this, &Game::SignInStatus));
     social->SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
@@ -149,6 +150,8 @@ void Game::SignInStatus(Ombrel::SocialNetworkErrorType, Ombrel::SocialNetworkPro
         if (corvix && corvix->GetSignedInUser())
             credits->InsertItem(corvix->GetSignedInUser()->GetDisplayName(), Colour::White);
     }
+    // A user signed in after the load holds documents the load's move never saw.
+    Shop::MoveFormerItems();
     GameSynchronizedCallback(Ombrel::SOCIAL_NETWORK_ERROR_NONE, 0);
 }
 

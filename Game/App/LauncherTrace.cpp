@@ -549,6 +549,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("revives", "%d", inventory->GetItemQty(HUDElement_Revive::GetItemIdentifier()));
     line.Add("bombs", "%d", inventory->GetItemQty(HUDElement_Bomb::GetItemIdentifier()));
     line.Add("headstarts", "%d", inventory->GetItemQty(HUDElement_HeadStart::GetItemIdentifier()));
+    line.Add("longheadstarts", "%d", inventory->GetItemQty(HUDElement_HeadStartLong::GetItemIdentifier()));
     line.Add("shake", "%d", level && level->IsShaking() ? 1 : 0);
     line.Add("bestboard", "%d", TraceBestBoardDeclared());
     line.Add("missions", TraceMissions());

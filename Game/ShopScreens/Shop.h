@@ -100,6 +100,10 @@ public:
     void AutoCorrectInventory();
     // Prestige badges held in the inventory become collected badges; the held count is spent.
     static void CashPrestigeBadges();
+    // Counts the inventory still holds under identifiers the shop sold things as before move
+    // to the identifiers that sell them now (the head start, once 7001); run once the online
+    // client has read its documents at load. The total moved.
+    static int MoveFormerItems();
     static void SyncedCallback();
     static void CatalogUpdateCallback();
     ShopItem* GetItem(const char* identifier);

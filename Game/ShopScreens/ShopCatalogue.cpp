@@ -11,6 +11,7 @@
 
 #include "Game/App/GameWork.h"
 #include "Game/App/MersenneTwister.h"
+#include "Game/HUD/HUDConsumables.h"
 #include "Game/Missions/MissionBadgeManager.h"
 #include "Game/Progress/InventoryBackupSystem.h"
 #include "Game/ShopScreens/PerkItem.h"
@@ -18,6 +19,7 @@
 #include "Game/ShopScreens/ShopMissionItem.h"
 #include "Game/ShopScreens/ShopStatItem.h"
 #include "Game/ShopScreens/ShopTab.h"
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "Source/InAppStore/InAppStoreManager.h"
@@ -388,4 +390,15 @@ ShopItem* Shop::GiveItem(unsigned long itemHash)
         if (ShopItem* item = tab->GiveItem(itemHash))
             return item;
     return nullptr;
+}
+
+int Shop::MoveFormerItems()
+{
+    if (!Ombrel::SNP_CorvixNet::HasInstance())
+        return 0;
+    // The Other tab sold the head start as item 7001 before it sold it as the item a run's
+    // button spends.
+    static const char* const FORMER_HEAD_START = "7001";
+    return Ombrel::SNP_CorvixNet::GetInstance()->MoveFormerItemCount(FORMER_HEAD_START,
+                                                                     HUDElement_HeadStart::GetItemIdentifier());
 }

@@ -134,6 +134,12 @@ namespace Ombrel
         int GetItemQty(const char* id) override;
         void UpdateCurrency(const char* id, long qty) override;
         void UpdateItem(const char* id, long qty) override;
+        // Moves the signed-in user's count recorded under an identifier the catalogue no longer
+        // sells onto the catalogue item that sells the same thing now, both as unsent
+        // differences in one write of the inventory document. Only a positive count moves, so a
+        // second call finds nothing left; the count moved, 0 when nothing did (no user, a
+        // current identifier the catalogue lacks, the same identifier twice).
+        int MoveFormerItemCount(const char* former, const char* current);
         void EquipItem(const char* id, const char* location) override;
         void UpdateEquipped(SocialNetworkUser_CorvixNet* user);
         void UpdateInventory(const InventorySyncedCallback& callback) override;

@@ -385,6 +385,27 @@ namespace Ombrel
         inventory->SaveToFile();
     }
 
+    int SNP_CorvixNet::MoveFormerItemCount(const char* former, const char* current)
+    {
+        SocialNetworkUser_CorvixNet* user = GetSignedInCorvixNetUser();
+        if (!former || !current || !former[0] || !current[0] || std::strcmp(former, current) == 0 || !user ||
+            !m_catalogue || JsonMember((*m_catalogue)["items"], current).isNull())
+            return 0;
+        SyncValue* inventory = user->GetInventorySync();
+        const Json::Value& held = JsonMember((*inventory)["items"], former);
+        const int count = JsonInt(JsonMember(held, "count"), 0) + JsonInt(JsonMember(held, "differenceSinceLastSync"), 0) +
+                          SyncWrapper::GetSumItemDiffs(former, user);
+        if (count <= 0)
+            return 0;
+        Json::Value& items = MakeObject(inventory->GetRef("items"));
+        Json::Value& from = ObjectMember(items, former);
+        from["differenceSinceLastSync"] = static_cast<int>(JsonInt(JsonMember(from, "differenceSinceLastSync"), 0) - count);
+        Json::Value& to = ObjectMember(items, current);
+        to["differenceSinceLastSync"] = static_cast<int>(JsonInt(JsonMember(to, "differenceSinceLastSync"), 0) + count);
+        inventory->SaveToFile();
+        return count;
+    }
+
     void SNP_CorvixNet::EquipItem(const char* id, const char* location)
     {
         SocialNetworkUser_CorvixNet* user = GetSignedInCorvixNetUser();

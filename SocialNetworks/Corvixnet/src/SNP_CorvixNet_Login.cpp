@@ -68,6 +68,10 @@ namespace Ombrel
             // Its progress from now on must reach its files.
             local->SetFileAccess(true);
             SetSignedInUser(local);
+            // Signed in now, whatever the synchronisation below comes to: the game learns it
+            // here as after an online sign-in, while the documents can already be written.
+            SocialNetworkManager::GetInstance()->GetSignInStatusChangedCallback()(
+                SOCIAL_NETWORK_ERROR_NONE, SOCIAL_NETWORK_PROVIDER_CORVIXNET, local);
             std::fprintf(stderr, "CorvixNet: %s signed in offline\n", local->GetDisplayName());
             Synchronize(callback, local);
             return;
@@ -284,9 +288,10 @@ namespace Ombrel
         user->SetFileAccess(true);
         ProcessSyncResponse(user, answer);
         UpdateEquipped(user);
+        // Signed in before the game hears of it, which then acts on the account, not the guest.
+        SetSignedInUser(user);
         SocialNetworkManager::GetInstance()->GetSignInStatusChangedCallback()(SOCIAL_NETWORK_ERROR_NONE,
                                                                                SOCIAL_NETWORK_PROVIDER_CORVIXNET, user);
-        SetSignedInUser(user);
         m_signingInUser = nullptr;
         std::fprintf(stderr, "CorvixNet: %s registered\n", user->GetDisplayName());
         callback(SOCIAL_NETWORK_ERROR_NONE, 0);

@@ -70,7 +70,7 @@ TEST_F(Attachments, ThePackHasADefaultTableAndOnePerNamedFile)
     for (int frame = 1; frame <= 16; ++frame)
         EXPECT_NE(XRayGlasses::m_glassInfo[0].offsets->GetOffsetInformation(frame, 0.0f), nullptr) << frame;
     ASSERT_EQ(AirTovlos::m_airInfo.size(), 2u);
-    EXPECT_EQ(AirTovlos::m_airInfo[1].nameHash, StringHash("BODY_SUIT"));
+    EXPECT_EQ(AirTovlos::m_airInfo[1].nameHash, StringHash("SUIT_UP"));
     for (int frame = 0; frame < 16; ++frame)
         EXPECT_LT(AirTovlos::m_airInfo[0].shoes[frame][1].offset.x, 800.0f) << frame;
     EXPECT_TRUE(AirTovlos::pBack);
@@ -83,7 +83,7 @@ TEST_F(Attachments, LoadChoosesThePiecesTableWhileTheGadgetIsEquipped)
     AirTovlos shoes;
     // Not equipped at Load: nothing, even once it is equipped.
     glasses.Load(Piece(1, "HEAD_HELMET"));
-    shoes.Load(Piece(2, "BODY_SUIT"));
+    shoes.Load(Piece(2, "SUIT_UP"));
     EXPECT_EQ(glasses.GetCurrent(), nullptr);
     EXPECT_EQ(shoes.GetCurrent(), nullptr);
 
@@ -95,18 +95,18 @@ TEST_F(Attachments, LoadChoosesThePiecesTableWhileTheGadgetIsEquipped)
     EXPECT_EQ(glasses.GetCurrent(), &XRayGlasses::m_glassInfo[0]);
     glasses.Load(nullptr);
     EXPECT_EQ(glasses.GetCurrent(), nullptr);
-    shoes.Load(Piece(2, "BODY_SUIT"));
+    shoes.Load(Piece(2, "SUIT_UP"));
     EXPECT_EQ(shoes.GetCurrent(), nullptr);
 
     Equip(PerkSystemManager::PERK_IDENTIFY_VEHICLES, PerkSystemManager::PERK_GROUND_BOOST);
-    shoes.Load(Piece(2, "BODY_SUIT"));
+    shoes.Load(Piece(2, "SUIT_UP"));
     EXPECT_EQ(shoes.GetCurrent(), &AirTovlos::m_airInfo[1]);
     shoes.Load(Piece(2, "BODY_TUX"));
     EXPECT_EQ(shoes.GetCurrent(), &AirTovlos::m_airInfo[0]);
 
     // The shoes need both images.
     AirTovlos::UnloadContent();
-    shoes.Load(Piece(2, "BODY_SUIT"));
+    shoes.Load(Piece(2, "SUIT_UP"));
     EXPECT_EQ(shoes.GetCurrent(), nullptr);
     // Without any table there is nothing to wear.
     XRayGlasses::UnloadContent();

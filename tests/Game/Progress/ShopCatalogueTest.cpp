@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -16,8 +18,10 @@
 
 #include <json/json.h>
 
+#include "Game/App/GameHelpers.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/HUD/HUDConsumables.h"
+#include "Game/PlayerCharacter/Clothing.h"
 #include "Game/ShopScreens/PerkItem.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/ShopScreens/ShopMissionItem.h"
@@ -345,7 +349,7 @@ TEST_F(ShopCatalogue, ThePacksOtherTabSellsTheConsumablesTheRunSpends)
                                 [&](ShopItem* row) { return *row->GetUniqueItemID() == id.c_str(); }))
             << "the tab file names " << id << ", which the catalogue lacks";
     }
-    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(listed, 4);
 
     std::ifstream offlineFile(TestFiles::AssetPack() + "/xml/offline.json");
     std::stringstream offlineText;
@@ -361,11 +365,13 @@ TEST_F(ShopCatalogue, ThePacksOtherTabSellsTheConsumablesTheRunSpends)
     };
     const Consumable consumables[] = {{HUDElement_Bomb::GetItemIdentifier(), "consumablebomb"},
                                       {HUDElement_Revive::GetItemIdentifier(), "consumablerevive"},
-                                      {HUDElement_HeadStart::GetItemIdentifier(), "consumableskip"}};
-    ASSERT_GE(rows.size(), 3u);
+                                      {HUDElement_HeadStart::GetItemIdentifier(), "consumableskip"},
+                                      {HUDElement_HeadStartLong::GetItemIdentifier(), "consumableskiplong"}};
+    const size_t sold = sizeof consumables / sizeof consumables[0];
+    ASSERT_GE(rows.size(), sold);
     std::set<std::string> titles;
     int total = 0;
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < sold; ++i)
     {
         const Consumable& c = consumables[i];
         ShopItem* row = rows[i];
@@ -387,17 +393,193 @@ TEST_F(ShopCatalogue, ThePacksOtherTabSellsTheConsumablesTheRunSpends)
         EXPECT_EQ(entry["cost"].asString(), std::to_string(row->GetCost()));
         EXPECT_EQ(entry["qtyInPack"].asInt(), 1);
         EXPECT_TRUE(entry["consumable"].asBool());
-        EXPECT_EQ(entry["name"].asString(), row->GetTitle());
-        EXPECT_EQ(entry["description"].asString(), row->GetDescription());
+        // A text of the string table is named by its key in both catalogues.
+        auto shown = [](const Json::Value& text) {
+            const std::string raw = text.asString();
+            return raw.rfind("STR_", 0) == 0 ? std::string(GETSTRING(&game_work.stringTable, raw.c_str() + 4)) : raw;
+        };
+        EXPECT_EQ(shown(entry["name"]), row->GetTitle());
+        EXPECT_EQ(shown(entry["description"]), row->GetDescription());
     }
 
     // Each purchase lands where the run's button counts.
     Stocked().m_currencies[COIN_CURRENCY_ID] = total;
     Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < sold; ++i)
     {
         EXPECT_TRUE(rows[i]->BuyItem(false)) << consumables[i].id;
         EXPECT_EQ(inventory->GetItemQty(consumables[i].id), 1) << consumables[i].id;
     }
     EXPECT_EQ(inventory->GetCurrencyQty(COIN_CURRENCY_ID), 0);
+}
+
+// Every row a tab file of the pack names is sold: the store's catalogue has a sku for it (by
+// unique identifier, or in the gadgets file by deliverable) whose deliverable is listed, the
+// pack's shop has the row in that tab with a name that resolves and an icon painted for it
+// (a picture no other row of the tab shows; a vorizuv's painted for its kind),
+// and the service's catalogue lists it at the store's price and texts (an item it lacks is
+// never recorded when bought).
+TEST_F(ShopCatalogue, EveryRowATabFileNamesIsInBothCataloguesWithANameAndAnIcon)
+{
+    Shop& shop = Rebuild();
+    auto load = [](const std::string& name, Json::Value& into) {
+        std::ifstream file(TestFiles::AssetPack() + "/xml/" + name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return Ombrel::ParseJsonText(text.str(), into);
+    };
+    Json::Value store, offline;
+    ASSERT_TRUE(load("ios_store.json", store));
+    ASSERT_TRUE(load("offline.json", offline));
+    const Json::Value& service = offline["catalogue"]["items"];
+
+    struct TabFile
+    {
+        int tab;
+        const char* file;
+        const char* key; // the element that matches a row to the catalogue
+        const char* icons; // the folder of the rows' icons
+    };
+    const TabFile files[] = {{0, "fashion.xml", "uniqueID", "itemicons/"},
+                             {1, "vorizuvs.xml", "uniqueID", "itemicons/"},
+                             {2, "upgrades.xml", "uniqueID", "itemicons/"},
+                             {3, "other.xml", "uniqueID", "itemicons/"},
+                             {4, "perks.xml", "itemHash", "itemicons/gadgets/"},
+                             {5, "mystuff.xml", "uniqueID", "itemicons/"},
+                             {6, "achievements.xml", "uniqueID", "itemicons/"},
+                             {7, "premium.xml", "uniqueID", "itemicons/"}};
+    const std::regex item("<item>(.*?)</item>");
+    int rows = 0;
+    // The costume catalogue the rows are worn from.
+    if (Clothing::Count(2) == 0)
+        ASSERT_TRUE(Clothing::LoadContent());
+    std::set<std::string> icons[8];
+    std::map<std::string, std::string> paintings[8]; // a tab's icon images, by their bytes
+    for (const TabFile& f : files)
+    {
+        std::ifstream in(TestFiles::AssetPack() + "/xml/shop/" + f.file);
+        ASSERT_TRUE(in.good()) << f.file;
+        std::stringstream tabText;
+        tabText << in.rdbuf();
+        const std::string text = tabText.str();
+        // As when the tab is shown: the rows learn their slots from their categories.
+        shop.GetTabPtr(f.tab)->UpdateInformation();
+        for (std::sregex_iterator it(text.begin(), text.end(), item), end; it != end; ++it, ++rows)
+        {
+            const std::string body = (*it)[1];
+            std::smatch key, icon;
+            ASSERT_TRUE(std::regex_search(body, key, std::regex(std::string("<") + f.key + ">([^<]+)<"))) << body;
+            ASSERT_TRUE(std::regex_search(body, icon, std::regex("<icon>([^<]+)<"))) << body;
+            const std::string id = key[1];
+            SCOPED_TRACE(std::string(f.file) + " " + id);
+
+            const bool byUniqueId = std::string(f.key) == "uniqueID";
+            const Json::Value* sku = nullptr;
+            for (const Json::Value& entry : store["skus"])
+                if (byUniqueId ? std::to_string(entry["sku"]["id"].asUInt()) == id
+                               : entry["sku"]["deliverable_identifier"].asString() == id)
+                    sku = &entry["sku"];
+            ASSERT_NE(sku, nullptr) << "no sku in the store's catalogue";
+            const std::string uniqueId = std::to_string((*sku)["id"].asUInt());
+            const std::string deliverable = (*sku)["deliverable_identifier"].asString();
+            bool delivered = false;
+            for (const Json::Value& entry : store["deliverables"])
+                delivered = delivered || entry["deliverable"]["identifier"].asString() == deliverable;
+            EXPECT_TRUE(delivered) << "its deliverable is not listed";
+
+            ShopItem* row = nullptr;
+            for (ShopItem* candidate : shop.GetTabPtr(f.tab)->GetItems())
+                if (*candidate->GetUniqueItemID() == uniqueId.c_str())
+                    row = candidate;
+            ASSERT_NE(row, nullptr) << "no row in tab " << f.tab;
+            EXPECT_STREQ(row->GetIconName(), icon.str(1).c_str());
+            EXPECT_TRUE(std::filesystem::exists(TestFiles::AssetPack() + "/textures/menus/shop/" + f.icons +
+                                                icon.str(1) + ".tex"))
+                << icon.str(1);
+            ASSERT_NE(row->GetTitle(), nullptr);
+            const std::string title = row->GetTitle();
+            EXPECT_FALSE(title.empty());
+            EXPECT_NE(title, STRING_NOT_FOUND) << (*sku)["title"];
+            EXPECT_NE(title.rfind("STR_", 0), 0u);
+            ASSERT_NE(row->GetDescription(), nullptr);
+            EXPECT_STRNE(row->GetDescription(), STRING_NOT_FOUND) << (*sku)["description"];
+
+            const Json::Value& listed = service[uniqueId];
+            ASSERT_TRUE(listed.isObject()) << "the service's catalogue lacks " << uniqueId;
+            EXPECT_EQ(listed["catalogueId"].asString(), uniqueId);
+            EXPECT_EQ(listed["name"].asString(), (*sku)["title"].asString());
+            EXPECT_EQ(listed["description"].asString(), (*sku)["description"].asString());
+            EXPECT_EQ(listed["cost"].asString(), std::to_string((*sku)["cost"].asInt()));
+            EXPECT_EQ(listed["consumable"].asBool(), row->IsConsumable());
+            if (!byUniqueId)
+            {
+                EXPECT_TRUE(service[id].isObject()) << "a gadget is recorded under its deliverable";
+                // The entry under the deliverable is the same item: never another price.
+                EXPECT_EQ(service[id]["cost"].asString(), listed["cost"].asString());
+            }
+            // A costume or vorizuv row is a piece the character can wear, of the row's kind.
+            if (f.tab <= 1)
+            {
+                const int kind = f.tab == 1 ? 0 : row->GetClothingType();
+                ASSERT_GE(kind, 0) << "a fashion row is a head or a body";
+                ClothingInfo* piece =
+                    Clothing::GetClothingInfoPtr(kind, static_cast<unsigned long>(StringHash(deliverable.c_str())));
+                EXPECT_NE(piece, nullptr) << "the costume catalogue has no piece " << deliverable;
+                if (piece)
+                    Clothing::ReleaseClothingInfoPtr(piece);
+            }
+            EXPECT_TRUE(icons[f.tab].insert(icon.str(1)).second) << "a row of the tab shows another row's icon";
+            std::ifstream painted(TestFiles::AssetPack() + "/textures/menus/shop/" + f.icons + icon.str(1) + ".tex",
+                                  std::ios::binary);
+            std::stringstream image;
+            image << painted.rdbuf();
+            const auto shown = paintings[f.tab].emplace(image.str(), icon.str(1));
+            EXPECT_TRUE(shown.second) << icon.str(1) << " is painted as " << shown.first->second;
+            // A vorizuv's icon is painted for its own kind.
+            if (f.tab == 1)
+            {
+                ASSERT_EQ(deliverable.rfind("VORIZUV_", 0), 0u) << deliverable;
+                std::string kind = deliverable.substr(8);
+                for (char& c : kind)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                EXPECT_EQ(icon.str(1), "vorizuv" + kind);
+            }
+        }
+    }
+    EXPECT_GT(rows, 0);
+}
+
+// Bought in the pack's fashion tab, the top hat and the suit are worn at once in the head and
+// body slots, so the matching outfit can be put on; bought in the vorizuvs tab, a vorizuv goes
+// on the back.
+TEST_F(ShopCatalogue, ThePacksCostumesAndVorizuvsAreWornWhenBought)
+{
+    Shop& shop = Rebuild();
+    struct Bought
+    {
+        int tab;
+        const char* deliverable;
+        const char* slot;
+    } const cases[] = {{0, "TOPHAT", "CLOTHING_HEAD"},
+                       {0, "SUIT_UP", "CLOTHING_BODY"},
+                       {1, "VORIZUV_STEAM", "CLOTHING_VORIZUV"},
+                       {1, "VORIZUV_LASER", "CLOTHING_VORIZUV"}};
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    for (const Bought& c : cases)
+    {
+        SCOPED_TRACE(c.deliverable);
+        shop.GetTabPtr(c.tab)->UpdateInformation();
+        ShopItem* row = nullptr;
+        for (ShopItem* candidate : shop.GetTabPtr(c.tab)->GetItems())
+            if (std::string(candidate->GetDeliverableIdentifier()) == c.deliverable)
+                row = candidate;
+        ASSERT_NE(row, nullptr);
+        Coins() = row->GetCost();
+        EXPECT_TRUE(row->BuyItem(true));
+        EXPECT_EQ(Coins(), 0);
+        std::string worn;
+        EXPECT_TRUE(inventory->GetItem(c.slot, worn));
+        EXPECT_EQ(worn, c.deliverable);
+        EXPECT_TRUE(row->IsEquiped());
+    }
 }

@@ -5,8 +5,10 @@
 // kept in the statistics, the inventory backup and the online service's local documents of
 // the guest; the next start's shop shows the balance that is left and the top hat's row as
 // owned and worn, without its price; its gadgets tab sells the magnet, which goes into the
-// first gadget slot and is in use at the start after. Another first start buys the Other
-// tab's bomb, revive and head start, each booked where a run's buttons count them.
+// first gadget slot and is in use at the start after, which finds head starts held under their
+// former item moved at the load and whose Other tab sells it the long head start. Another
+// first start buys the Other tab's bomb, revive and head start, each booked where a run's
+// buttons count them.
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,20 @@ namespace
             return value;
         }
 
+        // Writes a local document of the guest as the game does: its text, NUL-padded and
+        // encrypted with openssl.
+        bool WriteDocument(const std::string& name, const Json::Value& value) const
+        {
+            std::string text = Json::FastWriter().write(value);
+            text.append(16 - text.size() % 16, '\0');
+            const std::string plain = m_dir + "/plain.txt";
+            std::ofstream(plain, std::ios::binary | std::ios::trunc) << text;
+            const std::string command = "openssl enc -e -aes-128-cbc -nopad -K " + SkarvelRun::Hex(SHOP_E2E_KEY) +
+                                        " -iv " + SkarvelRun::Hex(SHOP_E2E_IV) + " -in '" + plain + "' -out '" +
+                                        Saved("quenwick/corvixnet/skarvel/guest/" + name) + "'";
+            return std::system(command.c_str()) == 0;
+        }
+
         std::vector<SkarvelRun::TraceLine> RunShop(const std::string& script, int frames, const std::string& capture = "")
         {
             WriteScript(script);
@@ -319,12 +335,44 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     ASSERT_GT(headingRight, 0) << "the heading";
     EXPECT_GE(slotLeft - headingRight, 4) << "the slot touches the heading's last letter";
 
-    // The start after that has the magnet in use.
-    trace = RunShop("", 16);
+    // The start after that has the magnet in use. The two head starts the guest holds under
+    // the item that sold them before, 7001, are the run's at the load, moved in the document
+    // onto the item the run's button spends. Its Other tab shows the long head start below
+    // the head start, held, and its fourth row's buy button buys one for 400 of the 400 coins
+    // left, counted where the run's long head start button reads it.
+    Json::Value held = Document("inventory.json");
+    ASSERT_TRUE(held.isObject());
+    held["items"]["7001"]["count"] = 2;
+    ASSERT_TRUE(WriteDocument("inventory.json", held));
+    trace = RunShop(ColumnShopTaps() + ShopRunTap(40, 420.0f, 108.0f) + ShopRunTap(50, 233.0f, 244.0f) +
+                        ShopRunTap(62, 407.5f, 292.0f),
+                    121, "48,120");
     char magnet[16];
     std::snprintf(magnet, sizeof magnet, "%08x", static_cast<unsigned>(StringHash("PERK_MAGNET")));
     EXPECT_EQ(trace.back().fields["gadget1"], magnet);
     EXPECT_EQ(trace.back().fields["gadget2"], "00000000");
+    const int other = FirstFrame(trace, "shopcategory", 3.0);
+    ASSERT_GT(other, 40);
+    ASSERT_LT(static_cast<size_t>(other), trace.size());
+    EXPECT_EQ(trace[other].Number("longheadstarts"), 0.0);
+    const std::string offered = "," + trace[other].fields["shoprows"] + ",";
+    const int moved = FirstFrame(trace, "headstarts", 2.0);
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, 20) << "held once loaded, before the first tap";
+    int kept = 0;
+    for (const SkarvelRun::TraceLine& line : trace)
+        kept += line.Number("frame") >= moved && line.Number("headstarts") == 2.0;
+    EXPECT_EQ(kept, static_cast<int>(trace.size()) - moved + 1) << "held from then on";
+    EXPECT_NE(offered.find(",13143:oc,36043:c,"), std::string::npos) << offered;
+    const int longBought = FirstFrame(trace, "shoppopup", 0.0, other);
+    ASSERT_GT(longBought, 62) << "the long head start bought";
+    EXPECT_EQ(FirstFrame(trace, "shopcoins", 0.0, other), longBought);
+    EXPECT_EQ(FirstFrame(trace, "longheadstarts", 1.0), longBought);
+    EXPECT_EQ(FirstFrame(trace, "shoppopup", 3.0), -1);
+    held = Document("inventory.json")["items"];
+    EXPECT_EQ(held["36043"]["differenceSinceLastSync"].asInt(), 1);
+    EXPECT_EQ(held["7001"]["count"].asInt() + held["7001"]["differenceSinceLastSync"].asInt(), 0) << held;
+    EXPECT_EQ(held["13143"]["differenceSinceLastSync"].asInt(), 2) << held;
 }
 
 // The Other tab: the bomb, the revive and the head start in the tab file's order, each on

@@ -287,12 +287,17 @@ void Vorizuv(cairo_t* cr, const std::string& kind)
                       : kind == "shark"       ? Hex(0x7890a8)
                       : kind == "traditional" ? Hex(0xc06030)
                       : kind == "laser"       ? Hex(0x404858)
+                      : kind == "steam"       ? Hex(0xb08840)
                                               : Hex(0x9aa6b8);
     if (kind == "laser")
         Line(cr, 0, 22, 0, 48, 10, Hex(0xff3030));
     else if (kind == "bubble")
         for (int i = 0; i < 4; ++i)
             Disc(cr, -10 + i * 8, 30 + (i % 2) * 10, 4 + i % 3, Hex(0xc8f0ff), 2);
+    else if (kind == "steam")
+        // Puffs of steam that grow as they drift down and away.
+        for (int i = 0; i < 3; ++i)
+            Disc(cr, -6 + i * 10, 28 + i * 9, 7 + i * 3, Hex(0xe8eaee), 2);
     else
     {
         cairo_move_to(cr, -14, 22);
@@ -320,6 +325,14 @@ void Vorizuv(cairo_t* cr, const std::string& kind)
     }
     if (kind == "laser")
         Disc(cr, 0, -8, 7, Hex(0xff3030), 2);
+    if (kind == "steam")
+    {
+        // Copper bands on the boilers and a pressure gauge between them.
+        Line(cr, -28, -20, -6, -20, 4, Hex(0x8a4a20));
+        Line(cr, 6, -20, 28, -20, 4, Hex(0x8a4a20));
+        Disc(cr, 0, -2, 9, Hex(0xf4ecd8), 2);
+        Line(cr, 0, -2, 5, -7, 2, INK);
+    }
 }
 
 void Hat(cairo_t* cr, const std::string& kind)

@@ -24,7 +24,9 @@ namespace
                       "isBoughtWithCurrencyId": "test.coins", "qtyInPack": 5, "bundleOfCatalogueId": "HAT01"},
             "BAG": {"catalogueId": "BAG", "name": "Coins", "description": "d", "cost": "nothing",
                     "qtyInCoinPack": 1000, "qtyInPack": 7, "usedToBuyCurrencyId": "test.coins"},
-            "FREEBIE": {"catalogueId": "FREEBIE", "name": "Gift", "description": "d", "minimumCount": 1}}},
+            "FREEBIE": {"catalogueId": "FREEBIE", "name": "Gift", "description": "d", "minimumCount": 1},
+            "13143": {"catalogueId": "13143", "name": "Boost", "description": "d", "cost": "250",
+                      "isBoughtWithCurrencyId": "test.coins", "qtyInPack": 1, "consumable": true}}},
         "currencies": {"lastSyncedServerTime": 1, "currencies": {"test.coins": {"currencyId": "test.coins",
                                                                                  "description": "Test coins"}}},
         "bank": {"lastSyncedServerTime": 1, "currencies": {"test.coins": {"qty": 1000}}}})";
@@ -206,4 +208,51 @@ TEST_F(CorvixNetProvider, ASnapshotThatIsNoDocumentChangesNothing)
         Ombrel::SNP_CorvixNet* client = Restart();
         EXPECT_STREQ(client->GetSignedInUser()->GetDisplayName(), "Guest") << snapshot;
     }
+}
+
+// A count held under an identifier the catalogue no longer lists (the head start once sold as
+// 7001) moves onto the item that sells it now, confirmed and unsent parts alike, in one
+// write that a restart reads back; the rest of the document stays as it was, and a second
+// move, or a document without the former item, changes nothing.
+TEST_F(CorvixNetProvider, AFormerItemsCountMovesOnceOntoTheItemThatSellsItNow)
+{
+    std::filesystem::create_directories(m_files.m_dir + "/" + GuestDocument(""));
+    struct Case
+    {
+        const char* items;
+        int moved;
+        int current; // the count under 13143 afterwards
+    } const cases[] = {
+        {R"({"7001":{"count":2,"differenceSinceLastSync":1},"13143":{"count":1},"HAT01":{"count":4}})", 3, 4},
+        {R"({"13143":{"count":1},"HAT01":{"count":4}})", 0, 1},
+        {R"({"7001":{"count":0},"13143":{"differenceSinceLastSync":2},"HAT01":{"count":4}})", 0, 2},
+        {R"({"7001":{"count":1,"differenceSinceLastSync":-3},"HAT01":{"count":4}})", 0, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.items);
+        m_files.WriteDocument(GuestDocument("inventory.json"),
+                              std::string(R"({"lastSyncedServerTime":0,"items":)") + c.items + "}");
+        Ombrel::SNP_CorvixNet* client = Restart();
+        const std::string before = m_files.Raw(GuestDocument("inventory.json"));
+        EXPECT_EQ(client->MoveFormerItemCount("7001", "13143"), c.moved);
+        EXPECT_EQ(client->GetItemQty("13143"), c.current);
+        EXPECT_EQ(client->GetItemQty("HAT01"), 4) << "other items keep their counts";
+        if (c.moved == 0)
+            EXPECT_EQ(m_files.Raw(GuestDocument("inventory.json")), before) << "nothing written";
+
+        client = Restart();
+        EXPECT_EQ(client->GetItemQty("13143"), c.current) << "kept across a restart";
+        const std::string settled = m_files.Raw(GuestDocument("inventory.json"));
+        EXPECT_EQ(client->MoveFormerItemCount("7001", "13143"), 0) << "a second move";
+        EXPECT_EQ(client->GetItemQty("13143"), c.current);
+        EXPECT_EQ(m_files.Raw(GuestDocument("inventory.json")), settled);
+        const Json::Value document = CorvixNetTest::ParseJson(m_files.Plain(GuestDocument("inventory.json")));
+        EXPECT_EQ(document["items"]["HAT01"], CorvixNetTest::ParseJson(R"({"count":4})"));
+    }
+    // Nothing moves onto an item the catalogue lacks, nor onto the same item.
+    m_files.WriteDocument(GuestDocument("inventory.json"), R"({"lastSyncedServerTime":0,"items":{"7001":{"count":2}}})");
+    Ombrel::SNP_CorvixNet* client = Restart();
+    EXPECT_EQ(client->MoveFormerItemCount("7001", "NOT_LISTED"), 0);
+    EXPECT_EQ(client->MoveFormerItemCount("7001", "7001"), 0);
+    EXPECT_EQ(client->MoveFormerItemCount("7001", "13143"), 2);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -308,4 +309,140 @@ TEST_F(CorvixNetAccounts, OfflineAKnownNameSignsInAtOnceAndItsProgressIsKept)
     const Json::Value bank = CorvixNetTest::ParseJson(m_files.Plain(CorvixNetTest::UserDocument("skarvel", "ann", "bank.json")));
     EXPECT_EQ(bank["currencies"]["coins"]["differenceSinceLastSync"].asInt(), 7) << bank;
     EXPECT_EQ(m_files.Raw(CorvixNetTest::GlobalDocument("corvixnet.json")), "{\"signedInUser\":{\"username\":\"ann\"}}\n");
+}
+
+namespace
+{
+    // The game's answer to a sign-in: the head start's count held under its former item
+    // moves onto the item that sells it now.
+    struct FormerItemMove
+    {
+        static int s_calls;
+        static int s_moved;
+        static void OnSignIn(Ombrel::SocialNetworkErrorType, Ombrel::SocialNetworkProviderType, Ombrel::ISocialNetworkUser*)
+        {
+            ++s_calls;
+            s_moved += Ombrel::SNP_CorvixNet::GetInstance()->MoveFormerItemCount("7001", "13143");
+        }
+    };
+    int FormerItemMove::s_calls = 0;
+    int FormerItemMove::s_moved = 0;
+
+    // Answers sign-ins for the length of a test.
+    struct SignInAnswer
+    {
+        SignInAnswer()
+        {
+            FormerItemMove::s_calls = FormerItemMove::s_moved = 0;
+            Ombrel::SocialNetworkManager::GetInstance()->SetSignInStatusChangedCallback(
+                Ombrel::SignInStatusChangedCallback(&FormerItemMove::OnSignIn));
+        }
+        ~SignInAnswer()
+        {
+            Ombrel::SocialNetworkManager::GetInstance()->SetSignInStatusChangedCallback(
+                Ombrel::SignInStatusChangedCallback());
+        }
+    };
+}
+
+// An account that signs in after the start, online, offline or by registering the guest, has
+// a count held under a former item moved at its sign-in, in the account's own inventory
+// document: offline at once, before the synchronisation that follows fails; the service then
+// learns the move.
+TEST_F(CorvixNetAccounts, AnAccountSigningInLaterHasAFormerItemsCountMoved)
+{
+    const std::string inventory = CorvixNetTest::UserDocument("skarvel", "ann", "inventory.json");
+    auto held = [&](const char* id) {
+        const Json::Value entry = CorvixNetTest::ParseJson(m_files.Plain(inventory))["items"][id];
+        return entry["count"].asInt() + entry["differenceSinceLastSync"].asInt();
+    };
+    // The catalogue sells the head start as 13143 only; the guest holds three as 7001, which
+    // the service learns, and which become the account's when the guest registers.
+    std::filesystem::create_directories(m_files.m_dir + "/xml");
+    m_files.WriteRaw("xml/offline.json", R"({"catalogue": {"lastSyncedServerTime": 1, "items": {
+        "13143": {"catalogueId": "13143", "name": "Boost", "description": "d", "cost": "250",
+                  "qtyInPack": 1, "consumable": true}}}})");
+    m_files.WriteDocument(CorvixNetTest::UserDocument("skarvel", "guest", "inventory.json"),
+                          R"({"lastSyncedServerTime":0,"items":{"7001":{"differenceSinceLastSync":3}}})");
+    m_files.WriteRaw(CorvixNetTest::UserDocument("skarvel", "guest", "inventory.json_meta"),
+                     R"({"hasChanged":{"items":true}})");
+    Restart();
+    RegisterAnn();
+    EXPECT_EQ(held("7001"), 3);
+    m_client->LoginGuest();
+    Settle();
+    Restart();
+
+    {
+        // Online: moved once the service accepted the sign-in, in the account's document.
+        SignInAnswer answer;
+        Reset();
+        m_client->LoginUser("ann", "secret", AccountRecorder());
+        ASSERT_TRUE(Pump(1)) << m_log;
+        ASSERT_EQ(AccountAnswer::s_type, 0) << m_log;
+        EXPECT_STREQ(Signed()->GetDisplayName(), "ann");
+        EXPECT_EQ(FormerItemMove::s_moved, 3);
+        EXPECT_EQ(m_client->GetItemQty("13143"), 3);
+        EXPECT_EQ(held("7001"), 0);
+        EXPECT_EQ(held("13143"), 3);
+        // The next synchronisation tells the service; nothing moves twice.
+        ASSERT_TRUE(Sync()) << m_log;
+        EXPECT_EQ(AccountAnswer::s_type, 0) << m_log;
+        EXPECT_EQ(FormerItemMove::s_moved, 3);
+        EXPECT_EQ(m_client->GetItemQty("13143"), 3);
+        const Json::Value players = CorvixNetTest::ParseJson(m_peer.Players());
+        const Json::Value& kept = players[Signed()->GetCorvixNetId()]["inventory"];
+        EXPECT_EQ(kept["7001"].asInt(), 0) << players;
+        EXPECT_EQ(kept["13143"].asInt(), 3) << players;
+    }
+    m_client->LoginGuest();
+    Settle();
+    Restart();
+
+    {
+        // Offline: two more held as 7001, unsent, found when the account signs in without the
+        // service, and moved at once, before the synchronisation that follows fails; the account's
+        // document keeps the move for the next one.
+        Json::Value document = CorvixNetTest::ParseJson(m_files.Plain(inventory));
+        document["items"]["7001"]["differenceSinceLastSync"] = 2;
+        m_files.WriteDocument(inventory, Json::FastWriter().write(document));
+        m_peer.Switches("{\"status\":500}");
+        ASSERT_TRUE(Sync());
+        ASSERT_FALSE(m_client->IsOnline());
+        SignInAnswer answer;
+        Reset();
+        m_client->LoginUser("ann", "secret", AccountRecorder());
+        EXPECT_STREQ(Signed()->GetDisplayName(), "ann");
+        EXPECT_EQ(FormerItemMove::s_calls, 1);
+        EXPECT_EQ(FormerItemMove::s_moved, 2);
+        EXPECT_EQ(m_client->GetItemQty("13143"), 5);
+        ASSERT_TRUE(Pump(1));
+        EXPECT_EQ(AccountAnswer::s_type, 2);
+        EXPECT_EQ(FormerItemMove::s_calls, 1) << "no sign-in again when the synchronisation fails";
+        EXPECT_EQ(held("7001"), 0);
+        EXPECT_EQ(held("13143"), 5);
+        Restart();
+        EXPECT_STREQ(Signed()->GetDisplayName(), "ann");
+        EXPECT_EQ(m_client->GetItemQty("13143"), 5) << "kept across a restart";
+    }
+
+    // A guest given one more as 7001 registers: moved onto the new account at once.
+    m_peer.Switches("{}");
+    m_client->LoginGuest();
+    Settle();
+    ASSERT_FALSE(Signed()->IsRegisteredUser());
+    Signed()->GetInventorySync()->GetRef("items")["7001"]["differenceSinceLastSync"] = 1;
+    ASSERT_TRUE(Sync()) << m_log;
+    SignInAnswer answer;
+    Reset();
+    m_client->CreateUser("bob", "bob@example.test", "pass", AccountRecorder());
+    ASSERT_TRUE(Pump(1)) << m_log;
+    ASSERT_EQ(AccountAnswer::s_type, 0) << m_log;
+    EXPECT_STREQ(Signed()->GetDisplayName(), "bob");
+    EXPECT_EQ(FormerItemMove::s_moved, 1);
+    EXPECT_EQ(m_client->GetItemQty("13143"), 1);
+    const Json::Value bob = CorvixNetTest::ParseJson(
+        m_files.Plain(CorvixNetTest::UserDocument("skarvel", "bob", "inventory.json")))["items"];
+    EXPECT_EQ(bob["7001"]["count"].asInt() + bob["7001"]["differenceSinceLastSync"].asInt(), 0) << bob;
+    EXPECT_EQ(bob["13143"]["differenceSinceLastSync"].asInt(), 1) << bob;
 }
