@@ -334,6 +334,28 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
         }
     ASSERT_GT(headingRight, 0) << "the heading";
     EXPECT_GE(slotLeft - headingRight, 4) << "the slot touches the heading's last letter";
+    // In the magnet's open row its icon fills the blank disc drawn under it: left of the icon
+    // and below it the open row's blue, with no dark rim of a wider disc around the icon.
+    int iconLeft = 1024, iconRight = -1, iconTop = 600, iconBottom = -1;
+    for (int y = 100; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (ShopColourIs(slots.Pixel(x, y), SHOP_E2E_MAGNET))
+            {
+                iconLeft = std::min(iconLeft, x);
+                iconRight = std::max(iconRight, x);
+                iconTop = std::min(iconTop, y);
+                iconBottom = std::max(iconBottom, y);
+            }
+    ASSERT_GT(iconRight - iconLeft, 40) << "no magnet icon in its row";
+    const int iconX = (iconLeft + iconRight) / 2, iconY = (iconTop + iconBottom) / 2;
+    auto dark = [&slots](int x, int y) {
+        const uint8_t* p = slots.Pixel(x, y);
+        return std::max({p[0], p[1], p[2]}) < 0x30;
+    };
+    int rim = 0;
+    for (int d = 6; d <= 24; ++d)
+        rim += (dark(iconLeft - d, iconY) ? 1 : 0) + (dark(iconX, iconBottom + d) ? 1 : 0);
+    EXPECT_EQ(rim, 0) << "a disc wider than the magnet's icon, around its icon at " << iconX << ", " << iconY;
 
     // The start after that has the magnet in use. The two head starts the guest holds under
     // the item that sold them before, 7001, are the run's at the load, moved in the document

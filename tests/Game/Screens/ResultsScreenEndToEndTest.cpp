@@ -6,9 +6,9 @@
 // tab in its corner; the statistics and the main record count both visits. The statistics
 // menu beside the figures: online, its friends tab downloads the best distances from the
 // Scoreloop service after 2 s and shows them with the player's row marked; offline, it opens
-// on the gadgets tab, whose equipped gadgets' icons fill their slots alike, its friends tab
-// offers to connect in two lines clear of the button, and the rows come once the network is
-// back.
+// on the gadgets tab, whose equipped gadgets' icons fill their slots alike and whose caption
+// names both, its friends tab offers to connect in two lines clear of the button, and the
+// rows come once the network is back.
 
 #include <gtest/gtest.h>
 
@@ -260,7 +260,7 @@ TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePla
 TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffersToConnect)
 {
     SeedFriends();
-    ASSERT_TRUE(EquipGadget("PERK_MAGNET01", "PERK_ROBOT_DOG01"));
+    ASSERT_TRUE(EquipGadget("PERK_ROBOT_DOG01", "PERK_TOKEN_MAGNET01"));
     // Offline results; the friends tab (device y 36); connect (device (766, 186)); the
     // network back; the gadgets tab again.
     WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n150 network off\n200 results\n"
@@ -284,9 +284,9 @@ TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffers
     EXPECT_EQ(at(200).Number("statstab"), 1.0) << "offline: the gadgets tab";
     EXPECT_EQ(StatsMenuOf(at(219))[0], "1");
 
-    // The equipped magnet and robot dog on the gadgets tab: each icon fills its slot, so the
-    // dog's icon (the right slot) spans as wide a row, from its first bright pixel to its last,
-    // as the magnet's.
+    // The equipped robot dog and token magnet on the gadgets tab: each icon fills its slot as
+    // the magnet's does (at least 40 pixels across), so the token magnet's icon (the right
+    // slot) spans as wide a row, from its first bright pixel to its last, as the dog's.
     StandIn::RgbaImage gadgets;
     ASSERT_TRUE(Frame(215, gadgets));
     auto widestIcon = [&gadgets](int x0, int x1) {
@@ -307,9 +307,27 @@ TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffers
         }
         return widest;
     };
-    const int magnet = widestIcon(600, 766), dog = widestIcon(766, 940);
-    EXPECT_GE(magnet, 40) << "the magnet's icon in the left slot";
-    EXPECT_NEAR(dog, magnet, 4) << "the robot dog's icon beside the magnet's";
+    const int dog = widestIcon(600, 766), tokenMagnet = widestIcon(766, 940);
+    EXPECT_GE(dog, 40) << "the robot dog's icon in the left slot";
+    EXPECT_NEAR(tokenMagnet, dog, 4) << "the token magnet's icon beside the dog's";
+
+    // The caption under the slots names both gadgets: "ROBOT DOG + TOKEN MAGNET" spans most of
+    // its bar (the dog's name alone spans less than half of it), and stays inside the bar.
+    int captionLeft = -1, captionRight = -1;
+    for (int y = 185; y < 225; ++y)
+        for (int x = 500; x < 1024; ++x)
+        {
+            const uint8_t* p = gadgets.Pixel(x, y);
+            if (std::min({p[0], p[1], p[2]}) > 200)
+            {
+                captionLeft = captionLeft < 0 || x < captionLeft ? x : captionLeft;
+                captionRight = std::max(captionRight, x);
+            }
+        }
+    ASSERT_GT(captionLeft, 0) << "no caption under the gadget slots";
+    EXPECT_GT(captionRight - captionLeft, 360) << "the caption names one gadget only";
+    EXPECT_GE(captionLeft, 526) << "the caption runs past the bar's left end";
+    EXPECT_LE(captionRight, 1000) << "the caption runs past the bar's right end";
 
     // The friends tab: the click, the connect invitation while offline.
     EXPECT_GT(startedWithin("74", 219, 222), 0);

@@ -1,7 +1,8 @@
 // The title room in the real executable, headless on the fixed frame step, in one run: the
-// logo tinted by its glow and the pulsing prompt a second and a half into the title, the run
-// a second after the press of a tap on empty space, and the title's record in the run's
-// snapshot when the window closes 10 passes into the run; the next start restores it.
+// logo tinted by its glow, the pulsing prompt and the equipped gadgets' discs each filling its
+// monitor a second and a half into the title, the run a second after the press of a tap on
+// empty space, and the title's record in the run's snapshot when the window closes 10 passes
+// into the run; the next start restores it.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@ namespace
     // The title task is entered in update 13; the captures are 1.5 s into it and a quarter and
     // a half of the prompt's 60-pass pulse later.
     const int TITLE_E2E_SHOTS[3] = {13 + 90, 13 + 105, 13 + 120};
+    // The gadget monitors, 25 passes into the title: the logo, which then fades in, covers their
+    // lower halves.
+    const int TITLE_E2E_MONITORS = 13 + 25;
     const int TITLE_E2E_TAP = 140;
     const int TITLE_E2E_RUN = TITLE_E2E_TAP + 2 + SkarvelRun::TITLE_LAUNCH_DELAY;
 
@@ -92,11 +96,13 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     auto at = [](int pass) { return std::to_string(pass); };
     // The title's scientists would walk through the prompt's line.
     UsePackWithoutTitleScientists();
+    // Two gadgets for the monitors: the robot dog's orange disc and the token magnet's yellow one.
+    ASSERT_TRUE(EquipGadget("PERK_ROBOT_DOG01", "PERK_TOKEN_MAGNET01"));
     // Device (500, 300) is logical (234, 160): empty space, right of the room's centre.
     WriteScript(at(TITLE_E2E_TAP) + " touch down 0 500 300\n" + at(TITLE_E2E_TAP + 1) + " touch up 0 500 300\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + at(TITLE_E2E_RUN + 9) + " --trace '" + m_dir + "/trace.txt' --capture " +
-                  at(TITLE_E2E_SHOTS[0]) + "," + at(TITLE_E2E_SHOTS[1]) + "," + at(TITLE_E2E_SHOTS[2]) + ":'" + m_dir +
+                  at(TITLE_E2E_MONITORS) + "," + at(TITLE_E2E_SHOTS[0]) + "," + at(TITLE_E2E_SHOTS[1]) + "," + at(TITLE_E2E_SHOTS[2]) + ":'" + m_dir +
                   "/cap'"),
               0)
         << m_err;
@@ -123,6 +129,32 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     }
     EXPECT_GT(most, 150);
     EXPECT_GT(most - least, 60) << least << " to " << most;
+
+    // Each equipped gadget's disc shows on its monitor, (-26, 48) and (26, 48) with the column
+    // shut, and fills it without spilling over its edges: the disc's warm pixels (red well
+    // above blue, unlike the grey wall and the dark blue screen) span 26 to 34 units of the
+    // monitor's 32, centred on it.
+    StandIn::RgbaImage monitors;
+    ASSERT_TRUE(Frame(TITLE_E2E_MONITORS, monitors));
+    for (int i = 0; i < 2; ++i)
+    {
+        const float centre = -26.0f + 52.0f * static_cast<float>(i);
+        float left = 1000.0f, right = -1000.0f;
+        for (float y = 34.0f; y <= 62.0f; y += 1.0f)
+            for (float x = centre - 25.0f; x <= centre + 25.0f; x += 0.25f)
+            {
+                const uint8_t* p = SkarvelRun::ViewPixel(monitors, x, y);
+                if (p[0] > p[2] + 40)
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        ASSERT_LT(left, right) << "no gadget disc on monitor " << i;
+        EXPECT_GE(right - left, 26.0f) << "monitor " << i << ": the disc spans " << left << " to " << right;
+        EXPECT_LE(right - left, 34.0f) << "monitor " << i << ": the disc spans " << left << " to " << right;
+        EXPECT_NEAR((left + right) / 2.0f, centre, 2.0f) << "monitor " << i;
+    }
 
     // The run a second after the press.
     EXPECT_EQ(SkarvelRun::UpdateAfter(m_out, "task 2 (play) entered"), TITLE_E2E_RUN) << m_out;

@@ -164,6 +164,30 @@ TEST_F(SlotMachineEndToEnd, TheMachineSlidesIntoPlaceAndItsLegendOpensFromTheStr
     for (float x = 128.0f; x < 210.0f; x += 0.5f)
         label += bright(rgb(inPlace, x, -141.0f)) ? 1 : 0;
     EXPECT_GE(label, 20) << "the cash-in button's label";
+    // The label keeps a margin of plain plate on its left: along its middle (device row 564),
+    // from its first letter's outline back to where the plate ends (its rim, or the legend's
+    // tab over it), at least 6 units of blue. A plate that ends just left of the label shows
+    // its rim's dark curve there and leaves less than 5.
+    int letter = -1;
+    for (int x = 760; x < 900 && letter < 0; ++x)
+    {
+        const uint8_t* p = inPlace.Pixel(x, 564);
+        if (p[0] >= 150 && p[1] >= 150 && p[2] >= 150)
+            letter = x;
+    }
+    ASSERT_GT(letter, 0) << "no label along the cash-in button's middle";
+    auto blueAt = [&](int px) {
+        const uint8_t* p = inPlace.Pixel(px, 564);
+        return blue({p[0], p[1], p[2]});
+    };
+    int x = letter - 1;
+    while (x > 700 && !blueAt(x))
+        --x;
+    const int plainRight = x;
+    while (x > 700 && blueAt(x))
+        --x;
+    EXPECT_GE((plainRight - x) * 480.0f / 1024.0f, 6.0f)
+        << "plate left of the label from device x " << x + 1 << " to " << plainRight << " (label at " << letter << ")";
 
     // Closed, only the strip shows along the bottom. Open, the same panel covers the machine:
     // its frame from 88 above the centre down beside its title and from 46 above it beside

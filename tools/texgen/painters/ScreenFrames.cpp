@@ -17,8 +17,12 @@ using namespace texgen;
 TEXGEN_PAINTER(screenbutton)
 {
     const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x2f6fd0));
+    // param[1]: texels left clear at the right end, for a plate that must reach further left
+    // than its button's centre allows while its right end stays put.
+    const std::string inset = ParamWord(p.param, 1);
+    const double right = inset.empty() ? 0 : std::atof(inset.c_str());
     const double m = std::max(1.0, std::min(p.w, p.h) / 32), r = std::min(p.w, p.h) * 0.3;
-    Panel(p.cr, m, m, p.w - 2 * m, p.h - 2 * m, r, colour, std::max(2.0, m * 2));
+    Panel(p.cr, m, m, p.w - right - 2 * m, p.h - 2 * m, r, colour, std::max(2.0, m * 2));
 }
 
 // A nine-slice panel: a border of param[1] texels (default 13) around a flat middle of the

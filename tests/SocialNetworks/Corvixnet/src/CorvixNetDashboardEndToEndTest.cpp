@@ -5,10 +5,11 @@
 // figures; the menu's leaderboard entry shows the service's weekly top eleven, its
 // achievement entry the game's achievements, each row with its name and description (from
 // the pack's offline snapshot, as the service sends none), the first rows' letters whole under
-// the lists' top edges, and the typed address shown from its start; the close cross slides it out,
-// after which the title takes touches again and a tap starts a run. Started again, the
-// account signs out to the sign-in page, where a sign-in without a password is refused (the
-// refusal's two lines apart on the note) and one with it signs the account in again.
+// the lists' top edges, the typed address shown from its start and a long user name shown
+// whole; the close cross slides it out, after which the title takes touches again and a tap
+// starts a run. Started again, the account signs out to the sign-in page, whose user name
+// field shows a long name whole, where a sign-in without a password is refused (the refusal's
+// two lines apart on the note) and one with it signs the account in again.
 
 #include <gtest/gtest.h>
 
@@ -86,21 +87,23 @@ namespace
             return false;
         }
         // The share of white pixels that differ between two bands of the same size, the second
-        // `down` device rows below the first, over logical x from left to right.
+        // `down` device rows below the first, over logical x from left to right; the second band
+        // from another image when one is given.
         static double WhiteDifference(const StandIn::RgbaImage& image, float top, float bottom, float left,
-                                      float right, int down)
+                                      float right, int down, const StandIn::RgbaImage* other = nullptr)
         {
-            const auto white = [&](int x, int y) {
-                const uint8_t* p = image.Pixel(x, y);
+            const StandIn::RgbaImage& second = other ? *other : image;
+            const auto white = [](const StandIn::RgbaImage& in, int x, int y) {
+                const uint8_t* p = in.Pixel(x, y);
                 return p[0] > 230 && p[1] > 230 && p[2] > 230;
             };
             int inked = 0, differing = 0;
             for (int y = static_cast<int>(top * 600 / 320); y < static_cast<int>(bottom * 600 / 320); ++y)
                 for (int x = static_cast<int>(left * 1024 / 480); x < static_cast<int>(right * 1024 / 480); ++x)
-                    if (white(x, y) || white(x, y + down))
+                    if (white(image, x, y) || white(second, x, y + down))
                     {
                         ++inked;
-                        differing += white(x, y) != white(x, y + down);
+                        differing += white(image, x, y) != white(second, x, y + down);
                     }
             return inked ? static_cast<double>(differing) / inked : 1.0;
         }
@@ -108,6 +111,9 @@ namespace
         CorvixNetPeer m_peer{NET_KEY, NET_IV};
     };
 
+    // Long user names, typed and then replaced: 147 units with the caret for the registration
+    // page, 138 for the sign-in page, each wider than its field was before it was widened.
+    const std::string LONG_NAME = "wrenfeather", LONG_SIGN_IN_NAME = "wrenfeathe";
     // Device pixels of the title's tab, of the button beside the sound toggles once the column
     // is open, and of an empty spot left of the column.
     const int TAB_X = 1005, TAB_Y = 28, DASHBOARD_X = 791, DASHBOARD_Y = 559, EMPTY_X = 200, EMPTY_Y = 300;
@@ -135,10 +141,12 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
                 // Registering from the welcome page: its four fields, then the confirmation.
                 "152 tap CXlogin.Welcome Back.RegisterButton\n"
-                "182 tap " + registration + "UsernameBar.UsernameInput\n184 type wren\n"
-                "186 tap " + registration + "EmailBar.EmailInput\n188 type wren@example.com\n"
-                "190 tap " + registration + "PasswordBar.PasswordInput\n192 type hunter22\n"
-                "194 tap " + registration + "ConfirmPasswordBar.ConfirmPasswordInput\n196 type hunter22\n"
+                // A long name in the user name and e-mail fields first, then the real ones.
+                "182 tap " + registration + "UsernameBar.UsernameInput\n184 type " + LONG_NAME + "\n"
+                "185 tap " + registration + "EmailBar.EmailInput\n187 type " + LONG_NAME + "\n188 type wren@example.com\n"
+                "189 tap " + registration + "UsernameBar.UsernameInput\n191 type wren\n"
+                "192 tap " + registration + "PasswordBar.PasswordInput\n194 type hunter22\n"
+                "195 tap " + registration + "ConfirmPasswordBar.ConfirmPasswordInput\n197 type hunter22\n"
                 "198 tap " + registration + "confirmationUnit.confirmationButton\n201 sync wait\n"
                 "225 ui " + GAMES_PLAYED + "\n226 ui " + LAST_ACHIEVEMENT + "AchievementTitle\n"
                 "227 ui " + LAST_ACHIEVEMENT + "AchievementGame\n"
@@ -155,7 +163,7 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 Tap(360, EMPTY_X, EMPTY_Y) + Tap(410, EMPTY_X, EMPTY_Y));
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + std::to_string(425 + SkarvelRun::TITLE_LAUNCH_DELAY) +
-                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,197,257,317,355:'" + m_dir + "/cap'"),
+                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,187,197,257,317,355:'" + m_dir + "/cap'"),
               0)
         << m_err;
     const std::vector<std::string> requests = m_peer.Requests();
@@ -182,8 +190,9 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_EQ(Probed(FIRST_ROW + "-4"), "Travel 50m in one run,") << m_out;
 
     // The note is up over the title, its dimming layer behind it.
-    StandIn::RgbaImage note, open, registering, leaderboards, achievements, closed;
+    StandIn::RgbaImage note, open, longName, registering, leaderboards, achievements, closed;
     ASSERT_TRUE(Frame(44, note));
+    ASSERT_TRUE(Frame(187, longName));
     ASSERT_TRUE(Frame(150, open));
     ASSERT_TRUE(Frame(197, registering));
     ASSERT_TRUE(Frame(257, leaderboards));
@@ -206,6 +215,14 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     for (int down = 85; down <= 88; ++down)
         difference = std::min(difference, WhiteDifference(registering, 88, 112, 20, 70, down));
     EXPECT_LT(difference, 0.1) << "the e-mail field does not show the address from its start";
+    // The long name shows whole in the registration's user name field (logical x 20 to 170
+    // from 88 down, left of the avatar picker's arrow from 175): from its start to its caret the
+    // field shows what the e-mail field 46 below does (a name the field cannot hold would show
+    // its end, shifted left).
+    double whole = 1;
+    for (int down = 85; down <= 88; ++down)
+        whole = std::min(whole, WhiteDifference(longName, 88, 112, 20, 168, down));
+    EXPECT_LT(whole, 0.1) << "the user name field does not show the long name whole";
     // The note's frame, and the dashboard's welcome page, user menu and backdrop between them.
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 240, 320 - 235), 0xc0, 0x80, 0x40));
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
@@ -249,7 +266,7 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "150 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
                 "152 tap .CXlogin.Welcome Back.Logoutbutton\n155 sync wait\n"
                 "180 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
-                "182 tap .CXlogin.LoginLayout.ContentNest.UsernameInput\n184 type wren\n"
+                "182 tap .CXlogin.LoginLayout.ContentNest.UsernameInput\n184 type " + LONG_SIGN_IN_NAME + "\n185 type wren\n"
                 "186 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n"
                 "190 ui .CXsupport.note.notebox.notetitle\n191 ui .CXsupport.note.notebox.text\n"
                 // A wrong password reaches the service, which refuses it: the note says why.
@@ -267,9 +284,18 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "280 tap .CXlogin.SettingsLayout.Changebutton\n"
                 "300 ui .CXlogin.SettingsLayout\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
-                  "/script.txt' --frames 302 --capture 207:'" + m_dir + "/cap'"),
+                  "/script.txt' --frames 302 --capture 184,207:'" + m_dir + "/cap'"),
               0)
         << m_err;
+    // The long name shows whole in the sign-in page's user name field (logical x 20 to 160 from
+    // 90 down, left of the promotional strip): as the registration's e-mail field (44 below)
+    // showed the name with one more letter, as far as that letter.
+    StandIn::RgbaImage signingIn;
+    ASSERT_TRUE(Frame(184, signingIn));
+    double typed = 1;
+    for (int down = 80; down <= 85; ++down)
+        typed = std::min(typed, WhiteDifference(signingIn, 90, 114, 20, 130, down, &longName));
+    EXPECT_LT(typed, 0.1) << "the sign-in page's user name field does not show the long name whole";
     // The refusal's two lines on the note, apart: some row of pixels between them holds no
     // white of either.
     StandIn::RgbaImage refusal;
