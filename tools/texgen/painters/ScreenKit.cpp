@@ -516,6 +516,41 @@ void Bird(cairo_t* cr)
     Outlined(cr, Hex(0xd8a020), 3);
 }
 
+// A dragon's head in profile facing right: the lower jaw hanging open, the long snout, a
+// horn swept back, an eye and three teeth; in gold for the golden dragon.
+void DragonHead(cairo_t* cr, const Rgba& scales)
+{
+    cairo_move_to(cr, -30, 8);
+    cairo_line_to(cr, 38, 16);
+    cairo_line_to(cr, 42, 26);
+    cairo_line_to(cr, -22, 32);
+    cairo_close_path(cr);
+    Outlined(cr, Shade(scales, -0.25), 3);
+    for (int x : {12, 22, 32})
+    {
+        cairo_move_to(cr, x - 4, 12);
+        cairo_line_to(cr, x + 4, 12);
+        cairo_line_to(cr, x, 20);
+        cairo_close_path(cr);
+        Outlined(cr, Hex(0xf8f4e8), 1.5);
+    }
+    cairo_move_to(cr, -40, 20);
+    cairo_curve_to(cr, -48, -22, -12, -32, 6, -20);
+    cairo_line_to(cr, 44, -8);
+    cairo_curve_to(cr, 54, -4, 54, 8, 44, 10);
+    cairo_line_to(cr, -12, 12);
+    cairo_close_path(cr);
+    Outlined(cr, scales, 3);
+    cairo_move_to(cr, -22, -22);
+    cairo_curve_to(cr, -34, -38, -46, -44, -58, -44);
+    cairo_curve_to(cr, -46, -32, -38, -22, -32, -10);
+    cairo_close_path(cr);
+    Outlined(cr, Hex(0xf4ecd8), 3);
+    Disc(cr, -4, -10, 7, Hex(0xffffff), 2);
+    Disc(cr, -2, -10, 3.5, INK, 0);
+    Disc(cr, 42, -1, 2.5, INK, 0);
+}
+
 void Car(cairo_t* cr)
 {
     cairo_move_to(cr, -44, 18);
@@ -841,6 +876,26 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
         Bird(cr);
     else if (name == "mech")
         Mech(cr);
+    else if (name == "golddragon")
+    {
+        DragonHead(cr, Hex(0xf2c230));
+        Star(cr, 34, -34, 9, Hex(0xfff6c0));
+        Star(cr, -46, 40, 7, Hex(0xfff6c0));
+        Star(cr, 52, 32, 6, Hex(0xfff6c0));
+    }
+    else if (name == "vehiclemagnet")
+    {
+        cairo_save(cr);
+        cairo_translate(cr, -12, 12);
+        cairo_scale(cr, 0.75, 0.75);
+        Bird(cr);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 30, -28);
+        cairo_scale(cr, 0.45, 0.45);
+        Magnet(cr);
+        cairo_restore(cr);
+    }
     else if (name == "coindoubler")
     {
         Coin(cr, -14, -10, 26);
