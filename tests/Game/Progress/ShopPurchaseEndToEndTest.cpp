@@ -400,7 +400,8 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
 // The Other tab: the bomb, the revive and the head start in the tab file's order, each on
 // its own icon; the three bought one after the other for the first start's 1,000 coins, each
 // booked under the identifier that a run's button counts (the trace's "bombs", "revives" and
-// "headstarts" read them there) and kept in the service's local documents.
+// "headstarts" read them there) and kept in the service's local documents. The category
+// menu before it shows each tab's own picture on its button.
 TEST_F(ShopPurchaseEndToEnd, TheOtherTabSellsTheBombReviveAndHeadStartARunSpends)
 {
     // Each row opened and its buy button pressed once the last popup has gone. The bought row
@@ -410,9 +411,34 @@ TEST_F(ShopPurchaseEndToEnd, TheOtherTabSellsTheBombReviveAndHeadStartARunSpends
     for (int row = 0; row < 3; ++row)
         script += ShopRunTap(50 + 100 * row, 233.0f, row == 0 ? 76.0f : 76.0f + 56.0f * (row - 1) + 112.0f) +
                   ShopRunTap(62 + 100 * row, 407.5f, 124.0f + 56.0f * row);
-    std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 351, "48,350");
+    std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 351, "39,48,350");
     const int tab = FirstFrame(trace, "shopcategory", 3.0);
     ASSERT_GT(tab, 40) << "the category button opens the Other tab";
+
+    // The category menu, faded in, before the tap: each button shows its own tab's picture
+    // over the light, centred 10 above the button's middle, so that no two buttons' picture
+    // areas look alike.
+    const int shown = FirstFrame(trace, "shopcoins", 1000.0);
+    ASSERT_GT(shown, 0);
+    ASSERT_LE(shown, 39) << "the menu has faded in by the captured frame";
+    StandIn::RgbaImage menu;
+    ASSERT_TRUE(Frame(39, menu));
+    auto pictureDifference = [&menu](int a, int b) {
+        int n = 0;
+        for (float dy = -24.0f; dy < 24.0f; dy += 1.0f)
+            for (float dx = -24.0f; dx < 24.0f; dx += 1.0f)
+            {
+                const uint8_t* p = SkarvelRun::ViewPixel(menu, -180.0f + 120.0f * (a % 4) + dx,
+                                                         62.0f - 120.0f * (a / 4) + dy);
+                const uint8_t* q = SkarvelRun::ViewPixel(menu, -180.0f + 120.0f * (b % 4) + dx,
+                                                         62.0f - 120.0f * (b / 4) + dy);
+                n += std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])}) > 48;
+            }
+        return n;
+    };
+    for (int a = 0; a < 8; ++a)
+        for (int b = a + 1; b < 8; ++b)
+            EXPECT_GT(pictureDifference(a, b), 400) << "the pictures of categories " << a << " and " << b;
     ASSERT_LT(static_cast<size_t>(tab), trace.size());
     const std::string before = "," + trace[tab].fields["shoprows"];
     EXPECT_EQ(before.find(",5753:c,5763:c,13143:c"), 0u) << before;

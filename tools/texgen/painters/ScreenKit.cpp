@@ -733,6 +733,87 @@ void Screen(cairo_t* cr, const Rgba& colour)
     Line(cr, -16, 38, 16, 38, 6, Hex(0x303848));
 }
 
+// An open-ended spanner lying along x from the handle's end at -length / 2 to the jaw at
+// length / 2, turned by the angle; the jaw's mouth opens away from the handle.
+void Spanner(cairo_t* cr, double x, double y, double length, double angle, const Rgba& metal)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    const double half = length / 2, r = length * 0.2, jaw = half - r, mouth = r * 0.38;
+    Box(cr, -half, -r * 0.32, length - r, r * 0.64, r * 0.32, metal, 3);
+    const double edge = std::sqrt(r * r - mouth * mouth), open = std::asin(mouth / r);
+    cairo_move_to(cr, jaw + edge, mouth);
+    cairo_line_to(cr, jaw - r * 0.15, mouth);
+    cairo_line_to(cr, jaw - r * 0.15, -mouth);
+    cairo_line_to(cr, jaw + edge, -mouth);
+    cairo_arc_negative(cr, jaw, 0, r, -open, open - 2 * M_PI);
+    cairo_close_path(cr);
+    Outlined(cr, metal, 3);
+    cairo_restore(cr);
+}
+
+// An arrow pointing up: a shaft under a wide head, its tip at y - h / 2.
+void UpArrow(cairo_t* cr, double x, double y, double w, double h, const Rgba& fill)
+{
+    const double head = h * 0.48, shaft = w * 0.42;
+    cairo_move_to(cr, x, y - h / 2);
+    cairo_line_to(cr, x + w / 2, y - h / 2 + head);
+    cairo_line_to(cr, x + shaft / 2, y - h / 2 + head);
+    cairo_line_to(cr, x + shaft / 2, y + h / 2);
+    cairo_line_to(cr, x - shaft / 2, y + h / 2);
+    cairo_line_to(cr, x - shaft / 2, y - h / 2 + head);
+    cairo_line_to(cr, x - w / 2, y - h / 2 + head);
+    cairo_close_path(cr);
+    Outlined(cr, fill);
+}
+
+// A cut gem seen from the side: a flat table on a crown over a pointed pavilion, its facets
+// in lighter and darker shades of the colour.
+void Gem(cairo_t* cr, double x, double y, double r, const Rgba& colour)
+{
+    const double top = y - r * 0.62, girdle = y - r * 0.22, tip = y + r * 0.95;
+    // The table's corners and the girdle's points, left to right.
+    const double table[2] = {x - r * 0.55, x + r * 0.55};
+    const double edge[4] = {x - r, x - r * 0.4, x + r * 0.4, x + r};
+    const struct
+    {
+        double points[4][2];
+        int n;
+        double shade;
+    } facets[] = {
+        {{{edge[0], girdle}, {table[0], top}, {edge[1], girdle}}, 3, 0.45},
+        {{{table[0], top}, {table[1], top}, {edge[2], girdle}, {edge[1], girdle}}, 4, 0.7},
+        {{{table[1], top}, {edge[3], girdle}, {edge[2], girdle}}, 3, 0.15},
+        {{{edge[0], girdle}, {edge[1], girdle}, {x, tip}}, 3, 0},
+        {{{edge[1], girdle}, {edge[2], girdle}, {x, tip}}, 3, 0.25},
+        {{{edge[2], girdle}, {edge[3], girdle}, {x, tip}}, 3, -0.35},
+    };
+    for (const auto& f : facets)
+    {
+        for (int i = 0; i < f.n; ++i)
+            (i ? cairo_line_to : cairo_move_to)(cr, f.points[i][0], f.points[i][1]);
+        cairo_close_path(cr);
+        SetColour(cr, Shade(colour, f.shade));
+        cairo_fill_preserve(cr);
+        SetColour(cr, Shade(colour, -0.55));
+        cairo_set_line_width(cr, r / 24);
+        cairo_stroke(cr);
+    }
+    // The outline round the whole stone.
+    cairo_move_to(cr, edge[0], girdle);
+    cairo_line_to(cr, table[0], top);
+    cairo_line_to(cr, table[1], top);
+    cairo_line_to(cr, edge[3], girdle);
+    cairo_line_to(cr, x, tip);
+    cairo_close_path(cr);
+    SetColour(cr, INK);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    // A glint on the table.
+    Line(cr, table[0] + r * 0.2, top + r * 0.14, x - r * 0.1, top + r * 0.14, r / 10, Hex(0xffffff, 0.85));
+}
+
 }  // namespace
 
 bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double s)
@@ -1130,6 +1211,19 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
         Ring(cr, 34, gold);
     else if (name == "screen")
         Screen(cr, Hex(0x2f6fd0));
+    else if (name == "upgrade")
+    {
+        Spanner(cr, -8, -2, 96, -M_PI / 4, silver);
+        UpArrow(cr, 22, 10, 38, 58, Hex(0x3cd050));
+    }
+    else if (name == "gem")
+        Gem(cr, 0, -2, 44, Hex(0xd0409a));
+    else if (name == "gemcoins")
+    {
+        Coin(cr, -26, 26, 18);
+        Coin(cr, 28, 28, 16);
+        Gem(cr, 0, -8, 38, Hex(0xd0409a));
+    }
     else
         known = false;
     cairo_restore(cr);

@@ -73,6 +73,29 @@ TEXGEN_PAINTER(screenicon)
         PictureOrMark(p.cr, name, p.w / 2, p.h / 2, s * (size.empty() ? 0.9 : k));
 }
 
+// A shop category's picture over its button: param "<picture>[,<glow colour>]": a soft glow
+// filling the cell, fading to clear at its edge, a brighter light behind the middle and the
+// picture lit on it, kept to the middle four fifths so that the glow frames it.
+TEXGEN_PAINTER(screencategory)
+{
+    cairo_t* cr = p.cr;
+    const Rgba colour = ScreenColour(ParamWord(p.param, 1), Hex(0xf6c12e));
+    const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2;
+    Glow(cr, cx, cy, s * 0.5, Rgba{colour.r, colour.g, colour.b, 0.75}, 0.5);
+    Glow(cr, cx, cy, s * 0.3, Rgba{1, 0.97, 0.85, 0.55}, 0.4);
+    PictureOrMark(cr, ParamWord(p.param, 0), cx, cy, s * 0.82);
+    // A glint at the picture's upper right.
+    const double gx = cx + s * 0.3, gy = cy - s * 0.28, g = s * 0.07;
+    cairo_move_to(cr, gx, gy - g);
+    cairo_curve_to(cr, gx, gy, gx, gy, gx + g, gy);
+    cairo_curve_to(cr, gx, gy, gx, gy, gx, gy + g);
+    cairo_curve_to(cr, gx, gy, gx, gy, gx - g, gy);
+    cairo_curve_to(cr, gx, gy, gx, gy, gx, gy - g);
+    cairo_close_path(cr);
+    SetColour(cr, Rgba{1, 1, 1, 0.9});
+    cairo_fill(cr);
+}
+
 // A slot machine symbol: param "<picture>,<card colour>"; the picture on a card of the
 // colour that fills the cell, so a reel shows one symbol after another on its own card.
 TEXGEN_PAINTER(screenslot)
