@@ -24,6 +24,20 @@
 #include <cstring>
 #include <ctime>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define STANDIN_ADDRESS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STANDIN_ADDRESS_CHECKED 1
+#endif
+#endif
+#ifndef STANDIN_ADDRESS_CHECKED
+#define STANDIN_ADDRESS_CHECKED 0
+#endif
+#if STANDIN_ADDRESS_CHECKED
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include "PlatformStandIn/PngFile.h"
 #include "PlatformStandIn/StandInState.h"
 #include "PlatformStandIn/bbutil/bbutil.h"
@@ -90,16 +104,6 @@ namespace
     // over 10 us each). The heap's next stretch is laid out at once and advised to the kernel
     // for huge pages, where it has them; with the block given back, the free top stays under
     // the trim limit and is kept. Only the mapping changes.
-#if defined(__SANITIZE_ADDRESS__)
-#define STANDIN_ADDRESS_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define STANDIN_ADDRESS_CHECKED 1
-#endif
-#endif
-#ifndef STANDIN_ADDRESS_CHECKED
-#define STANDIN_ADDRESS_CHECKED 0
-#endif
     const size_t kHeapStretch = 60u << 20;
     const size_t kHugePage = 2u << 20;
     const int kDefaultTopPad = 128 * 1024;
@@ -308,6 +312,20 @@ namespace
         return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
     }
 
+    // The bytes the program's allocations hold, in kB: the address checker's count where it
+    // runs (freed blocks waiting in its quarantine are not counted), else the C library's.
+    // Unlike the resident size, it does not move with the allocators' hand-back of free
+    // memory to the system, which follows wall time.
+    long HeapInUseKilobytes()
+    {
+#if STANDIN_ADDRESS_CHECKED
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
+    }
+
     void CaptureFrame(int frame)
     {
         StandIn::State& s = StandIn::GetState();
@@ -461,7 +479,10 @@ void bbutil_swap(void)
     if (s.frameObserver)
         s.frameObserver(frame);
     if (s.memoryFrames.count(frame) != 0)
+    {
         StandIn::Log("resident %ld kB at frame %d", ResidentKilobytes(), frame);
+        StandIn::Log("heap %ld kB in use at frame %d", HeapInUseKilobytes(), frame);
+    }
     if (s.exitAfterFrames > 0 && frame >= s.exitAfterFrames && !s.exitQueued)
     {
         s.exitQueued = true;

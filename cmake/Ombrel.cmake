@@ -26,12 +26,21 @@ if(OMBREL_SANITIZE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_options("SHELL:-mllvm -fast-isel")
   endif()
-  # lld links the many test programs several times faster than the default linker.
+  # lld links the many test programs several times faster than the default linker. On one
+  # thread: the links run side by side with the build's other jobs, and lld's pool of
+  # threads cost a third more CPU time per link than one thread did, for no gain in a
+  # build that keeps every core busy anyway.
   include(CheckLinkerFlag)
   check_linker_flag(CXX "-fuse-ld=lld" OMBREL_HAVE_LLD)
   if(OMBREL_HAVE_LLD)
-    add_link_options(-fuse-ld=lld)
+    add_link_options(-fuse-ld=lld -Wl,--threads=1)
   endif()
+  # Thin archives: a library names its objects where they lie instead of copying the
+  # sanitised objects (about 50 MB) into archives at every build.
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  endforeach()
 endif()
 
 # Every include names its path from the top of the tree: "Source/Types/AsciiString.h".

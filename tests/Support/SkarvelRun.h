@@ -642,14 +642,18 @@ namespace SkarvelRun
         bool ErrHas(const std::string& text) const { return m_err.find(text) != std::string::npos; }
 
         // The resident size that "--memory" logged after the frame, in kB; -1 when absent.
-        long ResidentAt(int frame) const
+        long ResidentAt(int frame) const { return LoggedKilobytes("resident ", " kB at frame ", frame); }
+        // The heap in use that "--memory" logged after the frame, in kB; -1 when absent.
+        long HeapAt(int frame) const { return LoggedKilobytes("heap ", " kB in use at frame ", frame); }
+
+        long LoggedKilobytes(const std::string& head, const std::string& middle, int frame) const
         {
-            std::string tail = " kB at frame " + std::to_string(frame) + "\n";
-            size_t end = m_err.find(tail);
-            size_t start = end == std::string::npos ? end : m_err.rfind("resident ", end);
-            if (start == std::string::npos)
+            const std::string line = middle + std::to_string(frame) + "\n";
+            size_t end = m_err.find(line);
+            size_t start = end == std::string::npos ? end : m_err.rfind(head, end);
+            if (start == std::string::npos || m_err.find('\n', start) < end)
                 return -1;
-            return std::atol(m_err.c_str() + start + 9);
+            return std::atol(m_err.c_str() + start + head.size());
         }
 
         // Removes the run's snapshot that the last Run left, and its copy in the save cache, so

@@ -1,7 +1,10 @@
-// Runs the real executable headless for thousands of frames and compares its resident size
-// after frame 300 with the size after frame 3000, at the title without input and in a run
-// under random touches: nothing may pile up from frame to frame. The soak below does the
-// same for minutes; it is disabled and run by hand:
+// Runs the real executable headless for thousands of frames and compares the heap it holds
+// after frame 300 with the heap after frame 3000, at the title without input and in a run
+// under random touches: nothing may pile up from frame to frame. The heap in use is the
+// measure, not the resident size: the allocators hand free memory back to the system on
+// wall-time schedules, and the driver's compiled shaders depend on what its cache held, so
+// the resident size of the same run moved by several MB from one start to the next on a
+// loaded machine. The soak below does the same for minutes; it is disabled and run by hand:
 //   SKARVEL_SOAK_FRAMES=100000 test_Game_App --gtest_also_run_disabled_tests --gtest_filter='*Soak*'
 
 #include <cstdlib>
@@ -51,10 +54,13 @@ TEST_F(SkarvelMemoryEndToEnd, ResidentSizeStaysFlatAtTheTitleAndInARun)
     for (const Case& c : cases)
     {
         ASSERT_EQ(RunMeasured(c.script, 3000, "300,3000"), 0) << c.name << "\n" << m_err;
-        long early = ResidentAt(300), late = ResidentAt(3000);
+        long early = HeapAt(300), late = HeapAt(3000);
         ASSERT_GT(early, 0) << c.name << "\n" << m_err;
         ASSERT_GT(late, 0) << c.name << "\n" << m_err;
-        EXPECT_LE(late - early, MEMORY_GROWTH_LIMIT_KB) << c.name << ": " << early << " kB -> " << late << " kB";
+        EXPECT_GT(ResidentAt(3000), 0) << c.name << "\n" << m_err;
+        EXPECT_LE(late - early, MEMORY_GROWTH_LIMIT_KB)
+            << c.name << ": heap " << early << " kB -> " << late << " kB, resident " << ResidentAt(300) << " kB -> "
+            << ResidentAt(3000) << " kB";
     }
 }
 
@@ -81,10 +87,10 @@ TEST_F(SkarvelMemoryEndToEnd, DISABLED_SoakWithRandomTouches)
     int status = RunMeasured(MemoryRunScript(frames, frames), frames, samples);
     ASSERT_EQ(status, 0) << m_err.substr(m_err.size() > 4000 ? m_err.size() - 4000 : 0);
     EXPECT_TRUE(OutHas("game: end after " + std::to_string(frames + 1) + " updates")) << m_out.substr(0, 2000);
-    long first = ResidentAt(1000);
+    long first = HeapAt(1000);
     for (int f = 1000; f <= frames; f += 1000)
     {
-        std::printf("frame %d: resident %ld kB\n", f, ResidentAt(f));
-        EXPECT_LE(ResidentAt(f) - first, MEMORY_GROWTH_LIMIT_KB) << "frame " << f;
+        std::printf("frame %d: heap %ld kB, resident %ld kB\n", f, HeapAt(f), ResidentAt(f));
+        EXPECT_LE(HeapAt(f) - first, MEMORY_GROWTH_LIMIT_KB) << "frame " << f;
     }
 }
