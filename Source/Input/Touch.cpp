@@ -41,6 +41,11 @@ namespace Ombrel
     {
         TEvnt e = {internalId, dn, x, y, timeStampSeconds};
         bool queued = Push(e);
+        // A press or release the device has not read yet would be overwritten by this advance
+        // (a tap whose release comes in the same frame would never be seen): the events behind
+        // it wait for the device's step. A full queue still forces its way through.
+        if (queued && HoldsUnreadChange())
+            return;
         Update(0.0f);
         if (!queued)
         {
@@ -57,7 +62,10 @@ namespace Ombrel
                 break;
             TEvnt taken;
             Pop(taken);
-            ___UpdateInternal(taken.internalId, taken.dn, taken.x, taken.y);
+            // One press or release per advance: a second one would merge with it in the
+            // next state (a release and a new press of the same touch read as a move).
+            if (___UpdateInternal(taken.internalId, taken.dn, taken.x, taken.y))
+                break;
         }
         for (int i = 0; i < SLOT_COUNT; ++i)
         {
@@ -78,7 +86,19 @@ namespace Ombrel
         }
     }
 
-    void Touch::___UpdateInternal(u32 internalId, bool dn, float x, float y)
+    bool Touch::HoldsUnreadChange() const
+    {
+        for (int i = 0; i < SLOT_COUNT; ++i)
+        {
+            const State& s = currentState[i];
+            // Just pressed, or released with its ids still there: both last one advance only.
+            if (s.touchState == -1 || (s.touchState == 1 && s.internalId != 0))
+                return true;
+        }
+        return false;
+    }
+
+    bool Touch::___UpdateInternal(u32 internalId, bool dn, float x, float y)
     {
         State& slot = nextState[0];
         if (slot.internalId == internalId)
@@ -87,13 +107,14 @@ namespace Ombrel
             {
                 slot.x = x;
                 slot.y = y;
+                return false;
             }
-            else
-                slot.touchState = 1;
-            return;
+            bool released = slot.touchState != 1;
+            slot.touchState = 1;
+            return released;
         }
         if (!dn || slot.internalId != 0)
-            return;
+            return false;
         slot.externalId = externalIDGenerator++;
         if (externalIDGenerator == 0)
             externalIDGenerator = 1;
@@ -101,6 +122,7 @@ namespace Ombrel
         slot.touchState = -1;
         slot.x = slot.lx = x;
         slot.y = slot.ly = y;
+        return true;
     }
 
     s32 Touch::FindTouch(u32 exId) const

@@ -56,7 +56,10 @@ namespace Ombrel
         Touch();
 
     private:
-        void ___UpdateInternal(u32 internalId, bool dn, float x, float y);
+        // Applies one event to the next state; true when it pressed or released the touch.
+        bool ___UpdateInternal(u32 internalId, bool dn, float x, float y);
+        // The current state holds a press or release that the device has not read yet.
+        bool HoldsUnreadChange() const;
         // The queue of incoming events: a ring of EVENT_SLOTS records holding at most
         // EVENT_SLOTS - 1.
         bool Push(const TEvnt& e);

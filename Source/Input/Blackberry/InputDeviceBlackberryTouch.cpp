@@ -60,7 +60,8 @@ namespace Ombrel
         touch.SendIndividualTouchCallbacks(this);
         // The tracker otherwise advances only when a platform touch arrives, so a press
         // or release would repeat every frame until the next one; step it once per frame
-        // after it has been read.
+        // after it has been read, which also applies the events held behind a press or
+        // release read only now.
         touch.Update(0.0f);
     }
 

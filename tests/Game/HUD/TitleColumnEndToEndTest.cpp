@@ -3,7 +3,8 @@
 // out, the effects lamp switches effects off for good, scripted news marks the column until
 // the news panel is opened, a press left of the column closes it and a tap on empty space
 // starts a run only half a second after that finger lifted; the quit button then ends the
-// game with its progress saved. The news panel shows its text inside its rim and a post's
+// game with its progress saved; a tap whose press and release come in one pass opens the
+// column too. The news panel shows its text inside its rim and a post's
 // link button below the post's last line.
 
 #include <gtest/gtest.h>
@@ -103,6 +104,26 @@ TEST_F(TitleColumnEndToEnd, TheTabOpensTheColumnWhoseButtonsWorkAPressLeftOfItCl
     EXPECT_EQ(t.count(100), 0u) << "quit ends the game";
     EXPECT_TRUE(OutHas("progress saved")) << m_out;
     EXPECT_FALSE(OutHas("progress not saved")) << m_out;
+}
+
+TEST_F(TitleColumnEndToEnd, ATapWhosePressAndReleaseComeInOnePassOpensTheColumn)
+{
+    // A quick click on a slow frame: the pump delivers the press and the release together.
+    WriteScript("40 touch down 0 " + std::to_string(TAB_X) + " " + std::to_string(TAB_Y) + "\n40 touch up 0 " +
+                std::to_string(TAB_X) + " " + std::to_string(TAB_Y) + "\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames 60 --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    std::map<int, SkarvelRun::TraceLine> t = Trace();
+    ASSERT_EQ(t.count(59), 1u) << m_err;
+    // As with the press and the release a pass apart: opening on the release, open nine
+    // updates on.
+    EXPECT_EQ(t[41].fields["tab"], "0");
+    EXPECT_EQ(t[42].fields["tab"], "1") << m_out;
+    EXPECT_EQ(t[51].fields["tab"], "2");
+    EXPECT_TRUE(OutHas("touch 0 pressed 471 14 (update 40)")) << m_out;
+    EXPECT_TRUE(OutHas("touch 0 released 471 14 (update 42)")) << m_out;
 }
 
 namespace

@@ -119,6 +119,75 @@ TEST_F(TouchDevice, PressHoldAndReleaseGiveTheMouseAndSlotEvents)
     EXPECT_EQ(m_device.GetDeviceType(), INPUTDEVICE_BLACKBERRY);
 }
 
+namespace
+{
+    struct PlatformTouch
+    {
+        u32 id;
+        bool down;
+        float x;
+    };
+
+    // The platform touches each frame's pump delivers, and Touch1 as the device then reports
+    // it frame by frame: P pressed, D held, R released, . up.
+    struct SameFrameCase
+    {
+        const char* what;
+        std::vector<std::vector<PlatformTouch>> frames;
+        const char* slot;
+    };
+
+    const SameFrameCase SAME_FRAME_CASES[] = {
+        {"a tap within one frame", {{{1, true, 10.0f}, {1, false, 10.0f}}, {}, {}}, "PR."},
+        {"a tap with moves within one frame",
+         {{{1, true, 10.0f}, {1, true, 30.0f}, {1, true, 50.0f}, {1, false, 50.0f}}, {}, {}},
+         "PR."},
+        {"two taps within one frame", {{{1, true, 10.0f}, {1, false, 10.0f}, {1, true, 40.0f}, {1, false, 40.0f}}, {}, {}, {}, {}},
+         "PRPR."},
+        {"a lift and the next press within one frame",
+         {{{1, true, 10.0f}}, {}, {{1, false, 10.0f}, {1, true, 40.0f}}, {}, {{1, false, 40.0f}}, {}},
+         "PDRPR."},
+        {"a press, then its release a frame later", {{{1, true, 10.0f}}, {{1, false, 10.0f}}, {}}, "PR."},
+    };
+}
+
+TEST_F(TouchDevice, EveryPressAndReleaseIsReportedWhenSeveralArriveInOneFrame)
+{
+    Touch& touch = Touch::GetInstance();
+    for (const SameFrameCase& c : SAME_FRAME_CASES)
+    {
+        std::string slot;
+        bool mousePressed = false;
+        float pressedAt = -1.0f;
+        for (const std::vector<PlatformTouch>& frame : c.frames)
+        {
+            for (const PlatformTouch& t : frame)
+                touch.__UpdateInternal(t.id, t.down, t.x, 20.0f, 0.0f);
+            char state = '.';
+            for (const Seen& e : Frame())
+            {
+                const bool button = (e.type & INPUT_EVENT_BUTTON) != 0;
+                if (button && e.key == MK_Button1 && (e.type & INPUT_EVENT_PRESSED))
+                    mousePressed = true;
+                if (!button && e.key == TK_xAxis1 && pressedAt < 0.0f)
+                    pressedAt = e.absolute;
+                if (!button || e.key != TK_Touch1)
+                    continue;
+                if (e.type & INPUT_EVENT_PRESSED)
+                    state = 'P';
+                else if ((e.type & INPUT_EVENT_DOWN) && state != 'P')
+                    state = 'D';
+                else if (e.type & INPUT_EVENT_RELEASED)
+                    state = 'R';
+            }
+            slot += state;
+        }
+        EXPECT_EQ(slot, c.slot) << c.what;
+        EXPECT_TRUE(mousePressed) << c.what;
+        EXPECT_EQ(pressedAt, 10.0f) << c.what << ": the press where the finger came down";
+    }
+}
+
 TEST(Touch, OneSlotIdsCountFromOneAndDeltas)
 {
     Touch touch;
@@ -136,6 +205,8 @@ TEST(Touch, OneSlotIdsCountFromOneAndDeltas)
     EXPECT_EQ(x, 10.0f);
     EXPECT_EQ(touch.GetTouchInReigion(0.0f, 0.0f, 10.0f, 20.0f), first);
     EXPECT_EQ(touch.GetTouchInReigion(11.0f, 0.0f, 10.0f, 20.0f), 0u);
+    // A frame's step after the press was read: the touch is held from here on.
+    touch.Update(0.0f);
     touch.__UpdateInternal(7, true, 14.0f, 23.0f, 0.0f);
     EXPECT_TRUE(touch.GetTouchDelta(first, dx, dy));
     EXPECT_EQ(dx, 4.0f);
