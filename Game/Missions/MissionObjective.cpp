@@ -130,6 +130,9 @@ void MissionObjective::Destroy()
     ObjectiveDeleteBox(m_completedText);
     if (s_bannerRunning == this)
         s_bannerRunning = nullptr;
+    // Replaced or deleted during its banner: nothing is left to hold the screen.
+    if (showingObjectiveComplete == this)
+        showingObjectiveComplete = nullptr;
 }
 
 unsigned MissionObjective::ObjectiveType() const

@@ -124,6 +124,34 @@ TEST_F(ObjectiveBase, TheAchievementPopUpHoldsBackANewBannerButNotARunningOne)
     EXPECT_EQ(MissionObjective::showingObjectiveComplete, nullptr);
 }
 
+TEST_F(ObjectiveBase, AnObjectiveReplacedDuringItsBannerNoLongerHoldsTheScreen)
+{
+    WriteMissionFiles("<Mission UNIQUE_ID='0' MISSION_HASH='COINS_COLLECT_TOTAL' Param1='900' STARTER='YES'/>"
+                      "<Mission UNIQUE_ID='1' MISSION_HASH='COINS_COLLECT_TOTAL' Param1='900' STARTER='YES'/>"
+                      "<Mission UNIQUE_ID='2' MISSION_HASH='COINS_COLLECT_TOTAL' Param1='900' STARTER='YES'/>"
+                      "<Mission UNIQUE_ID='3' MISSION_HASH='COINS_COLLECT_TOTAL' Param1='900'/>"
+                      "<Mission UNIQUE_ID='4' MISSION_HASH='COINS_COLLECT_TOTAL' Param1='900'/>",
+                      "");
+    MissionManager manager;
+    // Slot 0 goes while its banner drops in, slot 1 while its banner is held.
+    const int states[] = {MissionObjective::COMPLETE_STATE_BANNER_IN, MissionObjective::COMPLETE_STATE_BANNER_HOLD};
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        manager.CompleteObjective(slot);
+        MissionObjective* objective = manager.GetObjective(slot);
+        for (int i = 0; i < 100 && objective->GetCompleteState() != states[slot]; ++i)
+            Frame(manager);
+        ASSERT_EQ(objective->GetCompleteState(), states[slot]);
+        manager.Update();
+        ASSERT_EQ(MissionObjective::showingObjectiveComplete, objective);
+        // The board replaces it between the missions' update and their draw.
+        manager.ChangeOutObjective(slot, true);
+        EXPECT_NE(manager.GetObjective(slot), objective);
+        EXPECT_EQ(MissionObjective::showingObjectiveComplete, nullptr) << "slot " << slot;
+        manager.Draw();
+    }
+}
+
 TEST_F(ObjectiveBase, ABoughtCompletionRunsTheBannerAgainFromAnyState)
 {
     MISSION_INFORMATION info = MissionTest::Definition("COINS_COLLECT_TOTAL", "900");
