@@ -36,6 +36,18 @@ ClothingFrag::~ClothingFrag()
 void ClothingFrag::LoadContent()
 {
     pShadow = Ombrel::Simple2DSystem::LoadImage("textures/effect_shadow.tex");
+    // Each piece's debris is magnified here, behind the loading screen, rather than at the
+    // first death of a first start.
+    for (int kind = 0; kind < CLOTHING_KIND_COUNT; ++kind)
+        for (const ClothingInfo& piece : Clothing::clothingInfo[kind])
+            for (int n = 1; piece.fragsDir[0] != '\0'; ++n)
+            {
+                char path[128];
+                std::snprintf(path, sizeof path, "textures/Frags/%s/Frag%i.tex", piece.fragsDir, n);
+                if (!Ombrel::File::Exists(path, 0))
+                    break;
+                UpScaleTextureLoader::PreCache(Ombrel::AsciiString(path));
+            }
 }
 
 void ClothingFrag::UnloadContent()

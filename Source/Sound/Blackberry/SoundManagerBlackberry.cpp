@@ -260,6 +260,13 @@ void SoundManagerBlackberry::UpdateVoices()
     }
 }
 
+void SoundManagerBlackberry::PreLoadSound(const char* name)
+{
+    // Without a device the buffers could not be filled; the sound then never plays.
+    if (HasAudio() && name != nullptr)
+        LoadSound(name, m_cache_file_sys);
+}
+
 void SoundManager::SFXPlay(const char* name, u32 flags, OmbrelSound* handle, u8 note, s32 pitch)
 {
     SoundManagerBlackberry* self = static_cast<SoundManagerBlackberry*>(this);

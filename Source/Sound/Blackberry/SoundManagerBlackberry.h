@@ -99,7 +99,9 @@ class SoundManagerBlackberry : public SoundManager
 public:
     static SoundManagerBlackberry* GetInstanceBlackberry();
 
-    virtual void PreLoadSound(const char* name) {}
+    // Loads the sound now (decoding it and writing its cache file when there is none), so
+    // that its first play in the middle of a run has nothing left to do.
+    virtual void PreLoadSound(const char* name);
     virtual void SFXPauseAll();
     virtual void SFXUnpauseAll();
     virtual void BeginInterruption();
