@@ -1,6 +1,7 @@
 // The long frames of the menus and a run: main-thread CPU of the frames where a screen first
-// shows (the title's column, the dashboard, a run's start) and of the worst frame of a run,
-// with the share of frames over 16.7 ms, headless on the pinned clock. Two sessions an
+// shows (the title's column, the dashboard, a run's start, the mission board after the death),
+// of the worst frame of a run and of the worst frame after the loading screen, with the share
+// of frames over 16.7 ms, headless on the pinned clock. Two sessions an
 // iteration: the title's column and the dashboard opened and closed; a run started from the
 // title and flown in bursts until its end. Arg 0 keeps the working directory's caches
 // (decoded sounds, magnified textures) from the first iteration on, as after a first start;
@@ -36,10 +37,14 @@ const int kColumnFirst = 100, kColumnLast = 129;
 const int kDashboardFirst = 130, kDashboardLast = 170;
 
 // Run: the tap at 60 is taken once the title's logo is in; the run starts at about frame 121
-// and ends at the character's death near 880; the player flies in bursts of 25 frames.
-const int kRunFrames = 880;
+// and ends at the character's death near 870; the player flies in bursts of 25 frames. The
+// mission board follows at about frame 880 and saves the progress.
+const int kRunFrames = 1000;
 const int kRunStartFirst = 115, kRunStartLast = 140;
 const int kRunFirst = 141, kRunLast = 870;
+const int kBoardFirst = 871, kBoardLast = 1000;
+// The loading screen's last update.
+const int kLoadLast = 19;
 
 std::string RunScript()
 {
@@ -101,7 +106,7 @@ void BM_FrameHitches(benchmark::State& state)
     const std::string dir = BenchGame::ScratchFolder(state, "skarvel-hitches");
     if (dir.empty())
         return;
-    std::vector<double> column, dashboard, runStart, runWorst;
+    std::vector<double> column, dashboard, runStart, runWorst, board, afterLoad;
     int frames = 0, over = 0;
     const std::string runScript = RunScript();
     for (auto _ : state)
@@ -117,6 +122,8 @@ void BM_FrameHitches(benchmark::State& state)
         dashboard.push_back(Longest(menu, kDashboardFirst, kDashboardLast));
         runStart.push_back(Longest(run, kRunStartFirst, kRunStartLast));
         runWorst.push_back(Longest(run, kRunFirst, kRunLast));
+        board.push_back(Longest(run, kBoardFirst, kBoardLast));
+        afterLoad.push_back(std::max(Longest(menu, kLoadLast + 1, kMenuFrames), Longest(run, kLoadLast + 1, kRunFrames)));
         CountLong(menu, kTitleFirst, kTitleLast, frames, over);
         CountLong(menu, kDashboardLast + 1, kMenuFrames, frames, over);
         CountLong(run, kRunFirst, kRunLast, frames, over);
@@ -126,6 +133,8 @@ void BM_FrameHitches(benchmark::State& state)
     state.counters["dashboard_ms"] = BenchInterleaved::Median(dashboard);
     state.counters["run_start_ms"] = BenchInterleaved::Median(runStart);
     state.counters["run_worst_ms"] = BenchInterleaved::Median(runWorst);
+    state.counters["board_ms"] = BenchInterleaved::Median(board);
+    state.counters["after_load_ms"] = BenchInterleaved::Median(afterLoad);
     state.counters["over_16ms_pct"] = frames ? 100.0 * over / frames : 0.0;
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.SetLabel(std::string(cold ? "first start, " : "caches kept, ") + "LP_NUM_THREADS=" +
