@@ -232,7 +232,8 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 120, 320 - 200), 0x2a, 0x4a, 0x8a)) << "the note";
     // The welcome page's sign-in, register and view buttons on plates of their own, left of
     // their labels, not bare words on the page.
-    for (const auto& at : {std::make_pair(32.0f, 285.0f), std::make_pair(182.0f, 285.0f), std::make_pair(248.0f, 144.0f)})
+    for (const auto& at :
+         {std::make_pair(32.0f, 285.0f), std::make_pair(182.0f, 285.0f), std::make_pair(248.0f, 144.0f)})
         EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, at.first, 320 - at.second), 0x2f, 0x6f, 0xd0))
             << "a button's plate at " << at.first << "," << at.second;
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
@@ -247,6 +248,16 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 const uint8_t* p = SkarvelRun::LogicalPixel(open, x, 320 - y);
                 EXPECT_FALSE(p[0] > 230 && p[1] > 230 && p[2] > 230) << "menu entry " << entry << " at " << x << "," << y;
             }
+    // The menu's counts on round red badges, each centred on its entry's label: the
+    // leaderboard entry's (from 78, 32 high, its label's middle at 94) reaches as far above
+    // that middle as below it, the page's orange beyond.
+    const auto page = [&open](float x, float y) {
+        return Near(SkarvelRun::LogicalPixel(open, x, 320 - y), 0xc0, 0x80, 0x40);
+    };
+    const uint8_t* badge = SkarvelRun::LogicalPixel(open, 449, 320 - 94);
+    EXPECT_TRUE(badge[0] > 150 && badge[1] < 100 && badge[2] < 100) << "the badge left of its count";
+    EXPECT_FALSE(page(455, 87) || page(455, 101)) << "the badge about the label's middle";
+    EXPECT_TRUE(page(455, 84) && page(455, 104)) << "the badge's ends";
     EXPECT_FALSE(Near(SkarvelRun::LogicalPixel(closed, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "slid away";
     EXPECT_TRUE(OutHas("task 2 (play) entered")) << m_out;
 
@@ -277,6 +288,7 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "150 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
                 "152 tap .CXlogin.Welcome Back.Logoutbutton\n155 sync wait\n"
                 "180 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                "181 ui .CXlogin.LoginLayout.ContentNest.PasswordLabel\n"
                 "182 tap .CXlogin.LoginLayout.ContentNest.UsernameInput\n184 type " + LONG_SIGN_IN_NAME + "\n185 type wren\n"
                 "186 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n"
                 "190 ui .CXsupport.note.notebox.notetitle\n191 ui .CXsupport.note.notebox.text\n"
@@ -303,6 +315,12 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     // showed the name with one more letter, as far as that letter.
     StandIn::RgbaImage signingIn;
     ASSERT_TRUE(Frame(184, signingIn));
+    // The password field, empty still, is a box of its own on the page.
+    EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(signingIn, 100, 320 - 150), 0x1c, 0x2f, 0x5a)) << "the field's box";
+    // Its small labels set in the plain sans.
+    EXPECT_EQ(Probed(".CXlogin.LoginLayout.ContentNest.PasswordLabel", 0, "\"fontName\"<AsciiString>"),
+              "fonts/sansation_regular.ttf,")
+        << m_out;
     double typed = 1;
     for (int down = 80; down <= 85; ++down)
         typed = std::min(typed, WhiteDifference(signingIn, 90, 114, 20, 130, down, &longName));
