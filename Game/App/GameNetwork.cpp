@@ -12,8 +12,11 @@
 #include "Game/App/GameWork.h"
 #include "Game/Progress/InventoryBackupSystem.h"
 #include "Game/HUD/CreditsView.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/ButtonFrame.h"
 #include "Game/ShopScreens/Shop.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
+#include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "Source/AppEvents/AppEvents.h"
 #include "Source/Dialog/DialogManager.h"
 #include "Source/InAppStore/InAppStoreManager.h"
@@ -35,6 +38,12 @@ namespace
     }
 
     void NoAnswer(int) {}
+
+    // A game played is a run the results screen booked: what My Stuff counts too.
+    unsigned long GamesPlayed()
+    {
+        return StatisticsManager::GetInstance()->GetValue(StatisticsManager::STATISTICS_TYPE_TOTAL_GAMES_PLAYED);
+    }
 }
 
 void Game::LoadSetupNetwork()
@@ -46,6 +55,9 @@ void Game::LoadSetupNetwork()
     social->LoadSettings("xml/socialNetworks.xml", "providerSaveSettings.xml", nullptr, nullptr);
     social->InitializeIAPProviders(&game_work.stringTable);
     social->InitializeProviders();
+    if (Ombrel::SNP_CorvixNet::HasInstance())
+        if (Ombrel::CorvixNet_GUI* gui = Ombrel::SNP_CorvixNet::GetInstance()->GetGui())
+            gui->SetGamesPlayedSource(Ombrel::Delegate0<unsigned long>(&GamesPlayed));
     Shop::MoveFormerItems();
     social->SetSignInStatusChangedCallback(
         Ombrel::SocialNetworkManager::SignInCallback(this, &Game::SignInStatus));

@@ -278,9 +278,14 @@ void Shop::UpdateItems()
         }
     }
 
+    // The given pieces are named by their store ids; a location holds the piece an id delivers.
     for (int k = 0; k < 3; ++k)
         if (!found[k])
-            inventory->EquipItem(SHOP_WORN[k].given, SHOP_WORN[k].location);
+        {
+            const Ombrel::AppStoreItem* given = store->GetItemFromID(Ombrel::AsciiString(SHOP_WORN[k].given));
+            const char* piece = given ? given->GetProductDeliverableIdentifier() : "";
+            inventory->EquipItem(piece[0] ? piece : SHOP_WORN[k].given, SHOP_WORN[k].location);
+        }
 
     CashPrestigeBadges();
 }

@@ -113,19 +113,19 @@ void ComponentTextInput::PropertyChangedHandler(Component*, const IUIPropertyMap
 void ComponentTextInput::Update(float dt)
 {
     m_caretBlink += dt;
-    bool showing = m_caretShowing;
     if (m_caretBlink >= CARET_BLINK_SECONDS)
     {
         m_caretBlink -= CARET_BLINK_SECONDS;
-        showing = !m_caretShowing;
+        m_caretShowing = !m_caretShowing;
     }
-    if (showing != m_caretShowing)
+    // Every field blinks in step, but only the one the keyboard's text goes to shows its caret.
+    if (ComponentText* caret = Caret())
     {
-        m_caretShowing = showing;
-        if (ComponentText* caret = Caret())
+        const bool visible = m_caretShowing && s_selected == this;
+        if (visible != caret->GetIsEnabled())
         {
-            caret->SetIsEnabled(showing);
-            if (showing)
+            caret->SetIsEnabled(visible);
+            if (visible)
             {
                 float width = CARET_PAD;
                 if (!GetText().IsEmpty())

@@ -914,12 +914,16 @@ namespace Ombrel
             texture->SetTexturePtr(image);
     }
 
+    void CorvixNet_GUI::SetGamesPlayedText(unsigned long count)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%lu %s", count, count == 1 ? "Game Played" : "Games Played");
+        SetTextOf("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText", text);
+    }
+
     void CorvixNet_GUI::SetTotalGamesPlayed(std::vector<AsciiString> gameIcons)
     {
-        const int n = static_cast<int>(gameIcons.size());
-        char text[64];
-        std::snprintf(text, sizeof text, "%d %s", n, n == 1 ? "Game Played" : "Games Played");
-        SetTextOf("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText", text);
+        SetGamesPlayedText(gameIcons.size());
         Component* icons = Find("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedIcons");
         if (!icons)
             return;

@@ -14,6 +14,7 @@
 #include "Source/Texture/Texture.h"
 #include "Source/Types/AsciiString.h"
 #include "Source/Types/Colour.h"
+#include "Source/Types/Delegates.h"
 #include "Source/Types/Vector2.h"
 #include "Source/Types/Vector3.h"
 
@@ -155,6 +156,9 @@ namespace Ombrel
         void AddOnlineFriends(const AsciiString& name, const AsciiString& game);
         // The player's own last achievement and games played, in place of the launch's samples.
         void ShowOwnFigures();
+        // Where the welcome page reads the games played: the game's own statistics, the same
+        // figure its other screens show; none given reads 0.
+        void SetGamesPlayedSource(const Delegate0<unsigned long>& source) { m_gamesPlayed = source; }
 
         // Leaderboard and achievement pages (CorvixNet_GUI_Lists.cpp). The lists fill from the
         // service's caches the first time they are shown after a launch.
@@ -228,6 +232,8 @@ namespace Ombrel
         CorvixNet_GUI(const CorvixNet_GUI&) = delete;
         CorvixNet_GUI& operator=(const CorvixNet_GUI&) = delete;
 
+        // The count under the welcome page's games-played icons.
+        void SetGamesPlayedText(unsigned long count);
         // One badge: stores the count, shows it, enables the badge when not 0.
         void SetBadge(unsigned long count, unsigned int& member, const char* path);
         void SetMenuArrow(const char* texture);
@@ -304,5 +310,6 @@ namespace Ombrel
         unsigned int m_totalMoreGamesNotifications;
         std::list<Achievement*> m_achievements;
         bool m_isRegistered;
+        Delegate0<unsigned long> m_gamesPlayed;
     };
 }

@@ -116,41 +116,6 @@ namespace Ombrel
                         ++rows;
             return rows;
         }
-        // The signed-in player's name, empty without one.
-        AsciiString SignedInName()
-        {
-            SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
-            ISocialNetworkUser* user = client ? client->GetSignedInUser() : nullptr;
-            const char* name = user ? user->GetDisplayName() : nullptr;
-            return name ? AsciiString(name) : AsciiString();
-        }
-        // The player's own best on the game's leaderboard for one time span, as this device
-        // knows it: the score last submitted or the service's report, whichever is larger;
-        // 0 without either.
-        long OwnBest(const char* span)
-        {
-            const SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
-            const SyncValue* up = client ? client->GetLeaderboardsUp() : nullptr;
-            if (!up)
-                return 0;
-            const Json::Value& entry = JsonMember((*up)["items"], GAME_LEADERBOARD);
-            long best = 0;
-            for (const char* key : {"usersScore", span})
-            {
-                const Json::Value& value = JsonMember(entry, key);
-                if (value.isInt() && value.asInt() > best)
-                    best = value.asInt();
-            }
-            return best;
-        }
-        struct ScoreRow
-        {
-            unsigned long rank;
-            AsciiString name;
-            long score;
-            bool own;
-        };
-
         // The sample details of the launch's two games, by the entry's identifier.
         struct GameDetails
         {
@@ -305,51 +270,19 @@ namespace Ombrel
         const char* const span = lb == LB_GLOBAL_ALLTIME ? "allTime" : "weekly";
         const SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
         const SyncValue* cache = client ? client->GetLeaderboards() : nullptr;
-        const AsciiString me = SignedInName();
-        std::vector<ScoreRow> rows;
-        bool listed = false;
-        // Players the cache ranks above the player's own best, when it does not list the player.
-        size_t above = 0;
-        const long own = OwnBest(span);
         if (cache)
         {
             const Json::Value& records = JsonMember(JsonMember((*cache)["items"], GAME_LEADERBOARD), span);
             // A cache from the network whose records are not a list shows none.
             const Json::ArrayIndex count = records.isArray() ? records.size() : 0;
-            for (Json::ArrayIndex i = 0; i < count; ++i)
+            for (Json::ArrayIndex i = 0; i < count && i <= 10; ++i)
             {
                 const Json::Value& score = JsonMember(records[i], "score");
                 const Json::Value& name = JsonMember(records[i], "username");
-                ScoreRow row{i + 1UL, name.isString() ? AsciiString(name.asCString()) : AsciiString("User"),
-                             score.isInt() ? score.asInt() : 0L, false};
-                row.own = !me.IsEmpty() && row.name == me;
-                listed = listed || row.own;
-                if (row.score > own)
-                    ++above;
-                if (i <= 10)
-                    rows.push_back(row);
+                AddLeaderboardRow(lb, i + 1UL, name.isString() ? AsciiString(name.asCString()) : AsciiString("User"),
+                                  Decimal(score.isInt() ? score.asInt() : 0L), PROFILE_PICTURE, false);
             }
         }
-        // The player's own best joins a list that lacks it, in its place, as a row of the
-        // results screen's list does before the service answers.
-        if (!listed && own > 0 && !me.IsEmpty())
-        {
-            const ScoreRow row{above + 1, me, own, true};
-            if (above < rows.size())
-            {
-                for (size_t i = above; i < rows.size(); ++i)
-                    ++rows[i].rank;
-                rows.insert(rows.begin() + static_cast<long>(above), row);
-                if (rows.size() > 11)
-                    rows.pop_back();
-            }
-            else if (rows.size() < 11)
-                rows.push_back(row);
-            else
-                rows.back() = row;
-        }
-        for (const ScoreRow& row : rows)
-            AddLeaderboardRow(lb, row.rank, row.name, Decimal(row.score), PROFILE_PICTURE, row.own);
         m_leaderboardLoaded[lb] = true;
         ShowLeaderboardMessage(lb);
     }
@@ -481,8 +414,10 @@ namespace Ombrel
 
     void CorvixNet_GUI::ShowOwnFigures()
     {
-        // This device knows one game of the player's: this one.
-        SetTotalGamesPlayed({GAME_ICON});
+        // This device knows one game of the player's, this one, and how often it was played.
+        const unsigned long played = m_gamesPlayed();
+        SetTotalGamesPlayed(played ? std::vector<AsciiString>{GAME_ICON} : std::vector<AsciiString>());
+        SetGamesPlayedText(played);
         // The service keeps no time of unlocking: the last of the unlocked in the service's order.
         Achievement* last = nullptr;
         for (Achievement* achievement : m_achievements)

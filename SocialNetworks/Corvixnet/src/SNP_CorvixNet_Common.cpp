@@ -532,6 +532,9 @@ namespace Ombrel
                 inventory->UpdateCurrency(info);
             }
         }
+        // The store's items are settled: its catalogue callback takes the entries this refresh
+        // added and the items it counted.
+        store->ItemsSyncronized();
         callback();
     }
 }

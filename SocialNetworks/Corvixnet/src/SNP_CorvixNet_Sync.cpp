@@ -494,6 +494,7 @@ namespace Ombrel
             callback(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, error);
             return false;
         }
+        SyncWrapper::SettleAnswered();
         ProcessSyncResponse(user, answer);
         if (SyncWrapper::GetNumberOfSyncs() == 0)
             UpdateEquipped(user);
@@ -539,7 +540,10 @@ namespace Ombrel
         default:
             break;
         }
-        SetOnline(false);
+        // A refusal is an answer: the service is there. Only a sign-in that got no answer (-1)
+        // or none that reads (-2) takes the client offline; a synchronisation's own transport
+        // failures never reach here.
+        SetOnline(error != -1 && error != -2);
         return false;
     }
 

@@ -14,6 +14,7 @@ namespace Ombrel
 {
     std::vector<SyncWrapper*> SyncWrapper::s_syncs;
     int SyncWrapper::s_numberSyncs = 0;
+    SyncWrapper* SyncWrapper::s_answering = nullptr;
 
     namespace
     {
@@ -134,7 +135,18 @@ namespace Ombrel
     void SyncWrapper::OnResponse(HttpRequest* request, HttpResponse* response)
     {
         SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
-        OnAnswerHandled(client && client->OnSyncResponse(request, response, m_cb));
+        s_answering = this;
+        const bool accepted = client && client->OnSyncResponse(request, response, m_cb);
+        s_answering = nullptr;
+        OnAnswerHandled(accepted);
+    }
+
+    void SyncWrapper::SettleAnswered()
+    {
+        if (!s_answering || !s_answering->m_user)
+            return;
+        if (Json::Value* syncs = SyncWrapperEntries(s_answering->m_user->GetSyncTempSync(), "syncs"))
+            syncs->removeMember(s_answering->GetSyncId());
     }
 
     void SyncWrapper::OnAnswerHandled(bool accepted)

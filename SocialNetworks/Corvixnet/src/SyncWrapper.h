@@ -36,6 +36,10 @@ namespace Ombrel
         ~SyncWrapper() {}
 
         void OnResponse(HttpRequest* request, HttpResponse* response);
+        // An answer about to be applied carries the differences of its request: the record
+        // of the request being answered goes first, so that no count holds them twice while
+        // the answer is applied and the shop takes it. Nothing outside an answer's handling.
+        static void SettleAnswered();
         // Settles the record once the answer was judged: dropped when accepted, else put
         // back. Deletes this object.
         void OnAnswerHandled(bool accepted);
@@ -53,5 +57,7 @@ namespace Ombrel
 
         static std::vector<SyncWrapper*> s_syncs;
         static int s_numberSyncs;
+        // The record whose answer is being handled, null between answers.
+        static SyncWrapper* s_answering;
     };
 }

@@ -405,7 +405,9 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     EXPECT_TRUE(achievement) << "the 50 m achievement";
 
     // A second start reads the saved progress back: the coins, the best, the missions, the
-    // badges and the worn items as they were at quit.
+    // badges and the worn items as they were at quit. The top hat is off by then: signed out,
+    // the guest does not own it, so the shop's repair after the guest's synchronisation took it
+    // off, and the account's sign-in that followed sent what was worn then.
     const SkarvelRun::TraceLine& last = trace.back();
     ASSERT_EQ(Play("18 sync wait\n", 30, "", "again.txt"), 0) << m_err;
     const std::vector<SkarvelRun::TraceLine> again = Trace("again.txt");
@@ -413,5 +415,5 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     EXPECT_EQ(again.back().fields.at("task"), "1");
     for (const char* name : {"coins", "best", "missions", "badges", "worn", "gadget1", "gadget2", "revives"})
         EXPECT_EQ(again.back().fields.at(name), last.fields.at(name)) << name;
-    EXPECT_EQ(again.back().fields.at("worn"), "VORIZUV_DEFAULT:TOPHAT:DEFAULT_BODY");
+    EXPECT_EQ(again.back().fields.at("worn"), "VORIZUV_DEFAULT:DEFAULT_HEAD:DEFAULT_BODY");
 }

@@ -583,3 +583,35 @@ TEST_F(ShopCatalogue, ThePacksCostumesAndVorizuvsAreWornWhenBought)
         EXPECT_TRUE(row->IsEquiped());
     }
 }
+
+// A location left without an owned piece wears the piece its given item delivers: the store
+// names the default pieces by id ("4742"), the locations hold piece names.
+TEST_F(ShopCatalogue, ASynchronisationWearsThePieceAGivenItemDelivers)
+{
+    Shop& shop = Build({{"OWNED_HAT", "Fashion_Head"}});
+    Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
+    Ombrel::InAppStoreManager* store = Ombrel::InAppStoreManager::GetInstance();
+    struct
+    {
+        const char* id;
+        const char* piece;
+    } const given[] = {{"4752", "VORIZUV_DEFAULT"}, {"4742", "DEFAULT_HEAD"}, {"4732", "DEFAULT_BODY"}};
+    for (const auto& g : given)
+    {
+        Ombrel::AppStoreItem entry;
+        entry.uniqueItemID = Ombrel::AsciiString(g.id);
+        std::strncpy(entry.deliverableIdentifier, g.piece, sizeof entry.deliverableIdentifier - 1);
+        store->AddPurchasableItem(&entry);
+    }
+    inventory->EquipItem("LOST_PET", "CLOTHING_VORIZUV");
+    inventory->EquipItem("DEFAULT_HEAD", "CLOTHING_HEAD");
+    inventory->EquipItem("LOST_COAT", "CLOTHING_BODY");
+    shop.UpdateItems();
+    std::string worn[3];
+    inventory->GetItem("CLOTHING_VORIZUV", worn[0]);
+    inventory->GetItem("CLOTHING_HEAD", worn[1]);
+    inventory->GetItem("CLOTHING_BODY", worn[2]);
+    EXPECT_EQ(worn[0], "VORIZUV_DEFAULT") << "the piece 4752 delivers";
+    EXPECT_EQ(worn[1], "DEFAULT_HEAD") << "the default head stays";
+    EXPECT_EQ(worn[2], "DEFAULT_BODY") << "the piece 4732 delivers";
+}

@@ -92,6 +92,8 @@ TEST_F(InputFixture, NeverLooksItsTextUp)
 TEST_F(InputFixture, CaretHidesOnDeliveryThenBlinksHalfASecondEach)
 {
     ASSERT_NE(caret, nullptr);
+    bool handled = false;
+    input->OnTouchDownEvent(input, Vector2(1, 1), handled);
     input->Update(0.5f);
     EXPECT_TRUE(input->GetCaretShowing());
     EXPECT_TRUE(caret->GetProperty<bool>("enabled").GetValue());
@@ -112,6 +114,8 @@ TEST_F(InputFixture, CaretHidesOnDeliveryThenBlinksHalfASecondEach)
 TEST_F(InputFixture, CaretWidthFollowsTheTextUpToTheInputWidth)
 {
     ASSERT_NE(caret, nullptr);
+    bool handled = false;
+    input->OnTouchDownEvent(input, Vector2(1, 1), handled);
     input->KeyboardTextCallback("abc");
     input->Update(0);
     const float textWidth = static_cast<float>(input->GetTextBounds().Width());
@@ -155,6 +159,38 @@ TEST_F(InputFixture, TouchSelectsTheInput)
         static_cast<ComponentTextInput*>(ui->CreateComponent(screen, "ComponentTextInput", "other"));
     other->OnTouchDownEvent(other, Vector2(1, 1), handled);
     EXPECT_EQ(ComponentTextInput::s_selected, other);
+}
+
+// Fields blink in step, but a caret shows only in the field last touched, and moves with
+// the touch; before any touch none shows one.
+TEST_F(InputFixture, OnlyTheSelectedFieldShowsItsCaret)
+{
+    ComponentTextInput* other =
+        static_cast<ComponentTextInput*>(ui->CreateComponent(screen, "ComponentTextInput", "other"));
+    ComponentText* otherCaret = other->GetComponentOfType<ComponentText>("caret");
+    ASSERT_NE(caret, nullptr);
+    ASSERT_NE(otherCaret, nullptr);
+    const auto shown = [](ComponentText* c) { return c->GetProperty<bool>("enabled").GetValue(); };
+    input->Update(0.5f);
+    other->Update(0.5f);
+    ASSERT_TRUE(input->GetCaretShowing());
+    ASSERT_TRUE(other->GetCaretShowing());
+    EXPECT_FALSE(shown(caret));
+    EXPECT_FALSE(shown(otherCaret));
+    bool handled = false;
+    for (ComponentTextInput* touched : {input, other, input})
+    {
+        touched->OnTouchDownEvent(touched, Vector2(1, 1), handled);
+        input->Update(0);
+        other->Update(0);
+        EXPECT_EQ(shown(caret), touched == input);
+        EXPECT_EQ(shown(otherCaret), touched == other);
+    }
+    // The selected field's caret still blinks.
+    input->Update(0.5f);
+    EXPECT_FALSE(shown(caret));
+    input->Update(0.5f);
+    EXPECT_TRUE(shown(caret));
 }
 
 TEST_F(InputFixture, AnchoringScalesScrollOffsetBySmallerRatio)

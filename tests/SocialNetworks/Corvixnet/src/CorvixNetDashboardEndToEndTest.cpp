@@ -8,8 +8,9 @@
 // the lists' top edges, the typed address shown from its start and a long user name shown
 // whole; the close cross slides it out, after which the title takes touches again and a tap
 // starts a run. Started again, the account signs out to the sign-in page, whose user name
-// field shows a long name whole, where a sign-in without a password is refused (the refusal's
-// two lines apart on the note) and one with it signs the account in again.
+// field shows a long name whole, where a sign-in without a password is refused unsent (the
+// refusal's two lines apart on the note), one with a wrong password is refused by the service,
+// which keeps the client online, and one with the right password signs the account in again.
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,8 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "50 ui .CXsupport.note.notebox.notetitle\n"
                 "72 tap .CXsupport.note.notebox.okbutton\n" +
                 Tap(100, TAB_X, TAB_Y) + Tap(115, DASHBOARD_X, DASHBOARD_Y) +
+                // The back key means nothing inside the dashboard.
+                "140 back\n"
                 // Registering from the welcome page: its four fields, then the confirmation.
                 "152 tap CXlogin.Welcome Back.RegisterButton\n"
                 // A long name in the user name and e-mail fields first, then the real ones.
@@ -180,8 +183,9 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs"), "wren,") << m_out;
     EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/data/savedir/quenwick/corvixnet/corvixnet.json"),
               "{\"signedInUser\":{\"username\":\"wren\"}}\n");
-    // The player's own figures: this game played, no achievement unlocked yet.
-    EXPECT_EQ(Probed(GAMES_PLAYED), "1 Game Played,") << m_out;
+    // The player's own figures: no run booked yet, as My Stuff counts games, and no
+    // achievement unlocked yet.
+    EXPECT_EQ(Probed(GAMES_PLAYED), "0 Games Played,") << m_out;
     EXPECT_EQ(Probed(LAST_ACHIEVEMENT + "AchievementTitle"), "None yet,") << m_out;
     EXPECT_EQ(Probed(LAST_ACHIEVEMENT + "AchievementGame"), "Skarvel,") << m_out;
     // Online with other players' scores, the leaderboard page has nothing to explain.
@@ -216,15 +220,22 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
         difference = std::min(difference, WhiteDifference(registering, 88, 112, 20, 70, down));
     EXPECT_LT(difference, 0.1) << "the e-mail field does not show the address from its start";
     // The long name shows whole in the registration's user name field (logical x 20 to 170
-    // from 88 down, left of the avatar picker's arrow from 175): from its start to its caret the
+    // from 88 down, left of the avatar picker's arrow from 175): up to its last letter the
     // field shows what the e-mail field 46 below does (a name the field cannot hold would show
-    // its end, shifted left).
+    // its end, shifted left); only the selected e-mail field shows a caret, right of that.
     double whole = 1;
     for (int down = 85; down <= 88; ++down)
-        whole = std::min(whole, WhiteDifference(longName, 88, 112, 20, 168, down));
+        whole = std::min(whole, WhiteDifference(longName, 88, 112, 20, 140, down));
     EXPECT_LT(whole, 0.1) << "the user name field does not show the long name whole";
-    // The note's frame, and the dashboard's welcome page, user menu and backdrop between them.
-    EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 240, 320 - 235), 0xc0, 0x80, 0x40));
+    // The note's frame, blue apart from the orange pages, and the dashboard's welcome page,
+    // user menu and backdrop between them.
+    EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(note, 120, 320 - 200), 0x2a, 0x4a, 0x8a)) << "the note";
+    // The welcome page's sign-in, register and view buttons on plates of their own, left of
+    // their labels, not bare words on the page.
+    for (const auto& at :
+         {std::make_pair(32.0f, 285.0f), std::make_pair(182.0f, 285.0f), std::make_pair(248.0f, 144.0f)})
+        EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, at.first, 320 - at.second), 0x2f, 0x6f, 0xd0))
+            << "a button's plate at " << at.first << "," << at.second;
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 300, 320 - 305), 0xc0, 0x80, 0x40)) << "the welcome page";
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 465, 320 - 305), 0xc0, 0x80, 0x40)) << "the user menu";
     EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(open, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "the backdrop";
@@ -237,6 +248,16 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 const uint8_t* p = SkarvelRun::LogicalPixel(open, x, 320 - y);
                 EXPECT_FALSE(p[0] > 230 && p[1] > 230 && p[2] > 230) << "menu entry " << entry << " at " << x << "," << y;
             }
+    // The menu's counts on round red badges, each centred on its entry's label: the
+    // leaderboard entry's (from 78, 32 high, its label's middle at 94) reaches as far above
+    // that middle as below it, the page's orange beyond.
+    const auto page = [&open](float x, float y) {
+        return Near(SkarvelRun::LogicalPixel(open, x, 320 - y), 0xc0, 0x80, 0x40);
+    };
+    const uint8_t* badge = SkarvelRun::LogicalPixel(open, 449, 320 - 94);
+    EXPECT_TRUE(badge[0] > 150 && badge[1] < 100 && badge[2] < 100) << "the badge left of its count";
+    EXPECT_FALSE(page(455, 87) || page(455, 101)) << "the badge about the label's middle";
+    EXPECT_TRUE(page(455, 84) && page(455, 104)) << "the badge's ends";
     EXPECT_FALSE(Near(SkarvelRun::LogicalPixel(closed, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "slid away";
     EXPECT_TRUE(OutHas("task 2 (play) entered")) << m_out;
 
@@ -253,7 +274,8 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
         if (page == 11)
             achievementRows = static_cast<int>(line.Number("cxrows"));
     }
-    // Welcome, registration, welcome as the account, the leaderboards, the achievements, closed.
+    // Welcome, registration, welcome as the account, the leaderboards, the achievements, closed:
+    // the back key at pass 140 left the welcome page as it was.
     EXPECT_EQ(pages, (std::vector<int>{-1, 2, 1, 2, 4, 11, -1}));
     EXPECT_EQ(rows, 11);
     EXPECT_EQ(achievementRows, 15);
@@ -266,6 +288,7 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 "150 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
                 "152 tap .CXlogin.Welcome Back.Logoutbutton\n155 sync wait\n"
                 "180 ui .CXlogin.Welcome Back.Backgroundnest.LoggedInAs\n"
+                "181 ui .CXlogin.LoginLayout.ContentNest.PasswordLabel\n"
                 "182 tap .CXlogin.LoginLayout.ContentNest.UsernameInput\n184 type " + LONG_SIGN_IN_NAME + "\n185 type wren\n"
                 "186 tap .CXlogin.LoginLayout.ContentNest.loginbutton\n"
                 "190 ui .CXsupport.note.notebox.notetitle\n191 ui .CXsupport.note.notebox.text\n"
@@ -292,6 +315,12 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     // showed the name with one more letter, as far as that letter.
     StandIn::RgbaImage signingIn;
     ASSERT_TRUE(Frame(184, signingIn));
+    // The password field, empty still, is a box of its own on the page.
+    EXPECT_TRUE(Near(SkarvelRun::LogicalPixel(signingIn, 100, 320 - 150), 0x1c, 0x2f, 0x5a)) << "the field's box";
+    // Its small labels set in the plain sans.
+    EXPECT_EQ(Probed(".CXlogin.LoginLayout.ContentNest.PasswordLabel", 0, "\"fontName\"<AsciiString>"),
+              "fonts/sansation_regular.ttf,")
+        << m_out;
     double typed = 1;
     for (int down = 80; down <= 85; ++down)
         typed = std::min(typed, WhiteDifference(signingIn, 90, 114, 20, 130, down, &longName));
@@ -318,15 +347,18 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
     EXPECT_EQ(Probed(".CXsupport.note.notebox.text"), "You must fill in all fields.,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.notetitle", 1), "Error,") << m_out;
     EXPECT_EQ(Probed(".CXsupport.note.notebox.text", 1), "Your login details are incorrect,") << m_out;
-    // Only the sign-in with a password reached the service, which refused it; the refusal
-    // leaves the service offline, so the right password then signs the account in with what
-    // this device holds, and synchronises.
+    // Only the sign-ins with a password reached the service, which refused the first; the
+    // service answered, so the client stays online and the right password is signed in by
+    // the service, not with what this device holds.
     const size_t signIn = m_err.find("CorvixNet: signing in wren\n");
     EXPECT_NE(signIn, std::string::npos) << m_err;
-    EXPECT_EQ(m_err.find("CorvixNet: signing in wren\n", signIn + 1), std::string::npos) << m_err;
+    const size_t again = m_err.find("CorvixNet: signing in wren\n", signIn + 1);
+    EXPECT_NE(again, std::string::npos) << m_err;
     const size_t refused = m_err.find("CorvixNet: signing in wren failed (405)");
     EXPECT_NE(refused, std::string::npos) << m_err;
-    EXPECT_NE(m_err.find("CorvixNet: wren signed in offline", refused), std::string::npos) << m_err;
+    EXPECT_LT(refused, again) << m_err;
+    EXPECT_NE(m_err.find("CorvixNet: wren signed in\n", again), std::string::npos) << m_err;
+    EXPECT_EQ(m_err.find("CorvixNet: wren signed in offline"), std::string::npos) << m_err;
     EXPECT_FALSE(OutHas("type: no text input selected")) << m_out;
     EXPECT_EQ(Probed(".CXlogin.Welcome Back.Backgroundnest.LoggedInAs", 2), "wren,") << m_out;
     // Shown and in its place, not slid out to the right.

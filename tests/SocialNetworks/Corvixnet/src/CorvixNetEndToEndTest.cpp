@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -351,4 +352,37 @@ TEST_F(CorvixNetPeerEndToEnd, ARunsCoinsAndUnlockLeftInFlightAtTheExitReachTheSe
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again.back().Number("coins"), balance);
     EXPECT_TRUE(Parse(Decrypt(Documents() + "/sync.json"))["syncs"].empty());
+}
+
+TEST_F(CorvixNetPeerEndToEnd, TheShopTakesEachCatalogueRefreshAndCashesPrestigeBadgesHeldAsAnItem)
+{
+    // The service's catalogue lists the badge under an id of its own, its former name as a
+    // parameter; the guest holds two of it, a difference not sent yet.
+    m_peer.Caches("{\"catalogue\":{\"lastSyncedServerTime\":5,\"items\":{\"8801\":{\"catalogueId\":\"8801\","
+                  "\"name\":\"Badge\",\"description\":\"d\",\"customParameters\":\"PRESTIGE_BADGE\",\"qtyInPack\":1}}}}");
+    std::filesystem::create_directories(Documents());
+    Encrypt("{\"lastSyncedServerTime\":0,\"items\":{\"8801\":{\"differenceSinceLastSync\":2}}}\n",
+            Documents() + "/inventory.json");
+    std::ofstream(Documents() + "/inventory.json_meta") << "{\"hasChanged\":{\"items\":true}}\n";
+    // The title's synchronisation, then one more when the network comes back.
+    WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 27 --fixed-step --script '" + m_dir + "/script.txt' --trace '" + m_dir +
+                  "/trace.txt'"),
+              0)
+        << m_err;
+    std::map<int, SkarvelRun::TraceLine> t;
+    for (const SkarvelRun::TraceLine& l : SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt")))
+        t[static_cast<int>(l.Number("frame"))] = l;
+    ASSERT_EQ(t.count(26), 1u);
+    // Held until the shop takes the refresh that ends the first answer: then cashed.
+    EXPECT_EQ(t[15].Number("badges"), 0.0);
+    EXPECT_EQ(t[26].Number("badges"), 2.0) << m_out;
+    // The service counted the two, and the next request spent them.
+    const std::vector<std::string> sent = m_peer.Requests();
+    ASSERT_EQ(sent.size(), 2u) << m_err;
+    EXPECT_EQ(Parse(CorvixNetPeer::Body(sent[0]))["inventory"]["items"]["8801"]["differenceSinceLastSync"].asInt(), 2);
+    EXPECT_EQ(Parse(CorvixNetPeer::Body(sent[1]))["inventory"]["items"]["8801"]["differenceSinceLastSync"].asInt(), -2);
+    const Json::Value players = Parse(m_peer.Players());
+    ASSERT_EQ(players.size(), 1u) << players;
+    EXPECT_EQ(players[players.getMemberNames()[0]]["inventory"]["8801"].asInt(), 0) << players;
 }

@@ -223,9 +223,10 @@ TEST_F(DashboardListsTest, ACacheWithoutTheGameRecordsGivesAnEmptyLoadedList)
     EXPECT_EQ(Rows(LISTS[CorvixNet_GUI::LB_GLOBAL_WEEKLY]), std::vector<std::string>{"1|User|0"});
 }
 
-// The signed-in player's best, as this device knows it, joins a list that lacks the player,
-// in its place and highlighted; the list stays at eleven rows.
-TEST_F(DashboardListsTest, ThePlayersOwnBestJoinsTheListInItsPlace)
+// The list is the cache's records and nothing more: the player's own best, submitted on this
+// device or reported by the service, neither joins a list that lacks the player nor marks a
+// row that holds the player's name.
+TEST_F(DashboardListsTest, TheListShowsTheCachedRecordsOnly)
 {
     struct Case
     {
@@ -234,19 +235,14 @@ TEST_F(DashboardListsTest, ThePlayersOwnBestJoinsTheListInItsPlace)
         int usersScore;       // submitted on this device; 0 for none
         int weekly;           // the service's report of the player's weekly best; 0 for none
         bool listed;          // the cache already holds the player, as its third record
-        std::vector<std::string> rows;  // the player's rows marked with '*'
+        std::vector<std::string> rows;  // a selected row marked with '*'
     } const cases[] = {
-        {"nobody else yet", 0, 120, 0, false, {"1|ME|120*"}},
-        {"the service's report wins over a lower submission", 0, 120, 150, false, {"1|ME|150*"}},
-        {"between others, ahead of an equal score", 3, 499, 0, false, {"1|w1|500", "2|ME|499*", "3|w2|499", "4|w3|498"}},
-        {"in the middle of a full list", 20, 495, 0, false,
-         {"1|w1|500", "2|w2|499", "3|w3|498", "4|w4|497", "5|w5|496", "6|ME|495*", "7|w6|495", "8|w7|494",
-          "9|w8|493", "10|w9|492", "11|w10|491"}},
-        {"below a full list: the last row", 20, 10, 0, false,
+        {"nobody else yet", 0, 120, 150, false, {}},
+        {"between others", 3, 499, 0, false, {"1|w1|500", "2|w2|499", "3|w3|498"}},
+        {"below a full list", 20, 10, 0, false,
          {"1|w1|500", "2|w2|499", "3|w3|498", "4|w4|497", "5|w5|496", "6|w6|495", "7|w7|494", "8|w8|493",
-          "9|w9|492", "10|w10|491", "21|ME|10*"}},
-        {"already listed: only highlighted", 3, 900, 0, true, {"1|w1|500", "2|w2|499", "3|ME|498*"}},
-        {"no score of the player's", 2, 0, 0, false, {"1|w1|500", "2|w2|499"}},
+          "9|w9|492", "10|w10|491", "11|w11|490"}},
+        {"already listed", 3, 900, 0, true, {"1|w1|500", "2|w2|499", "3|ME|498"}},
     };
     OpenSettled();
     for (const Case& c : cases)
@@ -484,11 +480,19 @@ TEST_F(DashboardListsTest, AchievementRowsShowIconNameDescriptionAndCheckBox)
     EXPECT_EQ(sameId, 2);
 }
 
-// The welcome page shows the player's own figures, afresh at each launch: this game as the
-// one game played, and the last unlocked achievement, or none yet.
+namespace
+{
+    unsigned long s_gamesPlayed = 0;
+    unsigned long GamesPlayed() { return s_gamesPlayed; }
+}
+
+// The welcome page shows the player's own figures, afresh at each launch: the games played
+// as the game's statistics count them, under this game's icon once it was played, and the
+// last unlocked achievement, or none yet.
 TEST_F(DashboardListsTest, TheWelcomePageShowsThePlayersOwnFigures)
 {
     const char* const UNIT = "CXlogin.Welcome Back.Backgroundnest.PromotionUnit.";
+    const char* const GAMES_TEXT = "CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText";
     Display();
     ListAchievement first("First Flight", "Travel 50m", false), second("Dead Rich", "Coins", false),
         third("Bad Luck", "Spins", false);
@@ -511,8 +515,22 @@ TEST_F(DashboardListsTest, TheWelcomePageShowsThePlayersOwnFigures)
         Open();
         EXPECT_EQ(Text((std::string(UNIT) + "AchievementTitle").c_str()), c.title) << c.what;
         EXPECT_EQ(Texture((std::string(UNIT) + "AchievementTexture").c_str()), "textures/extra/icon_hd.tex") << c.what;
-        EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText"), "1 Game Played")
-            << c.what;
+    }
+
+    // Without a source of its statistics, as with none booked yet, no game was played.
+    Open();
+    EXPECT_EQ(Text(GAMES_TEXT), "0 Games Played");
+    m_gui.SetGamesPlayedSource(Delegate0<unsigned long>(&GamesPlayed));
+    const struct
+    {
+        unsigned long played;
+        const char* text;
+    } counts[] = {{0, "0 Games Played"}, {1, "1 Game Played"}, {57, "57 Games Played"}, {2, "2 Games Played"}};
+    for (const auto& c : counts)
+    {
+        s_gamesPlayed = c.played;
+        Open();
+        EXPECT_EQ(Text(GAMES_TEXT), c.text);
         int icons = 0;
         for (Component::TNLocalChildrenEnumerator e(
                  Find("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedIcons"));
@@ -523,7 +541,7 @@ TEST_F(DashboardListsTest, TheWelcomePageShowsThePlayersOwnFigures)
             EXPECT_EQ(std::string(icon->GetTextureName().c_str()), "textures/extra/icon.tex");
             ++icons;
         }
-        EXPECT_EQ(icons, 1) << c.what;
+        EXPECT_EQ(icons, c.played ? 1 : 0) << c.text;
     }
     // The game's name comes from the client's settings.
     StartClientWithLeaderboards(Json::Value());

@@ -99,7 +99,7 @@ TEST_F(DashboardTest, OpeningTwiceMakesTheSampleItemsOnceAndPrimesTheStripsEachT
     EXPECT_FALSE(Find("CXBack.AnimationContainer.background.NewsTicker.tickerItem1")->GetIsInputEnabled());
     EXPECT_TRUE(Find("CXBack.AnimationContainer.background.NewsTicker.tickerItem2")->GetIsInputEnabled());
     // The welcome page's figures are the player's own, not samples (the lists' tests say which).
-    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText"), "1 Game Played");
+    EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.acheivementUnit.gamesPlayedText"), "0 Games Played");
     EXPECT_EQ(Text("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementTitle"), "None yet");
 }
 

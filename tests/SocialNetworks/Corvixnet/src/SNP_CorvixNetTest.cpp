@@ -39,7 +39,12 @@ namespace
             std::filesystem::create_directories(m_files.m_dir + "/xml");
             m_files.WriteRaw("xml/offline.json", PROVIDER_TEST_OFFLINE);
         }
-        void TearDown() override { Ombrel::SocialNetworkManager::GetInstance()->Destroy(); }
+        void TearDown() override
+        {
+            Ombrel::SocialNetworkManager::GetInstance()->Destroy();
+            Ombrel::InAppStoreManager::GetInstance()->SetSyncCallback(
+                Ombrel::Delegate0<void>(&Ombrel::InAppStoreManager::DefaultSyncedCallback));
+        }
 
         Ombrel::SNP_CorvixNet* Start()
         {
@@ -155,10 +160,31 @@ TEST_F(CorvixNetProvider, ItemsAreRecordedOnlyUnderCatalogueIds)
     EXPECT_EQ(client->GetCurrencyQty("test.coins"), before + 1000);
 }
 
+namespace
+{
+    // What the store's catalogue callback saw of the store: how often it was told, and
+    // whether the catalogue's items were in the store by then.
+    int s_catalogueTold = 0;
+    bool s_hatInStore = false;
+    void CatalogueTold()
+    {
+        ++s_catalogueTold;
+        s_hatInStore = Ombrel::InAppStoreManager::GetInstance()->GetItemFromID(Ombrel::AsciiString("HAT01")) != nullptr;
+    }
+}
+
 TEST_F(CorvixNetProvider, TheCatalogueBecomesStoreItems)
 {
-    Start();
     Ombrel::InAppStoreManager* store = Ombrel::InAppStoreManager::GetInstance();
+    s_catalogueTold = 0;
+    s_hatInStore = false;
+    store->SetSyncCallback(Ombrel::Delegate0<void>(&CatalogueTold));
+    Start();
+    // Each refresh ends by telling the store's catalogue callback, once its items are in (the
+    // start refreshes after the snapshot and once more).
+    const int told = s_catalogueTold;
+    EXPECT_GE(told, 1);
+    EXPECT_TRUE(s_hatInStore);
     struct Case
     {
         const char* id;
@@ -179,6 +205,7 @@ TEST_F(CorvixNetProvider, TheCatalogueBecomesStoreItems)
     EXPECT_EQ(client->GetItemQty("FREEBIE"), 1);
     client->UpdateInventory(Ombrel::Delegate0<void>());
     EXPECT_EQ(client->GetItemQty("FREEBIE"), 1);
+    EXPECT_EQ(s_catalogueTold, told + 1);
 }
 
 TEST_F(CorvixNetProvider, TheEquipmentOfTheMetadataDocumentReachesTheInventory)

@@ -222,12 +222,14 @@ TEST_F(CorvixNetAccounts, ASignInActsOnlyWhenTheServiceAcceptsAndOnlyForTheLates
     SocialNetworkUser_CorvixNet* guest = Signed();
     ASSERT_STREQ(guest->GetDisplayName(), "Guest");
 
-    // A wrong password: refused, the account's stored password untouched, nothing deleted.
+    // A wrong password: refused, the account's stored password untouched, nothing deleted;
+    // the service answered, so the client stays online.
     Reset();
     m_client->LoginUser("ann", "wrong", AccountRecorder());
     ASSERT_TRUE(Pump(1)) << m_log;
     EXPECT_EQ(AccountAnswer::s_type, 4);
     EXPECT_EQ(AccountAnswer::s_code, 405);
+    EXPECT_TRUE(m_client->IsOnline());
     EXPECT_EQ(Signed(), guest);
     EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("ann"), ann);
     EXPECT_STREQ(ann->GetPassword(), "secret");
@@ -257,6 +259,7 @@ TEST_F(CorvixNetAccounts, ASignInActsOnlyWhenTheServiceAcceptsAndOnlyForTheLates
     EXPECT_EQ(AccountAnswer::s_code, 404);
     EXPECT_EQ(Signed(), ann);
     EXPECT_EQ(SocialNetworkUser_CorvixNet::FindUser("nobody"), nullptr);
+    EXPECT_TRUE(m_client->IsOnline());
 
     // An answer that does not read (a password other than the stored one goes to the service).
     m_peer.Switches("{\"garbage\":true}");
@@ -268,6 +271,7 @@ TEST_F(CorvixNetAccounts, ASignInActsOnlyWhenTheServiceAcceptsAndOnlyForTheLates
     EXPECT_EQ(Signed(), ann);
     EXPECT_STREQ(ann->GetPassword(), "secret");
     EXPECT_FALSE(m_client->IsUserSigningIn());
+    EXPECT_FALSE(m_client->IsOnline()) << "no answer that reads";
 
     // An ordinary synchronisation of an account the service no longer knows: the guest signs
     // in, and the stored password becomes the marker, so the old one signs in offline no more.
@@ -279,6 +283,7 @@ TEST_F(CorvixNetAccounts, ASignInActsOnlyWhenTheServiceAcceptsAndOnlyForTheLates
     ASSERT_NE(ann->GetPassword(), nullptr);
     EXPECT_EQ(std::string(ann->GetPassword()).size(), 18u);
     EXPECT_FALSE(ann->ValidatePassword("secret"));
+    EXPECT_TRUE(m_client->IsOnline()) << "refused, but answered";
     Settle();
 }
 

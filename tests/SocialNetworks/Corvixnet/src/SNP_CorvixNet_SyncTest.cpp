@@ -434,6 +434,8 @@ TEST_F(CorvixNetSync, TheServicesErrorCodesActOnTheUser)
         EXPECT_EQ(SyncAnswer::s_code, std::string(error) == "219" ? 219 : 404) << error;
         EXPECT_EQ(m_user->GetCorvixNetId(), nullptr) << error;
         EXPECT_EQ(m_client->GetSignedInCorvixNetUser(), m_user) << error;
+        // Refused, but answered: the service is there.
+        EXPECT_TRUE(m_client->IsOnline()) << error;
     }
     // Other codes only fail.
     m_user->SetCorvixNetId("guest-1");
@@ -529,13 +531,15 @@ TEST_F(CorvixNetPeerSync, ADifferenceIsStashedWhileInFlightAndSettledByTheAnswer
         Ombrel::SocialNetworkErrorType type;
         int code;
         const char* limit;
+        // A refusal is an answer: only a request without a readable one leaves the client offline.
+        bool online;
     } cases[] = {
-        {"{\"status\":500}", Ombrel::SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 500, SYNC_PEER_LIMIT},
-        {"{\"garbage\":true}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0, SYNC_PEER_LIMIT},
-        {"{\"error\":111}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 111, SYNC_PEER_LIMIT},
-        {"{\"noTimeStamp\":true}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0, SYNC_PEER_LIMIT},
+        {"{\"status\":500}", Ombrel::SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 500, SYNC_PEER_LIMIT, false},
+        {"{\"garbage\":true}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0, SYNC_PEER_LIMIT, false},
+        {"{\"error\":111}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 111, SYNC_PEER_LIMIT, true},
+        {"{\"noTimeStamp\":true}", Ombrel::SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, 0, SYNC_PEER_LIMIT, true},
         // A peer that never answers is ended by the time limit.
-        {"{\"silent\":true}", Ombrel::SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 0, "2"},
+        {"{\"silent\":true}", Ombrel::SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, 0, "2", false},
     };
     for (const Case& c : cases)
     {
@@ -555,7 +559,7 @@ TEST_F(CorvixNetPeerSync, ADifferenceIsStashedWhileInFlightAndSettledByTheAnswer
         EXPECT_EQ(SyncAnswer::s_code, c.code) << c.switches;
         EXPECT_EQ((*bank)["currencies"]["coins"]["differenceSinceLastSync"].asInt(), 4) << c.switches;
         EXPECT_EQ(Coins(), 9) << c.switches;
-        EXPECT_FALSE(m_client->IsOnline());
+        EXPECT_EQ(m_client->IsOnline(), c.online) << c.switches;
         m_client->UpdateCurrency("coins", -4);
     }
 }
