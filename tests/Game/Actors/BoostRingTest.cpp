@@ -75,12 +75,6 @@ namespace
             return ring;
         }
 
-        static void Step(Actor* actor, int updates)
-        {
-            for (int i = 0; i < updates; ++i)
-                actor->Update(*Game::GetInstance());
-        }
-
         static u32 Boosts()
         {
             return StatisticsManager::GetInstance()->GetValue(
@@ -96,7 +90,7 @@ namespace
 TEST_F(BoostRingTest, TheHitStripIsEightWideFromSixteenLeftOfTheCentreAndFiftyFourHigh)
 {
     BoostRing* ring = Make(_Vector2<float>(100.5f, 10.5f));
-    Step(ring, 1);
+    StepActor(ring, 1);
     const GameRect& strip = ring->GetCollisionRect();
     EXPECT_EQ(strip.GetLeft(), 84);
     EXPECT_EQ(strip.GetRight(), 92);
@@ -119,7 +113,7 @@ TEST_F(BoostRingTest, TheHitStripIsEightWideFromSixteenLeftOfTheCentreAndFiftyFo
         SCOPED_TRACE(c.ringX);
         m_flyer->Put(_Vector2<float>(c.playerX, c.playerY));
         BoostRing* r = Make(_Vector2<float>(c.ringX, 0.0f));
-        Step(r, 1);
+        StepActor(r, 1);
         EXPECT_EQ(r->IsCollected(), c.hit);
         ActorManager::Instance()->Clear();
         m_flyer.reset(new RingFlyer());
@@ -148,7 +142,7 @@ TEST_F(BoostRingTest, FlyingThroughBoostsOnceARiderOnlyCountsAndTheDeadNever)
             m_flyer->Die();
         const u32 boosts = Boosts();
         BoostRing* ring = Make(_Vector2<float>(10.0f, 0.0f));
-        Step(ring, 1);
+        StepActor(ring, 1);
         const bool counted = !c.dead;
         EXPECT_EQ(ring->IsCollected(), counted);
         EXPECT_EQ(Boosts() - boosts, counted ? 1u : 0u);
@@ -161,7 +155,7 @@ TEST_F(BoostRingTest, FlyingThroughBoostsOnceARiderOnlyCountsAndTheDeadNever)
         }
 
         // Still touching on later updates: never again, and still drawn.
-        Step(ring, 3);
+        StepActor(ring, 3);
         EXPECT_EQ(Boosts() - boosts, counted ? 1u : 0u);
         game_work.pBatch->Begin();
         ring->Draw(*Game::GetInstance());
@@ -184,7 +178,7 @@ TEST_F(BoostRingTest, WithoutRoomForTheShockwaveTheBoostStillHappens)
     while (SupportActor* more = new SupportActor(3))
         filled.push_back(more);
     const u32 boosts = Boosts();
-    Step(ring, 1);
+    StepActor(ring, 1);
     EXPECT_TRUE(ring->IsCollected());
     EXPECT_TRUE(m_flyer->IsBoosted());
     EXPECT_EQ(Boosts() - boosts, 1u);
@@ -206,7 +200,7 @@ TEST_F(BoostRingTest, ItIsTestedOnScreenOnlyAndRemovedOnlyPastTheLeftMargin)
     {
         SCOPED_TRACE(c.sx);
         BoostRing* ring = Make(_Vector2<float>(c.sx, 0.0f));
-        Step(ring, 1);
+        StepActor(ring, 1);
         EXPECT_EQ(ring->IsOnScreen(), c.onScreen);
         EXPECT_EQ(ring->ShouldDestroy(), c.killed);
         game_work.pBatch->Begin();
@@ -255,7 +249,7 @@ TEST_F(BoostRingTest, TheRecordIsTheSpritesSixteenBytesAndTwelveOfItsOwn)
 {
     m_flyer->Put(_Vector2<float>(0.0f, 0.0f));
     BoostRing* ring = Make(_Vector2<float>(10.0f, -7.0f));
-    Step(ring, 5);
+    StepActor(ring, 5);
     ASSERT_TRUE(ring->IsCollected());
     ASSERT_TRUE(SpriteTest::SaveRecord("ring.bin", *ring));
     Ombrel::File in("ring.bin", Ombrel::File::READ, StringHash("cache"));
@@ -320,14 +314,14 @@ TEST_F(BoostRingTest, ItsRingsEndedUnderItAreForgottenAndTheirRecordsNextEffectL
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     ASSERT_TRUE(particles->LoadFile("particles", "particles/rings.xml", nullptr));
     BoostRing* ring = Make(_Vector2<float>(100.0f, 0.0f));
-    Step(ring, 2);
+    StepActor(ring, 2);
     ASSERT_EQ(SpriteTest::RunningEmitters("boost_rings").size(), 1u);
     PSPParticleEmitter* const record = SpriteTest::RunningEmitters("boost_rings")[0];
     // Released by the manager, as at a run's end; the next effect gets the same record.
     particles->ClearEmitter(record, false);
     PSPParticleEmitter* other = particles->AddEmitter(StringHash("boost_rings"), nullptr, nullptr);
     ASSERT_EQ(other, record);
-    Step(ring, 2);
+    StepActor(ring, 2);
     ring->Destroy();
     EXPECT_TRUE(particles->EmitterIsValid(other));
     EXPECT_EQ(other->m_actor, nullptr);
