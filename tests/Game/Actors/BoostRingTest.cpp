@@ -276,29 +276,10 @@ TEST_F(BoostRingTest, TheRecordIsTheSpritesSixteenBytesAndTwelveOfItsOwn)
     EXPECT_EQ(copy.GetAge(), 0.0f) << "a loaded ring pops in again";
     EXPECT_EQ(copy.GetSpin(), 0.0f);
 
-    struct Case
-    {
-        const char* what;
-        size_t size;
-        int at;
-        float value;
-    } const cases[] = {{"short sprite record", 10, -1, 0.0f},
-                       {"short own record", 16 + 11, -1, 0.0f},
-                       {"x", 28, 0, std::nanf("")},
-                       {"height", 28, 4, 1.0e30f}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        std::vector<u8> damaged = bytes;
-        if (c.at >= 0)
-            std::memcpy(damaged.data() + 16 + c.at, &c.value, 4);
-        ASSERT_TRUE(SpriteTest::WriteRecordBytes("damaged.bin", damaged, c.size));
-        BoostRing fresh;
-        fresh.SetPosition(_Vector2<float>(1.0f, 2.0f));
-        EXPECT_FALSE(SpriteTest::LoadRecord("damaged.bin", fresh));
-        EXPECT_EQ(fresh.GetPosition().y, 2.0f);
-        EXPECT_FALSE(fresh.IsCollected());
-    }
+    ExpectDamagedRecordsRefused<BoostRing>(bytes, {{"short sprite record", 10, -1, 0.0f},
+                                                   {"short own record", 16 + 11, -1, 0.0f},
+                                                   {"x", 28, 0, std::nanf("")},
+                                                   {"height", 28, 4, 1.0e30f}});
 }
 
 TEST_F(BoostRingTest, ItsRingsEndedUnderItAreForgottenAndTheirRecordsNextEffectLeftAlone)

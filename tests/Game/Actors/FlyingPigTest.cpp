@@ -492,30 +492,11 @@ TEST_F(FlyingPigTest, TheRecordIsTheSpritesSixteenBytesAndSeventyTwoOfItsOwn)
 
     // Short records, a position that is no number and a height beyond any run are refused,
     // the pig unchanged.
-    struct Case
-    {
-        const char* what;
-        size_t size;
-        int at;
-        float value;
-    } const cases[] = {{"short sprite record", 10, -1, 0.0f},
-                       {"short own record", 16 + 71, -1, 0.0f},
-                       {"position x", 88, 0, std::nanf("")},
-                       {"height", 88, 4, 1.0e30f},
-                       {"vertical speed", 88, 68, -std::numeric_limits<float>::infinity()}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        std::vector<u8> damaged = bytes;
-        if (c.at >= 0)
-            std::memcpy(damaged.data() + 16 + c.at, &c.value, 4);
-        ASSERT_TRUE(SpriteTest::WriteRecordBytes("damaged.bin", damaged, c.size));
-        FlyingPig fresh;
-        fresh.SetPosition(_Vector2<float>(1.0f, 2.0f));
-        EXPECT_FALSE(SpriteTest::LoadRecord("damaged.bin", fresh));
-        EXPECT_EQ(fresh.GetPosition().y, 2.0f);
-        EXPECT_FALSE(fresh.IsCollected());
-    }
+    ExpectDamagedRecordsRefused<FlyingPig>(bytes, {{"short sprite record", 10, -1, 0.0f},
+                                                   {"short own record", 16 + 71, -1, 0.0f},
+                                                   {"position x", 88, 0, std::nanf("")},
+                                                   {"height", 88, 4, 1.0e30f},
+                                                   {"vertical speed", 88, 68, -std::numeric_limits<float>::infinity()}});
 }
 
 TEST_F(FlyingPigTest, ItsSparkleOrSplashEndedUnderItIsForgottenAndItsRecordsNextEffectLeftAlone)

@@ -564,30 +564,11 @@ TEST_F(SlotTokenTest, TheRecordIsTheSpritesSixteenBytesAndSeventyTwoOfItsOwn)
 
     // Short records, a position that is no number and a height beyond any run (its collision
     // box would overflow) are refused, the token unchanged.
-    struct Case
-    {
-        const char* what;
-        size_t size;
-        int at;
-        float value;
-    } const cases[] = {{"short sprite record", 10, -1, 0.0f},
-                       {"short own record", 16 + 71, -1, 0.0f},
-                       {"position x", 88, 0, std::nanf("")},
-                       {"height", 88, 4, 1.0e30f},
-                       {"drift", 88, 64, -std::numeric_limits<float>::infinity()}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        std::vector<u8> damaged(bytes.begin(), bytes.begin() + 16 + SlotToken::RECORD_SIZE);
-        if (c.at >= 0)
-            std::memcpy(damaged.data() + 16 + c.at, &c.value, 4);
-        ASSERT_TRUE(SpriteTest::WriteRecordBytes("damaged.bin", damaged, c.size));
-        SlotToken fresh;
-        fresh.SetPosition(_Vector2<float>(1.0f, 2.0f));
-        EXPECT_FALSE(SpriteTest::LoadRecord("damaged.bin", fresh));
-        EXPECT_EQ(fresh.GetPosition().y, 2.0f);
-        EXPECT_FALSE(fresh.IsCollected());
-    }
+    ExpectDamagedRecordsRefused<SlotToken>(bytes, {{"short sprite record", 10, -1, 0.0f},
+                                                   {"short own record", 16 + 71, -1, 0.0f},
+                                                   {"position x", 88, 0, std::nanf("")},
+                                                   {"height", 88, 4, 1.0e30f},
+                                                   {"drift", 88, 64, -std::numeric_limits<float>::infinity()}});
 }
 
 TEST_F(SlotTokenTest, DamagedRecordsLoadOrAreRefusedAndWhatLoadsUpdatesAndDraws)
