@@ -1,12 +1,14 @@
 #pragma once
 // What the objects that shots break share: the breakable box in the screen-corner
 // coordinates of the shots' sweep, the life left after a response, the step through the
-// break frames, and the effect started where the object stands.
+// break frames, the effects started where the object stands, the constant effect shown while
+// it is whole, and a hit's response.
 
 #include <algorithm>
 
 #include "Game/Actors/Actor.h"
 #include "Game/App/GameRect.h"
+#include "Game/App/GameSound.h"
 #include "Game/App/GameWork.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/PlayerCharacter/Projectile.h"
@@ -49,4 +51,50 @@ inline void StartBreakableEffect(u32 effect, _Vector2<float> position)
     if (particles->EmitterExists(effect))
         if (PSPParticleEmitter* emitter = particles->AddEmitter(effect, nullptr, nullptr))
             emitter->m_position = position;
+}
+
+inline void StopBreakableConstantEffect(PSPParticleEmitter*& emitter)
+{
+    if (!emitter)
+        return;
+    PSPParticleManager::GetInstance()->ClearEmitter(emitter, true);
+    emitter = nullptr;
+}
+
+// The constant effect runs while the object has life (when the particle file has it) and
+// stops once it is broken; it follows the object.
+inline void KeepBreakableConstantEffect(PSPParticleEmitter*& emitter, u32 effect, u8 life, _Vector2<float> position)
+{
+    PSPParticleManager* particles = PSPParticleManager::GetInstance();
+    if (life > 0 && !emitter)
+    {
+        if (particles->EmitterExists(effect))
+            emitter = particles->AddEmitter(effect, &emitter, nullptr);
+    }
+    else if (life == 0)
+        StopBreakableConstantEffect(emitter);
+    if (emitter)
+        emitter->m_position = position;
+}
+
+// The response to a shot (other, type 2) or a body (null) while the object has life: the life
+// the hit leaves, and the hit effect or, when it breaks (no life left, or a body), the constant
+// effect stopped, the break sound and the death effect. True when it broke: the caller then
+// steps its frames into the break.
+inline bool TakeBreakableHit(u8& life, Actor* other, PSPParticleEmitter*& constEmitter, u32 hitEffect,
+                             u32 deathEffect, _Vector2<float> position)
+{
+    if ((other && other->Type() != 2) || life == 0)
+        return false;
+    life = LifeAfterHit(life, other);
+    const bool broken = life == 0 || !other;
+    if (broken)
+    {
+        life = 0;
+        StopBreakableConstantEffect(constEmitter);
+        if (game_work.pSound)
+            game_work.pSound->PlayEffect(163, 165);
+    }
+    StartBreakableEffect(broken ? deathEffect : hitEffect, position);
+    return broken;
 }

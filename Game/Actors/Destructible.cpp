@@ -100,19 +100,11 @@ void Destructible::Init(ActorTemplate* tmpl)
     PSPParticleManager::GetInstance()->LetGo(m_constEmitter);
 }
 
-void Destructible::StopConstantEffect()
-{
-    if (!m_constEmitter)
-        return;
-    PSPParticleManager::GetInstance()->ClearEmitter(m_constEmitter, true);
-    m_constEmitter = nullptr;
-}
-
 void Destructible::Destroy()
 {
     m_texture = nullptr;
     m_sprite.Destroy();
-    StopConstantEffect();
+    StopBreakableConstantEffect(m_constEmitter);
 }
 
 void Destructible::Update(Game&)
@@ -127,13 +119,7 @@ void Destructible::Update(Game&)
     if (!m_onScreen && sx < -(w / 2.0f + 64.0f) && !game_work.rewinding)
         m_killed = true;
 
-    PSPParticleManager* particles = PSPParticleManager::GetInstance();
-    if (m_life > 0 && !m_constEmitter && particles->EmitterExists(m_constFX))
-        m_constEmitter = particles->AddEmitter(m_constFX, &m_constEmitter, nullptr);
-    else if (m_life == 0)
-        StopConstantEffect();
-    if (m_constEmitter)
-        m_constEmitter->m_position = m_position;
+    KeepBreakableConstantEffect(m_constEmitter, m_constFX, m_life, m_position);
 
     if (m_frameTimer > 0.0f)
         m_frameTimer -= game_work.frameTime;
@@ -158,21 +144,10 @@ bool Destructible::IsColliding(Game&, GameRect* rect)
 
 void Destructible::CollisionResponse(Game&, Actor* other)
 {
-    if ((other && other->Type() != 2) || m_life == 0)
+    if (!TakeBreakableHit(m_life, other, m_constEmitter, m_hitFX, m_deathFX, m_position))
         return;
-    m_life = LifeAfterHit(m_life, other);
-    u32 effect = m_hitFX;
-    if (m_life == 0 || !other)
-    {
-        m_life = 0;
-        StopConstantEffect();
-        effect = m_deathFX;
-        m_frame = NextBrokenFrame(m_frame, m_idleFrames, m_destroyFrames);
-        m_frameTimer = DestructibleFrameSeconds(m_frameTicks);
-        if (game_work.pSound)
-            game_work.pSound->PlayEffect(163, 165);
-    }
-    StartBreakableEffect(effect, m_position);
+    m_frame = NextBrokenFrame(m_frame, m_idleFrames, m_destroyFrames);
+    m_frameTimer = DestructibleFrameSeconds(m_frameTicks);
 }
 
 void Destructible::Draw(Game&)

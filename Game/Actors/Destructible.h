@@ -34,7 +34,6 @@ public:
     bool LoadState(Ombrel::File* file) override;
 
 protected:
-    void StopConstantEffect();
     void ShareSprite(SpriteFile* sprite);
 
     Ombrel::Texture2DPtr m_texture;

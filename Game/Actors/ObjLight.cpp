@@ -161,14 +161,6 @@ void ObjLight::Init(ActorTemplate* tmpl)
     m_colourCycleStep = 0;
 }
 
-void ObjLight::StopConstantEffect()
-{
-    if (!m_constEmitter)
-        return;
-    PSPParticleManager::GetInstance()->ClearEmitter(m_constEmitter, true);
-    m_constEmitter = nullptr;
-}
-
 void ObjLight::Destroy()
 {
     for (LIGHT_PRIVATE_INFO& part : m_parts)
@@ -176,7 +168,7 @@ void ObjLight::Destroy()
         part.texture = nullptr;
         part.sprite.Destroy();
     }
-    StopConstantEffect();
+    StopBreakableConstantEffect(m_constEmitter);
 }
 
 void ObjLight::Update(Game& game)
@@ -220,16 +212,7 @@ void ObjLight::Update(Game& game)
     if (gone[0] && gone[1])
         m_killed = true;
 
-    PSPParticleManager* particles = PSPParticleManager::GetInstance();
-    if (m_life > 0 && !m_constEmitter)
-    {
-        if (particles->EmitterExists(m_constFX))
-            m_constEmitter = particles->AddEmitter(m_constFX, &m_constEmitter, nullptr);
-    }
-    else if (m_life == 0)
-        StopConstantEffect();
-    if (m_constEmitter)
-        m_constEmitter->m_position = m_position;
+    KeepBreakableConstantEffect(m_constEmitter, m_constFX, m_life, m_position);
 
     for (LIGHT_PRIVATE_INFO& part : m_parts)
     {
@@ -287,24 +270,13 @@ bool ObjLight::IsColliding(Game&, GameRect* rect)
 
 void ObjLight::CollisionResponse(Game&, Actor* other)
 {
-    if ((other && other->Type() != 2) || m_life == 0)
+    if (!TakeBreakableHit(m_life, other, m_constEmitter, m_hitFX, m_deathFX, m_position))
         return;
-    m_life = LifeAfterHit(m_life, other);
-    u32 effect = m_hitFX;
-    if (m_life == 0 || !other)
+    for (LIGHT_PRIVATE_INFO& part : m_parts)
     {
-        m_life = 0;
-        StopConstantEffect();
-        effect = m_deathFX;
-        for (LIGHT_PRIVATE_INFO& part : m_parts)
-        {
-            part.frame = NextBrokenFrame(part.frame, part.idleFrameCount, part.destroyFrameCount);
-            part.frameTimer = FrameSeconds();
-        }
-        if (game_work.pSound)
-            game_work.pSound->PlayEffect(163, 165);
+        part.frame = NextBrokenFrame(part.frame, part.idleFrameCount, part.destroyFrameCount);
+        part.frameTimer = FrameSeconds();
     }
-    StartBreakableEffect(effect, m_position);
 }
 
 void ObjLight::Draw(Game&)

@@ -67,7 +67,6 @@ public:
     bool CollidingWithPlayer(Game& game);
 
 protected:
-    void StopConstantEffect();
     void SharePartSprite(int i, SpriteFile* sprite);
     float FrameSeconds() const;
 

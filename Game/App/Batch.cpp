@@ -89,29 +89,24 @@ void Batch::Add(int layer, Ombrel::SmartPtr<Ombrel::Texture2D>& texture, const _
                 Colour colour, float scaleX, float scaleY, float u0, float u1, float v0, float v1, float rotation,
                 Ombrel::QuadDrawingCallback callback, bool flag, unsigned char alphaType)
 {
-    if (BadLayer(layer))
-        return;
-    QuadBatchEntry* entry =
-        NewQuad(texture, position, colour, scaleX, scaleY, u0, u1, v0, v1, rotation, callback, flag, alphaType);
-    if (entry == nullptr)
-        return;
-    QuadBatchEntry*& last = lastQuad[layer][entry->texture];
-    if (last)
-    {
-        quads[layer].Insert(last->node, entry->node, AFTER);
-        last = entry;
-    }
-    else
-    {
-        quads[layer].AddTail(entry->node);
-        firstQuad[layer][entry->texture] = entry;
-        last = entry;
-    }
+    AddQuad(layer, false, texture, position, colour, scaleX, scaleY, u0, u1, v0, v1, rotation, callback, flag,
+            alphaType);
 }
 
 void Batch::AddHead(int layer, Ombrel::SmartPtr<Ombrel::Texture2D>& texture, const _Vector2<float>& position,
                     Colour colour, float scaleX, float scaleY, float u0, float u1, float v0, float v1, float rotation,
                     Ombrel::QuadDrawingCallback callback, bool flag, unsigned char alphaType)
+{
+    AddQuad(layer, true, texture, position, colour, scaleX, scaleY, u0, u1, v0, v1, rotation, callback, flag,
+            alphaType);
+}
+
+// The quad joins its texture's run in the layer, behind the run's last quad (at the head: before
+// its first); the first quad of a texture starts the run at the layer's tail (or head).
+void Batch::AddQuad(int layer, bool atHead, Ombrel::SmartPtr<Ombrel::Texture2D>& texture,
+                    const _Vector2<float>& position, Colour colour, float scaleX, float scaleY, float u0, float u1,
+                    float v0, float v1, float rotation, Ombrel::QuadDrawingCallback callback, bool flag,
+                    unsigned char alphaType)
 {
     if (BadLayer(layer))
         return;
@@ -119,18 +114,18 @@ void Batch::AddHead(int layer, Ombrel::SmartPtr<Ombrel::Texture2D>& texture, con
         NewQuad(texture, position, colour, scaleX, scaleY, u0, u1, v0, v1, rotation, callback, flag, alphaType);
     if (entry == nullptr)
         return;
-    QuadBatchEntry*& first = firstQuad[layer][entry->texture];
-    if (first)
-    {
-        quads[layer].Insert(first->node, entry->node, BEFORE);
-        first = entry;
-    }
+    QuadBatchEntry*& end = (atHead ? firstQuad : lastQuad)[layer][entry->texture];
+    if (end)
+        quads[layer].Insert(end->node, entry->node, atHead ? BEFORE : AFTER);
     else
     {
-        quads[layer].AddHead(entry->node);
-        lastQuad[layer][entry->texture] = entry;
-        first = entry;
+        if (atHead)
+            quads[layer].AddHead(entry->node);
+        else
+            quads[layer].AddTail(entry->node);
+        (atHead ? lastQuad : firstQuad)[layer][entry->texture] = entry;
     }
+    end = entry;
 }
 
 VertexBatchEntry* Batch::NewVerts(Ombrel::SmartPtr<Ombrel::Texture2D>& texture, Ombrel::QUADCUSTOMVERTEX* vertices,
@@ -196,35 +191,37 @@ List<FontBatchEntry*>::Node* Batch::NewText(Ombrel::BakedStringBox* box, Ombrel:
 
 void Batch::Add(int layer, Ombrel::BakedStringBox* box, _Vector3<float> position, float scale, float rotation)
 {
-    if (BadLayer(layer) || box == nullptr)
-        return;
-    if (List<FontBatchEntry*>::Node* node = NewText(box, nullptr, position, scale, rotation))
-        texts[layer].AddTail(node);
+    AddText(layer, false, box, nullptr, position, scale, rotation);
 }
 
 void Batch::Add(int layer, Ombrel::FancyBakedString* text, _Vector3<float> position, float scale, float rotation)
 {
-    if (BadLayer(layer) || text == nullptr)
-        return;
-    if (List<FontBatchEntry*>::Node* node = NewText(nullptr, text, position, scale, rotation))
-        texts[layer].AddTail(node);
+    AddText(layer, false, nullptr, text, position, scale, rotation);
 }
 
 void Batch::AddHead(int layer, Ombrel::BakedStringBox* box, _Vector3<float> position, float scale, float rotation)
 {
-    if (BadLayer(layer) || box == nullptr)
-        return;
-    if (List<FontBatchEntry*>::Node* node = NewText(box, nullptr, position, scale, rotation))
-        texts[layer].AddHead(node);
+    AddText(layer, true, box, nullptr, position, scale, rotation);
 }
 
 void Batch::AddHead(int layer, Ombrel::FancyBakedString* text, _Vector3<float> position, float scale,
                     float rotation)
 {
-    if (BadLayer(layer) || text == nullptr)
+    AddText(layer, true, nullptr, text, position, scale, rotation);
+}
+
+void Batch::AddText(int layer, bool atHead, Ombrel::BakedStringBox* box, Ombrel::FancyBakedString* fancy,
+                    _Vector3<float> position, float scale, float rotation)
+{
+    if (BadLayer(layer) || (box == nullptr && fancy == nullptr))
         return;
-    if (List<FontBatchEntry*>::Node* node = NewText(nullptr, text, position, scale, rotation))
+    List<FontBatchEntry*>::Node* node = NewText(box, fancy, position, scale, rotation);
+    if (node == nullptr)
+        return;
+    if (atHead)
         texts[layer].AddHead(node);
+    else
+        texts[layer].AddTail(node);
 }
 
 void Batch::ClearBatch(int layer)

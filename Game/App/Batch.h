@@ -147,6 +147,11 @@ private:
     VertexBatchEntry* NewVerts(Ombrel::SmartPtr<Ombrel::Texture2D>& texture, Ombrel::QUADCUSTOMVERTEX* vertices,
                                int count, bool strip, _Vector2<float> offset, float scale, float rotation,
                                unsigned char alphaType);
+    void AddQuad(int layer, bool atHead, Ombrel::SmartPtr<Ombrel::Texture2D>& texture, const _Vector2<float>& position,
+                 Colour colour, float scaleX, float scaleY, float u0, float u1, float v0, float v1, float rotation,
+                 Ombrel::QuadDrawingCallback callback, bool flag, unsigned char alphaType);
+    void AddText(int layer, bool atHead, Ombrel::BakedStringBox* box, Ombrel::FancyBakedString* fancy,
+                 _Vector3<float> position, float scale, float rotation);
     List<FontBatchEntry*>::Node* NewText(Ombrel::BakedStringBox* box, Ombrel::FancyBakedString* fancy,
                                          _Vector3<float> position, float scale, float rotation);
 

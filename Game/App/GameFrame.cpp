@@ -14,6 +14,7 @@
 #include "Game/App/LauncherLayer.h"
 #include "Game/App/OnlineSync.h"
 #include "Game/App/SplashScreens.h"
+#include "Game/App/TaskDrawing.h"
 #include "Game/App/TaskManager.h"
 #include "Game/HUD/GamePopup.h"
 #include "Game/Missions/MissionManager.h"
@@ -160,13 +161,7 @@ void Game::Draw(float)
         game_work.pBatch->Begin();
     Ombrel::DisplayManager& display = Ombrel::DisplayManager::GetInstance();
     display.SetDepthBuffer(true);
-    game_work.camera.SetupOrtho();
-    Ombrel::Simple2DSystem::StartFrame();
-    // Row vectors: a point goes through the view first, then the projection.
-    MatrixManager& matrices = MatrixManager::GetInstance();
-    Ombrel::Simple2DSystem::SetGlobalTransform(0, matrices.GetMatrix(MatrixManager::MATRIXSTACK_VIEW) *
-                                                      matrices.GetMatrix(MatrixManager::MATRIXSTACK_PROJECTION));
-    Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
+    OpenScreenFrame();
     if (game_work.pTaskManager)
         game_work.pTaskManager->Draw(*this);
     if (LauncherLayer::Get().drawn)

@@ -69,9 +69,9 @@ namespace
                      "                         is mixed on that clock, not played\n"
                      "  --start-date DATE      pin the date and time the game reads, YYYY-MM-DDTHH:MM:SS (with\n"
                      "                         --fixed-step the level's seed and so the level repeat run for run)\n"
-                     "  --trace FILE           write one line of the game's state per frame into FILE: frame, task,\n"
-                     "                         travel, distance, velocity, room (hash, type), sector, song (hash),\n"
-                     "                         chunk and layer counts, coin balance, equipped gadgets (ids)\n"
+                     "  --trace FILE           write one line of the game's state per frame into FILE, as name and\n"
+                     "                         value pairs (frame, task, the level, the player, the actors, the\n"
+                     "                         screens, ...; docs/launcher.md lists every field)\n"
                      "  --script FILE          timed touch, window-state and network events, UI probes\n"
                      "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
                      "  --draw-only-captures   headless: draw only the captured frames and the two before\n"
@@ -96,7 +96,10 @@ namespace
                      "                         the same input at the same frames\n"
                      "  --check-saves          headless: start on the working directory, let the game load every\n"
                      "                         saved file, then exit 1 naming each file that did not load or was\n"
-                     "                         lost, else 0 (the start-up writes into the folder: check a copy)\n");
+                     "                         lost, else 0 (the start-up writes into the folder: check a copy)\n"
+                     "  --help, -h             print this list\n"
+                     "Every option is checked before the working directory is touched: a wrong one ends with\n"
+                     "status 2.\n");
     }
 
     bool MakeFolders(const std::string& path)
@@ -494,7 +497,7 @@ int main(int argc, char** argv)
     {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--headless" || arg == "headless")
+        if (arg == "--headless")
             headless = true;
         else if (arg == "--frames" && hasValue)
         {
@@ -608,37 +611,8 @@ int main(int argc, char** argv)
         }
     }
 
-    dir = Absolute(dir.empty() ? DefaultDirectory() : dir);
-    if (!PrepareDirectory(dir))
-    {
-        std::fprintf(stderr, "skarvel: cannot prepare the working directory %s\n", dir.c_str());
-        return 1;
-    }
-    if (!LockDataFolder(dir))
-        return 1;
-
-    if (!headless)
-    {
-        std::string why;
-        if (!StandIn::DisplayAvailable(&why))
-        {
-            headless = true;
-            if (frames == 0)
-                frames = FALLBACK_FRAMES;
-            if (capture.empty())
-                capture = "last:" + dir + "/captures";
-            std::printf("skarvel: no display available (%s); running a short headless session of %d frames, "
-                        "its last frame goes to %s\n",
-                        why.c_str(), frames, capture.substr(capture.find(':') + 1).c_str());
-        }
-    }
-    StandIn::SetHeadless(headless);
-    StandIn::SetDrawOnlyCaptures(drawOnlyCaptures);
-    StandIn::SetProbeHandler(&PrintUiComponent);
-    static TextInputKeyboard s_keyboard;
-    StandIn::SetKeyboardClient(&s_keyboard);
-    StandIn::SetExitAfterFrames(frames);
-
+    // Every option is checked before the working directory is prepared and locked and before
+    // a short session is announced: a wrong value leaves the folder as it was.
     if (!script.empty())
     {
         std::string error;
@@ -664,15 +638,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "skarvel: --memory wants frame numbers, e.g. 300,3000\n");
         return 2;
     }
-    if (!locale.empty())
-    {
-        size_t sep = locale.find_first_of("_-");
-        StandIn::PinLocale(locale.substr(0, sep), sep == std::string::npos ? "" : locale.substr(sep + 1));
-    }
-    StandIn::SetLocaleFails(localeFails);
-    if (!frameTimes.empty())
-        StandIn::SetFrameTimes(Absolute(frameTimes));
-
     if (!trace.empty())
     {
         if (!LauncherTrace::Open(Absolute(trace)))
@@ -682,6 +647,55 @@ int main(int argc, char** argv)
         }
         s_launcherTrace = true;
     }
+
+    dir = Absolute(dir.empty() ? DefaultDirectory() : dir);
+    if (!PrepareDirectory(dir))
+    {
+        std::fprintf(stderr, "skarvel: cannot prepare the working directory %s\n", dir.c_str());
+        return 1;
+    }
+    if (!LockDataFolder(dir))
+        return 1;
+
+    if (!headless)
+    {
+        std::string why;
+        if (!StandIn::DisplayAvailable(&why))
+        {
+            headless = true;
+            if (frames == 0)
+                frames = FALLBACK_FRAMES;
+            // The last frame goes to the folder's captures unless frames were asked for.
+            if (capture.empty())
+            {
+                capture = "last:" + dir + "/captures";
+                if (!StandIn::ParseCapture(capture) || !MakeFolders(dir + "/captures"))
+                {
+                    std::fprintf(stderr, "skarvel: cannot make %s/captures\n", dir.c_str());
+                    return 1;
+                }
+            }
+            std::printf("skarvel: no display available (%s); running a short headless session of %d frames, "
+                        "its last frame goes to %s\n",
+                        why.c_str(), frames, capture.substr(capture.find(':') + 1).c_str());
+        }
+    }
+    StandIn::SetHeadless(headless);
+    StandIn::SetDrawOnlyCaptures(drawOnlyCaptures);
+    StandIn::SetProbeHandler(&PrintUiComponent);
+    static TextInputKeyboard s_keyboard;
+    StandIn::SetKeyboardClient(&s_keyboard);
+    StandIn::SetExitAfterFrames(frames);
+
+    if (!locale.empty())
+    {
+        size_t sep = locale.find_first_of("_-");
+        StandIn::PinLocale(locale.substr(0, sep), sep == std::string::npos ? "" : locale.substr(sep + 1));
+    }
+    StandIn::SetLocaleFails(localeFails);
+    if (!frameTimes.empty())
+        StandIn::SetFrameTimes(Absolute(frameTimes));
+
     if (s_launcherSaveCheck && !LauncherSaveCheck::Begin(dir))
     {
         std::fprintf(stderr, "skarvel: cannot write the save check's log in %s\n", dir.c_str());

@@ -166,13 +166,8 @@ void PlayGame::Update(Game& game)
 
 void PlayGame::RestoreScreenFrame(Game&)
 {
-    game_work.camera.SetupOrtho();
-    Ombrel::Simple2DSystem::StartFrame();
-    MatrixManager& mm = MatrixManager::GetInstance();
-    Ombrel::Simple2DSystem::SetGlobalTransform(
-        0, mm.GetMatrix(MatrixManager::MATRIXSTACK_VIEW) * mm.GetMatrix(MatrixManager::MATRIXSTACK_PROJECTION));
-    Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
-    mm.Reset(MatrixManager::MATRIXSTACK_WORLD);
+    OpenScreenFrame();
+    MatrixManager::GetInstance().Reset(MatrixManager::MATRIXSTACK_WORLD);
 }
 
 void PlayGame::Draw(Game& game)
@@ -200,15 +195,9 @@ void PlayGame::Draw(Game& game)
         }
     }
 
-    if (batch)
-        batch->Begin();
-    if (captured != NO_CAPTURE && batch)
-    {
-        QueueFullScreen(batch, game_work.actionShots[captured].renderTarget.Cast<Ombrel::Texture2D>());
-    }
-    else if (game_work.pLevel)
-        game_work.pLevel->Draw(game);
-    FlushQueueAndPostDraw(game, batch);
+    DrawBackdrop(game, batch,
+                 captured != NO_CAPTURE ? game_work.actionShots[captured].renderTarget.Cast<Ombrel::Texture2D>()
+                                        : Ombrel::Texture2DPtr());
     if (!game_work.paused && game_work.pHud)
         game_work.pHud->Draw(game);
 }

@@ -49,16 +49,8 @@ void ResultsTask::Draw(Game& game)
 {
     Batch* batch = game_work.pBatch;
     RenderTargetPtr& snapshot = game_work.backgroundSnapshot;
-    if (batch)
-        batch->Begin();
-    if (snapshot && !snapshot->IsDirty() && batch)
-    {
-        QueueFullScreen(batch, snapshot.Cast<Ombrel::Texture2D>());
-        PSPParticleManager::GetInstance()->Draw(game_work.paused != 0);
-    }
-    else if (game_work.pLevel)
-        game_work.pLevel->Draw(game);
-    FlushQueueAndPostDraw(game, batch);
+    DrawBackdrop(game, batch,
+                 snapshot && !snapshot->IsDirty() ? snapshot.Cast<Ombrel::Texture2D>() : Ombrel::Texture2DPtr(), true);
     if (game_work.pResults)
         game_work.pResults->Draw(game);
 }

@@ -36,16 +36,7 @@ void SlotsTask::Draw(Game& game)
     RenderTargetPtr& snapshot = game_work.backgroundSnapshot;
     Batch* batch = game_work.pBatch;
     RefreshLevelSnapshot(game, batch, true);
-    if (batch)
-        batch->Begin();
-    if (snapshot && batch)
-    {
-        QueueFullScreen(batch, snapshot.Cast<Ombrel::Texture2D>());
-        PSPParticleManager::GetInstance()->Draw(game_work.paused != 0);
-    }
-    else if (game_work.pLevel)
-        game_work.pLevel->Draw(game);
-    FlushQueueAndPostDraw(game, batch);
+    DrawBackdrop(game, batch, snapshot.Cast<Ombrel::Texture2D>(), true);
     if (game_work.pSlotMachine)
         game_work.pSlotMachine->Draw();
 }

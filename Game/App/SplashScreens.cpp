@@ -6,6 +6,7 @@
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
 #include "Game/App/MathHelper.h"
+#include "Game/App/TaskDrawing.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/MatrixManager.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -158,12 +159,7 @@ void SplashScreens::SetText()
 void SplashScreens::Draw(Game& game)
 {
     Ombrel::DisplayManager::GetInstance().SetDepthBuffer(true);
-    game_work.camera.SetupOrtho();
-    Ombrel::Simple2DSystem::StartFrame();
-    MatrixManager& mm = MatrixManager::GetInstance();
-    Ombrel::Simple2DSystem::SetGlobalTransform(
-        0, mm.GetMatrix(MatrixManager::MATRIXSTACK_VIEW) * mm.GetMatrix(MatrixManager::MATRIXSTACK_PROJECTION));
-    Ombrel::Simple2DSystem::SetCurrGlobalTransform(0);
+    OpenScreenFrame();
     if (m_background)
         Ombrel::Simple2DSystem::DrawSprite(m_background, _Vector2<float>(0.0f, 0.0f),
                                            _Vector2<float>(game_work.screenSize.y, game_work.screenSize.x), 90.0f,

@@ -9,6 +9,7 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/Input.h"
 #include "Game/App/Settings.h"
+#include "Game/App/TaskDrawing.h"
 #include "Game/App/TaskManager.h"
 #include "Game/HUD/HUD.h"
 #include "Game/LevelGeneration/Level.h"
@@ -76,17 +77,7 @@ void TitleGame::Update(Game& game)
 
 void TitleGame::Draw(Game& game)
 {
-    if (game_work.pBatch)
-        game_work.pBatch->Begin();
-    if (game_work.pLevel)
-        game_work.pLevel->Draw(game);
-    if (game_work.pBatch)
-    {
-        game_work.pBatch->Draw();
-        game_work.pBatch->End();
-    }
-    if (game_work.pLevel)
-        game_work.pLevel->PostDraw(game);
+    DrawBackdrop(game, game_work.pBatch);
 }
 
 void TitleGame::Exit(Game&)

@@ -3,6 +3,7 @@
 #include "Game/App/Batch.h"
 #include "Game/App/Game.h"
 #include "Game/App/GameWork.h"
+#include "Game/App/TaskDrawing.h"
 #include "Game/App/TaskManager.h"
 #include "Game/HUD/HUD.h"
 #include "Game/LevelGeneration/Level.h"
@@ -27,17 +28,7 @@ void VehiclePickupTask::Update(Game& game)
 
 void VehiclePickupTask::Draw(Game& game)
 {
-    if (game_work.pBatch)
-        game_work.pBatch->Begin();
-    if (game_work.pLevel)
-        game_work.pLevel->Draw(game);
-    if (game_work.pBatch)
-    {
-        game_work.pBatch->Draw();
-        game_work.pBatch->End();
-    }
-    if (game_work.pLevel)
-        game_work.pLevel->PostDraw(game);
+    DrawBackdrop(game, game_work.pBatch);
     if (!game_work.paused && game_work.pHud)
         game_work.pHud->Draw(game);
     if (game_work.pVehiclePickup)

@@ -1,9 +1,9 @@
 #pragma once
 // A copy of the inventory kept next to the progress files and never read back: the coin
 // balance, every item with the provider's count and the equipment metadata, in
-// "InventoryBackup<user id>.bak"; the user id it was made under in "InventoryUID.dat" and the
-// offline-merging flag in "InventoryMerging.dat". Each file goes to the save folder and is
-// copied into the save cache.
+// "InventoryBackup<user id>.bak". The user id it was made under is kept in "InventoryUID.dat"
+// (read at every save to name the copy) and the offline-merging flag in "InventoryMerging.dat"
+// (read at start-up). Each file goes to the save folder and is copied into the save cache.
 
 #include <string>
 

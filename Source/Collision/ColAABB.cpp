@@ -53,32 +53,18 @@ void ColAABB::UpdateVertices()
 
 bool ColAABB::Collide(Col* obj2, Vector3* proj)
 {
-    bool hit;
     switch (obj2->GetType())
     {
     case COL_SPHERE:
         // The test measures from the sphere toward the box; turned round for this side.
-        hit = ColAABBSphere(this, static_cast<ColSphere*>(obj2), proj);
-        if (proj)
-            *proj = -*proj;
-        break;
+        return Answer(obj2, ColAABBSphere(this, static_cast<ColSphere*>(obj2), proj), proj, true);
     case COL_LINE:
-        hit = ColAABBLine(this, static_cast<ColLine*>(obj2), proj);
-        if (proj)
-            *proj = -*proj;
-        break;
+        return Answer(obj2, ColAABBLine(this, static_cast<ColLine*>(obj2), proj), proj, true);
     case COL_AABB:
-        hit = ColAABBAABB(this, static_cast<ColAABB*>(obj2), proj);
-        break;
+        return Answer(obj2, ColAABBAABB(this, static_cast<ColAABB*>(obj2), proj), proj);
     default:
         return obj2->Collide(this, proj);
     }
-    if (hit)
-    {
-        AddCollision();
-        obj2->AddCollision();
-    }
-    return hit;
 }
 
 bool ColAABB::ColAABBAABB(ColAABB* obj1, ColAABB* obj2, Vector3* proj)

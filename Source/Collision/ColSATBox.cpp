@@ -442,36 +442,21 @@ bool ColSATBox::ColSATBoxLine(ColSATBox* aabb, ColLine* colline, Vector3* proj)
 
 bool ColSATBox::Collide(Col* obj2, Vector3* proj)
 {
-    bool hit;
     switch (obj2->GetType())
     {
     case COL_AABB:
-        hit = ColSATBoxAABB(this, static_cast<ColAABB*>(obj2), proj);
-        break;
+        return Answer(obj2, ColSATBoxAABB(this, static_cast<ColAABB*>(obj2), proj), proj);
     case COL_SPHERE:
-        hit = ColSATBoxSphere(this, static_cast<ColSphere*>(obj2), proj);
-        if (proj)
-            *proj = -*proj;
-        break;
+        return Answer(obj2, ColSATBoxSphere(this, static_cast<ColSphere*>(obj2), proj), proj, true);
     case COL_LINE:
-        hit = ColSATBoxLine(this, static_cast<ColLine*>(obj2), proj);
-        if (proj)
-            *proj = -*proj;
-        break;
+        return Answer(obj2, ColSATBoxLine(this, static_cast<ColLine*>(obj2), proj), proj, true);
     case COL_SATBOX:
         // Our choice: the pre-test's vector is passed on unchanged. It already points
         // from this box toward obj2, as every other pair's answer does.
-        hit = ColSATBoxSATBox(this, static_cast<ColSATBox*>(obj2), proj);
-        break;
+        return Answer(obj2, ColSATBoxSATBox(this, static_cast<ColSATBox*>(obj2), proj), proj);
     default:
         return obj2->Collide(this, proj);
     }
-    if (hit)
-    {
-        AddCollision();
-        obj2->AddCollision();
-    }
-    return hit;
 }
 
 void ColSATBox::DrawDebug()

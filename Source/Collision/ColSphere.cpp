@@ -23,28 +23,18 @@ ColSphere::ColSphere(Vector3 pos, float radius)
 
 bool ColSphere::Collide(Col* obj2, Vector3* proj)
 {
-    bool hit;
     switch (obj2->GetType())
     {
     case COL_SPHERE:
-        hit = ColSphereSphere(this, static_cast<ColSphere*>(obj2), proj);
-        break;
+        return Answer(obj2, ColSphereSphere(this, static_cast<ColSphere*>(obj2), proj), proj);
     case COL_LINE:
-        hit = ColSphereLine(this, static_cast<ColLine*>(obj2), proj);
-        break;
+        return Answer(obj2, ColSphereLine(this, static_cast<ColLine*>(obj2), proj), proj);
     case COL_AABB:
         // Already from the sphere toward the box: passed on unchanged.
-        hit = ColAABB::ColAABBSphere(static_cast<ColAABB*>(obj2), this, proj);
-        break;
+        return Answer(obj2, ColAABB::ColAABBSphere(static_cast<ColAABB*>(obj2), this, proj), proj);
     default:
         return obj2->Collide(this, proj);
     }
-    if (hit)
-    {
-        AddCollision();
-        obj2->AddCollision();
-    }
-    return hit;
 }
 
 bool ColSphere::ColSphereSphere(ColSphere* obj1, ColSphere* obj2, Vector3* proj)

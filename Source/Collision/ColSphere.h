@@ -41,6 +41,23 @@ public:
     void AddCollision() { m_collided = true; }
     void ClearCollideFlag() { m_collided = false; }
 
+protected:
+    // What every Collide ends with: a hit marks both shapes, and the answer of a pair test that
+    // measures from obj2 toward this shape is turned round, hit or not.
+    bool Answer(Col* obj2, bool hit, Vector3* proj, bool measuredFromObj2 = false)
+    {
+        if (measuredFromObj2 && proj)
+            *proj = -*proj;
+        if (hit)
+        {
+            AddCollision();
+            obj2->AddCollision();
+        }
+        return hit;
+    }
+
+public:
+
     // For a line, its first end point.
     Vector3 centre;
     // Set by a hit; only the debug colour reads it.

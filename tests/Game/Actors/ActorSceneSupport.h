@@ -4,6 +4,11 @@
 // sound player. The level, player and font the record held before come back afterwards,
 // and the manager is emptied on both sides.
 
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/GameWork.h"
 #include "Game/LevelGeneration/Level.h"
@@ -62,3 +67,34 @@ public:
         m_immunityTime = 0.0f;
     }
 };
+
+// A pickup's saved record damaged one way: cut to `size` bytes and, where `at` is not
+// negative, a float written at that offset of the pickup's own part (after the sprite's 16
+// bytes).
+struct DamagedPickupRecord
+{
+    const char* what;
+    size_t size;
+    int at;
+    float value;
+};
+
+// Each damaged record is refused and leaves the pickup it was read into as it was: in its
+// place and not collected.
+template <class T>
+void ExpectDamagedRecordsRefused(const std::vector<u8>& bytes, const std::vector<DamagedPickupRecord>& cases)
+{
+    for (const DamagedPickupRecord& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<u8> damaged = bytes;
+        if (c.at >= 0)
+            std::memcpy(damaged.data() + 16 + c.at, &c.value, 4);
+        ASSERT_TRUE(SpriteTest::WriteRecordBytes("damaged.bin", damaged, c.size));
+        T fresh;
+        fresh.SetPosition(_Vector2<float>(1.0f, 2.0f));
+        EXPECT_FALSE(SpriteTest::LoadRecord("damaged.bin", fresh));
+        EXPECT_EQ(fresh.GetPosition().y, 2.0f);
+        EXPECT_FALSE(fresh.IsCollected());
+    }
+}

@@ -75,12 +75,6 @@ namespace
             return ring;
         }
 
-        static void Step(Actor* actor, int updates)
-        {
-            for (int i = 0; i < updates; ++i)
-                actor->Update(*Game::GetInstance());
-        }
-
         static u32 Boosts()
         {
             return StatisticsManager::GetInstance()->GetValue(
@@ -96,7 +90,7 @@ namespace
 TEST_F(BoostRingTest, TheHitStripIsEightWideFromSixteenLeftOfTheCentreAndFiftyFourHigh)
 {
     BoostRing* ring = Make(_Vector2<float>(100.5f, 10.5f));
-    Step(ring, 1);
+    StepActor(ring, 1);
     const GameRect& strip = ring->GetCollisionRect();
     EXPECT_EQ(strip.GetLeft(), 84);
     EXPECT_EQ(strip.GetRight(), 92);
@@ -119,7 +113,7 @@ TEST_F(BoostRingTest, TheHitStripIsEightWideFromSixteenLeftOfTheCentreAndFiftyFo
         SCOPED_TRACE(c.ringX);
         m_flyer->Put(_Vector2<float>(c.playerX, c.playerY));
         BoostRing* r = Make(_Vector2<float>(c.ringX, 0.0f));
-        Step(r, 1);
+        StepActor(r, 1);
         EXPECT_EQ(r->IsCollected(), c.hit);
         ActorManager::Instance()->Clear();
         m_flyer.reset(new RingFlyer());
@@ -148,7 +142,7 @@ TEST_F(BoostRingTest, FlyingThroughBoostsOnceARiderOnlyCountsAndTheDeadNever)
             m_flyer->Die();
         const u32 boosts = Boosts();
         BoostRing* ring = Make(_Vector2<float>(10.0f, 0.0f));
-        Step(ring, 1);
+        StepActor(ring, 1);
         const bool counted = !c.dead;
         EXPECT_EQ(ring->IsCollected(), counted);
         EXPECT_EQ(Boosts() - boosts, counted ? 1u : 0u);
@@ -161,7 +155,7 @@ TEST_F(BoostRingTest, FlyingThroughBoostsOnceARiderOnlyCountsAndTheDeadNever)
         }
 
         // Still touching on later updates: never again, and still drawn.
-        Step(ring, 3);
+        StepActor(ring, 3);
         EXPECT_EQ(Boosts() - boosts, counted ? 1u : 0u);
         game_work.pBatch->Begin();
         ring->Draw(*Game::GetInstance());
@@ -184,7 +178,7 @@ TEST_F(BoostRingTest, WithoutRoomForTheShockwaveTheBoostStillHappens)
     while (SupportActor* more = new SupportActor(3))
         filled.push_back(more);
     const u32 boosts = Boosts();
-    Step(ring, 1);
+    StepActor(ring, 1);
     EXPECT_TRUE(ring->IsCollected());
     EXPECT_TRUE(m_flyer->IsBoosted());
     EXPECT_EQ(Boosts() - boosts, 1u);
@@ -206,7 +200,7 @@ TEST_F(BoostRingTest, ItIsTestedOnScreenOnlyAndRemovedOnlyPastTheLeftMargin)
     {
         SCOPED_TRACE(c.sx);
         BoostRing* ring = Make(_Vector2<float>(c.sx, 0.0f));
-        Step(ring, 1);
+        StepActor(ring, 1);
         EXPECT_EQ(ring->IsOnScreen(), c.onScreen);
         EXPECT_EQ(ring->ShouldDestroy(), c.killed);
         game_work.pBatch->Begin();
@@ -255,7 +249,7 @@ TEST_F(BoostRingTest, TheRecordIsTheSpritesSixteenBytesAndTwelveOfItsOwn)
 {
     m_flyer->Put(_Vector2<float>(0.0f, 0.0f));
     BoostRing* ring = Make(_Vector2<float>(10.0f, -7.0f));
-    Step(ring, 5);
+    StepActor(ring, 5);
     ASSERT_TRUE(ring->IsCollected());
     ASSERT_TRUE(SpriteTest::SaveRecord("ring.bin", *ring));
     Ombrel::File in("ring.bin", Ombrel::File::READ, StringHash("cache"));
@@ -282,29 +276,10 @@ TEST_F(BoostRingTest, TheRecordIsTheSpritesSixteenBytesAndTwelveOfItsOwn)
     EXPECT_EQ(copy.GetAge(), 0.0f) << "a loaded ring pops in again";
     EXPECT_EQ(copy.GetSpin(), 0.0f);
 
-    struct Case
-    {
-        const char* what;
-        size_t size;
-        int at;
-        float value;
-    } const cases[] = {{"short sprite record", 10, -1, 0.0f},
-                       {"short own record", 16 + 11, -1, 0.0f},
-                       {"x", 28, 0, std::nanf("")},
-                       {"height", 28, 4, 1.0e30f}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        std::vector<u8> damaged = bytes;
-        if (c.at >= 0)
-            std::memcpy(damaged.data() + 16 + c.at, &c.value, 4);
-        ASSERT_TRUE(SpriteTest::WriteRecordBytes("damaged.bin", damaged, c.size));
-        BoostRing fresh;
-        fresh.SetPosition(_Vector2<float>(1.0f, 2.0f));
-        EXPECT_FALSE(SpriteTest::LoadRecord("damaged.bin", fresh));
-        EXPECT_EQ(fresh.GetPosition().y, 2.0f);
-        EXPECT_FALSE(fresh.IsCollected());
-    }
+    ExpectDamagedRecordsRefused<BoostRing>(bytes, {{"short sprite record", 10, -1, 0.0f},
+                                                   {"short own record", 16 + 11, -1, 0.0f},
+                                                   {"x", 28, 0, std::nanf("")},
+                                                   {"height", 28, 4, 1.0e30f}});
 }
 
 TEST_F(BoostRingTest, ItsRingsEndedUnderItAreForgottenAndTheirRecordsNextEffectLeftAlone)
@@ -320,14 +295,14 @@ TEST_F(BoostRingTest, ItsRingsEndedUnderItAreForgottenAndTheirRecordsNextEffectL
     PSPParticleManager* particles = PSPParticleManager::GetInstance();
     ASSERT_TRUE(particles->LoadFile("particles", "particles/rings.xml", nullptr));
     BoostRing* ring = Make(_Vector2<float>(100.0f, 0.0f));
-    Step(ring, 2);
+    StepActor(ring, 2);
     ASSERT_EQ(SpriteTest::RunningEmitters("boost_rings").size(), 1u);
     PSPParticleEmitter* const record = SpriteTest::RunningEmitters("boost_rings")[0];
     // Released by the manager, as at a run's end; the next effect gets the same record.
     particles->ClearEmitter(record, false);
     PSPParticleEmitter* other = particles->AddEmitter(StringHash("boost_rings"), nullptr, nullptr);
     ASSERT_EQ(other, record);
-    Step(ring, 2);
+    StepActor(ring, 2);
     ring->Destroy();
     EXPECT_TRUE(particles->EmitterIsValid(other));
     EXPECT_EQ(other->m_actor, nullptr);

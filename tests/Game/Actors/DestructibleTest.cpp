@@ -58,15 +58,7 @@ namespace
 
         Destructible* NewObject(float x, float y, s32 sector = -1)
         {
-            Destructible* object = static_cast<Destructible*>(ActorManager::Instance()->Create(7));
-            ActorTemplate t;
-            t.value = 2;
-            t.value2 = sector;
-            t.pointer = &m_def;
-            object->Init(&t);
-            _Vector2<float> at(x, y);
-            object->SetPosition(at);
-            return object;
+            return PlaceActor<Destructible>(7, 2, sector, &m_def, _Vector2<float>(x, y));
         }
 
         // The frames shown over the updates, each change once.

@@ -113,17 +113,9 @@ namespace
         FlyingPig* Make(float x, u32 seed = 7)
         {
             MathHelper::mt.init_genrand(seed);
-            FlyingPig* pig = static_cast<FlyingPig*>(ActorManager::Instance()->Create(32));
+            FlyingPig* pig = SpawnActor<FlyingPig>(32, x);
             EXPECT_NE(pig, nullptr);
-            pig->Init(nullptr);
-            pig->UpdatePosition(_Vector2<float>(x, 0.0f));
             return pig;
-        }
-
-        static void Step(Actor* actor, int updates)
-        {
-            for (int i = 0; i < updates; ++i)
-                actor->Update(*Game::GetInstance());
         }
 
         // Moves the pig's flight path and the pig onto the player.
@@ -237,7 +229,7 @@ TEST_F(FlyingPigTest, ItFallsByTheTunedGravityAndFlapsOnlyAfterItsCooldown)
         const float cooldown = pig->GetFlapCooldown();
         const float vy = pig->GetFlightVelocity().y;
         const float y = pig->GetPosition().y;
-        Step(pig, 1);
+        StepActor(pig, 1);
         if (cooldown <= 2.0f * dt)
             continue;
         // No wing beat while the cooldown runs: only friction and gravity.
@@ -253,7 +245,7 @@ TEST_F(FlyingPigTest, ARisingPigAboveTheCeilingIsPutBackAndTheTiltFollowsTheVert
     FlyingPig* pig = Make(0.0f);
     pig->UpdatePosition(_Vector2<float>(0.0f, 200.0f - pig->GetPosition().y));
     pig->SetFlightVelocity(_Vector2<float>(0.0f, 5.0f));
-    Step(pig, 1);
+    StepActor(pig, 1);
     EXPECT_EQ(pig->GetPosition().y, FlyingPig::CEILING);
     EXPECT_EQ(pig->GetFlightVelocity().y, 0.0f);
     EXPECT_EQ(pig->GetTargetTilt(), 0.0f);
@@ -274,7 +266,7 @@ TEST_F(FlyingPigTest, ARisingPigAboveTheCeilingIsPutBackAndTheTiltFollowsTheVert
         const float dt = game_work.frameTime;
         const float undo = (c.vy - dt * FlyingPig::GRAVITY) / GetFrictionValue(0.98f, dt);
         p->SetFlightVelocity(_Vector2<float>(0.0f, c.vy == 0.0f ? 0.0f : undo));
-        Step(p, 1);
+        StepActor(p, 1);
         if (c.vy != 0.0f)
         {
             EXPECT_NEAR(p->GetTargetTilt(), c.tilt, 0.01f);
@@ -296,7 +288,7 @@ TEST_F(FlyingPigTest, ATouchBurstsItIntoTheGadgetsCoinsItsWreckAndAStatistic)
         const size_t coins = LiveActors(6).size();
         SpriteTest::GameParts::TakeStartedEffects();
         const u16 frame = pig->GetSprite().GetFrameIdx();
-        Step(pig, 1);
+        StepActor(pig, 1);
         ASSERT_TRUE(pig->IsCollected());
         EXPECT_FALSE(pig->WasCollected());
         EXPECT_EQ(pig->GetSmaherType(), 1);
@@ -310,7 +302,7 @@ TEST_F(FlyingPigTest, ATouchBurstsItIntoTheGadgetsCoinsItsWreckAndAStatistic)
         EXPECT_EQ(pig->GetAnimCounter(), 0);
 
         // Touched again: nothing more.
-        Step(pig, 3);
+        StepActor(pig, 3);
         EXPECT_TRUE(pig->WasCollected());
         EXPECT_EQ(stats->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_PIGS) - pigs, 1u);
         ActorManager::Instance()->Clear();
@@ -328,7 +320,7 @@ TEST_F(FlyingPigTest, AShotSmashesItAndNamesItselfAnyOtherActorDoesNothing)
     {
         SCOPED_TRACE(c.type);
         FlyingPig* pig = Make(0.0f);
-        Step(pig, 1);
+        StepActor(pig, 1);
         std::unique_ptr<Actor> other;
         if (c.type == 5)
             other.reset(new Missile());
@@ -378,7 +370,7 @@ TEST_F(FlyingPigTest, KillGivesNothingAndThePigLeavesOnceOffScreen)
     StatisticsManager* stats = StatisticsManager::GetInstance();
     const u32 pigs = stats->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_PIGS);
     FlyingPig* pig = Make(0.0f);
-    Step(pig, 1);
+    StepActor(pig, 1);
     SpriteTest::GameParts::TakeStartedEffects();
     const size_t coins = LiveActors(6).size();
     pig->Kill();
@@ -397,18 +389,18 @@ TEST_F(FlyingPigTest, KillGivesNothingAndThePigLeavesOnceOffScreen)
 
     // A smashed pig stays where it is; off screen it is removed at its next update.
     const float x = pig->GetPosition().x;
-    Step(pig, 2);
+    StepActor(pig, 2);
     EXPECT_EQ(pig->GetPosition().x, x);
     EXPECT_FALSE(pig->ShouldDestroy());
     pig->UpdatePosition(_Vector2<float>(2000.0f, 0.0f));
-    Step(pig, 1);
+    StepActor(pig, 1);
     EXPECT_FALSE(pig->ShouldDestroy()) << "right of the screen: not yet";
-    Step(pig, 1);
+    StepActor(pig, 1);
     EXPECT_TRUE(pig->ShouldDestroy());
 
     // A flying pig is removed past the left margin.
     FlyingPig* gone = Make(-m_scene.level.GetOffset().x - 305.0f);
-    Step(gone, 1);
+    StepActor(gone, 1);
     EXPECT_TRUE(gone->ShouldDestroy());
 }
 
@@ -420,7 +412,7 @@ TEST_F(FlyingPigTest, WithoutRoomForCoinsOrTheWreckTheBurstStillCounts)
     while (SupportActor* more = new SupportActor(3))
         filled.push_back(more);
     const u32 pigs = StatisticsManager::GetInstance()->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_PIGS);
-    Step(pig, 1);
+    StepActor(pig, 1);
     EXPECT_TRUE(pig->IsCollected());
     EXPECT_EQ(StatisticsManager::GetInstance()->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_PIGS), pigs + 1);
     EXPECT_TRUE(LiveActors(6).empty());
@@ -433,7 +425,7 @@ TEST_F(FlyingPigTest, TheSparkleShowsFourCellsThenNothingAndTheHUDFramesTheSprit
 {
     Settings::CURRENT_LEVEL_VELOCITY = 0.0f;
     FlyingPig* pig = Make(0.0f);
-    Step(pig, 1);
+    StepActor(pig, 1);
     pig->Kill();
     int drawn = 0;
     for (int i = 0; i < 32; ++i)
@@ -442,7 +434,7 @@ TEST_F(FlyingPigTest, TheSparkleShowsFourCellsThenNothingAndTheHUDFramesTheSprit
         pig->Draw(*Game::GetInstance());
         if (game_work.pBatch->Quads(FlyingPig::SPARKLE_LAYER).Size())
             ++drawn;
-        Step(pig, 1);
+        StepActor(pig, 1);
     }
     EXPECT_EQ(drawn, 16);
 
@@ -459,9 +451,9 @@ TEST_F(FlyingPigTest, TheSparkleShowsFourCellsThenNothingAndTheHUDFramesTheSprit
 TEST_F(FlyingPigTest, TheRecordIsTheSpritesSixteenBytesAndSeventyTwoOfItsOwn)
 {
     FlyingPig* pig = Make(90.0f);
-    Step(pig, 3);
+    StepActor(pig, 3);
     pig->Kill();
-    Step(pig, 2);
+    StepActor(pig, 2);
     ASSERT_TRUE(SpriteTest::SaveRecord("pig.bin", *pig));
     Ombrel::File in("pig.bin", Ombrel::File::READ, StringHash("cache"));
     ASSERT_TRUE(in.Open(nullptr));
@@ -500,30 +492,11 @@ TEST_F(FlyingPigTest, TheRecordIsTheSpritesSixteenBytesAndSeventyTwoOfItsOwn)
 
     // Short records, a position that is no number and a height beyond any run are refused,
     // the pig unchanged.
-    struct Case
-    {
-        const char* what;
-        size_t size;
-        int at;
-        float value;
-    } const cases[] = {{"short sprite record", 10, -1, 0.0f},
-                       {"short own record", 16 + 71, -1, 0.0f},
-                       {"position x", 88, 0, std::nanf("")},
-                       {"height", 88, 4, 1.0e30f},
-                       {"vertical speed", 88, 68, -std::numeric_limits<float>::infinity()}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        std::vector<u8> damaged = bytes;
-        if (c.at >= 0)
-            std::memcpy(damaged.data() + 16 + c.at, &c.value, 4);
-        ASSERT_TRUE(SpriteTest::WriteRecordBytes("damaged.bin", damaged, c.size));
-        FlyingPig fresh;
-        fresh.SetPosition(_Vector2<float>(1.0f, 2.0f));
-        EXPECT_FALSE(SpriteTest::LoadRecord("damaged.bin", fresh));
-        EXPECT_EQ(fresh.GetPosition().y, 2.0f);
-        EXPECT_FALSE(fresh.IsCollected());
-    }
+    ExpectDamagedRecordsRefused<FlyingPig>(bytes, {{"short sprite record", 10, -1, 0.0f},
+                                                   {"short own record", 16 + 71, -1, 0.0f},
+                                                   {"position x", 88, 0, std::nanf("")},
+                                                   {"height", 88, 4, 1.0e30f},
+                                                   {"vertical speed", 88, 68, -std::numeric_limits<float>::infinity()}});
 }
 
 TEST_F(FlyingPigTest, ItsSparkleOrSplashEndedUnderItIsForgottenAndItsRecordsNextEffectLeftAlone)
@@ -556,7 +529,7 @@ TEST_F(FlyingPigTest, ItsSparkleOrSplashEndedUnderItIsForgottenAndItsRecordsNext
         PSPParticleEmitter* other = particles->AddEmitter(StringHash("Slot_Token_Sparkle"), nullptr, nullptr);
         ASSERT_EQ(other, record);
         other->m_position = _Vector2<float>(7.0f, 9.0f);
-        Step(pig, 2);
+        StepActor(pig, 2);
         pig->Destroy();
         EXPECT_TRUE(particles->EmitterIsValid(other));
         EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));

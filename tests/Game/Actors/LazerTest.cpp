@@ -23,6 +23,7 @@
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -94,12 +95,6 @@ namespace
             return m_lasers.back().get();
         }
 
-        void Step(Lazer* laser, int updates)
-        {
-            for (int i = 0; i < updates; ++i)
-                laser->Update(*Game::GetInstance());
-        }
-
         // Updates until the state, at most limit; the number of updates it took.
         int StepUntil(Lazer* laser, s32 state, int limit = 400)
         {
@@ -148,22 +143,22 @@ TEST_F(LazerTest, ItWaitsForItsDistanceSlidesInOver30UpdatesAndOutOver15)
     laser->SetDisplayDistance(100.0f);
     game_work.frameTime = 1.0f / 60.0f;
     const float patternTime = laser->GetPatternTimeLeft();
-    Step(laser, 10);
+    StepActor(laser, 10);
     EXPECT_EQ(laser->GetState(), Lazer::STATE_WAITING);
     EXPECT_EQ(laser->GetSlide(), 0.0f);
     EXPECT_EQ(laser->GetPatternTimeLeft(), patternTime) << "the pattern clock waits too";
     m_scene.level.MoveLevel(100.0f);
-    Step(laser, 29);
+    StepActor(laser, 29);
     EXPECT_EQ(laser->GetState(), Lazer::STATE_WAITING);
-    Step(laser, 1);
+    StepActor(laser, 1);
     EXPECT_EQ(laser->GetState(), Lazer::STATE_WARM_UP) << "30 updates";
     EXPECT_EQ(laser->GetSlide(), 1.0f);
 
     laser->Kill();
     EXPECT_FALSE(laser->IsActive());
-    Step(laser, 14);
+    StepActor(laser, 14);
     EXPECT_TRUE(laser->IsOnScreen());
-    Step(laser, 1);
+    StepActor(laser, 1);
     EXPECT_FALSE(laser->IsOnScreen()) << "15 updates";
     EXPECT_EQ(laser->GetSlide(), 0.0f);
 }
@@ -177,10 +172,10 @@ TEST_F(LazerTest, TheFirstWarmUpLastsOneAndAHalfSecondsWhateverTheOffInterval)
         game_work.frameTime = 1.0f / 60.0f;
         ASSERT_GT(StepUntil(laser, Lazer::STATE_WARM_UP), 0);
         game_work.frameTime = 0.25f;
-        Step(laser, 5);
+        StepActor(laser, 5);
         EXPECT_FALSE(laser->IsOn());
         EXPECT_EQ(laser->GetAnim(), Lazer::ANIM_CHARGE);
-        Step(laser, 1);
+        StepActor(laser, 1);
         EXPECT_TRUE(laser->IsOn()) << "6 updates of 0.25 s";
         EXPECT_EQ(laser->GetState(), Lazer::STATE_HOLDING);
     }
@@ -192,13 +187,13 @@ TEST_F(LazerTest, TheBeamFiresAsTheChargePlaysOutWithAFlashThatFades)
     ToFirstFiring(laser);
     int n = 0;
     while (laser->GetAnim() != Lazer::ANIM_FIRE && n++ < 10)
-        Step(laser, 1);
+        StepActor(laser, 1);
     ASSERT_EQ(laser->GetAnim(), Lazer::ANIM_FIRE);
     std::vector<int> alphas;
     for (int frame = 0; frame < 3; ++frame)
     {
         if (frame > 0)
-            Step(laser, 1);
+            StepActor(laser, 1);
         game_work.pBatch->Begin();
         laser->Draw(*Game::GetInstance());
         ASSERT_EQ(FlashQuads().Size(), 1);
@@ -242,7 +237,7 @@ TEST_F(LazerTest, TheRhythmFollowsTheIntervalsAndWarnsOnlyWhenTheBeamWillComeOn)
         bool everOn = false, offAgain = false, warnsAgain = false;
         for (int n = 0; n < 200 && laser->GetState() != Lazer::STATE_FINISHED; ++n)
         {
-            Step(laser, 1);
+            StepActor(laser, 1);
             if (laser->GetState() == Lazer::STATE_FINISHED)
                 break;
             offAgain = offAgain || (everOn && !laser->IsOn());
@@ -280,7 +275,7 @@ TEST_F(LazerTest, TheBeamHurtsOnEvenFramesOutsideARewindAndThenRestsFor256Millis
         SceneFlyer* flyer = Flyer(_Vector2<float>(0.0f, c.playerY));
         game_work.framePhase = c.parity;
         game_work.rewinding = c.rewinding;
-        Step(laser, 1);
+        StepActor(laser, 1);
         game_work.rewinding = 0;
         game_work.framePhase = 0;
         EXPECT_EQ(flyer->IsDead(), c.hurt);
@@ -297,25 +292,25 @@ TEST_F(LazerTest, AFinishedLaserWaitsUnseenARewindLengthAndARewindBeforeItsDista
     game_work.frameTime = 1.0f / 60.0f;
     StepUntil(laser, Lazer::STATE_WARM_UP);
     laser->Kill();
-    Step(laser, 16);
+    StepActor(laser, 16);
     EXPECT_FALSE(laser->IsOnScreen());
     EXPECT_FALSE(laser->ShouldDestroy());
     m_scene.level.MoveLevel(499.0f);
-    Step(laser, 1);
+    StepActor(laser, 1);
     EXPECT_FALSE(laser->ShouldDestroy()) << "599 < 100 + 50 x 10";
 
     game_work.rewinding = 1;
     m_scene.level.MoveLevel(-520.0f);
-    Step(laser, 1);
+    StepActor(laser, 1);
     game_work.rewinding = 0;
     EXPECT_EQ(laser->GetState(), Lazer::STATE_WAITING) << "restarted";
     EXPECT_TRUE(laser->IsOnScreen());
     EXPECT_TRUE(laser->IsActive());
 
     laser->Kill();
-    Step(laser, 16);
+    StepActor(laser, 16);
     m_scene.level.MoveLevel(600.0f);
-    Step(laser, 1);
+    StepActor(laser, 1);
     EXPECT_TRUE(laser->ShouldDestroy());
 }
 
@@ -323,10 +318,10 @@ TEST_F(LazerTest, ALaserWithoutAPathEndsWithItsPatternTime)
 {
     Lazer* laser = Make({60, 60, 60, LAZER_HOLD});
     Lazer* beyond = Spawn(3);
-    Step(beyond, 1);
+    StepActor(beyond, 1);
     EXPECT_EQ(beyond->GetState(), Lazer::STATE_LAST_POSITION);
     EXPECT_EQ(beyond->GetPosition().y, 0.0f);
-    Step(beyond, 4);
+    StepActor(beyond, 4);
     EXPECT_EQ(beyond->GetState(), Lazer::STATE_FINISHED) << "1 s of pattern time in 0.25 s updates";
     EXPECT_TRUE(laser->IsActive());
 }
@@ -400,9 +395,9 @@ TEST_F(LazerTest, TheChargeEmittersRunThroughTheFirstWarmUpAndGoWithTheLaser)
     game_work.frameTime = 1.0f / 60.0f;
     ASSERT_GT(StepUntil(laser, Lazer::STATE_WARM_UP), 0);
     game_work.frameTime = 0.25f;
-    Step(laser, 1);
+    StepActor(laser, 1);
     EXPECT_TRUE(laser->HasChargeEmitters());
-    Step(laser, 1);
+    StepActor(laser, 1);
     EXPECT_EQ(particles->GetEmittersRunning(), before + 2) << "one a side, started once";
     ASSERT_GT(StepUntil(laser, Lazer::STATE_HOLDING), 0);
     EXPECT_FALSE(laser->HasChargeEmitters());
@@ -412,7 +407,7 @@ TEST_F(LazerTest, TheChargeEmittersRunThroughTheFirstWarmUpAndGoWithTheLaser)
     Lazer* other = Spawn(0);
     game_work.frameTime = 1.0f / 60.0f;
     ASSERT_GT(StepUntil(other, Lazer::STATE_WARM_UP), 0);
-    Step(other, 1);
+    StepActor(other, 1);
     ASSERT_TRUE(other->HasChargeEmitters());
     m_lasers.clear();
     EXPECT_EQ(particles->GetEmittersRunning(), before);
@@ -426,7 +421,7 @@ TEST_F(LazerTest, TheWarningsNineDashesFillTheBeamAndCreepLeft)
     Lazer* laser = Make({2400, 120, 60, "<position y='20' holdTime='6000'/>"});
     game_work.frameTime = 1.0f / 60.0f;
     ASSERT_GT(StepUntil(laser, Lazer::STATE_WARM_UP), 0);
-    Step(laser, 1);
+    StepActor(laser, 1);
     ASSERT_EQ(laser->GetAnim(), Lazer::ANIM_CHARGE);
     const float L = 480.0f - 3.0f * 32.0f, s = L / 8.0f;
     for (u32 k : {0u, 4u, 10u, 17u})
@@ -501,7 +496,7 @@ TEST_F(LazerTest, AFiringBeamKnocksOverTheFirstScientistOnScreenBelowMinus80OrWe
             actors->Adopt(a);
         Lazer* laser = Make({2400, 600, 60, "<position y='" + std::to_string(c.y) + "' holdTime='6000'/>"});
         ToFirstFiring(laser);
-        Step(laser, 1);
+        StepActor(laser, 1);
         EXPECT_TRUE(hidden->hitBy.empty()) << "off screen";
         LazerBystander* hit = c.hitType == 12 ? first : (c.hitType == 29 ? weed : nullptr);
         for (LazerBystander* b : {first, second, weed})
@@ -521,6 +516,6 @@ TEST_F(LazerTest, AKilledLaserIdlesAtOnceAndHarmsNobodyWhileItIsStillOn)
     EXPECT_TRUE(laser->IsOn()) << "kept";
     EXPECT_FALSE(laser->IsActive());
     SceneFlyer* flyer = Flyer(_Vector2<float>(0.0f, 0.0f));
-    Step(laser, 4);
+    StepActor(laser, 4);
     EXPECT_FALSE(flyer->IsDead());
 }

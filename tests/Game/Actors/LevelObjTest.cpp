@@ -18,6 +18,7 @@
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -44,14 +45,7 @@ namespace
 
         LevelObj* NewObject(float x, float y, s32 sector = -1)
         {
-            LevelObj* object = static_cast<LevelObj*>(ActorManager::Instance()->Create(8));
-            ActorTemplate t;
-            t.value = 1;
-            t.value2 = sector;
-            t.pointer = &m_def;
-            object->Init(&t);
-            object->SetPosition(_Vector2<float>(x, y));
-            return object;
+            return PlaceActor<LevelObj>(8, 1, sector, &m_def, _Vector2<float>(x, y));
         }
 
         // The frames shown after each frame step.

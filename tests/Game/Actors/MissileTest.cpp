@@ -22,6 +22,7 @@
 #include "Source/File/File.h"
 #include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -85,17 +86,11 @@ namespace
             return missile;
         }
 
-        static void Step(Missile* missile, int updates)
-        {
-            for (int i = 0; i < updates; ++i)
-                missile->Update(*Game::GetInstance());
-        }
-
         // Through the warning and the alert to the first update of the flight.
         static void Launch(Missile* missile)
         {
             for (int n = 0; n < 400 && missile->GetState() != Missile::STATE_FLIGHT; ++n)
-                Step(missile, 1);
+                StepActor(missile, 1);
             ASSERT_EQ(missile->GetState(), Missile::STATE_FLIGHT);
         }
 
@@ -116,7 +111,7 @@ TEST_F(MissileTest, TheWarningFollowsThePlayersHeightAtTheChaseSpeedWithoutPassi
         float y = 0.0f;
         for (int n = 0; n < 8; ++n)
         {
-            Step(missile, 1);
+            StepActor(missile, 1);
             const float now = missile->GetPosition().y;
             EXPECT_LE(std::fabs(now - y), 3.0f + 1e-4f) << "at most 3 per 1/60 s";
             EXPECT_LE(std::fabs(now), std::fabs(target) + 1e-4f) << "never past the player";
@@ -135,8 +130,8 @@ TEST_F(MissileTest, TwoWarningsAtOneHeightEnd32Apart)
     ASSERT_EQ(a->GetPosition().y, b->GetPosition().y);
     for (int n = 0; n < 100; ++n)
     {
-        Step(a, 1);
-        Step(b, 1);
+        StepActor(a, 1);
+        StepActor(b, 1);
     }
     ASSERT_EQ(a->GetState(), Missile::STATE_WARNING);
     EXPECT_NEAR(std::fabs(a->GetPosition().y - b->GetPosition().y), 32.0f, 1e-3f);
@@ -154,9 +149,9 @@ TEST_F(MissileTest, ItsClockRunsFasterByTheRatioOfTheLevelsBoostedSpeed)
     {
         m_scene.level.IncreaseSpeed(c.boost, true);
         Missile* missile = Make();
-        Step(missile, c.updates - 1);
+        StepActor(missile, c.updates - 1);
         EXPECT_EQ(missile->GetState(), Missile::STATE_WARNING) << c.boost;
-        Step(missile, 1);
+        StepActor(missile, 1);
         EXPECT_EQ(missile->GetState(), Missile::STATE_ALERT) << c.boost;
         m_scene.level.IncreaseSpeed(0.0f, true);
         ActorManager::Instance()->Clear();
@@ -171,18 +166,18 @@ TEST_F(MissileTest, AHitHurtsThePlayerAndExplodesInPlaceOnce)
     const float y = missile->GetPosition().y;
     // Where this update's flight ends up.
     flyer->Put(_Vector2<float>(missile->GetPosition().x, y));
-    Step(missile, 1);
+    StepActor(missile, 1);
     ASSERT_EQ(missile->GetState(), Missile::STATE_EXPLODING);
     EXPECT_TRUE(flyer->IsDead());
     EXPECT_FALSE(missile->CanHit());
     EXPECT_EQ(missile->GetDriftSpeed(), 0.0f) << "an explosion on the player stays where it happened";
     const float x = missile->GetPosition().x;
-    Step(missile, 10);
+    StepActor(missile, 10);
     EXPECT_EQ(missile->GetPosition().x, x);
     EXPECT_EQ(game_work.runStats.missilesPassed, 0);
-    Step(missile, 18);
+    StepActor(missile, 18);
     EXPECT_FALSE(missile->ShouldDestroy());
-    Step(missile, 3);
+    StepActor(missile, 3);
     EXPECT_TRUE(missile->ShouldDestroy()) << "0.5 s";
 }
 
@@ -191,13 +186,13 @@ TEST_F(MissileTest, TheHitBoxCoversOneUpdatesFlight)
     Flyer(_Vector2<float>(-150.0f, 200.0f));
     Missile* missile = Make();
     Launch(missile);
-    Step(missile, 1);
+    StepActor(missile, 1);
     EXPECT_EQ(missile->GetCollisionRect().GetWidth(), 12) << "trunc(dt x 720)";
     EXPECT_EQ(missile->GetCollisionRect().GetHeight(), 32);
     // Without a player, below -80, the scientists' box is the last one made.
     game_work.pPlayer = nullptr;
     missile->SetPosition(_Vector2<float>(missile->GetPosition().x, -100.0f));
-    Step(missile, 1);
+    StepActor(missile, 1);
     EXPECT_EQ(missile->GetCollisionRect().GetWidth(), 6);
     EXPECT_EQ(missile->GetCollisionRect().GetHeight(), 6);
 }
@@ -209,7 +204,7 @@ TEST_F(MissileTest, OneFlownPastCountsOnce)
     m_flyer->Put(_Vector2<float>(-150.0f, 120.0f));
     int n = 0;
     while (!missile->ShouldDestroy() && n++ < 400)
-        Step(missile, 1);
+        StepActor(missile, 1);
     ASSERT_TRUE(missile->ShouldDestroy());
     EXPECT_FALSE(missile->IsOnScreen());
     EXPECT_EQ(game_work.runStats.missilesPassed, 1);
@@ -224,7 +219,7 @@ TEST_F(MissileTest, AStartVelocityOfZeroFliesAsOne)
         Missile* missile = Make();
         Launch(missile);
         const float x = missile->GetPosition().x;
-        Step(missile, 1);
+        StepActor(missile, 1);
         EXPECT_NEAR(missile->GetPosition().x - x, -8.0f, 1e-3f) << start;
         ActorManager::Instance()->Clear();
     }
@@ -258,7 +253,7 @@ TEST_F(MissileTest, ADudDetonatesAheadOfThePlayerAndItsExplosionDriftsWithFricti
     Launch(missile);
     const float px = m_flyer->GetPosition().x;
     for (int n = 0; n < 400 && missile->GetState() == Missile::STATE_FLIGHT; ++n)
-        Step(missile, 1);
+        StepActor(missile, 1);
     ASSERT_EQ(missile->GetState(), Missile::STATE_EXPLODING);
     EXPECT_FALSE(m_flyer->IsDead());
     EXPECT_GT(missile->GetPosition().x, px + 50.0f);
@@ -267,7 +262,7 @@ TEST_F(MissileTest, ADudDetonatesAheadOfThePlayerAndItsExplosionDriftsWithFricti
     const float drift = missile->GetDriftSpeed();
     EXPECT_NEAR(drift, 8.0f * 0.8f * 60.0f, 1e-3f);
     const float x = missile->GetPosition().x;
-    Step(missile, 1);
+    StepActor(missile, 1);
     EXPECT_NEAR(missile->GetPosition().x, x - drift / 60.0f, 1e-3f);
     EXPECT_NEAR(missile->GetDriftSpeed(), drift * 0.8f, 1e-3f) << "0.8 per 1/60 s";
 }
@@ -279,8 +274,8 @@ TEST_F(MissileTest, ARewindRemovesWarningsAndAlertsAndDetonatesFlights)
     flight->SetPosition(_Vector2<float>(flight->GetPosition().x, 100.0f));
     Launch(flight);
     game_work.rewinding = 1;
-    Step(warning, 1);
-    Step(flight, 1);
+    StepActor(warning, 1);
+    StepActor(flight, 1);
     EXPECT_TRUE(warning->ShouldDestroy());
     EXPECT_EQ(flight->GetState(), Missile::STATE_EXPLODING);
     EXPECT_GT(flight->GetDriftSpeed(), 0.0f) << "harmless: it drifts";
@@ -335,7 +330,7 @@ TEST_F(MissileTest, TheTrailRunsWhileItFliesAndGoesWithTheExplosionOrTheMissile)
     const int before = particles->GetEmittersRunning();
     Missile* exploding = Make();
     Launch(exploding);
-    Step(exploding, 1);
+    StepActor(exploding, 1);
     EXPECT_TRUE(exploding->HasTrail());
     EXPECT_EQ(particles->GetEmittersRunning(), before + 1) << "started once";
     exploding->Kill();
@@ -344,7 +339,7 @@ TEST_F(MissileTest, TheTrailRunsWhileItFliesAndGoesWithTheExplosionOrTheMissile)
 
     Missile* removed = Make();
     Launch(removed);
-    Step(removed, 1);
+    StepActor(removed, 1);
     ASSERT_TRUE(removed->HasTrail());
     ActorManager::Instance()->Clear();
     EXPECT_EQ(particles->GetEmittersRunning(), before);
@@ -360,7 +355,7 @@ TEST_F(MissileTest, WhileThePlayerBoostsAFlyingMissilePassesThrough)
     m_scene.level.IncreaseSpeed(300.0f, true);
     ASSERT_TRUE(m_scene.level.IsPlayerBoosting());
     m_flyer->Put(_Vector2<float>(missile->GetPosition().x, missile->GetPosition().y));
-    Step(missile, 1);
+    StepActor(missile, 1);
     EXPECT_EQ(missile->GetState(), Missile::STATE_FLIGHT);
     EXPECT_FALSE(m_flyer->IsDead());
     m_scene.level.IncreaseSpeed(0.0f, true);

@@ -29,6 +29,7 @@
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
 #include "tests/Support/ActiveMission.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -144,12 +145,6 @@ namespace
             return zapper;
         }
 
-        void Step(Obstacle* zapper, int frames)
-        {
-            for (int i = 0; i < frames; ++i)
-                zapper->Update(*Game::GetInstance());
-        }
-
         std::unique_ptr<ActorScene> m_scene;
         std::unique_ptr<ObstacleFlyer> m_flyer;
     };
@@ -256,7 +251,7 @@ TEST_F(ObstacleTest, APlayerKeepingItsHeightForThreeZappersMeetsTheNextAtThatHei
     // The first check records the height, the next three find the player there.
     m_flyer->Put(Player::STATE_VORIZUV, _Vector2<float>(-150.0f, 40.0f));
     for (Obstacle* zapper : zappers)
-        Step(zapper, 1);
+        StepActor(zapper, 1);
     EXPECT_FLOAT_EQ(NewZapper()->GetPosition().y, 40.0f);
     // The count started afresh: the next goes to its band again (range 256 - 64, top).
     EXPECT_FLOAT_EQ(NewZapper()->GetPosition().y, 96.0f);
@@ -287,7 +282,7 @@ TEST_F(ObstacleTest, TheBeamHurtsOnceAndABoostedPlayerSwitchesItOffInstead)
         m_flyer.reset(new ObstacleFlyer());
         game_work.pPlayer = m_flyer.get();
         m_flyer->Put(Player::STATE_VORIZUV, _Vector2<float>(100.0f, zapper->GetPosition().y), c.boost);
-        Step(zapper, 1);
+        StepActor(zapper, 1);
         EXPECT_EQ(m_flyer->State(), c.state);
         EXPECT_EQ(zapper->IsOn(), c.on);
         EXPECT_EQ(zapper->*ObstacleFields::active, c.dud || c.boost == 0.0f ? c.dud : true);
@@ -326,7 +321,7 @@ TEST_F(ObstacleTest, TheBeamCyclesOnAndOffByItsIntervals)
         UseTable(Pattern("<maxScale value='160'/><onInterval value='" + std::to_string(c.onInterval) +
                          "'/><offInterval value='" + std::to_string(c.offInterval) + "'/><probability value='1'/>"));
         Obstacle* zapper = NewZapper(100.0f);
-        Step(zapper, c.frames);
+        StepActor(zapper, c.frames);
         EXPECT_EQ(zapper->IsOn(), c.on);
         EXPECT_EQ(zapper->*ObstacleFields::animRow, c.row);
         ActorManager::Instance()->Clear();
@@ -354,7 +349,7 @@ TEST_F(ObstacleTest, SwitchedOffForGoodItNeverComesBack)
     {
         SCOPED_TRACE(c.what);
         Obstacle* zapper = NewZapper(c.x);
-        Step(zapper, 1);
+        StepActor(zapper, 1);
         if (c.kill)
             zapper->Kill();
         else
@@ -366,7 +361,7 @@ TEST_F(ObstacleTest, SwitchedOffForGoodItNeverComesBack)
         EXPECT_EQ(zapper->*ObstacleFields::onInterval, c.killed ? 10 : 0);
         if (!c.killed)
         {
-            Step(zapper, 300);
+            StepActor(zapper, 300);
             EXPECT_FALSE(zapper->IsOn());
         }
         ActorManager::Instance()->Clear();
@@ -378,9 +373,9 @@ TEST_F(ObstacleTest, ItTurnsPastTheFullCircleAndGrowsFromItsShortestLength)
     UseTable(Pattern("<maxScale value='160'/><startAngle value='359'/><rotateTime value='720'/>"
                      "<probability value='1'/>"));
     Obstacle* turning = NewZapper(100.0f);
-    Step(turning, 1);
+    StepActor(turning, 1);
     EXPECT_FLOAT_EQ(turning->*ObstacleFields::angle, -0.5f) << "359.5 is stored as -0.5";
-    Step(turning, 1);
+    StepActor(turning, 1);
     EXPECT_NEAR(turning->*ObstacleFields::angle, 0.0f, 1e-4f);
     EXPECT_EQ(turning->*ObstacleFields::orbTexture, Obstacle::pOrbBlue);
     ActorManager::Instance()->Clear();
@@ -391,10 +386,10 @@ TEST_F(ObstacleTest, ItTurnsPastTheFullCircleAndGrowsFromItsShortestLength)
         Obstacle* zapper = NewZapper(100.0f);
         const bool growing = zapper->*ObstacleFields::growing;
         EXPECT_FLOAT_EQ((zapper->*ObstacleFields::size).y, growing ? 64.0f : 192.0f);
-        Step(zapper, 1);
+        StepActor(zapper, 1);
         // One that starts shrinking jumps to the shortest length and grows from there.
         EXPECT_NEAR((zapper->*ObstacleFields::size).y, growing ? 64.0f + 128.0f / 60.0f : 64.0f, 1e-3f);
-        Step(zapper, 29);
+        StepActor(zapper, 29);
         EXPECT_NEAR((zapper->*ObstacleFields::size).y, growing ? 128.0f : 64.0f + 128.0f * 29.0f / 60.0f, 1e-3f);
     }
 }
@@ -408,15 +403,15 @@ TEST_F(ObstacleTest, ADudBuzzesHarmlesslyAndPopsAtTheMiddleOfTheScreen)
     const u32 popped = stats->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_ZAPPERS_POPPED);
     const float offset = m_scene->level.GetOffset().x;
     Obstacle* zapper = NewZapper(120.0f - offset);
-    Step(zapper, 1);
+    StepActor(zapper, 1);
     EXPECT_NEAR(zapper->GetDudZapperLifeAsPercent(), 0.5f, 1e-5f);
     EXPECT_TRUE(zapper->IsOn());
     m_scene->level.MoveLevel(121.0f);
-    Step(zapper, 1);
+    StepActor(zapper, 1);
     EXPECT_FALSE(zapper->IsOn()) << "popped";
     EXPECT_EQ(zapper->*ObstacleFields::dudType, 0u);
     EXPECT_EQ(stats->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_ZAPPERS_POPPED), popped + 1);
-    Step(zapper, 60);
+    StepActor(zapper, 60);
     EXPECT_EQ(stats->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_ZAPPERS_POPPED), popped + 1) << "once";
 }
 
@@ -439,7 +434,7 @@ TEST_F(ObstacleTest, ADudsSparksEndedUnderItAreForgottenAndTheirRecordsNextEffec
     PerkSystemManager::GetInstance()->SetPerkInSlot(0, PerkSystemManager::PERK_DUD_ZAPPERS);
     Obstacle::s_dudProbability.SetProbabilityXInY(1, 1);
     Obstacle* zapper = NewZapper(120.0f - m_scene->level.GetOffset().x);
-    Step(zapper, 1);
+    StepActor(zapper, 1);
     ASSERT_EQ(SpriteTest::RunningEmitters("Dud_Zapper_Sparks").size(), 1u);
     PSPParticleEmitter* const record = SpriteTest::RunningEmitters("Dud_Zapper_Sparks")[0];
     // Released by the manager, as at a run's end; the next effect gets the same record.
@@ -448,9 +443,9 @@ TEST_F(ObstacleTest, ADudsSparksEndedUnderItAreForgottenAndTheirRecordsNextEffec
     ASSERT_EQ(other, record);
     other->m_position = _Vector2<float>(7.0f, 9.0f);
     // The dud buzzes on and pops; its burst outlives the zapper, which goes.
-    Step(zapper, 1);
+    StepActor(zapper, 1);
     m_scene->level.MoveLevel(121.0f);
-    Step(zapper, 1);
+    StepActor(zapper, 1);
     EXPECT_FALSE(zapper->IsOn()) << "popped";
     EXPECT_EQ(SpriteTest::RunningEmitters("Dud_Zapper_Die").size(), 1u);
     ActorManager::Instance()->Clear();
@@ -484,7 +479,7 @@ TEST_F(ObstacleTest, ItGoesPastTheFarEdgeCountingTheZappersPassed)
         const s32 passed = game_work.runStats.zappersPassed;
         Obstacle* zapper = NewZapper(c.x - m_scene->level.GetOffset().x);
         game_work.rewinding = c.rewinding;
-        Step(zapper, 1);
+        StepActor(zapper, 1);
         game_work.rewinding = 0;
         EXPECT_EQ(zapper->ShouldDestroy(), c.killed);
         EXPECT_EQ(game_work.runStats.zappersPassed, passed + (c.counted ? 1 : 0));
@@ -511,7 +506,7 @@ TEST_F(ObstacleTest, TheOrbsSitAtTheEndsOfTheBeamAndFrameTheHUDMark)
     EXPECT_FLOAT_EQ(rect.bottom, y - 64.0f - 26.0f);
 
     // Drawn on screen: beam pieces and caps on layer 11, the two orbs on 12.
-    Step(zapper, 1);
+    StepActor(zapper, 1);
     game_work.pBatch->Begin();
     zapper->Draw(*Game::GetInstance());
     EXPECT_EQ(game_work.pBatch->Quads(12).Size(), 2);
@@ -529,7 +524,7 @@ TEST_F(ObstacleTest, TheRecordRestoresTheZapperAndAShortOneChangesNothing)
 {
     UseTable(Pattern("<maxScale value='160'/><rotateTime value='120'/><probability value='1'/>"));
     Obstacle* zapper = NewZapper(100.0f);
-    Step(zapper, 7);
+    StepActor(zapper, 7);
     ASSERT_TRUE(SpriteTest::SaveRecord("zapper_record.dat", *zapper));
     Obstacle restored;
     ASSERT_TRUE(SpriteTest::LoadRecord("zapper_record.dat", restored));
@@ -597,7 +592,7 @@ TEST_F(ObstacleTest, OnlyABottomAlignedBeamReachesScientistsWhileTumbleweedsMeet
             walker->SetPosition(zapper->GetPosition());
             ActorManager::Instance()->Adopt(walker);
         }
-        Step(zapper, 1);
+        StepActor(zapper, 1);
         EXPECT_EQ(first->hits + second->hits, c.hits);
         EXPECT_EQ(first->hits, c.hits);
         EXPECT_EQ(other->hits, 0);

@@ -22,6 +22,7 @@
 #include "Source/File/StringHash.h"
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Game/Sprites/SpriteTestSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -59,14 +60,7 @@ namespace
 
         SectorNumbers* NewSign(s32 sector, float x = 0.0f)
         {
-            SectorNumbers* sign = static_cast<SectorNumbers*>(ActorManager::Instance()->Create(10));
-            ActorTemplate t;
-            t.value = 2;
-            t.value2 = sector;
-            t.pointer = &m_sign;
-            sign->Init(&t);
-            sign->SetPosition(_Vector2<float>(x, 40.0f));
-            return sign;
+            return PlaceActor<SectorNumbers>(10, 2, sector, &m_sign, _Vector2<float>(x, 40.0f));
         }
 
         ParalaxObject* NewDrift(float speed, _Vector2<float> velocity = _Vector2<float>(0.0f, 0.0f), float x = 0.0f)

@@ -129,17 +129,9 @@ namespace
         SlotToken* Make(float x, u32 seed = 7)
         {
             MathHelper::mt.init_genrand(seed);
-            SlotToken* token = static_cast<SlotToken*>(ActorManager::Instance()->Create(14));
+            SlotToken* token = SpawnActor<SlotToken>(14, x);
             EXPECT_NE(token, nullptr);
-            token->Init(nullptr);
-            token->UpdatePosition(_Vector2<float>(x, 0.0f));
             return token;
-        }
-
-        static void Step(Actor* actor, int updates)
-        {
-            for (int i = 0; i < updates; ++i)
-                actor->Update(*Game::GetInstance());
         }
 
         // Moves the token's bob centre and the token onto the player.
@@ -148,8 +140,6 @@ namespace
             const _Vector2<float> at = m_flyer->GetPosition();
             token->UpdatePosition(at - token->GetPosition() - m_scene.level.GetOffset());
         }
-
-        static std::vector<Actor*> Live(long type) { return LiveActors(type); }
 
         ActorScene m_scene;
         std::vector<Ombrel::Texture2DPtr> m_textures;
@@ -274,7 +264,7 @@ TEST_F(SlotTokenTest, ItDriftsTowardsThePlayerOnItsBobAtAFloorOf125UnitsASecond)
         SlotToken* token = Make(100.0f);
         const _Vector2<float> base = token->GetBasePosition();
         const float phase = token->GetBobPhase();
-        Step(token, 6);
+        StepActor(token, 6);
         EXPECT_NEAR(token->GetBasePosition().x - base.x, c.perSecond * 0.1f, 1e-3f);
         EXPECT_EQ(token->GetBasePosition().y, base.y) << "no magnet: the centre keeps its height";
         const float turned = phase + token->GetBobSpeed() * 60.0f * 0.1f;
@@ -384,8 +374,8 @@ TEST_F(SlotTokenTest, ATouchByThePlayerOrTheDogCountsOnceWithSoundSplashAndFlash
         EXPECT_EQ(game_work.slotTokens, 3);
         EXPECT_EQ(game_work.tokensCollected, 6);
         EXPECT_EQ(SpriteTest::GameParts::TakeStartedEffects(), std::vector<int>{SlotToken::SFX_COLLECT});
-        EXPECT_EQ(Live(23).size(), 1u) << "the splash";
-        EXPECT_EQ(Live(30).size(), c.free ? 1u : 0u) << "the ribbon";
+        EXPECT_EQ(LiveActors(23).size(), 1u) << "the splash";
+        EXPECT_EQ(LiveActors(30).size(), c.free ? 1u : 0u) << "the ribbon";
         EXPECT_EQ(stats->GetValue(StatisticsManager::STATISTICS_TYPE_GADGETS_TOKENS) - gifts, c.free ? 1u : 0u);
         EXPECT_EQ(stats->GetValue(StatisticsManager::STATISTICS_TYPE_DEATH_TOKENS_COLLECTED) - deaths,
                   c.dying ? 1u : 0u);
@@ -394,7 +384,7 @@ TEST_F(SlotTokenTest, ATouchByThePlayerOrTheDogCountsOnceWithSoundSplashAndFlash
         EXPECT_EQ(std::fabs(token->GetCollectSize().y), 16.0f);
 
         // Touched again on later updates: never counted again.
-        Step(token, 5);
+        StepActor(token, 5);
         EXPECT_EQ(game_work.slotTokens, 3);
         m_flyer->SetDog(nullptr);
         m_flyer.reset(new TokenFlyer());
@@ -414,15 +404,15 @@ TEST_F(SlotTokenTest, KillCountsNothingAndSlidesTheTokenForwardEightAnUpdate)
     EXPECT_FALSE(token->HasSparkle());
     EXPECT_EQ(token->GetCollectFrame(), 0);
     const float x = token->GetPosition().x;
-    Step(token, 3);
+    StepActor(token, 3);
     EXPECT_FLOAT_EQ(token->GetPosition().x, x + 24.0f);
     EXPECT_EQ(game_work.slotTokens, 0);
     EXPECT_TRUE(SpriteTest::GameParts::TakeStartedEffects().empty()) << "no sound";
-    EXPECT_TRUE(Live(23).empty());
+    EXPECT_TRUE(LiveActors(23).empty());
 
     // A second Kill changes nothing.
     token->Kill();
-    Step(token, 1);
+    StepActor(token, 1);
     EXPECT_FLOAT_EQ(token->GetPosition().x, x + 32.0f);
     EXPECT_EQ(token->GetCollectFrame(), 4);
 }
@@ -470,27 +460,27 @@ TEST_F(SlotTokenTest, TheHumJumpsToThreeQuartersRisesAheadOfThePlayerFallsBehind
     EXPECT_EQ(token->GetLoopVolume(), 0.0f) << "started, no volume applied yet";
     token->Update(*Game::GetInstance());
     EXPECT_FLOAT_EQ(token->GetLoopVolume(), 0.75f);
-    Step(token, 10);
+    StepActor(token, 10);
     EXPECT_NEAR(token->GetLoopVolume(), 0.80f, 1e-4f);
-    Step(token, 100);
+    StepActor(token, 100);
     EXPECT_FLOAT_EQ(token->GetLoopVolume(), 1.0f);
 
     // 64 behind the player it falls back, to no less than 0.75.
     token->UpdatePosition(_Vector2<float>(-150.0f - 64.0f - token->GetPosition().x - 3.0f, 0.0f));
-    Step(token, 1);
+    StepActor(token, 1);
     EXPECT_NEAR(token->GetLoopVolume(), 0.995f, 1e-4f);
-    Step(token, 100);
+    StepActor(token, 100);
     EXPECT_FLOAT_EQ(token->GetLoopVolume(), 0.75f);
 
     // Another task releases it; play again starts it from 0.
     tasks.SetTask(6);
     tasks.SwitchUpdate(*Game::GetInstance());
-    Step(token, 1);
+    StepActor(token, 1);
     EXPECT_EQ(token->GetLoopSound(), nullptr);
     EXPECT_FALSE(game_work.pSound->IsPlaying(SlotToken::SFX_HUM));
     tasks.SetTask(2);
     tasks.SwitchUpdate(*Game::GetInstance());
-    Step(token, 1);
+    StepActor(token, 1);
     EXPECT_NE(token->GetLoopSound(), nullptr);
     EXPECT_EQ(token->GetLoopVolume(), 0.0f);
 
@@ -527,9 +517,9 @@ TEST_F(SlotTokenTest, TheRecordIsTheSpritesSixteenBytesAndSeventyTwoOfItsOwn)
     m_flyer->Put(_Vector2<float>(-150.0f, 900.0f));
     SlotToken* token = Make(90.0f);
     token->GiveFreeToken();
-    Step(token, 3);
+    StepActor(token, 3);
     token->Kill();
-    Step(token, 2);
+    StepActor(token, 2);
     ASSERT_TRUE(SpriteTest::SaveRecord("token.bin", *token));
     Ombrel::File in("token.bin", Ombrel::File::READ, StringHash("cache"));
     ASSERT_TRUE(in.Open(nullptr));
@@ -574,37 +564,18 @@ TEST_F(SlotTokenTest, TheRecordIsTheSpritesSixteenBytesAndSeventyTwoOfItsOwn)
 
     // Short records, a position that is no number and a height beyond any run (its collision
     // box would overflow) are refused, the token unchanged.
-    struct Case
-    {
-        const char* what;
-        size_t size;
-        int at;
-        float value;
-    } const cases[] = {{"short sprite record", 10, -1, 0.0f},
-                       {"short own record", 16 + 71, -1, 0.0f},
-                       {"position x", 88, 0, std::nanf("")},
-                       {"height", 88, 4, 1.0e30f},
-                       {"drift", 88, 64, -std::numeric_limits<float>::infinity()}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        std::vector<u8> damaged(bytes.begin(), bytes.begin() + 16 + SlotToken::RECORD_SIZE);
-        if (c.at >= 0)
-            std::memcpy(damaged.data() + 16 + c.at, &c.value, 4);
-        ASSERT_TRUE(SpriteTest::WriteRecordBytes("damaged.bin", damaged, c.size));
-        SlotToken fresh;
-        fresh.SetPosition(_Vector2<float>(1.0f, 2.0f));
-        EXPECT_FALSE(SpriteTest::LoadRecord("damaged.bin", fresh));
-        EXPECT_EQ(fresh.GetPosition().y, 2.0f);
-        EXPECT_FALSE(fresh.IsCollected());
-    }
+    ExpectDamagedRecordsRefused<SlotToken>(bytes, {{"short sprite record", 10, -1, 0.0f},
+                                                   {"short own record", 16 + 71, -1, 0.0f},
+                                                   {"position x", 88, 0, std::nanf("")},
+                                                   {"height", 88, 4, 1.0e30f},
+                                                   {"drift", 88, 64, -std::numeric_limits<float>::infinity()}});
 }
 
 TEST_F(SlotTokenTest, DamagedRecordsLoadOrAreRefusedAndWhatLoadsUpdatesAndDraws)
 {
     m_flyer->Put(_Vector2<float>(-150.0f, 900.0f));
     SlotToken* token = Make(60.0f);
-    Step(token, 4);
+    StepActor(token, 4);
     ASSERT_TRUE(SpriteTest::SaveRecord("token_fuzz.bin", *token));
     std::vector<u8> good(16 + SlotToken::RECORD_SIZE);
     {
@@ -629,7 +600,7 @@ TEST_F(SlotTokenTest, DamagedRecordsLoadOrAreRefusedAndWhatLoadsUpdatesAndDraws)
             continue;
         ++loaded;
         EXPECT_TRUE(std::isfinite(copy->GetPosition().x) && std::isfinite(copy->GetPosition().y)) << round;
-        Step(copy.get(), 2);
+        StepActor(copy.get(), 2);
         game_work.pBatch->Begin();
         copy->Draw(*Game::GetInstance());
     }
@@ -659,7 +630,7 @@ TEST_F(SlotTokenTest, TheSparkleFollowsAnUncollectedTokenOnFastHardwareOnly)
         EXPECT_EQ(SpriteTest::RunningEmitters("Slot_Token_Sparkle").size(), fast ? 1u : 0u);
         if (fast)
         {
-            Step(token, 2);
+            StepActor(token, 2);
             EXPECT_EQ(SpriteTest::RunningEmitters("Slot_Token_Sparkle")[0]->m_position, token->GetPosition());
             token->Kill();
             EXPECT_TRUE(SpriteTest::RunningEmitters("Slot_Token_Sparkle").empty());
@@ -676,7 +647,7 @@ TEST_F(SlotTokenTest, TheSparkleFollowsAnUncollectedTokenOnFastHardwareOnly)
     PSPParticleEmitter* other = particles->AddEmitter(StringHash("Slot_Token_Sparkle"), nullptr, nullptr);
     ASSERT_EQ(other, record);
     other->m_position = _Vector2<float>(7.0f, 9.0f);
-    Step(token, 2);
+    StepActor(token, 2);
     token->Kill();
     EXPECT_TRUE(particles->EmitterIsValid(other));
     EXPECT_EQ(other->m_position, _Vector2<float>(7.0f, 9.0f));

@@ -29,6 +29,7 @@
 #include "tests/Game/Actors/ActorSceneSupport.h"
 #include "tests/Support/ActiveMission.h"
 #include "tests/Support/VehicleTableSupport.h"
+#include "tests/Support/ActorSupport.h"
 
 namespace
 {
@@ -91,10 +92,8 @@ namespace
         // Made as the spawner makes it, at x.
         VehiclePickup* Make(float x = 0.0f)
         {
-            VehiclePickup* pickup = static_cast<VehiclePickup*>(ActorManager::Instance()->Create(11));
+            VehiclePickup* pickup = SpawnActor<VehiclePickup>(11, x);
             EXPECT_NE(pickup, nullptr);
-            pickup->Init(nullptr);
-            pickup->UpdatePosition(_Vector2<float>(x, 0.0f));
             return pickup;
         }
 

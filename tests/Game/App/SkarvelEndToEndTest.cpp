@@ -2,6 +2,7 @@
 // status and the frames it captured.
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +135,36 @@ TEST_F(SkarvelEndToEnd, BadOptionsAndScriptsAreRefused)
     WriteScript("3 touch sideways 0 1 1\n");
     EXPECT_EQ(Run("--headless --frames 2 --script '" + m_dir + "/script.txt'"), 2);
     EXPECT_NE(m_err.find("script line 1"), std::string::npos) << m_err;
+}
+
+// A wrong value ends the start with status 2 before the working directory is made or locked
+// and before a start without a display announces its short session.
+TEST_F(SkarvelEndToEnd, AWrongOptionLeavesTheFolderUntouched)
+{
+    m_upscaleSeed = false;
+    WriteScript("3 touch sideways 0 1 1\n");
+    const struct
+    {
+        std::string options;
+        const char* told;
+    } cases[] = {
+        {"--script '" + m_dir + "/script.txt'", "script line 1"},
+        {"--script '" + m_dir + "/missing.txt'", "cannot read"},
+        {"--capture '10-x:" + m_dir + "/cap'", "--capture wants"},
+        {"--capture last", "--capture wants"},
+        {"--memory 0", "--memory wants"},
+        {"--memory 30,x", "--memory wants"},
+        {"--trace '" + m_dir + "/no folder/trace.txt'", "cannot write the trace"},
+        {"headless", "unknown or incomplete option 'headless'"},
+    };
+    for (const auto& c : cases)
+    {
+        // No display: a start that got as far would announce a headless session of 120 frames.
+        EXPECT_EQ(Run(c.options + " --frames 5", "DISPLAY="), 2) << c.options << "\n" << m_err;
+        EXPECT_TRUE(ErrHas(c.told)) << c.options << "\n" << m_err;
+        EXPECT_FALSE(OutHas("headless session")) << c.options << "\n" << m_out;
+        EXPECT_FALSE(std::filesystem::exists(m_dir + "/run")) << c.options;
+    }
 }
 
 TEST_F(SkarvelEndToEnd, FrameTimesGiveOneLinePerPresentedFrame)
