@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,24 +141,26 @@ namespace
 
 TEST_F(SlotMachineEndToEnd, TheReelsRestOnTheLoggedResultUntilTheNextPull)
 {
-    // Four lever taps and no other touch, so that each result shows for its whole delay.
+    // Four lever taps and no other touch, so that each result shows for its whole delay. The
+    // coin win also completes the fresh save's first mission, whose banner waits until the
+    // machine has gone.
     std::string script;
     for (int spin = 0; spin < 4; ++spin)
         script += SlotRunTap(80 + 160 * spin, 424.0f, 110.0f);
     WriteScript(script);
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2025-03-03T10:00:00 --slot-visit 4 --trace '" + m_dir +
-                  "/trace.txt' --script '" + m_dir + "/script.txt' --frames 760 --capture 230,238,388,396:'" + m_dir +
+                  "/trace.txt' --script '" + m_dir + "/script.txt' --frames 900 --capture 230,238,388,396:'" + m_dir +
                   "/cap'"),
               0)
         << m_err;
     const std::vector<SlotRunResult> results = SlotRunResults(m_out);
     ASSERT_GE(results.size(), 3u) << m_out;
     const std::vector<SkarvelRun::TraceLine> trace = Trace();
-    std::vector<const SkarvelRun::TraceLine*> byFrame(800, nullptr);
+    std::vector<const SkarvelRun::TraceLine*> byFrame(1000, nullptr);
     for (const SkarvelRun::TraceLine& line : trace)
     {
         const long frame = line.Number("frame");
-        if (frame >= 0 && frame < 800)
+        if (frame >= 0 && frame < 1000)
             byFrame[static_cast<size_t>(frame)] = &line;
     }
     for (const SlotRunResult& result : results)
@@ -168,7 +171,7 @@ TEST_F(SlotMachineEndToEnd, TheReelsRestOnTheLoggedResultUntilTheNextPull)
         // From the result until the next pull sets the reels going (or the visit ends), the
         // pay line holds what the log reports and the prize was paid for.
         int rested = 0;
-        for (int frame = result.frame; frame < 800 && byFrame[static_cast<size_t>(frame)]; ++frame)
+        for (int frame = result.frame; frame < 1000 && byFrame[static_cast<size_t>(frame)]; ++frame)
         {
             const SkarvelRun::TraceLine& line = *byFrame[static_cast<size_t>(frame)];
             const long state = line.Number("slotstate");
@@ -179,6 +182,29 @@ TEST_F(SlotMachineEndToEnd, TheReelsRestOnTheLoggedResultUntilTheNextPull)
         }
         EXPECT_GE(rested, 10) << "result of frame " << result.frame;
     }
+
+    // No mission banner over the machine; the one won there runs once it has gone.
+    int completedAt = -1;
+    const size_t completed = m_out.find("mission 0 completed (update ");
+    if (completed != std::string::npos)
+        completedAt = std::atoi(m_out.c_str() + completed + std::strlen("mission 0 completed (update "));
+    const int visitEnd = FirstFrame(trace, "slotstate", -1, 30);
+    ASSERT_GT(visitEnd, 0);
+    ASSERT_GT(completedAt, 30) << "a mission completed at the machine: " << m_out;
+    ASSERT_LT(completedAt, visitEnd) << m_out;
+    int bannerAfter = 0;
+    for (const SkarvelRun::TraceLine& line : trace)
+    {
+        const std::string missions = SlotRunField(line, "missions");
+        int id = 0, banner = 0, remaining = 0;
+        const bool running = std::sscanf(missions.c_str(), "%d:%d:%d", &id, &banner, &remaining) == 3 && banner >= 1 &&
+                             banner <= 3;
+        if (line.Number("slotstate") >= 0)
+            EXPECT_FALSE(running) << "frame " << line.Number("frame") << ": " << missions;
+        else if (line.Number("frame") > visitEnd)
+            bannerAfter += running ? 1 : 0;
+    }
+    EXPECT_GT(bannerAfter, 60) << "the banner runs after the visit";
 
     // The captured pay lines do not move while the machine waits for the pull, and two reels
     // show the same picture exactly when the log names the same symbol for them.
