@@ -23,6 +23,7 @@
 #include "Game/App/SplashScreens.h"
 #include "Game/App/TaskManager.h"
 #include "Game/App/Touch.h"
+#include "Game/HUD/CreditsView.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/Progress/GameSaveSystem.h"
 #include "Game/Progress/StatisticsManager.h"
@@ -197,7 +198,8 @@ static u32 DateSeed(const OmbrelDate& date)
 
 void Game::Init(int, const char**)
 {
-    std::printf("game: version %s total %d language %s\n", GetFormattedVerisonString(),
+    // The version as the credits show it, so the log and the screen name the same one.
+    std::printf("game: version %s (%i) total %d language %s\n", GetHardwareString(), CreditsView::VERSION_NUMBER,
                 static_cast<int>(GetTotalVersion()), GetDeviceLanguage());
     game_work.pConsumableHud = nullptr;
     game_work.pBombHud = nullptr;

@@ -33,6 +33,7 @@
 #include "Game/Vehicles/VehicleMech.h"
 #include "Game/Vehicles/VehicleTeleporter.h"
 #include "Game/Progress/AchievementManager.h"
+#include "Game/Slots/Slot.h"
 #include "Game/Slots/SlotMachine.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
@@ -254,6 +255,27 @@ namespace
     {
         const SlotMachine* machine = game_work.pSlotMachine;
         return machine && machine->IsActive() ? machine->GetState() : -1;
+    }
+
+    // "a:b:c": the symbol type each reel rests on at the pay line, "-" for a reel that moves
+    // or still hides its symbol under the lucky picture; "-" outside a visit.
+    std::string TraceSlotReels()
+    {
+        const SlotMachine* machine = game_work.pSlotMachine;
+        if (machine == nullptr || !machine->IsActive())
+            return "-";
+        std::string text;
+        for (int i = 0; i < 3; ++i)
+        {
+            const Slot* reel = machine->GetReel(i);
+            if (i > 0)
+                text += ':';
+            if (reel && reel->IsAtRest() && !reel->IsCentreCovered())
+                text += std::to_string(reel->GetSlotType());
+            else
+                text += '-';
+        }
+        return text;
     }
 }
 
@@ -587,6 +609,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("cxpage", "%d", TraceDashboardPage());
     line.Add("cxrows", "%d", TraceDashboardRows());
     line.Add("worn", TraceWorn());
+    line.Add("reels", TraceSlotReels());
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -11,6 +11,7 @@
 #include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionText.h"
 #include "Game/Progress/StatisticsManager.h"
+#include "Game/Slots/SlotMachine.h"
 #include "Game/Upscale/Downscaler.h"
 #include "Game/Upscale/Upscaler.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -239,7 +240,10 @@ void MissionObjective::Update()
     switch (m_completeState)
     {
     case COMPLETE_STATE_PENDING:
+        // A mission won at the slot machine is announced once the machine has gone: the
+        // banner's place is the machine's title and prize text.
         if (showingObjectiveComplete || game_work.achievementShowing ||
+            (game_work.pSlotMachine && game_work.pSlotMachine->IsActive()) ||
             (s_bannerRunning && s_bannerRunning != this &&
              (s_bannerRunning->m_completeState == COMPLETE_STATE_BANNER_IN ||
               s_bannerRunning->m_completeState == COMPLETE_STATE_BANNER_HOLD)))

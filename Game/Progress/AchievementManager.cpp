@@ -157,7 +157,8 @@ void AchievementManager::Update(Game& game)
 {
     for (GameAchievement* achievement : m_achievements)
         achievement->Update();
-    if (m_notifications.empty())
+    // The banner's place is the pause screen's heading: it waits there, hidden, for the play.
+    if (m_notifications.empty() || game_work.paused)
         return;
     AchievementNotification* front = m_notifications.front();
     if (front && front->Update(game))
@@ -169,7 +170,7 @@ void AchievementManager::Update(Game& game)
 
 void AchievementManager::Draw(Game& game)
 {
-    if (!m_notifications.empty() && m_notifications.front())
+    if (!m_notifications.empty() && m_notifications.front() && !game_work.paused)
         m_notifications.front()->Draw(game);
 }
 

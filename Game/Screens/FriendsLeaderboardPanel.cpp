@@ -23,10 +23,9 @@ namespace
     const u32 PANEL_STRING_NOT_CONNECTED = 500;
     const int PANEL_SOUND_BUTTON = 71;
     const Colour PANEL_MESSAGE_COLOUR(79, 159, 0, 255);
-    // The message's top: 8 units higher than the caption's, halfway to the tabs, so that a
-    // message of two lines ends above the button's frame (which reaches 24 above its centre,
-    // 44 below the panel's anchor).
-    const float MESSAGE_TOP = 12.0f;
+    // The message's top, as high as the caption's: the messages are worded to one line, which
+    // ends above the button's frame (that reaches 24 above its centre, 44 below the anchor).
+    const float MESSAGE_TOP = 16.0f - 12.0f;
 
     const char* PanelText(u32 id)
     {

@@ -92,6 +92,10 @@ public:
     bool IsAlmostStopped() const { return !m_spinning && m_stopPhase != 0; }
     bool IsStopped() const { return !m_spinning && m_stopPhase == STOP_PHASE_STOPPED; }
     int GetSlotType() const { return m_displayedStrip[m_index]; }
+    // The centre position still shows the lucky picture.
+    bool IsCentreCovered() const { return m_covered[m_index] != 0; }
+    // Still, with the centre symbol on the pay line: stopped, or never set going.
+    bool IsAtRest() const { return !m_spinning && m_speed == 0.0f && m_stripOffset == 0.0f; }
 
     bool SaveState(Ombrel::File* file);
     bool LoadState(Ombrel::File* file);

@@ -28,6 +28,8 @@ namespace
     const float SLOT_MACHINE_BALL_X = 184.0f;
     const float SLOT_MACHINE_COUNTER_ROW = -64.0f;
     const float SLOT_MACHINE_COUNTER_OVERSHOOT = -89.6f;
+    // How long the reels spin after the pull has set them going before the first one stops.
+    const float SLOT_MACHINE_SPIN_UP = 0.5f;
 
     void PlaySlotMachineEffect(int effect)
     {
@@ -220,8 +222,10 @@ void SlotMachine::CashInTokens()
     FormatNumberText(m_rewardString, sizeof m_rewardString, GETSTRING(&game_work.stringTable, 826ul), coins);
     if (m_rewardText)
         m_rewardText->SetText(m_rewardString);
+    // Reels at rest on the last result stay there.
     for (Slot* reel : m_reels)
-        reel->SlowDown();
+        if (reel->IsSpinning())
+            reel->SlowDown();
 }
 
 void SlotMachine::SetCounter(s32 upper, s32 lower)
@@ -391,8 +395,11 @@ void SlotMachine::CompletePull()
     int first = 0;
     while (first < 3 && !m_reels[first]->IsSpinning())
         ++first;
+    // The reels rest on the last result until a pull sets them going; only a machine restored
+    // from an older snapshot may still be spinning here, and its pull stops the first reel.
+    const bool resting = first == 3;
     bool force = false;
-    if (first == 0)
+    if (first == 0 || resting)
     {
         m_spinsUntilForcedWin -= 1;
         // Tested before this pull's token is taken: the run's last token.
@@ -404,13 +411,23 @@ void SlotMachine::CompletePull()
         }
         force = m_spinsUntilForcedWin < 1 || m_guaranteedSpin;
     }
-    if (first < 3)
+    if (resting)
+    {
+        for (Slot* reel : m_reels)
+        {
+            if (!m_keepReelSymbols)
+                reel->Randomise(m_luckySpin);
+            reel->Start();
+        }
+        m_keepReelSymbols = false;
+    }
+    else
         StopReel(first, force);
     if (m_state != STATE_STOPPING)
     {
         m_state = STATE_STOPPING;
         m_skipPressed = false;
-        m_stopTimer = 0.25f;
+        m_stopTimer = resting ? SLOT_MACHINE_SPIN_UP : 0.25f;
         game_work.slotTokens -= 1;
     }
 }
@@ -547,13 +564,7 @@ void SlotMachine::UpdateStates()
         }
         else
             ShowTitle(855ul, false);
-        for (Slot* reel : m_reels)
-        {
-            if (!m_keepReelSymbols)
-                reel->Randomise(lucky);
-            reel->Start();
-        }
-        m_keepReelSymbols = false;
+        // The reels keep showing the last result: the pull lays out and starts the next spin.
         m_state = STATE_SPINNING;
         m_stateTimer = 0.0f;
         break;

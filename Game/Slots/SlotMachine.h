@@ -105,6 +105,7 @@ public:
     _Vector2<float> GetOffset() const { return m_offset; }
     const char* GetRewardText() const { return m_rewardString; }
     SlotLegend* GetLegend() const { return m_legend; }
+    const Slot* GetReel(int reel) const { return reel >= 0 && reel < 3 ? m_reels[reel] : nullptr; }
 
 protected:
     void UpdateLeverState();

@@ -79,11 +79,13 @@ def speaker():
 
 
 def marker():
-    # A map pin: a round head with a hole, narrowing to a point on the baseline.
+    # A map pin: a round head with a hole, narrowing to a point on the baseline. The head's
+    # round runs clockwise from its lower left over the top to its lower right, and both
+    # sides meet at the point below, so the pin reads as a drop and not as a figure 9.
     cx, cy, r = 520, 1030, 440
     outline = []
     for i in range(25):
-        a = math.radians(-35 - 290 * i / 24)
+        a = math.radians(240 - 300 * i / 24)
         outline.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     outline.append((cx, 0))
     hole = circle(cx, cy, 180, clockwise=False)

@@ -49,15 +49,15 @@ namespace
     const int PT_LAST_DEATH = 2963;      // the last death, under the lasers
     const int PT_TOKENS = 3000;          // the run's two tokens made four
     const int PT_SLOTS = 3150;           // the lever, after the machine has slid in
-    const int PT_BOARD = 3897;           // the board's continue, once the level's reward is paid
-    const int PT_SHOP = 4227;            // the results screen's shop button
-    const int PT_PLAY_AGAIN = 4487;      // back on the results screen
-    const int PT_SECOND_HURT = 4697;     // the next run's end
-    const int PT_HOME = 4897;            // the second results screen's home button
-    const int PT_DASHBOARD = 4977;       // the title's tab, then the dashboard's button
-    const int PT_SIGN_IN = 5032;         // the dashboard's registration, sign-out and sign-in
-    const int PT_QUIT = 5224;            // the column's quit button
-    const int PT_FRAMES = 5244;
+    const int PT_BOARD = 3937;           // the board's continue, once the level's reward is paid
+    const int PT_SHOP = 4267;            // the results screen's shop button
+    const int PT_PLAY_AGAIN = 4527;      // back on the results screen
+    const int PT_SECOND_HURT = 4737;     // the next run's end
+    const int PT_HOME = 4937;            // the second results screen's home button
+    const int PT_DASHBOARD = 5017;       // the title's tab, then the dashboard's button
+    const int PT_SIGN_IN = 5072;         // the dashboard's registration, sign-out and sign-in
+    const int PT_QUIT = 5264;            // the column's quit button
+    const int PT_FRAMES = 5284;
     // The time stamp of the service's catalogue.
     const int PT_CATALOGUE_TIME = 7777;
 
@@ -67,9 +67,9 @@ namespace
         const char* screen;
     };
     const PlaythroughShot PT_SHOTS[] = {
-        {64, "title"},         {860, "run"},           {3220, "slots"},          {3857, "board"},
-        {4222, "results"},     {4347, "shop"},          {4392, "statistics"},     {4437, "achievements"},
-        {4617, "next_run"},    {5027, "dashboard"},
+        {64, "title"},         {860, "run"},           {3280, "slots"},          {3897, "board"},
+        {4262, "results"},     {4387, "shop"},          {4432, "statistics"},     {4477, "achievements"},
+        {4657, "next_run"},    {5067, "dashboard"},
     };
 
     // The lines of the script, in pass order or not (the launcher sorts them).
@@ -209,10 +209,10 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
     // death. The run touched two tokens; the launcher makes them four.
     script.Hold(270, 330).Hold(380, 420).Hold(700, 880);
     script.Tap(PT_REVIVE, 512, 90, 2).Line(PT_BUY_MISSION, "mission complete 1").Line(PT_TOKENS, "tokens 4");
-    // The slot machine: a pull of the lever, a touch that stops the reels, and the other three
-    // tokens cashed in.
+    // The slot machine: a pull of the lever, a touch while the reels stop so the win books at
+    // once, and, with the reels resting on it, the other three tokens cashed in.
     script.TapLogical(PT_SLOTS, 424.0f, 110.0f).TapLogical(PT_SLOTS + 40, 240.0f, 100.0f);
-    script.TapLogical(PT_SLOTS + 100, 420.0f, 301.0f);
+    script.TapLogical(PT_SLOTS + 140, 420.0f, 301.0f);
     // The mission results board: continue after the level's reward, then twice after the new
     // missions.
     for (int pass : {PT_BOARD, PT_BOARD + 250, PT_BOARD + 300})

@@ -47,7 +47,7 @@ TEST_F(SkarvelEndToEnd, TouchScriptReachesTheCallbacksPausesAndExits)
                      m_dir + "/cap'");
     EXPECT_EQ(status, 0) << m_err;
 
-    EXPECT_NE(m_out.find("game: version 0001.30.50 total 13050"), std::string::npos) << m_out;
+    EXPECT_NE(m_out.find("game: version 1.3.5 (25) total 13050"), std::string::npos) << m_out;
     EXPECT_NE(m_out.find("game: input mapping loaded"), std::string::npos) << m_out;
     // Device pixels scaled to the 480 x 320 logical screen, whole pixels.
     size_t pressed = m_out.find("touch 0 pressed 240 160 (update 23)");

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/Support/SkarvelRun.h"
 
@@ -50,6 +51,33 @@ TEST_F(AchievementPopupEndToEnd, ANotificationSlidesTheBannerDownOnceAndLaterOne
         {POPUP_E2E_NOTIFY - 1, false},   {POPUP_E2E_NOTIFY + 7, true},     {POPUP_E2E_NOTIFY + 60, true},
         {POPUP_E2E_NOTIFY + 140, false}, {POPUP_E2E_CATEGORY1 + 7, false}, {POPUP_E2E_SECOND + 7, false},
     };
+    for (const Expect& e : expected)
+    {
+        StandIn::RgbaImage image;
+        ASSERT_TRUE(Frame(e.frame, image)) << e.frame;
+        EXPECT_EQ(PopupE2EBannerAt(image, 144.0f), e.shown) << "frame " << e.frame;
+    }
+}
+
+TEST_F(AchievementPopupEndToEnd, TheBannerWaitsHiddenWhileThePauseScreenShowsItsHeading)
+{
+    // A run, a banner, the pause screen over it, then the play again.
+    WriteScript("22 touch down 0 512 300\n23 touch up 0 512 300\n240 notify 2 Over the pause\n250 back\n"
+                "320 back\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames 360 --trace '" + m_dir + "/trace.txt' --capture 248,300,340:'" + m_dir +
+                  "/cap'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_GE(trace.size(), 340u);
+    ASSERT_EQ(trace[299].Number("paused"), 1.0) << "frame 300 shows the pause screen";
+    ASSERT_EQ(trace[339].Number("paused"), 0.0) << "frame 340 is back in play";
+    struct Expect
+    {
+        int frame;
+        bool shown;
+    } const expected[] = {{248, true}, {300, false}, {340, true}};
     for (const Expect& e : expected)
     {
         StandIn::RgbaImage image;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,11 @@ TEST_F(CreditsEndToEnd, TheCreditsButtonOpensThePanelWhoseLinesRiseFortyUnitsASe
     // centre (device y 456).
     const std::vector<std::pair<int, int>> rows = CreditsE2ETextRows(second);
     ASSERT_GE(rows.size(), 5u);
+    // The groups (a heading and its names) stand a line's gap apart: 16 units, 30 device rows.
+    int widestGap = 0;
+    for (size_t i = 1; i < rows.size(); ++i)
+        widestGap = std::max(widestGap, rows[i].first - rows[i - 1].second);
+    EXPECT_GE(widestGap, 30) << "the credits' groups run together";
     for (size_t i = 0; i < rows.size(); ++i)
     {
         EXPECT_LE(rows[i].second - rows[i].first, 26) << "lines drawn over each other at device y " << rows[i].first;

@@ -335,17 +335,23 @@ TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffers
     EXPECT_EQ(StatsMenuOf(at(225))[0], "0");
     EXPECT_EQ(StatsMenuOf(at(225))[1], "0");
 
-    // Both lines of the green invitation end above the connect button's frame (device x 766).
+    // The green invitation is one line, clear of the panel's sides (device x 522 to 1008), and
+    // ends above the connect button's frame (device x 766).
     StandIn::RgbaImage image;
     ASSERT_TRUE(Frame(230, image));
-    int textBottom = -1, textLines = 0;
+    int textBottom = -1, textLines = 0, textLeft = 1024, textRight = -1;
     for (int y = 60; y < 240; ++y)
     {
         bool green = false;
-        for (int x = 520; x < 1010 && !green; ++x)
+        for (int x = 520; x < 1010; ++x)
         {
             const uint8_t* p = image.Pixel(x, y);
-            green = p[1] > 120 && p[0] < 120 && p[2] < 60;
+            if (p[1] > 120 && p[0] < 120 && p[2] < 60)
+            {
+                green = true;
+                textLeft = std::min(textLeft, x);
+                textRight = std::max(textRight, x);
+            }
         }
         textLines += green && textBottom != y - 1;
         if (green)
@@ -355,7 +361,9 @@ TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffers
     for (int y = 60; y < 240 && buttonTop < 0; ++y)
         if (image.Pixel(766, y)[2] > 120)
             buttonTop = y;
-    EXPECT_EQ(textLines, 2);
+    EXPECT_EQ(textLines, 1);
+    EXPECT_GE(textLeft, 540) << "the invitation runs to the panel's left side";
+    EXPECT_LE(textRight, 990) << "the invitation runs to the panel's right side";
     ASSERT_GT(textBottom, 0);
     EXPECT_GE(buttonTop - textBottom, 6) << "the second line runs into the button at device y " << buttonTop;
 

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlatformStandIn/PngFile.h"
@@ -91,6 +93,175 @@ TEST_F(SlotMachineEndToEnd, FourLeverTapsSpinFourTimesAndOneWins)
     {
         EXPECT_EQ(Count("slots: result "), 4) << m_out;
         EXPECT_GT(FirstFrame(trace, "task", 4, waiting), 0) << m_out;
+    }
+}
+
+namespace
+{
+    const char* const SLOT_RUN_TYPE_NAMES[] = {"COINS_100",  "COINS_500",   "COINS_1000",          "EXPLOSION1",
+                                               "EXPLOSION2", "EXPLOSION3",  "REVIVE",              "TOKENS",
+                                               "DOUBLE_COINS", "START_500M", "SLOT_SHOP_ITEM_BOMB",
+                                               "SLOT_SHOP_ITEM_REVIVE", "SLOT_SHOP_ITEM_HEAD_START"};
+
+    int SlotRunType(const std::string& name)
+    {
+        for (int type = 0; type < 13; ++type)
+            if (name == SLOT_RUN_TYPE_NAMES[type])
+                return type;
+        return -1;
+    }
+
+    std::string SlotRunField(const SkarvelRun::TraceLine& line, const char* name)
+    {
+        auto it = line.fields.find(name);
+        return it == line.fields.end() ? std::string() : it->second;
+    }
+
+    struct SlotRunResult
+    {
+        int types[3];
+        int frame;
+    };
+
+    // The log's "slots: result A B C matches n prize P (frame F)" lines, in order.
+    std::vector<SlotRunResult> SlotRunResults(const std::string& out)
+    {
+        std::vector<SlotRunResult> results;
+        for (size_t at = out.find("slots: result "); at != std::string::npos; at = out.find("slots: result ", at + 1))
+        {
+            char a[32], b[32], c[32];
+            int frame = 0;
+            if (std::sscanf(out.c_str() + at, "slots: result %31s %31s %31s matches %*d prize %*s (frame %d)", a, b, c,
+                            &frame) == 4)
+                results.push_back({{SlotRunType(a), SlotRunType(b), SlotRunType(c)}, frame});
+        }
+        return results;
+    }
+}
+
+TEST_F(SlotMachineEndToEnd, TheReelsRestOnTheLoggedResultUntilTheNextPull)
+{
+    // Four lever taps and no other touch, so that each result shows for its whole delay. The
+    // coin win also completes the fresh save's first mission, whose banner waits until the
+    // machine has gone.
+    std::string script;
+    for (int spin = 0; spin < 4; ++spin)
+        script += SlotRunTap(80 + 160 * spin, 424.0f, 110.0f);
+    WriteScript(script);
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2025-03-03T10:00:00 --slot-visit 4 --trace '" + m_dir +
+                  "/trace.txt' --script '" + m_dir + "/script.txt' --frames 900 --capture 230,238,388,396:'" + m_dir +
+                  "/cap'"),
+              0)
+        << m_err;
+    const std::vector<SlotRunResult> results = SlotRunResults(m_out);
+    ASSERT_GE(results.size(), 3u) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = Trace();
+    std::vector<const SkarvelRun::TraceLine*> byFrame(1000, nullptr);
+    for (const SkarvelRun::TraceLine& line : trace)
+    {
+        const long frame = line.Number("frame");
+        if (frame >= 0 && frame < 1000)
+            byFrame[static_cast<size_t>(frame)] = &line;
+    }
+    for (const SlotRunResult& result : results)
+    {
+        ASSERT_GE(result.types[0], 0);
+        const std::string logged = std::to_string(result.types[0]) + ":" + std::to_string(result.types[1]) + ":" +
+                                   std::to_string(result.types[2]);
+        // From the result until the next pull sets the reels going (or the visit ends), the
+        // pay line holds what the log reports and the prize was paid for.
+        int rested = 0;
+        for (int frame = result.frame; frame < 1000 && byFrame[static_cast<size_t>(frame)]; ++frame)
+        {
+            const SkarvelRun::TraceLine& line = *byFrame[static_cast<size_t>(frame)];
+            const long state = line.Number("slotstate");
+            if (state == 6 || state == 1 || state == -1)
+                break;
+            EXPECT_EQ(SlotRunField(line, "reels"), logged) << "frame " << frame << ", result of frame " << result.frame;
+            ++rested;
+        }
+        EXPECT_GE(rested, 10) << "result of frame " << result.frame;
+    }
+
+    // No mission banner over the machine; the one won there runs once it has gone.
+    int completedAt = -1;
+    const size_t completed = m_out.find("mission 0 completed (update ");
+    if (completed != std::string::npos)
+        completedAt = std::atoi(m_out.c_str() + completed + std::strlen("mission 0 completed (update "));
+    const int visitEnd = FirstFrame(trace, "slotstate", -1, 30);
+    ASSERT_GT(visitEnd, 0);
+    ASSERT_GT(completedAt, 30) << "a mission completed at the machine: " << m_out;
+    ASSERT_LT(completedAt, visitEnd) << m_out;
+    int bannerAfter = 0;
+    for (const SkarvelRun::TraceLine& line : trace)
+    {
+        const std::string missions = SlotRunField(line, "missions");
+        int id = 0, banner = 0, remaining = 0;
+        const bool running = std::sscanf(missions.c_str(), "%d:%d:%d", &id, &banner, &remaining) == 3 && banner >= 1 &&
+                             banner <= 3;
+        if (line.Number("slotstate") >= 0)
+            EXPECT_FALSE(running) << "frame " << line.Number("frame") << ": " << missions;
+        else if (line.Number("frame") > visitEnd)
+            bannerAfter += running ? 1 : 0;
+    }
+    EXPECT_GT(bannerAfter, 60) << "the banner runs after the visit";
+
+    // The captured pay lines do not move while the machine waits for the pull, and two reels
+    // show the same picture exactly when the log names the same symbol for them.
+    const float reelX[3] = {-176.0f, -56.0f, 64.0f};
+    // Pixels of the pay line's middle that differ by more than a few levels between reel a
+    // of one frame and reel b of another.
+    auto differing = [&](const StandIn::RgbaImage& one, int a, const StandIn::RgbaImage& other, int b) {
+        int count = 0;
+        for (float dy = -30.0f; dy <= 30.0f; dy += 0.5f)
+            for (float dx = -36.0f; dx <= 36.0f; dx += 0.5f)
+            {
+                const uint8_t* p = SkarvelRun::ViewPixel(one, reelX[a] + dx, -24.0f + dy);
+                const uint8_t* q = SkarvelRun::ViewPixel(other, reelX[b] + dx, -24.0f + dy);
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(p[c] - q[c]) > 8)
+                    {
+                        ++count;
+                        break;
+                    }
+            }
+        return count;
+    };
+    for (const std::pair<int, int>& pair : {std::make_pair(230, 238), std::make_pair(388, 396)})
+    {
+        const SkarvelRun::TraceLine* early = byFrame[static_cast<size_t>(pair.first)];
+        const SkarvelRun::TraceLine* late = byFrame[static_cast<size_t>(pair.second)];
+        ASSERT_TRUE(early && late);
+        ASSERT_EQ(early->Number("slotstate"), 5) << "frame " << pair.first << " waits for the pull";
+        ASSERT_EQ(late->Number("slotstate"), 5) << "frame " << pair.second << " waits for the pull";
+        const std::string reels = SlotRunField(*early, "reels");
+        int types[3] = {-1, -1, -1};
+        ASSERT_EQ(std::sscanf(reels.c_str(), "%d:%d:%d", &types[0], &types[1], &types[2]), 3) << reels;
+        StandIn::RgbaImage first, second;
+        ASSERT_TRUE(Frame(pair.first, first));
+        ASSERT_TRUE(Frame(pair.second, second));
+        for (int reel = 0; reel < 3; ++reel)
+            EXPECT_EQ(differing(first, reel, second, reel), 0) << "reel " << reel << " moved by frame " << pair.second;
+        // The middle reel's white backing, 2 units left of its frame's centre, stays inside
+        // the frame's rim: no white edge beside it.
+        int white = 0;
+        for (float y = -100.0f; y <= 50.0f; y += 1.0f)
+            for (float x = -107.4f; x <= -105.8f; x += 0.2f)
+            {
+                const uint8_t* p = SkarvelRun::ViewPixel(first, x, y);
+                white += p[0] >= 200 && p[1] >= 200 && p[2] >= 200 ? 1 : 0;
+            }
+        EXPECT_EQ(white, 0) << "white beside the middle reel's frame";
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+            {
+                const int count = differing(first, a, first, b);
+                if (types[a] == types[b])
+                    EXPECT_LE(count, 20) << "reels " << a << " and " << b << " both show type " << types[a];
+                else
+                    EXPECT_GE(count, 200) << "reels " << a << " and " << b << " show types " << types[a] << ", "
+                                          << types[b];
+            }
     }
 }
 

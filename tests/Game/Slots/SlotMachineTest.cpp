@@ -274,6 +274,10 @@ TEST_F(SlotMachineFixture, ADragSpinsOnlyPastTheBottomAndSpringsBackOtherwise)
 
 TEST_F(SlotMachineFixture, TheThirdOrFourthSpinIsForcedToWinAndTheCounterIsDrawnAnew)
 {
+    // Coin prizes only, so that no win sends the run on before the forced spin.
+    Slot::probabilities.clear();
+    for (int type : {COINS_100, COINS_500, COINS_1000})
+        Slot::probabilities.push_back(Entry(type, 10));
     for (int forcedAt : {3, 4})
     {
         SCOPED_TRACE(forcedAt);
@@ -285,13 +289,13 @@ TEST_F(SlotMachineFixture, TheThirdOrFourthSpinIsForcedToWinAndTheCounterIsDrawn
             if (spin < forcedAt)
             {
                 EXPECT_EQ(M().m_spinsUntilForcedWin, forcedAt - spin);
+                ASSERT_GE(RunUntilState(SlotMachine::STATE_SPINNING), 0);
             }
             else
             {
                 EXPECT_EQ(M().GetMatchCount(), 3) << "the forced spin wins";
                 EXPECT_TRUE(M().m_spinsUntilForcedWin == 3 || M().m_spinsUntilForcedWin == 4);
             }
-            ASSERT_GE(RunUntilState(SlotMachine::STATE_SPINNING), 0);
         }
         M().Cancel();
     }

@@ -182,8 +182,8 @@ TEXGEN_PAINTER(screencolumn)
     const double bodyLeft = half * 0.62;
     cairo_rectangle(cr, bodyLeft, 0, p.w - bodyLeft, p.h);
     cairo_pattern_t* g = cairo_pattern_create_linear(bodyLeft, 0, p.w, 0);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.2, 0.28, 0.44, 0.97);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.14, 0.24, 0.97);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.2, 0.28, 0.44, 1.0);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0.14, 0.24, 1.0);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);

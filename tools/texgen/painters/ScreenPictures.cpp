@@ -97,18 +97,21 @@ TEXGEN_PAINTER(screencategory)
 }
 
 // A slot machine symbol: param "<picture>,<card colour>"; the picture on a card of the
-// colour that fills the cell, so a reel shows one symbol after another on its own card.
+// colour that fills the cell's height, so a reel shows one symbol after another on its own
+// card, and the middle 0.8 of its width: the prize legend draws the cell 48 units wide with
+// its text 24 units right of the cell's centre, and the clear sides keep the two apart.
 TEXGEN_PAINTER(screenslot)
 {
     cairo_t* cr = p.cr;
     const Rgba card = ScreenColour(ParamWord(p.param, 1), Hex(0xf4f0e6));
-    cairo_rectangle(cr, 0, 0, p.w, p.h);
+    const double x0 = p.w * 0.1, w = p.w * 0.8;
+    cairo_rectangle(cr, x0, 0, w, p.h);
     FillAndOutline(cr, Shade(card, 0.15), Shade(card, -0.12), card, 0, 0, p.h);
-    cairo_rectangle(cr, 0, 0, p.w, p.h);
+    cairo_rectangle(cr, x0, 0, w, p.h);
     SetColour(cr, Shade(card, -0.4));
     cairo_set_line_width(cr, std::max(2.0, p.h / 40));
     cairo_stroke(cr);
-    PictureOrMark(cr, ParamWord(p.param, 0), p.w / 2, p.h / 2, std::min(p.w, p.h) * 0.78);
+    PictureOrMark(cr, ParamWord(p.param, 0), p.w / 2, p.h / 2, std::min(w, p.h) * 0.86);
 }
 
 // A face in a round frame for the dashboard: param the hue of the shirt and hair style n.

@@ -173,14 +173,17 @@ TEXGEN_PAINTER(screenboard)
     cairo_fill(cr);
 }
 
-// A reel's window (drawn 104 x 256 round a reel of 176 high): the caps are the halves, the
+// A reel's window (drawn 106 x 256 round a reel of 176 high): the caps are the halves, the
 // middle a strip at u 0.5 stretched to 72 units, so everything between the side rims is alike
-// across. A steel bezel over the 80 rows above and below the reel, a clear pane between
-// shaded at its ends as a drum turns away.
+// across. The caps are a quarter of the width each, so the 68 texels make the frame 106 units
+// wide: the middle reel's frame sits 2 units right of its white backing (101.5 wide), and its
+// rims of 6 texels (3 units) still cover the backing's edges on both sides. A steel bezel over
+// the 80 rows above and below the reel, a clear pane between shaded at its ends as a drum
+// turns away.
 TEXGEN_PAINTER(screenreelwindow)
 {
     cairo_t* cr = p.cr;
-    const double k = p.w / 64, side = 6 * k, bezel = p.h * 80.0 / 512, r = 8 * k;
+    const double k = p.w / 68, side = 6 * k, bezel = p.h * 80.0 / 512, r = 8 * k;
     // The bezel with the opening cut out of it.
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, 0, 0, p.w, p.h);
