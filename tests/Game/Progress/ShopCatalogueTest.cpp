@@ -650,3 +650,25 @@ TEST_F(ShopCatalogue, EveryGadgetIsBoughtFromItsRowAndEquipped)
         ++bought;
     }
 }
+
+// The pack's costume catalogue holds the heads and bodies the fashion tab sells, and no
+// other: a piece no row sells can never be worn.
+TEST_F(ShopCatalogue, EveryHeadAndBodyOfTheCostumesHasAFashionRow)
+{
+    Shop& shop = Rebuild();
+    if (Clothing::Count(CLOTHING_KIND_HEAD) == 0)
+        ASSERT_TRUE(Clothing::LoadContent());
+    std::set<u32> sold;
+    for (ShopItem* row : shop.GetTabPtr(0)->GetItems())
+        sold.insert(StringHash(row->GetDeliverableIdentifier()));
+    for (int kind : {CLOTHING_KIND_HEAD, CLOTHING_KIND_BODY})
+    {
+        ASSERT_GT(Clothing::Count(kind), 0);
+        for (int i = 0; i < Clothing::Count(kind); ++i)
+        {
+            const ClothingInfo* piece = Clothing::GetClothingInfoPtrFromIdx(kind, i);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(sold.count(piece->nameHash), 1u) << "piece " << i << " of kind " << kind << " has no row";
+        }
+    }
+}
