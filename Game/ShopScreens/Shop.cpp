@@ -628,6 +628,20 @@ void Shop::DrawBackground(Game& game, bool overBlack, float alpha)
                   Colour(255, 255, 255, static_cast<u8>(alpha * 255.0f)));
 }
 
+void Shop::DrawHeaderBackdrop(float listTop)
+{
+    const float H = game_work.screenSize.y;
+    const float gh = ShopTexelHeight(m_backgroundTexture);
+    if (gh <= 0.0f || listTop >= H / 2.0f)
+        return;
+    // The whole screen shows v from 0.5 - H/gh at its top to 0.5 + H/gh at its bottom.
+    const float v0 = 0.5f - H / gh, v1 = 0.5f + H / gh;
+    const float vBottom = v0 + (v1 - v0) * (H / 2.0f - listTop) / H;
+    const float height = H / 2.0f - listTop;
+    ShopDrawPiece(m_backgroundTexture, _Vector2<float>(0.0f, listTop + height / 2.0f),
+                  _Vector2<float>(game_work.screenSize.x, height), 0.0f, 1.0f, v0, vBottom, Colour::White);
+}
+
 void Shop::TransitionInDraw(Game& game)
 {
     float a = m_transitionTimer / SHOP_TRANSITION_SECONDS;

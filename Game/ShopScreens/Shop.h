@@ -55,6 +55,9 @@ public:
     void Update(Game& game);
     void Draw(Game& game);
     void DrawTitleBar();
+    // The header's band from the list's top edge (y) up to the screen's top, in the
+    // background as it lies there: rows scrolled above their list disappear under it.
+    void DrawHeaderBackdrop(float listTop);
     void DrawBadgeInfo(int index, _Vector2<float> position, float scale);
 
     void SetCurrentCategory(int category);

@@ -382,6 +382,10 @@ void ShopTab::Draw(Game& game)
     for (ShopDivider* divider : m_dividers)
         if (divider)
             divider->Draw();
+    // The list keeps to its own area: what scrolled above its top edge (a heading's top at
+    // rest) goes under the header.
+    if (m_shop)
+        m_shop->DrawHeaderBackdrop(ShopTabListTop() + LowestOffset() + 28.5f);
 
     MeasureScroll();
     const float H = game_work.screenSize.y;

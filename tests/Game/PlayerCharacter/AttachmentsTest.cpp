@@ -1,10 +1,14 @@
-// The glasses and shoes attachments: their tables from the shipped pack (a default table
-// and one per piece that names its own file), the shoe file's frames, and the choice of
-// table at Load, which needs the gadget equipped then.
+// The glasses and shoes attachments: their tables from the shipped pack and a test head's
+// own glasses file (a default table and one per piece that names its own file), the shoe
+// file's frames, and the choice of table at Load, which needs the gadget equipped then.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 #include <tinyxml.h>
@@ -16,6 +20,8 @@
 #include "Game/PlayerCharacter/XRayGlasses.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Sprites/OffsetXMLData.h"
+#include "Source/File/FileManager.h"
+#include "Source/File/FileSystem_Direct.h"
 #include "Source/File/StringHash.h"
 #include "tests/Support/DirectFiles.h"
 #include "tests/Support/HeadlessGL.h"
@@ -30,6 +36,26 @@ namespace
             EnsureSupportActors();
             ASSERT_TRUE(HeadlessGL::Ensure());
             files.reset(new TestFiles::DirectFiles(TestFiles::AssetPack()));
+            // The pack's costumes and one more head with x-ray glasses of its own, searched
+            // before the pack: no piece the shop sells has its own glasses.
+            const std::string extra = ::testing::TempDir() + "attachments_" + std::to_string(getpid());
+            std::filesystem::remove_all(extra);
+            std::filesystem::create_directories(extra + "/xml/powerups/xray");
+            std::string clothing = ReadText(TestFiles::AssetPack() + "/xml/clothing.xml");
+            const size_t end = clothing.rfind("</clothing_file>");
+            ASSERT_NE(end, std::string::npos);
+            clothing.insert(end, "<clothing><type>HEAD</type><name>HEAD_GOGGLES</name>"
+                                 "<texture>characters/heads/defaulthead</texture><offsetX>2</offsetX>"
+                                 "<offsetY>18</offsetY><priority>2</priority><XRayGlasses>goggles</XRayGlasses>"
+                                 "</clothing>\n");
+            std::ofstream(extra + "/xml/clothing.xml") << clothing;
+            std::ofstream(extra + "/xml/powerups/xray/goggles.xml")
+                << "<xRayOffsets><frame value='1' offset='5, 23' rotation='0' renderFrame='1' priority='1'/>"
+                   "</xRayOffsets>";
+            Ombrel::FileSystem_Direct* over = new Ombrel::FileSystem_Direct();
+            over->Initialise((std::filesystem::absolute(extra).string() + "/").c_str(), true);
+            FileManager::GetInstance().AddSystem(over, StringHash("override"), 9);
+            m_extra = extra;
             ASSERT_TRUE(Clothing::LoadContent());
             AirTovlos::m_airInfo.clear();
             XRayGlasses::UnloadContent();
@@ -45,6 +71,14 @@ namespace
             XRayGlasses::UnloadContent();
             Clothing::UnloadContent();
             files.reset();
+            std::filesystem::remove_all(m_extra);
+        }
+        static std::string ReadText(const std::string& path)
+        {
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
         }
         static void Equip(u32 first, u32 second)
         {
@@ -59,6 +93,7 @@ namespace
             return nullptr;
         }
         std::unique_ptr<TestFiles::DirectFiles> files;
+        std::string m_extra;
     };
 }
 
@@ -66,7 +101,7 @@ TEST_F(Attachments, ThePackHasADefaultTableAndOnePerNamedFile)
 {
     ASSERT_EQ(XRayGlasses::m_glassInfo.size(), 2u);
     EXPECT_EQ(XRayGlasses::m_glassInfo[0].nameHash, 0u);
-    EXPECT_EQ(XRayGlasses::m_glassInfo[1].nameHash, StringHash("HEAD_HELMET"));
+    EXPECT_EQ(XRayGlasses::m_glassInfo[1].nameHash, StringHash("HEAD_GOGGLES"));
     for (int frame = 1; frame <= 16; ++frame)
         EXPECT_NE(XRayGlasses::m_glassInfo[0].offsets->GetOffsetInformation(frame, 0.0f), nullptr) << frame;
     ASSERT_EQ(AirTovlos::m_airInfo.size(), 2u);
@@ -82,14 +117,14 @@ TEST_F(Attachments, LoadChoosesThePiecesTableWhileTheGadgetIsEquipped)
     XRayGlasses glasses;
     AirTovlos shoes;
     // Not equipped at Load: nothing, even once it is equipped.
-    glasses.Load(Piece(1, "HEAD_HELMET"));
+    glasses.Load(Piece(1, "HEAD_GOGGLES"));
     shoes.Load(Piece(2, "SUIT_UP"));
     EXPECT_EQ(glasses.GetCurrent(), nullptr);
     EXPECT_EQ(shoes.GetCurrent(), nullptr);
 
     Equip(PerkSystemManager::PERK_IDENTIFY_VEHICLES, 0);
     EXPECT_EQ(glasses.GetCurrent(), nullptr);
-    glasses.Load(Piece(1, "HEAD_HELMET"));
+    glasses.Load(Piece(1, "HEAD_GOGGLES"));
     EXPECT_EQ(glasses.GetCurrent(), &XRayGlasses::m_glassInfo[1]);
     glasses.Load(Piece(1, "DEFAULT_HEAD"));
     EXPECT_EQ(glasses.GetCurrent(), &XRayGlasses::m_glassInfo[0]);
@@ -101,7 +136,7 @@ TEST_F(Attachments, LoadChoosesThePiecesTableWhileTheGadgetIsEquipped)
     Equip(PerkSystemManager::PERK_IDENTIFY_VEHICLES, PerkSystemManager::PERK_GROUND_BOOST);
     shoes.Load(Piece(2, "SUIT_UP"));
     EXPECT_EQ(shoes.GetCurrent(), &AirTovlos::m_airInfo[1]);
-    shoes.Load(Piece(2, "BODY_TUX"));
+    shoes.Load(Piece(2, "DEFAULT_BODY"));
     EXPECT_EQ(shoes.GetCurrent(), &AirTovlos::m_airInfo[0]);
 
     // The shoes need both images.
@@ -110,7 +145,7 @@ TEST_F(Attachments, LoadChoosesThePiecesTableWhileTheGadgetIsEquipped)
     EXPECT_EQ(shoes.GetCurrent(), nullptr);
     // Without any table there is nothing to wear.
     XRayGlasses::UnloadContent();
-    glasses.Load(Piece(1, "HEAD_HELMET"));
+    glasses.Load(Piece(1, "HEAD_GOGGLES"));
     EXPECT_EQ(glasses.GetCurrent(), nullptr);
 }
 

@@ -28,7 +28,7 @@ TEST_F(PlayerDataRun, TheLoadStageNamesWhatItRead)
 {
     ASSERT_EQ(Run("--headless --frames 20"), 0) << m_out << m_err;
     EXPECT_NE(m_out.find("load stage 17 "), std::string::npos) << m_out;
-    EXPECT_NE(m_out.find("game: 13 vorizuv definitions, costume pieces: 13 vorizuv, 4 head, 3 body\n"),
+    EXPECT_NE(m_out.find("game: 13 vorizuv definitions, costume pieces: 13 vorizuv, 2 head, 2 body\n"),
               std::string::npos)
         << m_out;
     // The shipped definitions need no repair.

@@ -22,6 +22,7 @@
 #include "Game/App/MersenneTwister.h"
 #include "Game/HUD/HUDConsumables.h"
 #include "Game/PlayerCharacter/Clothing.h"
+#include "Game/Progress/PerkSystemManager.h"
 #include "Game/ShopScreens/PerkItem.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/ShopScreens/ShopMissionItem.h"
@@ -614,4 +615,92 @@ TEST_F(ShopCatalogue, ASynchronisationWearsThePieceAGivenItemDelivers)
     EXPECT_EQ(worn[0], "VORIZUV_DEFAULT") << "the piece 4752 delivers";
     EXPECT_EQ(worn[1], "DEFAULT_HEAD") << "the default head stays";
     EXPECT_EQ(worn[2], "DEFAULT_BODY") << "the piece 4732 delivers";
+}
+
+// The pack's gadgets tab sells every gadget: in the order of the gadget table, five to a
+// group, each row bought once its group has opened (the purchases before it open the next
+// group) and equipped into the emptied first slot, where the perk system finds it.
+TEST_F(ShopCatalogue, EveryGadgetIsBoughtFromItsRowAndEquipped)
+{
+    Shop& shop = Rebuild();
+    ShopTab* tab = shop.GetTabPtr(ShopTab::TAB_PERKS);
+    struct Gadget
+    {
+        const char* deliverable;
+        u32 id;
+    } const gadgets[] = {
+        {"PERK_MAGNET01", PerkSystemManager::PERK_MAGNET},
+        {"PERK_TOKEN_MAGNET01", PerkSystemManager::PERK_TOKEN_MAGNET},
+        {"PERK_COIN_MULTIPLIER01", PerkSystemManager::PERK_COIN_MULTIPLIER},
+        {"PERK_BONUS_SLOT01", PerkSystemManager::PERK_BONUS_SLOT},
+        {"PERK_GROUND_BOOST01", PerkSystemManager::PERK_GROUND_BOOST},
+        {"PERK_RUBBER_BONES01", PerkSystemManager::PERK_RUBBER_BONES},
+        {"PERK_ICY_EXTERIOR01", PerkSystemManager::PERK_ICY_EXTERIOR},
+        {"PERK_SPIDEY_SENSE01", PerkSystemManager::PERK_SPIDEY_SENSE},
+        {"PERK_REWIND01", PerkSystemManager::PERK_REWIND},
+        {"PERK_LEAD_BOOTS01", PerkSystemManager::PERK_LEAD_BOOTS},
+        {"PERK_SLOW_MISSILES01", PerkSystemManager::PERK_SLOW_MISSILES},
+        {"PERK_NO_SCIENTISTS01", PerkSystemManager::PERK_NO_SCIENTISTS},
+        {"PERK_DUD_MISSILES01", PerkSystemManager::PERK_DUD_MISSILES},
+        {"PERK_IDENTIFY_VEHICLES01", PerkSystemManager::PERK_IDENTIFY_VEHICLES},
+        {"PERK_START_IN_VEHICLE01", PerkSystemManager::PERK_START_IN_VEHICLE},
+        {"PERK_SLOT_GUARANTEE01", PerkSystemManager::PERK_SLOT_GUARANTEE},
+        {"PERK_FLYING_PIG01", PerkSystemManager::PERK_FLYING_PIG},
+        {"PERK_DUD_ZAPPERS01", PerkSystemManager::PERK_DUD_ZAPPERS},
+        {"PERK_ROBOT_DOG01", PerkSystemManager::PERK_ROBOT_DOG},
+        {"PERK_BOOST_MACHINE01", PerkSystemManager::PERK_BOOST_MACHINE},
+    };
+    ASSERT_EQ(tab->GetItemsTotalSize(), 20) << "a row for each gadget, none more";
+    PerkSystemManager* perks = PerkSystemManager::GetInstance();
+    int bought = 0;
+    for (const Gadget& g : gadgets)
+    {
+        SCOPED_TRACE(g.deliverable);
+        PerkItem* row = dynamic_cast<PerkItem*>(tab->GetItem(g.deliverable));
+        ASSERT_NE(row, nullptr) << "no row in the gadgets tab";
+        EXPECT_EQ(tab->GetItems()[static_cast<size_t>(bought)], row) << "the table's order";
+        EXPECT_EQ(row->GetGroupID(), bought / 5);
+        // A layout pass counts the purchases so far; the refresh after it opens the rows.
+        tab->Update(*Game::GetInstance());
+        tab->UpdateInformation();
+        EXPECT_TRUE(tab->IsPerkGroupUnlocked(row->GetGroupID()));
+        EXPECT_TRUE(row->CanPurchase());
+        EXPECT_FALSE(row->IsPurchased());
+
+        Ombrel::InventoryManager::GetInstance()->ClearMetaData();
+        perks->UpdatePerks();
+        Coins() = row->GetCost();
+        ASSERT_GT(row->GetCost(), 0);
+        EXPECT_TRUE(row->BuyItem(true));
+        EXPECT_EQ(Coins(), 0);
+        EXPECT_TRUE(row->IsPurchased());
+        std::string slot;
+        PerkItem::GetPerkInSlot(0, slot);
+        EXPECT_EQ(slot, g.deliverable);
+        EXPECT_TRUE(row->IsEquiped());
+        EXPECT_TRUE(perks->IsUsingPerk(g.id));
+        ++bought;
+    }
+}
+
+// The pack's costume catalogue holds the heads and bodies the fashion tab sells, and no
+// other: a piece no row sells can never be worn.
+TEST_F(ShopCatalogue, EveryHeadAndBodyOfTheCostumesHasAFashionRow)
+{
+    Shop& shop = Rebuild();
+    if (Clothing::Count(CLOTHING_KIND_HEAD) == 0)
+        ASSERT_TRUE(Clothing::LoadContent());
+    std::set<u32> sold;
+    for (ShopItem* row : shop.GetTabPtr(0)->GetItems())
+        sold.insert(StringHash(row->GetDeliverableIdentifier()));
+    for (int kind : {CLOTHING_KIND_HEAD, CLOTHING_KIND_BODY})
+    {
+        ASSERT_GT(Clothing::Count(kind), 0);
+        for (int i = 0; i < Clothing::Count(kind); ++i)
+        {
+            const ClothingInfo* piece = Clothing::GetClothingInfoPtrFromIdx(kind, i);
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(sold.count(piece->nameHash), 1u) << "piece " << i << " of kind " << kind << " has no row";
+        }
+    }
 }

@@ -273,6 +273,11 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     ASSERT_TRUE(Frame(150, after));
     EXPECT_GT(ShopLightPixels(after, 190, 420, 440, 480), 200) << "the lab hair's name";
     EXPECT_GT(ShopLightPixels(after, 190, 420, 545, 585), 200) << "the lab coat's name";
+    // The lab hair's icon is a face under brown hair, not a bald one.
+    auto brown = [](const uint8_t* p) {
+        return p[0] > 70 && p[0] < 175 && p[1] > 35 && p[1] < 115 && p[2] < 75 && p[0] > p[1] + 25 && p[1] > p[2] + 10;
+    };
+    EXPECT_GT(ShopLogicalPixels(after, 36.0f, 84.0f, 225.0f, 265.0f, brown), 150) << "the lab hair's hair";
 
     // What the purchase left behind after the exit.
     EXPECT_EQ(ShopStatistic(SkarvelRun::ReadAll(Saved("statisticsmanagersavedata.dat")), 0x3DEBA1A2u), 100)
@@ -333,7 +338,7 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
                 slotLeft = std::min(slotLeft, x);
         }
     ASSERT_GT(headingRight, 0) << "the heading";
-    EXPECT_GE(slotLeft - headingRight, 4) << "the slot touches the heading's last letter";
+    EXPECT_GE(slotLeft - headingRight, 24) << "the slot touches the heading's last letter";
     // In the magnet's open row its icon fills the blank disc drawn under it: left of the icon
     // and below it the open row's blue, with no dark rim of a wider disc around the icon.
     int iconLeft = 1024, iconRight = -1, iconTop = 600, iconBottom = -1;
@@ -492,6 +497,17 @@ TEST_F(ShopPurchaseEndToEnd, TheOtherTabSellsTheBombReviveAndHeadStartARunSpends
                     EXPECT_LT(counts[kind], 30) << "frame " << frame << ", row " << row << " shows icon " << kind;
         }
     }
+
+    // The long head start's icon, the fourth row's: gold arrows, and no number printed under
+    // them.
+    StandIn::RgbaImage offers;
+    ASSERT_TRUE(Frame(48, offers));
+    auto gold = [](const uint8_t* p) { return p[0] > 200 && p[1] > 140 && p[1] < 220 && p[2] < 100; };
+    auto white = [](const uint8_t* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; };
+    const float longRow = 76.0f + 56.0f * 3.0f;
+    EXPECT_GT(ShopLogicalPixels(offers, 36.0f, 86.0f, longRow - 22.0f, longRow + 22.0f, gold), 300) << "its arrows";
+    EXPECT_LT(ShopLogicalPixels(offers, 36.0f, 86.0f, longRow + 8.0f, longRow + 22.0f, white), 15)
+        << "a number under the arrows";
 
     const Json::Value inventory = Document("inventory.json");
     for (const char* id : {"5753", "5763", "13143"})

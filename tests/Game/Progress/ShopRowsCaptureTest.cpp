@@ -134,8 +134,8 @@ TEST_F(ShopRowsCapture, OwnedHiddenAndPricedRowsThenATapOpensAPricedRowBeforeIts
     ShopItem* owned = Add({900, "CAPTURE_OWNED", "Other", true, 1},
                           "<item><icon>tophat</icon><equipable>true</equipable></item>");
     ShopItem* hidden = Add({100, "CAPTURE_HIDDEN", "Other", true, 1},
-                           "<item><icon>cap</icon><hidden>true</hidden></item>");
-    ShopItem* priced = Add({2500, "CAPTURE_PRICED", "Other", true, 1}, "<item><icon>helmet</icon></item>");
+                           "<item><icon>defaultbody</icon><hidden>true</hidden></item>");
+    ShopItem* priced = Add({2500, "CAPTURE_PRICED", "Other", true, 1}, "<item><icon>consumablerevive</icon></item>");
     Owned(Unique(owned)) = 1;
     owned->SetPrompt(true);
     owned->EquipItem();

@@ -304,20 +304,24 @@ TEXGEN_PAINTER(screenlamp)
     FillAndOutline(cr, Shade(colour, 0.6), colour, Shade(colour, -0.5), std::max(1.0, s / 24), 0, p.h);
 }
 
-// A back button: a plate of the colour (param) whose left end is a point, so it reads as
-// "back" under the label the game prints on it.
+// A back button: a plate of the colour whose left end is a point, so it reads as "back"
+// under the label the game prints on it. Param "<colour>[,<right end>]": the plate ends at
+// that fraction of the width (default the whole width), clear beyond, so that a label
+// centred left of the button's middle sits on the plate's square part.
 TEXGEN_PAINTER(screentag)
 {
     cairo_t* cr = p.cr;
     const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x2f6fd0));
+    const std::string end = ParamWord(p.param, 1);
+    const double right = p.w * (end.empty() ? 1.0 : std::atof(end.c_str()));
     const double m = std::max(1.0, p.h / 16), top = p.h * 0.18, bottom = p.h * 0.82, r = p.h * 0.14;
     const double tip = p.h * 0.32;
     cairo_move_to(cr, m, p.h / 2);
     cairo_line_to(cr, m + tip, top);
-    cairo_line_to(cr, p.w - m - r, top);
-    cairo_arc(cr, p.w - m - r, top + r, r, -M_PI / 2, 0);
-    cairo_line_to(cr, p.w - m, bottom - r);
-    cairo_arc(cr, p.w - m - r, bottom - r, r, 0, M_PI / 2);
+    cairo_line_to(cr, right - m - r, top);
+    cairo_arc(cr, right - m - r, top + r, r, -M_PI / 2, 0);
+    cairo_line_to(cr, right - m, bottom - r);
+    cairo_arc(cr, right - m - r, bottom - r, r, 0, M_PI / 2);
     cairo_line_to(cr, m + tip, bottom);
     cairo_close_path(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

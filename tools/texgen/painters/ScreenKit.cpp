@@ -335,36 +335,14 @@ void Vorizuv(cairo_t* cr, const std::string& kind)
     }
 }
 
-void Hat(cairo_t* cr, const std::string& kind)
+// The top hat: a tall crown with a red band on a wide brim.
+void TopHat(cairo_t* cr)
 {
-    if (kind == "tophat")
-    {
-        Box(cr, -40, 16, 80, 12, 5, Hex(0x2a2a34));
-        Box(cr, -24, -36, 48, 56, 4, Hex(0x2a2a34));
-        cairo_rectangle(cr, -22, 4, 44, 9);
-        SetColour(cr, Hex(0xc02020));
-        cairo_fill(cr);
-    }
-    else if (kind == "helmet")
-    {
-        cairo_arc(cr, 0, 10, 38, M_PI, 2 * M_PI);
-        cairo_close_path(cr);
-        Outlined(cr, Hex(0xf0c020));
-        Box(cr, -44, 8, 88, 10, 4, Hex(0xf0c020));
-        Line(cr, 0, -26, 0, 8, 6, Hex(0xc89810));
-    }
-    else
-    {
-        cairo_arc(cr, 0, 12, 34, M_PI, 2 * M_PI);
-        cairo_close_path(cr);
-        Outlined(cr, Hex(0x2f6fd0));
-        cairo_move_to(cr, 28, 12);
-        cairo_curve_to(cr, 48, 10, 52, 20, 46, 22);
-        cairo_line_to(cr, 20, 22);
-        cairo_close_path(cr);
-        Outlined(cr, Hex(0x2458a8));
-        Disc(cr, 0, -22, 5, Hex(0xf4f6fa), 2);
-    }
+    Box(cr, -40, 16, 80, 12, 5, Hex(0x2a2a34));
+    Box(cr, -24, -36, 48, 56, 4, Hex(0x2a2a34));
+    cairo_rectangle(cr, -22, 4, 44, 9);
+    SetColour(cr, Hex(0xc02020));
+    cairo_fill(cr);
 }
 
 void Pig(cairo_t* cr, double x, double y, double r)
@@ -814,6 +792,113 @@ void Gem(cairo_t* cr, double x, double y, double r, const Rgba& colour)
     Line(cr, table[0] + r * 0.2, top + r * 0.14, x - r * 0.1, top + r * 0.14, r / 10, Hex(0xffffff, 0.85));
 }
 
+// A bone lying across the picture, knobbed at both ends.
+void Bone(cairo_t* cr, double x, double y, double length, double angle)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    const double half = length / 2, r = length * 0.13;
+    Line(cr, -half, 0, half, 0, r * 1.5 + 8, INK);
+    for (double end : {-half, half})
+    {
+        Disc(cr, end, -r * 0.8, r, Hex(0xf4efe0), 3);
+        Disc(cr, end, r * 0.8, r, Hex(0xf4efe0), 3);
+    }
+    Line(cr, -half, 0, half, 0, r * 1.5, Hex(0xf4efe0));
+    cairo_restore(cr);
+}
+
+// A missile flying right: a red nose, a grey body and tail fins.
+void Rocket(cairo_t* cr, double x, double y, double length, double angle, const Rgba& body)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    const double half = length / 2, r = length * 0.16;
+    cairo_move_to(cr, -half + r, -r * 2);
+    cairo_line_to(cr, -half, -r * 2);
+    cairo_line_to(cr, -half + r * 1.4, 0);
+    cairo_line_to(cr, -half, r * 2);
+    cairo_line_to(cr, -half + r, r * 2);
+    cairo_line_to(cr, -half + r * 2.6, 0);
+    cairo_close_path(cr);
+    Outlined(cr, Hex(0x5a6478), 3);
+    Box(cr, -half + r, -r, length - r * 2.6, r * 2, r * 0.5, body, 3);
+    cairo_move_to(cr, half - r * 1.6, -r);
+    cairo_curve_to(cr, half - r * 0.6, -r, half, -r * 0.3, half, 0);
+    cairo_curve_to(cr, half, r * 0.3, half - r * 0.6, r, half - r * 1.6, r);
+    cairo_close_path(cr);
+    Outlined(cr, Hex(0xd23a2a), 3);
+    cairo_restore(cr);
+}
+
+// A red ring with a slash across it: "none of these".
+void NoSign(cairo_t* cr, double r)
+{
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_move_to(cr, -r * 0.7, -r * 0.7);
+    cairo_line_to(cr, r * 0.7, r * 0.7);
+    SetColour(cr, INK);
+    cairo_set_line_width(cr, r * 0.3);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, Hex(0xe02828));
+    cairo_set_line_width(cr, r * 0.17);
+    cairo_stroke(cr);
+}
+
+// A heavy boot with its toe to the right.
+void Boot(cairo_t* cr, double x, double y, const Rgba& colour)
+{
+    cairo_move_to(cr, x - 22, y - 40);
+    cairo_line_to(cr, x + 6, y - 40);
+    cairo_line_to(cr, x + 6, y);
+    cairo_curve_to(cr, x + 30, y + 2, x + 40, y + 8, x + 40, y + 20);
+    cairo_line_to(cr, x + 40, y + 30);
+    cairo_line_to(cr, x - 26, y + 30);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Outlined(cr, colour);
+    Line(cr, x - 24, y + 24, x + 38, y + 24, 7, Shade(colour, -0.45));
+}
+
+// A spider: a round body, a head and four legs a side.
+void Spider(cairo_t* cr, double x, double y, double r)
+{
+    for (int side : {-1, 1})
+        for (int i = 0; i < 4; ++i)
+        {
+            const double a = (-0.55 + i * 0.37), kx = side * std::cos(a), ky = std::sin(a);
+            cairo_move_to(cr, x + kx * r * 0.6, y + ky * r * 0.6);
+            cairo_line_to(cr, x + kx * r * 1.4, y + ky * r * 1.4 - r * 0.5);
+            cairo_line_to(cr, x + kx * r * 1.9, y + ky * r * 1.9 + r * 0.3);
+            SetColour(cr, INK);
+            cairo_set_line_width(cr, r * 0.16);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
+        }
+    Disc(cr, x, y + r * 0.2, r * 0.75, Hex(0x303848), 3);
+    Disc(cr, x, y - r * 0.7, r * 0.42, Hex(0x303848), 3);
+    Disc(cr, x - r * 0.15, y - r * 0.75, r * 0.1, Hex(0xff4040), 0);
+    Disc(cr, x + r * 0.15, y - r * 0.75, r * 0.1, Hex(0xff4040), 0);
+}
+
+// A magnifying glass whose lens is at (x, y).
+void Magnifier(cairo_t* cr, double x, double y, double r)
+{
+    Line(cr, x + r * 0.7, y + r * 0.7, x + r * 1.5, y + r * 1.5, r * 0.4, INK);
+    Line(cr, x + r * 0.75, y + r * 0.75, x + r * 1.45, y + r * 1.45, r * 0.22, Hex(0x8a6a40));
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    SetColour(cr, Hex(0xd8f4ff, 0.45));
+    cairo_fill_preserve(cr);
+    SetColour(cr, INK);
+    cairo_set_line_width(cr, r * 0.28);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, Hex(0xc8ced8));
+    cairo_set_line_width(cr, r * 0.14);
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double s)
@@ -864,9 +949,15 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
     }
     else if (name == "skip1500")
     {
-        ArrowPath(cr, 0, -10, 50, 1, 0);
-        Outlined(cr, Hex(0xf6c12e));
-        Label(cr, "1500", 0, 34, 26, white);
+        // The head start's arrows, three of them in gold over a speed trail: a longer boost.
+        Line(cr, -44, -12, -30, -12, 5, white);
+        Line(cr, -46, 0, -32, 0, 5, white);
+        Line(cr, -44, 12, -30, 12, 5, white);
+        for (int i = 0; i < 3; ++i)
+        {
+            ArrowPath(cr, -16 + i * 17, 0, 40, 1, 0);
+            Outlined(cr, Hex(0xf6c12e));
+        }
     }
     else if (name == "revive")
     {
@@ -923,34 +1014,154 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
         Pig(cr, 0, 0, 40);
     else if (name == "robotdog")
         Dog(cr);
-    else if (name == "tophat" || name == "helmet" || name == "cap")
-        Hat(cr, name);
-    else if (name == "suit" || name == "tux" || name == "defaultbody")
+    else if (name == "tophat")
+        TopHat(cr);
+    else if (name == "suit" || name == "defaultbody")
     {
-        const Rgba cloth = name == "suit" ? Hex(0x3a4a66) : name == "tux" ? Hex(0x202028) : Hex(0xe8ecf2);
+        const Rgba cloth = name == "suit" ? Hex(0x3a4a66) : Hex(0xe8ecf2);
         Torso(cr, 0, 6, 76, 80, cloth);
         cairo_move_to(cr, -10, -34);
         cairo_line_to(cr, 0, -10);
         cairo_line_to(cr, 10, -34);
         SetColour(cr, name == "defaultbody" ? Hex(0x9aa6b8) : white);
         cairo_fill(cr);
-        if (name == "tux")
-        {
-            cairo_move_to(cr, 0, -24);
-            cairo_line_to(cr, -10, -30);
-            cairo_line_to(cr, -10, -18);
-            cairo_line_to(cr, 10, -30);
-            cairo_line_to(cr, 10, -18);
-            cairo_close_path(cr);
-            Outlined(cr, Hex(0xd23a2a), 2);
-        }
-        else if (name == "suit")
+        if (name == "suit")
             Line(cr, 0, -20, 0, 10, 6, Hex(0xd23a2a));
         else
             Box(cr, 12, -4, 14, 16, 2, Hex(0x2f6fd0), 2);
     }
     else if (name == "defaulthead")
-        Head(cr, 0, 2, 38);
+    {
+        // The character's own brown lab hair over the face.
+        Head(cr, 0, 6, 36);
+        cairo_move_to(cr, -38, 4);
+        cairo_curve_to(cr, -44, -30, -20, -42, 0, -40);
+        cairo_curve_to(cr, 20, -46, 44, -32, 38, 4);
+        cairo_curve_to(cr, 30, -10, 24, -16, 14, -14);
+        cairo_line_to(cr, 8, -24);
+        cairo_line_to(cr, 0, -14);
+        cairo_line_to(cr, -10, -24);
+        cairo_line_to(cr, -16, -14);
+        cairo_curve_to(cr, -26, -16, -32, -10, -38, 4);
+        cairo_close_path(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        Outlined(cr, Hex(0x7a4a22));
+    }
+    else if (name == "rubberbones")
+    {
+        Bone(cr, 0, -14, 64, -0.35);
+        // The bounce it makes off the floor.
+        cairo_move_to(cr, -40, 40);
+        cairo_curve_to(cr, -30, 10, -16, 10, -8, 40);
+        cairo_curve_to(cr, 0, 22, 10, 22, 16, 40);
+        SetColour(cr, Hex(0xf4f6fa));
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+    }
+    else if (name == "icyexterior")
+    {
+        Box(cr, -34, -34, 68, 68, 10, Hex(0xa8e8ff));
+        Line(cr, -22, -22, -22, 6, 6, Hex(0xffffff, 0.9));
+        Line(cr, -22, -22, 4, -22, 6, Hex(0xffffff, 0.9));
+        Line(cr, 8, 8, 20, 22, 4, Hex(0x5ab0d8));
+        Line(cr, 20, 22, 14, 30, 4, Hex(0x5ab0d8));
+        Star(cr, 30, -30, 10, Hex(0xffffff));
+    }
+    else if (name == "spideysense")
+    {
+        Spider(cr, 0, 8, 22);
+        for (int side : {-1, 1})
+        {
+            Line(cr, side * 30, -30, side * 40, -40, 5, Hex(0xfff060));
+            Line(cr, side * 36, -18, side * 48, -22, 5, Hex(0xfff060));
+        }
+    }
+    else if (name == "rewind")
+    {
+        ArrowPath(cr, -14, 0, 48, -1, 0);
+        Outlined(cr, white);
+        ArrowPath(cr, 18, 0, 48, -1, 0);
+        Outlined(cr, white);
+    }
+    else if (name == "leadboots")
+    {
+        Boot(cr, -4, -2, Hex(0x5a6070));
+        Label(cr, "Pb", -8, -22, 22, white, 30);
+    }
+    else if (name == "slowmissiles")
+    {
+        Rocket(cr, 4, -6, 70, 0, Hex(0xc8ced8));
+        // A snail's shell riding on it: the slow one.
+        cairo_arc(cr, -2, 26, 14, 0, 2 * M_PI);
+        Outlined(cr, Hex(0xf08a1c), 3);
+        cairo_arc(cr, -2, 26, 6, 0, 2 * M_PI);
+        SetColour(cr, INK);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    else if (name == "noscientists")
+    {
+        Person(cr, 0, -2, 60, white);
+        NoSign(cr, 42);
+    }
+    else if (name == "dudmissiles")
+    {
+        Rocket(cr, 6, 6, 64, 0.6, Hex(0x9aa6b8));
+        // A puff where its flame should be.
+        Disc(cr, -26, -22, 12, Hex(0xdadde4), 3);
+        Disc(cr, -38, -32, 8, Hex(0xdadde4), 3);
+    }
+    else if (name == "identifyvehicles")
+    {
+        cairo_save(cr);
+        cairo_translate(cr, -8, -6);
+        cairo_scale(cr, 0.6, 0.6);
+        Car(cr);
+        cairo_restore(cr);
+        Magnifier(cr, -8, -6, 30);
+    }
+    else if (name == "startinvehicle")
+    {
+        cairo_save(cr);
+        cairo_translate(cr, 8, 14);
+        cairo_scale(cr, 0.7, 0.7);
+        Car(cr);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_translate(cr, -22, -18);
+        cairo_scale(cr, 0.55, 0.55);
+        Flag(cr, Hex(0x2ea84a));
+        cairo_restore(cr);
+    }
+    else if (name == "slotguarantee")
+    {
+        cairo_save(cr);
+        cairo_translate(cr, -4, -6);
+        cairo_scale(cr, 0.85, 0.85);
+        Reel(cr);
+        cairo_restore(cr);
+        Disc(cr, 28, 26, 16, Hex(0x3cd050), 3);
+        Line(cr, 20, 26, 26, 32, 5, white);
+        Line(cr, 26, 32, 36, 18, 5, white);
+    }
+    else if (name == "dudzappers")
+    {
+        Disc(cr, -30, -30, 10, Hex(0x9aa6b8));
+        Disc(cr, 30, 30, 10, Hex(0x9aa6b8));
+        // The beam dies out half way.
+        Line(cr, -24, -24, -6, -6, 8, Hex(0x8a8a70));
+        Line(cr, 6, 6, 24, 24, 8, Hex(0x8a8a70));
+        Disc(cr, 0, 0, 7, Hex(0xc8ced8), 3);
+    }
+    else if (name == "boostmachine")
+    {
+        cairo_save(cr);
+        cairo_scale(cr, 0.7, 1.0);
+        Ring(cr, 34, Hex(0x38d8f0));
+        cairo_restore(cr);
+        ArrowPath(cr, 10, 0, 44, 1, 0);
+        Outlined(cr, Hex(0xfff060));
+    }
     else if (name.compare(0, 7, "vorizuv") == 0)
         Vorizuv(cr, name.substr(7));
     else if (name == "bird")
@@ -1011,7 +1222,7 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
         cairo_save(cr);
         cairo_translate(cr, 0, -22);
         cairo_scale(cr, 0.55, 0.55);
-        Hat(cr, "tophat");
+        TopHat(cr);
         cairo_restore(cr);
         cairo_save(cr);
         cairo_translate(cr, 0, 24);
