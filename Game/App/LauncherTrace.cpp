@@ -18,6 +18,7 @@
 #include "Game/App/Settings.h"
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
+#include "Game/LevelGeneration/LevelBG.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/Missions/MissionBadgeManager.h"
@@ -290,6 +291,17 @@ static std::string TraceTouchSign()
     char text[96];
     std::snprintf(text, sizeof text, "%.0f,%.0f,%.0f,%.0f", at.x, at.y, size.x, size.y);
     return text;
+}
+
+// The largest vertical wobble among the level's live background layers; 0 when all hold still.
+static unsigned TraceBackgroundWobble(const Level* level)
+{
+    unsigned wobble = 0;
+    if (level)
+        for (const List<LevelBG*>::Node* node = level->Backgrounds().Head(); node; node = node->next)
+            if (node->item)
+                wobble = std::max(wobble, static_cast<unsigned>(node->item->GetWobbleSize()));
+    return wobble;
 }
 
 // "VORIZUV_DEFAULT:TOPHAT:DEFAULT_BODY": the items worn in the vorizuv, head and body slots,
@@ -610,6 +622,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("cxrows", "%d", TraceDashboardRows());
     line.Add("worn", TraceWorn());
     line.Add("reels", TraceSlotReels());
+    line.Add("wobble", "%u", TraceBackgroundWobble(level));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

@@ -66,6 +66,7 @@ public:
     float GetWobbleAngle() const { return m_wobbleAngle; }
     void SetWobbleAngle(float angle) { m_wobbleAngle = angle; }
     u32 GetTotalWidth() const { return m_totalWidth; }
+    u32 GetWobbleSize() const { return m_vWobbleSize; }
     size_t GetTextureCount() const { return m_textures.size(); }
 
     static bool UpdateTextureData(_Vector2<float>* centre, _Vector2<float>* size, float* u0, float* u1,

@@ -55,7 +55,7 @@ TEST_F(AssetPack, LoadsTheLanguageOrFallsBackToEnglish)
     {
         game_work.language = language;
         ASSERT_TRUE(StringTableUtilLoadStringsTable(&table, "translations")) << int(language);
-        EXPECT_STREQ(GETSTRING(&table, "LOADING_TEXT_1"), "Loading the laboratory... (1)") << int(language);
+        EXPECT_STREQ(GETSTRING(&table, "LOADING_TEXT_1"), "Waxing the vorizuv...") << int(language);
     }
 }
 

@@ -1,13 +1,15 @@
 // Runs the real executable headless from start-up to the end: the 58 load stages behind the
 // loading screen over 19 frames, the title, a tap that starts a run, the pause button and
-// the resume button, and the end, which saves; a window closed during the first loading
-// frames ends cleanly; old cache folders are removed with their contents.
+// the resume button, and the end, which saves; the loading screen's picture stands upright
+// above its texts; a window closed during the first loading frames ends cleanly; old cache
+// folders are removed with their contents.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -140,6 +142,41 @@ TEST_F(GameStartUpEndToEnd, LoadsOverNineteenFramesThenRunsPausesResumesAndSaves
     EXPECT_GT(plain[0] + plain[1] + plain[2], 60);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(dim[c], plain[c] / 4, 6) << c;
+}
+
+TEST_F(GameStartUpEndToEnd, TheLoadingPictureStandsUprightAboveItsTexts)
+{
+    // Frame 1 shows the picture alone (the texts come with the font, the bar with the white
+    // texture, in frame 2), turned a quarter round as the loading screen draws it.
+    ASSERT_EQ(Run("", "--fixed-step --frames 2 --capture 1:'" + m_dir + "/cap'"), 0) << m_err;
+    StandIn::RgbaImage first;
+    ASSERT_TRUE(Frame(1, first));
+    // The band the loading text, the bar and the hint are printed on stays a plain dark floor.
+    int lit = 0;
+    for (float y = 0.5f; y < 90.0f; y += 2.0f)
+        for (float x = 0.5f; x < 480.0f; x += 2.0f)
+        {
+            const uint8_t* p = SkarvelRun::LogicalPixel(first, x, y);
+            lit += std::max(p[0], std::max(p[1], p[2])) > 48;
+        }
+    EXPECT_EQ(lit, 0) << "bright pixels where the texts and the bar go";
+    // The logo's orange plate lies above that band, wider than high: the picture reads upright.
+    float left = 480, right = 0, bottom = 320, top = 0;
+    for (float y = 0.5f; y < 320.0f; y += 1.0f)
+        for (float x = 0.5f; x < 480.0f; x += 1.0f)
+        {
+            const uint8_t* p = SkarvelRun::LogicalPixel(first, x, y);
+            if (p[0] > 180 && p[1] > 40 && p[1] < 120 && p[2] < 70)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        }
+    ASSERT_LT(left, right) << "no logo plate in the first frame";
+    EXPECT_GT(bottom, 100.0f);
+    EXPECT_GT(right - left, 1.8f * (top - bottom)) << left << ".." << right << " x " << bottom << ".." << top;
 }
 
 TEST_F(GameStartUpEndToEnd, WindowClosedWhileLoadingEndsCleanlyWithoutSaving)

@@ -2,6 +2,7 @@
 // disabled, its tree printed by a script probe, while a tap on the title still starts a run
 // and the frames are those of a pack without the screen.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,17 @@ TEST_F(SupportScreenEndToEnd, LoadedDisabledAndUnseen)
     ASSERT_EQ(RunTapAndProbe(), 0) << m_err;
     EXPECT_NE(m_out.find("ui .CXsupport: none"), std::string::npos) << m_out;
     EXPECT_NE(m_out.find("task 2 (play) entered"), std::string::npos) << m_out;
+    // Unseen: no pixel differs by more than the level or two by which the edges of later text
+    // move when the screen's own texts have shifted the font cache's glyph order.
     for (int i = 0; i < 3; ++i)
     {
         StandIn::RgbaImage without;
         ASSERT_TRUE(Frame(SUPPORT_E2E_FRAMES[i], without));
-        EXPECT_TRUE(without.pixels == with[static_cast<size_t>(i)].pixels) << "frame " << SUPPORT_E2E_FRAMES[i];
+        const std::vector<uint8_t>& seen = with[static_cast<size_t>(i)].pixels;
+        ASSERT_EQ(without.pixels.size(), seen.size()) << "frame " << SUPPORT_E2E_FRAMES[i];
+        size_t differing = 0;
+        for (size_t k = 0; k < seen.size(); ++k)
+            differing += std::abs(static_cast<int>(without.pixels[k]) - static_cast<int>(seen[k])) > 2;
+        EXPECT_EQ(differing, 0u) << "frame " << SUPPORT_E2E_FRAMES[i];
     }
 }

@@ -2,7 +2,8 @@
 // room taking turns with a short corridor: the first rooms carry decorations, lamps, sector signs
 // and parallax pieces; every sign shows its sector's frame and the n-th sign of the run is
 // sector n, tinted in the capture with its colour; and a second run with the same date
-// places the same objects.
+// places the same objects. Through all four rooms, cut short: no backdrop wobbles (they are
+// walls and furniture) and the rooms reach the top of the screen.
 
 #include <algorithm>
 #include <cstdio>
@@ -53,19 +54,27 @@ namespace
 
         // The pack's rooms cut down to the start room and the corridor, both short, which take
         // turns: a new sector every two rooms, whatever the weights and the pacing draw.
-        void UseTwoRoomPack()
+        void UseTwoRoomPack() { UseShortRooms({"room_start.xml", "room_corridor.xml"}); }
+
+        // The pack's rooms, only these of them and each cut short (a way in, one or two
+        // ordinary chunks, a way out), so that a short run passes through many.
+        void UseShortRooms(const std::vector<std::string>& rooms)
         {
             const std::string folder = "xml/levelfiles/";
             const std::string pack = OMBREL_BINARY_DIR "/assetpack/app/native/assets/" + folder;
             std::string generation = SkarvelRun::ReadAll(pack + "levelgeneration.xml");
-            for (const char* room : {"room_lab.xml", "room_store.xml"})
+            for (const char* room : {"room_start.xml", "room_lab.xml", "room_corridor.xml", "room_store.xml"})
             {
+                if (std::find(rooms.begin(), rooms.end(), room) != rooms.end())
+                    continue;
                 const size_t at = generation.find(std::string("<roomType filename=\"") + room);
                 ASSERT_NE(at, std::string::npos) << room;
                 generation.erase(at, generation.find("/>", at) + 2 - at);
             }
-            const std::vector<std::string> rooms = {"room_start.xml", "room_corridor.xml"};
-            UsePackWithout({folder + "levelgeneration.xml", folder + rooms[0], folder + rooms[1]});
+            std::vector<std::string> replaced = {folder + "levelgeneration.xml"};
+            for (const std::string& room : rooms)
+                replaced.push_back(folder + room);
+            UsePackWithout(replaced);
             std::ofstream(m_dir + "/run/app/native/assets/" + folder + "levelgeneration.xml") << generation;
             for (const std::string& room : rooms)
             {
@@ -162,4 +171,50 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
         ASSERT_EQ(again[i].fields.at("actors"), first[i].fields.at("actors")) << "frame " << i + 1;
         ASSERT_EQ(again[i].fields.at("signs"), first[i].fields.at("signs")) << "frame " << i + 1;
     }
+}
+
+TEST_F(FurnishedRoomsEndToEnd, EveryRoomHoldsStillAndReachesTheCeiling)
+{
+    UseShortRooms({"room_start.xml", "room_lab.xml", "room_corridor.xml", "room_store.xml"});
+    UsePackWithoutZappers();
+    const int frames = 900, step = 60;
+    std::string capture;
+    for (int f = 240; f <= frames; f += step)
+        capture += (capture.empty() ? "" : ",") + std::to_string(f);
+    ASSERT_EQ(RunRooms(frames, "trace.txt", capture), 0) << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
+
+    // Benches, cabinets and the walls behind them are solid: none of their layers wobbles.
+    std::vector<std::string> rooms;
+    for (size_t i = 0; i < trace.size(); ++i)
+    {
+        ASSERT_EQ(trace[i].Number("wobble"), 0.0) << "frame " << i + 1;
+        const std::string room = trace[i].fields.at("room");
+        if (trace[i].Number("layers") > 0 && std::find(rooms.begin(), rooms.end(), room) == rooms.end())
+            rooms.push_back(room);
+    }
+    EXPECT_GE(rooms.size(), 4u) << "the run passes through every room";
+
+    // Along the top of the screen, between the distance and the pause button, the rooms'
+    // ceilings and bulkheads: no band of the bare black behind them.
+    int shots = 0;
+    for (int f = 240; f <= frames; f += step)
+    {
+        if (trace[f - 1].Number("task") != 2.0 || trace[f - 1].Number("travel") <= 0.0)
+            continue;
+        StandIn::RgbaImage image;
+        ASSERT_TRUE(Frame(f, image)) << f;
+        int samples = 0, black = 0;
+        for (float y = 140.0f; y < 159.0f; y += 3.0f)
+            for (float x = -90.0f; x < 190.0f; x += 4.0f)
+            {
+                const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+                ++samples;
+                black += std::max(p[0], std::max(p[1], p[2])) < 16;
+            }
+        EXPECT_LT(black * 10, samples) << "black along the top at frame " << f;
+        ++shots;
+    }
+    EXPECT_GE(shots, 8);
 }

@@ -1,6 +1,7 @@
 // Laser sets and missiles fired by the spawners end to end, with the clock and the start
 // date pinned and a pacing file whose one set holds a single hazard table: a laser set's
-// firing frame is the scene under white at alpha 204, then 191, then 178; no spawn fires
+// firing frame is the scene under white at alpha 204, then 191, then 178, and its beam then
+// runs from emitter to emitter; no spawn fires
 // while a laser is active and the next fires in the frame the last one turns inactive; a
 // missile's warning follows the player's height by at most 3 per 1/60 s without passing
 // it, and a hit turns the missile to its explosion and kills a player on foot.
@@ -168,15 +169,27 @@ TEST_F(LevelHazardSpawnsEndToEnd, ALaserSetFlashesAsItFiresAndHoldsBackEverySpaw
         captured += std::to_string(f) + (f < last ? "," : "");
     ForgetSavedRun();
     ASSERT_EQ(RunHazards(HAZARD_E2E_TAP, last, " --capture " + captured + ":'" + m_dir + "/cap'"), 0) << m_err;
-    StandIn::RgbaImage before, image;
+    StandIn::RgbaImage before, after, image;
     ASSERT_TRUE(Frame(on - 1, before));
-    // The dark band above the laboratory's backdrops stays still from frame to frame.
-    const uint8_t* bg = SkarvelRun::ViewPixel(before, 150.0f, 152.0f);
+    ASSERT_TRUE(Frame(last, after));
+    // A point of the ceiling strip along the top that the scrolling scenery leaves alike from
+    // before the flash to the last frame (a doorway's bulkhead may pass elsewhere).
+    float at = 0.0f;
+    bool still = false;
+    for (float x = -140.0f; x <= 200.0f && !still; x += 10.0f)
+    {
+        const uint8_t* a = SkarvelRun::ViewPixel(before, x, 157.0f);
+        const uint8_t* b = SkarvelRun::ViewPixel(after, x, 157.0f);
+        still = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+        at = x;
+    }
+    ASSERT_TRUE(still) << "no still point along the ceiling";
+    const uint8_t* bg = SkarvelRun::ViewPixel(before, at, 157.0f);
     int fire = 0;
     for (int f = on; f <= last && !fire; ++f)
     {
         ASSERT_TRUE(Frame(f, image)) << f;
-        const uint8_t* p = SkarvelRun::ViewPixel(image, 150.0f, 152.0f);
+        const uint8_t* p = SkarvelRun::ViewPixel(image, at, 157.0f);
         if (p[0] != bg[0] || p[1] != bg[1] || p[2] != bg[2])
             fire = f;
     }
@@ -186,10 +199,14 @@ TEST_F(LevelHazardSpawnsEndToEnd, ALaserSetFlashesAsItFiresAndHoldsBackEverySpaw
     for (int k = 0; k < 3; ++k)
     {
         ASSERT_TRUE(Frame(fire + k, image));
-        const uint8_t* p = SkarvelRun::ViewPixel(image, 150.0f, 152.0f);
+        const uint8_t* p = SkarvelRun::ViewPixel(image, at, 157.0f);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(p[c], bg[c] + (255 - bg[c]) * alphas[k] / 255, 2) << "frame " << fire + k << " channel " << c;
     }
+    // Once the flash has gone the beam runs unbroken between the faces of its emitters (the
+    // emitters stand 176 to 208 units either side of the middle): its ends meet its body.
+    for (float x = -174.0f; x <= 174.0f; x += 4.0f)
+        EXPECT_GT(SkarvelRun::ViewPixel(after, x, 60.0f)[0], 200) << "no beam at x " << x;
 }
 
 TEST_F(LevelHazardSpawnsEndToEnd, AMissileWarningFollowsThePlayerAndItsHitExplodesAndKills)

@@ -69,26 +69,31 @@ void Window(cairo_t* cr, double x, double y, double w, double h, const RoomLook&
 
 }  // namespace
 
-// The far wall (opaque, tiled): a ceiling strip, wall panels with rivets, a band in the
-// room's colour, and windows or shelves by variant.
+// The far wall (opaque, tiled), from the top of the screen down behind the floor: a ceiling
+// strip, wall panels with rivets, windows or shelves high up (the band above the wall
+// objects the rooms place, so that no vent, pipe, monitor or sign scrolls over a window),
+// a band in the room's colour under them, and plain panels below.
 TEXGEN_PAINTER(labfar)
 {
     cairo_t* cr = p.cr;
     WholeImage(p);
     const RoomLook look = RoomFor(p.param);
     const double W = p.entry.width, H = p.entry.height;
+    const double band = 84;
     cairo_rectangle(cr, 0, 0, W, H);
     FillAndOutline(cr, Shade(look.wall, 0.1), Shade(look.wall, -0.25), INK, 0, 0, H);
-    // Panels a quarter of the width apart, seams dark.
+    // Panels a quarter of the width apart, seams dark; a row above the band, a row below.
     for (int i = 0; i < 4; ++i)
     {
         const double x = i * W / 4;
-        Rect(cr, x + 2, 26, W / 4 - 4, H - 30, look.panel, Shade(look.wall, -0.3), 1);
+        Rect(cr, x + 2, 26, W / 4 - 4, band - 28, look.panel, Shade(look.wall, -0.3), 1);
+        Rect(cr, x + 2, band + 10, W / 4 - 4, H - band - 12, look.panel, Shade(look.wall, -0.3), 1);
         for (int k = 0; k < 2; ++k)
-        {
-            Ellipse(cr, x + 6 + k * (W / 4 - 12), 30, 1.2, 1.2);
-            FillFlat(cr, Shade(look.wall, -0.35), INK, 0);
-        }
+            for (double y : {30.0, band + 14})
+            {
+                Ellipse(cr, x + 6 + k * (W / 4 - 12), y, 1.2, 1.2);
+                FillFlat(cr, Shade(look.wall, -0.35), INK, 0);
+            }
     }
     // The ceiling: a dark strip with beams.
     cairo_rectangle(cr, 0, 0, W, 22);
@@ -97,18 +102,18 @@ TEXGEN_PAINTER(labfar)
         Rect(cr, i * W / 8 + 2, 14, W / 8 - 4, 6, Shade(look.trim, 0.2), INK, 0.8);
     Rect(cr, 0, 22, W, 3, Shade(look.trim, -0.4), INK, 0);
     // A band in the room's colour.
-    Rect(cr, 0, H * 0.62, W, 6, look.accent, INK, 0);
-    Rect(cr, 0, H * 0.62 + 6, W, 2, Shade(look.accent, -0.4), INK, 0);
+    Rect(cr, 0, band, W, 6, look.accent, INK, 0);
+    Rect(cr, 0, band + 6, W, 2, Shade(look.accent, -0.4), INK, 0);
     if (Variant(p.param) == 2)
     {
         // Shelves with jars and boxes.
         for (int s = 0; s < 2; ++s)
         {
-            const double y = 56 + s * 36;
+            const double y = 52 + s * 28;
             Rect(cr, 20, y, W - 40, 4, look.trim, INK, 1);
             for (int j = 0; j < 9; ++j)
             {
-                const double x = 26 + j * (W - 52) / 9, h = 10 + Random01(j + s * 9) * 10;
+                const double x = 26 + j * (W - 52) / 9, h = 9 + Random01(j + s * 9) * 9;
                 if (j % 3 == 1)
                     Rect(cr, x, y - h, 14, h, Shade(look.accent, -0.2 + 0.1 * s), INK, 1);
                 else
@@ -121,27 +126,27 @@ TEXGEN_PAINTER(labfar)
     }
     else
     {
-        Window(cr, 26, 44, 76, 52, look);
-        Window(cr, 154, 44, 76, 52, look);
+        Window(cr, 26, 34, 76, 42, look);
+        Window(cr, 154, 34, 76, 42, look);
         // A poster between them on the first variant, a clock on the other.
         if (Variant(p.param) == 1)
         {
-            Rect(cr, 112, 50, 32, 40, Hex(0xece4d0), INK, 1);
-            Rect(cr, 116, 56, 24, 3, Hex(0x8a8070), INK, 0);
-            Rect(cr, 116, 62, 18, 3, Hex(0x8a8070), INK, 0);
-            Ellipse(cr, 128, 78, 7, 7);
+            Rect(cr, 112, 36, 32, 38, Hex(0xece4d0), INK, 1);
+            Rect(cr, 116, 42, 24, 3, Hex(0x8a8070), INK, 0);
+            Rect(cr, 116, 48, 18, 3, Hex(0x8a8070), INK, 0);
+            Ellipse(cr, 128, 63, 7, 7);
             FillFlat(cr, look.accent, INK, 1);
         }
         else
         {
-            Ellipse(cr, 128, 64, 11, 11);
+            Ellipse(cr, 128, 55, 11, 11);
             FillFlat(cr, Hex(0xf4f0e4), INK, 1.5);
             SetColour(cr, INK);
             cairo_set_line_width(cr, 1.5);
-            cairo_move_to(cr, 128, 64);
-            cairo_line_to(cr, 128, 56);
-            cairo_move_to(cr, 128, 64);
-            cairo_line_to(cr, 134, 66);
+            cairo_move_to(cr, 128, 55);
+            cairo_line_to(cr, 128, 47);
+            cairo_move_to(cr, 128, 55);
+            cairo_line_to(cr, 134, 57);
             cairo_stroke(cr);
         }
     }
@@ -295,13 +300,18 @@ TEXGEN_PAINTER(labdoor)
     const RoomLook look = RoomFor(p.param);
     const double W = p.entry.width, H = p.entry.height;
     const bool exit = W < H / 2;
-    // Nothing above 24 texels: the dark band over the rooms stays clear.
     const double x0 = exit ? 16 : 40, x1 = W - x0, top = 50, floor = H - 96 + 47;
     // The floor runs through the doorway; the room beyond is dim.
     cairo_save(cr);
     cairo_translate(cr, 0, H - 96);
     FloorStrip(cr, look, W, 0);
     cairo_restore(cr);
+    // The bulkhead over the doorway up to the ceiling: where one room's backdrops end and the
+    // next room's begin (in the middle of the way out), nothing of either shows above it.
+    cairo_rectangle(cr, x0 - 18, 0, x1 - x0 + 36, top - 24);
+    FillAndOutline(cr, Shade(look.trim, -0.25), Shade(look.trim, -0.05), INK, 0, 0, top - 24);
+    for (double x = x0 - 12; x < x1 + 12; x += 24)
+        Rect(cr, x, 6, 16, 3, Shade(look.trim, -0.45), INK, 0);
     // The frame.
     Rect(cr, x0 - 18, top - 24, 18, floor - top + 24, look.trim, INK, 2);
     Rect(cr, x1, top - 24, 18, floor - top + 24, look.trim, INK, 2);
@@ -352,25 +362,43 @@ TEXGEN_PAINTER(sectorsign)
     CentredText(cr, n.c_str(), w / 2, h * 0.56, h * 0.3, Hex(0x202428));
 }
 
-// Wall pipes: two bent pipes with a valve whose wheel turns frame by frame.
+// Wall pipes: two pipes that come out of the wall and go back into it at mounting flanges (no
+// end stops in the air), a grey one bent down past a valve whose wheel turns frame by frame
+// and a copper one held by brackets.
 TEXGEN_PAINTER(pipes)
 {
     cairo_t* cr = p.cr;
     const double w = p.w, h = p.h;
-    Limb(cr, 0, h * 0.3, w * 0.55, h * 0.3, 8, Hex(0x8a9098), INK);
-    Limb(cr, w * 0.55, h * 0.3, w * 0.55, h, 8, Hex(0x8a9098), INK);
-    Limb(cr, 0, h * 0.6, w, h * 0.6, 6, Hex(0xb07040), INK);
-    for (double x : {w * 0.2, w * 0.85})
-        Rect(cr, x - 2, h * 0.6 - 5, 4, 10, Hex(0x604030), INK, 1);
-    const double cx = w * 0.55, cy = h * 0.3, a = p.column * M_PI / 8;
-    Ellipse(cr, cx, cy, 8, 8);
+    auto flange = [&](double x, double y, bool upright) {
+        if (upright)
+            Rect(cr, x - 8, y - 3, 16, 6, Hex(0x5a6068), INK, 1.2);
+        else
+            Rect(cr, x - 3, y - 8, 6, 16, Hex(0x5a6068), INK, 1.2);
+        for (int k = -1; k <= 1; k += 2)
+        {
+            Ellipse(cr, x + (upright ? k * 5 : 0), y + (upright ? 0 : k * 5), 1, 1);
+            FillFlat(cr, INK, INK, 0);
+        }
+    };
+    const double gy = h * 0.3, cy = h * 0.62, vx = w * 0.55;
+    Limb(cr, 8, gy, vx, gy, 8, Hex(0x8a9098), INK);
+    Limb(cr, vx, gy, vx, h - 9, 8, Hex(0x8a9098), INK);
+    flange(6, gy, false);
+    flange(vx, h - 6, true);
+    Limb(cr, 8, cy, w - 8, cy, 6, Hex(0xb07040), INK);
+    flange(6, cy, false);
+    flange(w - 6, cy, false);
+    for (double x : {w * 0.25, w * 0.8})
+        Rect(cr, x - 2, cy - 5, 4, 10, Hex(0x604030), INK, 1);
+    const double a = p.column * M_PI / 8;
+    Ellipse(cr, vx, gy, 8, 8);
     FillFlat(cr, Hex(0xd03030), INK, 1.5);
     SetColour(cr, INK);
     cairo_set_line_width(cr, 1.5);
     for (int k = 0; k < 2; ++k)
     {
-        cairo_move_to(cr, cx + std::cos(a + k * M_PI / 2) * 7, cy + std::sin(a + k * M_PI / 2) * 7);
-        cairo_line_to(cr, cx - std::cos(a + k * M_PI / 2) * 7, cy - std::sin(a + k * M_PI / 2) * 7);
+        cairo_move_to(cr, vx + std::cos(a + k * M_PI / 2) * 7, gy + std::sin(a + k * M_PI / 2) * 7);
+        cairo_line_to(cr, vx - std::cos(a + k * M_PI / 2) * 7, gy - std::sin(a + k * M_PI / 2) * 7);
     }
     cairo_stroke(cr);
 }
@@ -449,14 +477,19 @@ TEXGEN_PAINTER(drone)
     FillFlat(cr, Hex(0xe02020), INK, 0.8);
 }
 
-// A lamp (idle frames, then broken ones): a metal shade with a bulb; param "tube" for a
-// strip light, "alarm" for a red beacon.
+// A lamp (idle frames, then broken ones; a strip of one frame is whole): a metal shade with a
+// bulb hanging from the top of the cell by its cord; param "long" for a lamp on a long cord
+// (the shade in the middle of a tall cell), "tube" for a strip light on two hangers,
+// "floor" for a lamp standing on the bottom of the cell with its bulb turned up, "alarm" for
+// a red beacon.
 TEXGEN_PAINTER(lamp)
 {
     cairo_t* cr = p.cr;
-    const double w = p.w, h = p.h, cx = w / 2;
+    const double w = p.w, cx = w / 2;
+    double h = p.h;
     const unsigned frames = p.entry.columns;
-    const bool broken = p.column >= frames / 2;
+    const bool broken = frames > 1 && p.column >= frames / 2;
+    const Rgba bulb = broken ? Hex(0x505050) : Hex(0xfff4c0);
     if (p.param == "alarm")
     {
         cairo_arc(cr, cx, h * 0.7, w * 0.3, M_PI, 2 * M_PI);
@@ -466,6 +499,51 @@ TEXGEN_PAINTER(lamp)
         Rect(cr, cx - w * 0.38, h * 0.7, w * 0.76, h * 0.2, Hex(0x505860), INK, 1.2);
         return;
     }
+    if (p.param == "tube")
+    {
+        for (double x : {w * 0.2, w * 0.8})
+            Rect(cr, x - 0.75, 0, 1.5, h * 0.45, Hex(0x303438), INK, 0);
+        RoundedRect(cr, 1.5, h * 0.42, w - 3, h * 0.2, 2);
+        FillAndOutline(cr, Hex(0xb4bcc4), Hex(0x6a727c), INK, 1.2, h * 0.42, h * 0.62);
+        RoundedRect(cr, 3.5, h * 0.62, w - 7, h * 0.14, h * 0.07);
+        FillFlat(cr, bulb, INK, 1);
+        if (broken && p.column % 2)
+        {
+            SetColour(cr, INK);
+            Bolt(cr, w * 0.3, h * 0.64, w * 0.6, h * 0.74, 3, 1.5, p.column, 1);
+        }
+        return;
+    }
+    if (p.param == "floor")
+    {
+        // A round foot, a pole, and a bowl with the bulb looking up.
+        Ellipse(cr, cx, h - 3, w * 0.34, 2.5);
+        FillFlat(cr, Hex(0x404850), INK, 1.2);
+        Rect(cr, cx - 1.5, h * 0.3, 3, h * 0.68, Hex(0x6a727c), INK, 1);
+        Ellipse(cr, cx, h * 0.26, w * 0.2, h * 0.06);
+        FillFlat(cr, bulb, INK, 1);
+        cairo_move_to(cr, cx - w * 0.42, h * 0.24);
+        cairo_line_to(cr, cx + w * 0.42, h * 0.24);
+        cairo_line_to(cr, cx + 4, h * 0.34);
+        cairo_line_to(cr, cx - 4, h * 0.34);
+        cairo_close_path(cr);
+        FillAndOutline(cr, Hex(0x9aa4ae), Hex(0x5a626c), INK, 1.2, h * 0.24, h * 0.34);
+        if (broken && p.column % 2)
+        {
+            SetColour(cr, INK);
+            Bolt(cr, cx - 6, h * 0.25, cx + 6, h * 0.32, 3, 2, p.column, 1);
+        }
+        return;
+    }
+    // On a long cord the shade (a cell as high as half its width) hangs in the middle.
+    double top = 0;
+    if (p.param == "long")
+    {
+        top = (h - w / 2) / 2;
+        Rect(cr, cx - 1, 0, 2, top, Hex(0x303438), INK, 0);
+        cairo_translate(cr, 0, top);
+        h = w / 2;
+    }
     Rect(cr, cx - 1, 0, 2, h * 0.3, Hex(0x303438), INK, 0);
     cairo_move_to(cr, cx - 4, h * 0.3);
     cairo_line_to(cr, cx + 4, h * 0.3);
@@ -474,7 +552,7 @@ TEXGEN_PAINTER(lamp)
     cairo_close_path(cr);
     FillAndOutline(cr, Hex(0x9aa4ae), Hex(0x5a626c), INK, 1.2, h * 0.3, h * 0.8);
     Ellipse(cr, cx, h * 0.82, w * 0.2, h * 0.12);
-    FillFlat(cr, broken ? Hex(0x505050) : Hex(0xfff4c0), INK, 1);
+    FillFlat(cr, bulb, INK, 1);
     if (broken && p.column % 2)
     {
         SetColour(cr, INK);
@@ -482,9 +560,9 @@ TEXGEN_PAINTER(lamp)
     }
 }
 
-// A lamp's light, white (tinted by the game): a cone fading downwards, or "round" glow;
-// later cells dimmer (the broken lamp's). ":warm" for a faint warm light drawn untinted,
-// ":red" for a red one.
+// A lamp's light, white (tinted by the game): a cone fading downwards, "up" one rising from
+// the bottom of the cell, or "round" glow; later cells dimmer (the broken lamp's). ":warm"
+// for a faint warm light drawn untinted, ":red" for a red one.
 TEXGEN_PAINTER(lightcone)
 {
     cairo_t* cr = p.cr;
@@ -492,7 +570,7 @@ TEXGEN_PAINTER(lightcone)
     const bool warm = p.param.find("warm") != std::string::npos, red = p.param.find("red") != std::string::npos;
     const double k = (p.column == 0 ? 0.7 : 0.35) * (warm ? 0.45 : 1.0);
     const Rgba c = warm ? Hex(0xfff4c0) : red ? Hex(0xff4040) : Hex(0xffffff);
-    const bool up = false, round = p.param.compare(0, 5, "round") == 0;
+    const bool up = p.param.compare(0, 2, "up") == 0, round = p.param.compare(0, 5, "round") == 0;
     if (round)
     {
         Glow(cr, cx, h / 2, std::min(w, h) / 2, Rgba{c.r, c.g, c.b, k});

@@ -343,27 +343,54 @@ TEXGEN_PAINTER(screenopenrow)
     cairo_stroke(cr);
 }
 
-// The loading screen: the laboratory's corridor in the dark with the logo over it.
+// The loading screen: the laboratory's corridor in the dark, the logo and the vorizuv in its
+// upper two thirds. The game draws this portrait image turned a quarter round onto the
+// landscape screen (the image's top row at the screen's left, its left column at the
+// bottom), so the picture is painted upright in screen units (480 x 320, y down) through
+// that turn. The bottom 100 units stay a plain dark floor: the loading text, the bar and
+// the hint are printed there.
 TEXGEN_PAINTER(screenloading)
 {
     cairo_t* cr = p.cr;
-    const double w = p.w, h = p.h;
-    cairo_rectangle(cr, 0, 0, w, h);
-    FillAndOutline(cr, Hex(0x1c2433), Hex(0x0c1018), Hex(0), 0, 0, h);
-    for (int i = 0; i < 6; ++i)
+    const double W = 480, H = 320, floor = 214;
+    cairo_matrix_t turn;
+    cairo_matrix_init(&turn, 0, p.h / W, -p.w / H, 0, p.w, 0);
+    cairo_transform(cr, &turn);
+    // The back wall: panels with seams, a lit band, the ceiling's edge.
+    cairo_rectangle(cr, 0, 0, W, floor);
+    FillAndOutline(cr, Hex(0x222c3c), Hex(0x161c28), Hex(0), 0, 0, floor);
+    for (int i = 0; i < 8; ++i)
     {
-        cairo_rectangle(cr, 0, h * (0.1 + 0.14 * i), w, h * 0.012);
-        SetColour(cr, Hex(0x2a3448));
-        cairo_fill(cr);
+        cairo_rectangle(cr, i * W / 8 + 3, 22, W / 8 - 6, floor - 30);
+        FillFlat(cr, Hex(0x263244), Hex(0x101620), 1.5);
     }
+    cairo_rectangle(cr, 0, 0, W, 16);
+    FillFlat(cr, Hex(0x10151e), Hex(0), 0);
+    cairo_rectangle(cr, 0, 150, W, 5);
+    FillFlat(cr, Hex(0x5a4a2c), Hex(0), 0);
+    // The floor the texts stand on: a skirting, then plain dark tiles.
+    cairo_rectangle(cr, 0, floor, W, 6);
+    FillFlat(cr, Hex(0x3a4456), Hex(0), 0);
+    cairo_rectangle(cr, 0, floor + 6, W, H - floor - 6);
+    FillAndOutline(cr, Hex(0x111720), Hex(0x0a0e14), Hex(0), 0, floor + 6, H);
     // The logo's plate and letters, as on the title.
-    const double lw = w * 0.86, lh = lw / 2, lx = (w - lw) / 2, ly = h * 0.36;
-    RoundedRect(cr, lx, ly + lh * 0.1, lw, lh * 0.8, lh * 0.2);
+    const double lw = 272, lh = 108, lx = 200 - lw / 2, ly = 50;
+    RoundedRect(cr, lx, ly, lw, lh, lh * 0.22);
     SetColour(cr, Hex(0x3a1408));
-    cairo_set_line_width(cr, lh * 0.06);
+    cairo_set_line_width(cr, 6);
     cairo_stroke_preserve(cr);
     SetColour(cr, Hex(0xe04818));
     cairo_fill(cr);
-    FittedText(cr, "SKARVEL", w / 2, ly + lh * 0.45, lh * 0.42, lw * 0.84, Hex(0xfff2d0), Hex(0x2a0c04), lh * 0.05);
-    Picture(cr, "vorizuvdefault", w * 0.5, h * 0.78, w * 0.3);
+    FittedText(cr, "SKARVEL", 200, ly + lh * 0.5, lh * 0.52, lw * 0.86, Hex(0xfff2d0), Hex(0x2a0c04), 5);
+    // The vorizuv on its stand right of the logo.
+    Glow(cr, 398, 120, 56, Hex(0xfff0c0, 0.14));
+    cairo_move_to(cr, 368, floor);
+    cairo_line_to(cr, 428, floor);
+    cairo_line_to(cr, 416, 172);
+    cairo_line_to(cr, 380, 172);
+    cairo_close_path(cr);
+    FillAndOutline(cr, Hex(0x8a929e), Hex(0x4a505a), Hex(0x0a0c10), 2, 172, floor);
+    cairo_rectangle(cr, 374, 168, 48, 6);
+    FillFlat(cr, Hex(0xd8a040), Hex(0x0a0c10), 1.5);
+    Picture(cr, "vorizuvdefault", 398, 122, 88);
 }

@@ -4,6 +4,7 @@
 // small screens text and icons are drawn over.
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "tools/texgen/PaintKit.h"
@@ -18,11 +19,15 @@ const Rgba INK = Hex(0x18161c);
 
 }  // namespace
 
-// The title room's back wall: dim panels above a skirting and the floor, dark below it.
+// The title room's back wall: dim panels above a skirting and the floor, dark below it. A
+// param is the texel column where the room ends, clear from there on: the first room's way
+// in lies under the right panel, and its door frame takes over there.
 TEXGEN_PAINTER(titlewall)
 {
     cairo_t* cr = p.cr;
     const double w = p.w, h = p.h, floor = h * 0.72;
+    cairo_rectangle(cr, 0, 0, p.param.empty() ? w : std::atof(p.param.c_str()), h);
+    cairo_clip(cr);
     cairo_rectangle(cr, 0, 0, w, floor);
     FillAndOutline(cr, Hex(0x4a5260), Hex(0x5e6878), INK, 0, 0, floor);
     const int panels = std::max(2, (int)(w / 32));
