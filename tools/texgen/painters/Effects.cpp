@@ -34,7 +34,8 @@ void Star(cairo_t* cr, double cx, double cy, double r, double inner, int points,
 }  // namespace
 
 // A particle image in white: "spark" (a bright dot), "smoke" and "dust" (soft puffs), "ring",
-// "star", "streak" (a long soft dash), "shard" (a sliver), "flame" (a soft teardrop).
+// "star", "streak" (a long soft dash), "shard" (a sliver), "flame" (a soft teardrop); "fireball"
+// (in its own fire colours) and "smokepuff" (a shaded puff) for the dragon's breath.
 TEXGEN_PAINTER(particle)
 {
     cairo_t* cr = p.cr;
@@ -82,6 +83,34 @@ TEXGEN_PAINTER(particle)
             Glow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r * 0.6, Hex(0xffffff, 0.55));
         }
         Glow(cr, cx, cy, r * 0.7, Hex(0xffffff, 0.7));
+    }
+    else if (p.param == "fireball")
+    {
+        // A ball of fire in its own colours (drawn untinted): a red, ragged rim of tongues
+        // round an orange body and a yellow-white heart.
+        Glow(cr, cx, cy, r, Hex(0xff4010, 0.7));
+        cairo_new_path(cr);
+        for (int i = 0; i < 16; ++i)
+        {
+            const double a = i * M_PI / 8, k = i % 2 ? 0.62 : 0.88 - 0.1 * Random01(i + 3);
+            cairo_line_to(cr, cx + std::cos(a) * r * k, cy + std::sin(a) * r * k);
+        }
+        cairo_close_path(cr);
+        FillFlat(cr, Hex(0xf04818, 0.95), Hex(0xf04818), 0);
+        Glow(cr, cx, cy, r * 0.62, Hex(0xffa020, 1), 0.6);
+        Glow(cr, cx - r * 0.1, cy - r * 0.08, r * 0.36, Hex(0xfff4b0, 1), 0.55);
+    }
+    else if (p.param == "smokepuff")
+    {
+        // A puff of smoke with lumps, light on top and shaded below (tinted grey when drawn).
+        for (int i = 0; i < 6; ++i)
+        {
+            const double a = i * 2 * M_PI / 6 + 0.3, d = r * 0.38;
+            Ellipse(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r * 0.42, r * 0.42);
+            FillAndOutline(cr, Hex(0xffffff, 0.9), Hex(0xb8b8b8, 0.9), Hex(0x909090, 0.5), r * 0.05, cy - r, cy + r);
+        }
+        Ellipse(cr, cx, cy, r * 0.45, r * 0.45);
+        FillFlat(cr, Hex(0xf0f0f0, 0.9), Hex(0xf0f0f0), 0);
     }
     else if (p.param == "flame")
     {
