@@ -188,11 +188,12 @@ TEST_F(PlayerDeathEndToEnd, TheZapperOverTheFloorFlashesKillsAndEndsInTheMission
     EXPECT_EQ(below, 0);
 }
 
-TEST_F(PlayerDeathEndToEnd, TheBodyKeepsItsHeadOnItsNeckAsItTumblesAndLies)
+TEST_F(PlayerDeathEndToEnd, TheBodyKeepsItsHeadOnItsNeckAsItSlidesAndLies)
 {
-    // The costume's head is drawn by its own sheet beside the body's: tumbling through the air
-    // and lying on the floor, the face and hair stay on the top's shoulders (the head's middle
-    // is 14 units from the body's, the top's 2), never a head's width away from them.
+    // The costume's head is drawn by its own sheet beside the body's: sliding to a stop and
+    // lying on the floor, the body lies along the floor with the face and hair at the end of
+    // its top, level with it (a head turned about its own middle lay 5 units off the body's
+    // line, the top standing upright above the floor).
     StartFrom(*s_onFoot);
     const int hit = SkarvelRun::UpdateAfter(m_out, "player: state 5 (DeathBounce) from 2");
     const int results = SkarvelRun::UpdateAfter(m_out, "task 4 (mission results) entered");
@@ -200,13 +201,8 @@ TEST_F(PlayerDeathEndToEnd, TheBodyKeepsItsHeadOnItsNeckAsItTumblesAndLies)
     const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
     const int lying = results - 1 - ((results - 1 - DEATH_E2E_END_FROM) % 2);
     ASSERT_GE(trace.size(), static_cast<size_t>(lying));
-    std::vector<int> frames;
-    // After the hit's flash and the zapped frames, while the body tumbles; then at rest.
-    for (int f = hit + 16; f <= DEATH_E2E_HIT_TO; ++f)
-        frames.push_back(f);
-    frames.push_back(lying);
     StandIn::RgbaImage image;
-    for (int frame : frames)
+    for (int frame = DEATH_E2E_END_FROM; frame <= lying; frame += 2)
     {
         SCOPED_TRACE(frame);
         ASSERT_TRUE(Frame(frame, image));
@@ -215,8 +211,11 @@ TEST_F(PlayerDeathEndToEnd, TheBodyKeepsItsHeadOnItsNeckAsItTumblesAndLies)
                                               static_cast<float>(line.Number("playery")));
         ASSERT_GT(f.head, 40) << "no head near the body";
         ASSERT_GT(f.top, 40) << "no top near the body";
-        EXPECT_LT(std::hypot(f.headX - f.topX, f.headY - f.topY), 16.0f)
-            << "head at " << f.headX << "," << f.headY << ", top at " << f.topX << "," << f.topY;
+        const float along = std::fabs(f.headX - f.topX), across = std::fabs(f.headY - f.topY);
+        EXPECT_LT(f.topY, -126.0f) << "the top lies on the floor";
+        EXPECT_LT(across, 3.0f) << "head at " << f.headX << "," << f.headY << ", top at " << f.topX << "," << f.topY;
+        EXPECT_GT(along, 6.0f);
+        EXPECT_LT(along, 14.0f);
     }
 }
 
