@@ -425,3 +425,28 @@ TEXGEN_PAINTER(boltstrip)
     Star(cr, sx, cy, r, 0.35, 4, 0);
     FillFlat(cr, Hex(0xffffff), Hex(0xffffff), 0);
 }
+
+// An ejected cartridge case, mouth up: brass (param the colour, ffc000 by default) lit down
+// its left side and shaded down its right, a dark open mouth and a darker rim at its base.
+// Its middle keeps the plain colour (the player's test finds the shells by it).
+TEXGEN_PAINTER(casing)
+{
+    cairo_t* cr = p.cr;
+    const Rgba c = ParamColour(p.param, 0xffc000);
+    const double w = p.w, h = p.h, col = w / 4, row = h / 8;
+    cairo_rectangle(cr, 0, 0, w, h);
+    SetColour(cr, c);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, row, col, h - 2 * row);
+    SetColour(cr, Shade(c, 0.45));
+    cairo_fill(cr);
+    cairo_rectangle(cr, w - col, row, col, h - 2 * row);
+    SetColour(cr, Shade(c, -0.2));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 0, w, row);
+    SetColour(cr, Shade(c, -0.55));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, h - row, w, row);
+    SetColour(cr, Shade(c, -0.3));
+    cairo_fill(cr);
+}
