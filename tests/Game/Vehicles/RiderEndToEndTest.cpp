@@ -18,27 +18,29 @@ namespace
 {
     struct RiderCase
     {
-        const char* file;     // the vehicle file
-        const char* name;     // its name in the trace's vehicle field
-        bool bodyShows;       // the rider's overalls show (the gravity suit covers them)
+        const char* file;  // the vehicle file
+        const char* name;  // its name in the trace's vehicle field
+        float seatX, seatY;  // about where the rider sits, from the player's position
+        bool bodyShows;      // the rider's overalls show (the mech's cockpit and the suit hide them)
     };
 
     const RiderCase RIDER_CASES[] = {
-        {"bird.xml", "Bird:", true},       {"mech.xml", "Mech:", true},
-        {"hog.xml", "Roz_Ari_Red:", true}, {"teleporter.xml", "Teleporter:", true},
-        {"dragon.xml", "Dragon:", true},   {"gravitysuit.xml", "Gravity_Suit:", false},
+        {"bird.xml", "Bird:", -26.0f, 15.0f, true},
+        {"mech.xml", "Mech:", -2.0f, 40.0f, false},
+        {"hog.xml", "Roz_Ari_Red:", -2.0f, 24.0f, true},
+        {"teleporter.xml", "Teleporter:", 0.0f, 14.0f, true},
+        {"dragon.xml", "Dragon:", -13.0f, 18.0f, true},
+        {"gravitysuit.xml", "Gravity_Suit:", 0.0f, 5.0f, false},
     };
 
     // The launch tap, then a tap every 40 updates; captures from the ride's first updates on.
     const int RIDER_E2E_FIRST = 190, RIDER_E2E_LAST = 330, RIDER_E2E_STEP = 10;
 
-    // The default costume's face, shaded or lit, and its hair.
-    bool RiderE2EHead(const uint8_t* p)
+    // The default costume's face, shaded or lit, also behind a helmet's or dome's glass.
+    bool RiderE2ESkin(const uint8_t* p)
     {
         const int r = p[0], g = p[1], b = p[2];
-        const bool skin = r >= 190 && b >= 110 && r - g >= 36 && r - g <= 62 && g - b >= 34 && g - b <= 60;
-        const bool hair = std::abs(r - 0x6a) <= 16 && std::abs(g - 0x40) <= 16 && std::abs(b - 0x20) <= 16;
-        return skin || hair;
+        return r >= 190 && b >= 110 && r - g >= 22 && r - g <= 62 && g - b >= 26 && g - b <= 60;
     }
 
     // The rider's blue overalls.
@@ -81,47 +83,80 @@ TEST_P(RiderEndToEnd, OneHeadOnTheRidersShoulders)
         const SkarvelRun::TraceLine& line = trace[static_cast<size_t>(frame - 1)];
         if (line.fields.count("vehicle") == 0 || line.fields.at("vehicle").rfind(c.name, 0) != 0)
             continue;
-        ++ridden;
         ASSERT_TRUE(Frame(frame, image));
         const float px = static_cast<float>(line.Number("playerx")), py = static_cast<float>(line.Number("playery"));
-        std::vector<std::pair<float, float>> head;
-        float bx = 0.0f, by = 0.0f;
-        int body = 0;
-        for (float y = std::max(py - 70.0f, -159.0f); y <= std::min(py + 80.0f, 159.0f); y += 0.5f)
-            for (float x = std::max(px - 70.0f, -239.0f); x <= std::min(px + 70.0f, 239.0f); x += 0.5f)
+        // A rider under the ceiling has his head under the counters and banners at the top.
+        if (py + c.seatY > 125.0f)
+            continue;
+        ++ridden;
+        // Samples every half unit over 60 units round the seat: the face's and the overalls'.
+        const int n = 241;
+        const float ax = px + c.seatX - 60.0f, ay = py + c.seatY - 60.0f;
+        std::vector<char> skin(static_cast<size_t>(n * n), 0), overalls(static_cast<size_t>(n * n), 0);
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
             {
+                const float x = ax + 0.5f * static_cast<float>(i), y = ay + 0.5f * static_cast<float>(j);
+                if (std::fabs(x) >= 239.5f || std::fabs(y) >= 159.5f)
+                    continue;
                 const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
-                if (RiderE2EHead(p))
-                    head.emplace_back(x, y);
-                else if (RiderE2EOveralls(p))
-                {
-                    bx += x;
-                    by += y;
-                    ++body;
-                }
+                skin[static_cast<size_t>(j * n + i)] = RiderE2ESkin(p) ? 1 : 0;
+                overalls[static_cast<size_t>(j * n + i)] = RiderE2EOveralls(p) ? 1 : 0;
             }
-        // The teleporter's jump shows no rider while the pod vanishes.
-        if (head.size() < 30)
+        // The faces: patches of skin of a face's size (hands are far smaller) within 32 units of
+        // the seat.
+        std::vector<std::pair<float, float>> faces;
+        for (int start = 0; start < n * n; ++start)
+        {
+            if (skin[static_cast<size_t>(start)] != 1)
+                continue;
+            std::vector<int> todo(1, start);
+            skin[static_cast<size_t>(start)] = 2;
+            float fx = 0.0f, fy = 0.0f;
+            int count = 0;
+            while (!todo.empty())
+            {
+                const int k = todo.back();
+                todo.pop_back();
+                const int i = k % n, j = k / n;
+                fx += ax + 0.5f * static_cast<float>(i);
+                fy += ay + 0.5f * static_cast<float>(j);
+                ++count;
+                const int next[4][2] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}};
+                for (const auto& q : next)
+                    if (q[0] >= 0 && q[0] < n && q[1] >= 0 && q[1] < n && skin[static_cast<size_t>(q[1] * n + q[0])] == 1)
+                    {
+                        skin[static_cast<size_t>(q[1] * n + q[0])] = 2;
+                        todo.push_back(q[1] * n + q[0]);
+                    }
+            }
+            fx /= static_cast<float>(count);
+            fy /= static_cast<float>(count);
+            if (count >= 120 && std::hypot(fx - (px + c.seatX), fy - (py + c.seatY)) < 32.0f)
+                faces.emplace_back(fx, fy);
+        }
+        // The teleporter's jump: the pod has vanished with its rider.
+        if (faces.empty() && c.name == std::string("Teleporter:"))
             continue;
-        float hx = 0.0f, hy = 0.0f;
-        for (const auto& h : head)
-            hx += h.first, hy += h.second;
-        hx /= static_cast<float>(head.size());
-        hy /= static_cast<float>(head.size());
-        float spread = 0.0f;
-        for (const auto& h : head)
-            spread = std::max(spread, std::hypot(h.first - hx, h.second - hy));
-        EXPECT_LT(spread, 12.0f) << "one head: its pixels round " << hx << "," << hy;
         if (!c.bodyShows)
+        {
+            // The suit's helmet shows the face through its glass; no worn head beside it.
+            EXPECT_LE(faces.size(), 1u) << "faces by the seat at " << px + c.seatX << "," << py + c.seatY;
             continue;
-        ASSERT_GT(body, 10) << "no rider's body under the head at " << hx << "," << hy;
-        bx /= static_cast<float>(body);
-        by /= static_cast<float>(body);
-        EXPECT_GT(hy, by) << "the head above the body";
-        EXPECT_LT(std::hypot(hx - bx, hy - by), 24.0f)
-            << "head at " << hx << "," << hy << ", the body's overalls at " << bx << "," << by;
+        }
+        ASSERT_EQ(faces.size(), 1u) << "faces by the seat at " << px + c.seatX << "," << py + c.seatY;
+        // The body under the head: the overalls within a body's length below the face.
+        int body = 0;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+            {
+                const float x = ax + 0.5f * static_cast<float>(i), y = ay + 0.5f * static_cast<float>(j);
+                body += overalls[static_cast<size_t>(j * n + i)] && std::fabs(x - faces[0].first) <= 12.0f &&
+                        y <= faces[0].second - 4.0f && y >= faces[0].second - 30.0f;
+            }
+        EXPECT_GE(body, 20) << "no body under the head at " << faces[0].first << "," << faces[0].second;
     }
-    EXPECT_GE(ridden, 8);
+    EXPECT_GE(ridden, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVehicle, RiderEndToEnd, ::testing::ValuesIn(RIDER_CASES),
