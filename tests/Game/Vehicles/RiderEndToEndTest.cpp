@@ -21,16 +21,18 @@ namespace
         const char* file;  // the vehicle file
         const char* name;  // its name in the trace's vehicle field
         float seatX, seatY;  // about where the rider sits, from the player's position
+        float reach;         // how far from the seat a face is looked for
         bool bodyShows;      // the rider's overalls show (the mech's cockpit and the suit hide them)
     };
 
     const RiderCase RIDER_CASES[] = {
-        {"bird.xml", "Bird:", -26.0f, 15.0f, true},
-        {"mech.xml", "Mech:", -2.0f, 40.0f, false},
-        {"hog.xml", "Roz_Ari_Red:", -2.0f, 24.0f, true},
-        {"teleporter.xml", "Teleporter:", 0.0f, 14.0f, true},
-        {"dragon.xml", "Dragon:", -13.0f, 18.0f, true},
-        {"gravitysuit.xml", "Gravity_Suit:", 0.0f, 5.0f, false},
+        {"bird.xml", "Bird:", -26.0f, 15.0f, 32.0f, true},
+        {"mech.xml", "Mech:", -2.0f, 40.0f, 32.0f, false},
+        {"hog.xml", "Roz_Ari_Red:", -2.0f, 24.0f, 32.0f, true},
+        {"teleporter.xml", "Teleporter:", 0.0f, 14.0f, 32.0f, true},
+        // The dragon's neck, where a second head would sit, is 34 units from its saddle.
+        {"dragon.xml", "Dragon:", -13.0f, 18.0f, 40.0f, true},
+        {"gravitysuit.xml", "Gravity_Suit:", 0.0f, 5.0f, 32.0f, false},
     };
 
     // The launch tap, then a tap every 40 updates; captures from the ride's first updates on.
@@ -89,7 +91,7 @@ TEST_P(RiderEndToEnd, OneHeadOnTheRidersShoulders)
         if (py + c.seatY > 125.0f)
             continue;
         ++ridden;
-        // Samples every half unit over 60 units round the seat: the face's and the overalls'.
+        // Samples every half unit over 60 units round the seat (more than any reach): the face's and the overalls'.
         const int n = 241;
         const float ax = px + c.seatX - 60.0f, ay = py + c.seatY - 60.0f;
         std::vector<char> skin(static_cast<size_t>(n * n), 0), overalls(static_cast<size_t>(n * n), 0);
@@ -103,7 +105,7 @@ TEST_P(RiderEndToEnd, OneHeadOnTheRidersShoulders)
                 skin[static_cast<size_t>(j * n + i)] = RiderE2ESkin(p) ? 1 : 0;
                 overalls[static_cast<size_t>(j * n + i)] = RiderE2EOveralls(p) ? 1 : 0;
             }
-        // The faces: patches of skin of a face's size (hands are far smaller) within 32 units of
+        // The faces: patches of skin of a face's size (hands are far smaller) within reach of
         // the seat.
         std::vector<std::pair<float, float>> faces;
         for (int start = 0; start < n * n; ++start)
@@ -132,7 +134,7 @@ TEST_P(RiderEndToEnd, OneHeadOnTheRidersShoulders)
             }
             fx /= static_cast<float>(count);
             fy /= static_cast<float>(count);
-            if (count >= 120 && std::hypot(fx - (px + c.seatX), fy - (py + c.seatY)) < 32.0f)
+            if (count >= 120 && std::hypot(fx - (px + c.seatX), fy - (py + c.seatY)) < c.reach)
                 faces.emplace_back(fx, fy);
         }
         // The teleporter's jump: the pod has vanished with its rider.
