@@ -149,13 +149,15 @@ void Hog(cairo_t* cr, const PaintCell& p)
     Limb(cr, 8, h - 14, 0, h - 15, 3, Hex(0x9098a0), INK);
 }
 
-// The gravity suit: armour the rider wears, helmet and all: the rider's face looks out of its
-// glass bowl. The game turns the whole picture upside down on the ceiling, so nothing of the
-// rider is drawn apart from it (no head data).
+// The gravity suit: armour the rider wears, the head out of its collar. The head data seat
+// the head 15 over the suit's middle (14 to 16 as the walk bobs: columns 0 to 7 of the first
+// row), so the collar's top, the neck, is at row 8 (9, 8, 7, 8, ... on the walk).
 void GravitySuit(cairo_t* cr, const PaintCell& p)
 {
     const Rgba suit = Hex(0x48c070), dark = Hex(0x2a6a48);
     const double s = std::sin(p.column * M_PI / 4);
+    static const double walkBob[8] = {1, 0, -1, 0, 1, 0, -1, 0};
+    const double bob = p.row == 0 ? walkBob[p.column % 8] : 0;
     for (int k = 0; k < 2; ++k)
     {
         const double x = 29 + k * 6, swing = (k ? -1 : 1) * s * 7;
@@ -163,36 +165,13 @@ void GravitySuit(cairo_t* cr, const PaintCell& p)
         Box(cr, x + swing - 5, 54, 11, 6, 2, Hex(0x3060c0));
         Glow(cr, x + swing, 61, 5, Hex(0x80c0ff, 0.8));
     }
-    Box(cr, 20, 14, 24, 28, 7, suit);
+    Box(cr, 20, 10 + bob, 24, 32 - bob, 7, suit);
+    RoundedRect(cr, 25, 8 + bob, 14, 5, 2.5);
+    FillFlat(cr, dark, INK, 1.2);
     Box(cr, 12, 18, 10, 20, 3, Hex(0x3060c0));
     Ellipse(cr, 32, 26, 4, 4);
     FillFlat(cr, Hex(0x80e0ff), INK, 1);
     Limb(cr, 38, 22, 48, 30, 4.5, suit, INK);
-    // The face in the helmet: skin, brown hair, an eye looking ahead.
-    Ellipse(cr, 33, 9, 6, 6);
-    FillFlat(cr, Hex(0xf2c294), INK, 1);
-    cairo_save(cr);
-    Ellipse(cr, 33, 9, 5.6, 5.6);
-    cairo_clip(cr);
-    cairo_rectangle(cr, 26, 2, 14, 4.5);
-    SetColour(cr, Hex(0x6a4020));
-    cairo_fill(cr);
-    cairo_rectangle(cr, 26, 2, 4, 9);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    Ellipse(cr, 36, 8.5, 1.3, 1.5);
-    FillFlat(cr, Hex(0xffffff), INK, 0.5);
-    Ellipse(cr, 36.4, 8.7, 0.6, 0.7);
-    FillFlat(cr, INK, INK, 0);
-    // The glass bowl and its collar.
-    Ellipse(cr, 32, 9, 9, 8.5);
-    FillFlat(cr, Hex(0xc8f0ff, 0.25), Hex(0x2a6a48), 1.6);
-    SetColour(cr, Hex(0xffffff, 0.75));
-    cairo_set_line_width(cr, 1.4);
-    cairo_arc(cr, 32, 9, 6.5, M_PI * 1.1, M_PI * 1.45);
-    cairo_stroke(cr);
-    RoundedRect(cr, 24, 14, 16, 4, 2);
-    FillFlat(cr, dark, INK, 1.2);
 }
 
 // The teleporter: a glass dome on a hovering disc. The game draws its rider whole, standing
