@@ -142,7 +142,7 @@ TEST_P(RiderEndToEnd, OneHeadOnTheRidersShoulders)
             continue;
         if (!c.bodyShows)
         {
-            // The suit's helmet shows the face through its glass; no worn head beside it.
+            // No overalls show to set the head on: one head at most, never a second.
             EXPECT_LE(faces.size(), 1u) << "faces by the seat at " << px + c.seatX << "," << py + c.seatY;
             continue;
         }
