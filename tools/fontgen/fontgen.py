@@ -16,6 +16,7 @@ _saved_stderr = os.dup(2)
 os.dup2(os.open(os.devnull, os.O_WRONLY), 2)
 try:
     import fontforge  # noqa: E402
+    import psMat  # noqa: E402
 finally:
     os.dup2(_saved_stderr, 2)
     os.close(_saved_stderr)
@@ -30,6 +31,12 @@ FONTS = {
 
 # Icons sit on the baseline and reach about cap height (DejaVu: 2048 units to the em).
 CAP = 1493
+
+# The number font's figures are condensed to this share of their width, advance and all: the
+# counters print each digit in its own box a fixed step apart (12 units for 16-point digits
+# with a 2-unit stroke), and the bold face's full-width figures with their stroke filled the
+# step, one digit running into the next.
+FIGURE_WIDTH = {"rurezorirovev.ttf": 0.64}
 
 
 def circle(cx, cy, r, steps=32, clockwise=True):
@@ -167,8 +174,22 @@ def add_icon(font, code, make):
     glyph.correctDirection()
 
 
+def condense_figures(font, share):
+    """Narrows the digits 0 to 9 to the share of their width about their middles, and their
+    advances with them; the outlines keep their height."""
+    for code in range(ord("0"), ord("9") + 1):
+        glyph = font[code]
+        advance = glyph.width
+        glyph.transform(psMat.compose(psMat.translate(-advance / 2, 0),
+                                      psMat.compose(psMat.scale(share, 1), psMat.translate(advance * share / 2, 0))))
+        glyph.width = int(round(advance * share))
+
+
 def build(source, target):
     font = fontforge.open(source)
+    share = FIGURE_WIDTH.get(os.path.basename(target))
+    if share:
+        condense_figures(font, share)
     for code, make in sorted(ICONS.items()):
         add_icon(font, code, make)
     font.generate(target)

@@ -1,7 +1,7 @@
 // The run's HUD in the real executable, headless on the fixed frame step: a tap on the pause
 // corner at the top right, or the back key, opens the pause screen a few frames after the
 // scripted release without lifting the character; the distance shows its leading zeros dim
-// and its significant digits bright.
+// and its significant digits bright, each digit apart from the next.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,24 @@ namespace
                     ++ink.dim;
             }
         return ink;
+    }
+
+    // The widest stretch, in units, between the middles of cells a and b (the unit's box is
+    // cell 4) whose columns hold none of the bright digits' fill (their grey gradient) in the
+    // digits' rows: the black outline or the backdrop between two figures.
+    float HUDE2EGap(const StandIn::RgbaImage& image, int a, int b)
+    {
+        float widest = 0.0f, run = 0.0f;
+        for (float x = -230.0f + 12.0f * a; x <= -230.0f + 12.0f * b; x += 0.25f)
+        {
+            bool fill = false;
+            for (float y = 139.0f; y <= 157.0f && !fill; y += 0.25f)
+                fill = std::min({SkarvelRun::ViewPixel(image, x, y)[0], SkarvelRun::ViewPixel(image, x, y)[1],
+                                 SkarvelRun::ViewPixel(image, x, y)[2]}) >= 120;
+            run = fill ? 0.0f : run + 0.25f;
+            widest = std::max(widest, run);
+        }
+        return widest;
     }
 }
 
@@ -112,7 +130,7 @@ TEST_F(HUDEndToEnd, ThePauseCornerAndTheBackKeyPauseWithoutFiring)
         EXPECT_NEAR(grey[c], plain[c] / 2, 8) << c;
 }
 
-TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimAndItsSignificantDigitsBright)
+TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimItsSignificantDigitsBrightAndEachDigitApart)
 {
     auto at = [](int pass) { return std::to_string(pass); };
     WriteScript(at(HUD_E2E_TAP) + " touch down 0 500 300\n" + at(HUD_E2E_TAP + 1) + " touch up 0 500 300\n");
@@ -160,6 +178,10 @@ TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimAndItsSignificantDigitsBright
             // Past 10 m the last cell is bright whatever its digit, a zero included.
             EXPECT_GT(third.bright, 0) << frame;
             EXPECT_GT(fourth.bright, 0) << frame;
+            // The bright digits, 12 units apart, keep a whole outline (2 units) between them, so
+            // that neither is cut by the other's; the last one's fill keeps clear of the unit's.
+            EXPECT_GE(HUDE2EGap(image, 2, 3), 2.0f) << frame;
+            EXPECT_GT(HUDE2EGap(image, 3, 4), 0.0f) << frame;
             ++checkedTens;
         }
     }

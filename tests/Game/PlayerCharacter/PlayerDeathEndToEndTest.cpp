@@ -2,8 +2,8 @@
 // opening: coins, then three zappers at heights 80, -80 and 0. Under the first the player
 // runs unharmed, and without a close-call objective no close call shows; the second, over
 // the floor, kills: the screen flashes its yellow and clears a quarter of a second later,
-// the body bounces and slides while the level slows, the costume's debris comes to rest on
-// its floor lines, and the dead state asks for the mission results (no tokens) a fifth of a
+// the body bounces and slides while the level slows, whole, its head on its neck, the
+// costume's debris comes to rest on its floor lines, and the dead state asks for the mission results (no tokens) a fifth of a
 // second after it began. With the rewind gadget equipped the same death holds the level for
 // a second, runs it back behind the death under a red flash, rebuilds it and turns it round
 // into the flight.
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,56 @@ namespace
         return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
     }
 
+    // The worn costume's debris folders, which the shared run points at the tests' plain pink.
+    const char* const DEATH_E2E_FRAGS[] = {"vorizuvdefault", "defaulthead", "defaultbody"};
+
+    // The default costume's face and hair, and its orange top, as a capture shows them.
+    bool DeathE2EHead(const uint8_t* p)
+    {
+        const bool skin = p[0] >= 190 && p[1] >= 150 && p[1] <= 215 && p[2] >= 110 && p[2] <= 180 && p[0] - p[2] >= 50;
+        return skin || DeathE2EIs(p, 0x6a, 0x40, 0x20, 22);
+    }
+
+    bool DeathE2ETop(const uint8_t* p)
+    {
+        return p[0] >= 180 && p[1] >= 80 && p[1] <= 150 && p[2] <= 80;
+    }
+
+    // The middles of the head's and of the top's pixels within 28 units of the player's
+    // position, and how many of each were found.
+    struct DeathE2EFigure
+    {
+        float headX = 0, headY = 0, topX = 0, topY = 0;
+        int head = 0, top = 0;
+    };
+
+    DeathE2EFigure DeathE2EFind(const StandIn::RgbaImage& image, float px, float py)
+    {
+        DeathE2EFigure f;
+        for (float y = py - 28.0f; y <= py + 28.0f; y += 0.5f)
+            for (float x = px - 28.0f; x <= px + 28.0f; x += 0.5f)
+            {
+                const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+                if (DeathE2EHead(p))
+                {
+                    f.headX += x;
+                    f.headY += y;
+                    ++f.head;
+                }
+                else if (DeathE2ETop(p))
+                {
+                    f.topX += x;
+                    f.topY += y;
+                    ++f.top;
+                }
+            }
+        if (f.head)
+            f.headX /= static_cast<float>(f.head), f.headY /= static_cast<float>(f.head);
+        if (f.top)
+            f.topX /= static_cast<float>(f.top), f.topY /= static_cast<float>(f.top);
+        return f;
+    }
+
     // Under the first zapper: every other update from here to the end of the unharmed run.
     const int DEATH_E2E_UNDER_FROM = DEATH_E2E_HIT - 87, DEATH_E2E_UNDER_TO = DEATH_E2E_HIT - 17;
 
@@ -60,6 +111,15 @@ namespace
         s_onFoot = std::make_unique<SkarvelRun::Shared<PlayerDeathEndToEnd>>();
         SkarvelRun::Shared<PlayerDeathEndToEnd>& run = *s_onFoot;
         auto at = [](int pass) { return std::to_string(pass); };
+        std::string clothing = SkarvelRun::ReadAll(OMBREL_SOURCE_DIR "/assets/xml/clothing.xml");
+        for (const char* folder : DEATH_E2E_FRAGS)
+        {
+            const std::string from = std::string("<fragsDir>") + folder + "<";
+            const size_t at = clothing.find(from);
+            ASSERT_NE(at, std::string::npos) << folder;
+            clothing.replace(at, from.size(), "<fragsDir>testpink<");
+        }
+        run.UsePackWith("xml/clothing.xml", clothing);
         run.WriteScript(at(DEATH_E2E_TAP) + " touch down 0 500 300\n" + at(DEATH_E2E_TAP + 1) + " touch up 0 500 300\n");
         std::string frames;
         for (int f = DEATH_E2E_UNDER_FROM; f <= DEATH_E2E_UNDER_TO; f += 2)
@@ -126,6 +186,37 @@ TEST_F(PlayerDeathEndToEnd, TheZapperOverTheFloorFlashesKillsAndEndsInTheMission
             }
     EXPECT_GT(onFloor, 0);
     EXPECT_EQ(below, 0);
+}
+
+TEST_F(PlayerDeathEndToEnd, TheBodyKeepsItsHeadOnItsNeckAsItSlidesAndLies)
+{
+    // The costume's head is drawn by its own sheet beside the body's: sliding to a stop and
+    // lying on the floor, the body lies along the floor with the face and hair at the end of
+    // its top, level with it (a head turned about its own middle lay 5 units off the body's
+    // line, the top standing upright above the floor).
+    StartFrom(*s_onFoot);
+    const int hit = SkarvelRun::UpdateAfter(m_out, "player: state 5 (DeathBounce) from 2");
+    const int results = SkarvelRun::UpdateAfter(m_out, "task 4 (mission results) entered");
+    ASSERT_GT(hit, DEATH_E2E_HIT_FROM) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    const int lying = results - 1 - ((results - 1 - DEATH_E2E_END_FROM) % 2);
+    ASSERT_GE(trace.size(), static_cast<size_t>(lying));
+    StandIn::RgbaImage image;
+    for (int frame = DEATH_E2E_END_FROM; frame <= lying; frame += 2)
+    {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(Frame(frame, image));
+        const SkarvelRun::TraceLine& line = trace[static_cast<size_t>(frame - 1)];
+        const DeathE2EFigure f = DeathE2EFind(image, static_cast<float>(line.Number("playerx")),
+                                              static_cast<float>(line.Number("playery")));
+        ASSERT_GT(f.head, 40) << "no head near the body";
+        ASSERT_GT(f.top, 40) << "no top near the body";
+        const float along = std::fabs(f.headX - f.topX), across = std::fabs(f.headY - f.topY);
+        EXPECT_LT(f.topY, -126.0f) << "the top lies on the floor";
+        EXPECT_LT(across, 3.0f) << "head at " << f.headX << "," << f.headY << ", top at " << f.topX << "," << f.topY;
+        EXPECT_GT(along, 6.0f);
+        EXPECT_LT(along, 14.0f);
+    }
 }
 
 TEST_F(PlayerDeathEndToEnd, RunningUnderTheFirstZapperHarmsNotAndWithoutAnObjectiveIsNoCloseCall)

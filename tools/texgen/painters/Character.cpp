@@ -122,6 +122,26 @@ void Figure(cairo_t* cr, const Outfit& o, int row, int frame)
         armA = 140 - 10 * (frame % 2);
         armB = -140 + 10 * (frame % 2);
         break;
+    case 6:  // tumbling: arms and legs flung about, a different throw each frame
+        legA = 40 - 12 * (frame % 2);
+        legB = -30 + 14 * (frame / 2);
+        kneeA = -45 + 10 * (frame % 2);
+        kneeB = -20;
+        armA = 150 - 25 * (frame / 2);
+        armB = -140 + 20 * (frame % 2);
+        elbowA = -30;
+        elbowB = 35;
+        break;
+    case 7:  // lying limp: legs out, one knee up on the odd frames, arms loose at the sides
+        legA = 6;
+        legB = -4;
+        kneeA = frame % 2 ? -35 : -6;
+        kneeB = -4;
+        armA = 25;
+        armB = -18;
+        elbowA = 25;
+        elbowB = -10;
+        break;
     default:  // burnt: slumped
         legA = 12;
         legB = -8;
@@ -185,30 +205,29 @@ void Figure(cairo_t* cr, const Outfit& o, int row, int frame)
             Glow(cr, 10 + i * 10 + frame, 6 - frame % 2 * 2, 4, Hex(0x606060, 0.7));
 }
 
-// Rows 6 and 7 turn the figure: a tumble a quarter turn a frame, then lying on its back.
-void Turned(const PaintCell& p, void (*draw)(const PaintCell&, int row), int row)
+// Every row is painted upright. The game turns the whole character about one point as it
+// tumbles (row 6) and lays it down a quarter turn (row 7), so head and body stay joined;
+// turning a cell in the sheet as well would turn each piece about its own middle and part the
+// head from the neck. Lying frames 0 and 1 are turned a quarter clockwise, 2 and 3 a quarter
+// back: the first two face left, so that either way the face looks up, and both sit LIE
+// texels towards the floor side, so that the back lies on the floor line. axis is the body's
+// middle in the cell (the head's cell sits 2 texels right of the body's).
+const double LIE = 6;
+
+void Posed(const PaintCell& p, void (*draw)(const PaintCell&, int row), double axis)
 {
     cairo_t* cr = p.cr;
+    const int row = (int)p.row;
     cairo_save(cr);
     cairo_scale(cr, p.w / 32, p.h / 32);
-    if (row == 6)
+    if (row == 7 && p.column < 2)
     {
-        cairo_translate(cr, 16, 16);
-        cairo_rotate(cr, p.column * M_PI / 2);
-        cairo_scale(cr, 0.8, 0.8);
-        cairo_translate(cr, -16, -16);
-        draw(p, 2);
+        cairo_translate(cr, 2 * axis + LIE, 0);
+        cairo_scale(cr, -1, 1);
     }
     else if (row == 7)
-    {
-        cairo_translate(cr, 16, 24);
-        cairo_rotate(cr, -M_PI / 2);
-        cairo_scale(cr, 0.85, 0.85);
-        cairo_translate(cr, -16, -16);
-        draw(p, p.column % 2 ? 5 : 2);
-    }
-    else
-        draw(p, row);
+        cairo_translate(cr, -LIE, 0);
+    draw(p, row);
     cairo_restore(cr);
 }
 
@@ -340,13 +359,13 @@ void HeadAt(const PaintCell& p, int row)
 // A costume's body sheet; param "default", "suit" or "tux".
 TEXGEN_PAINTER(body)
 {
-    Turned(p, BodyAt, (int)p.row);
+    Posed(p, BodyAt, 16);
 }
 
 // A costume's head sheet; param "default", "helmet", "cap" or "tophat".
 TEXGEN_PAINTER(head)
 {
-    Turned(p, HeadAt, (int)p.row);
+    Posed(p, HeadAt, 14);
 }
 
 namespace

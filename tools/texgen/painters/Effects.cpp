@@ -34,7 +34,8 @@ void Star(cairo_t* cr, double cx, double cy, double r, double inner, int points,
 }  // namespace
 
 // A particle image in white: "spark" (a bright dot), "smoke" and "dust" (soft puffs), "ring",
-// "star", "streak" (a long soft dash), "shard" (a sliver), "flame" (a soft teardrop).
+// "star", "streak" (a long soft dash), "shard" (a sliver), "flame" (a soft teardrop); "fireball"
+// (in its own fire colours) and "smokepuff" (a shaded puff) for the dragon's breath.
 TEXGEN_PAINTER(particle)
 {
     cairo_t* cr = p.cr;
@@ -82,6 +83,34 @@ TEXGEN_PAINTER(particle)
             Glow(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r * 0.6, Hex(0xffffff, 0.55));
         }
         Glow(cr, cx, cy, r * 0.7, Hex(0xffffff, 0.7));
+    }
+    else if (p.param == "fireball")
+    {
+        // A ball of fire in its own colours (drawn untinted): a red, ragged rim of tongues
+        // round an orange body and a yellow-white heart.
+        Glow(cr, cx, cy, r, Hex(0xff4010, 0.7));
+        cairo_new_path(cr);
+        for (int i = 0; i < 16; ++i)
+        {
+            const double a = i * M_PI / 8, k = i % 2 ? 0.62 : 0.88 - 0.1 * Random01(i + 3);
+            cairo_line_to(cr, cx + std::cos(a) * r * k, cy + std::sin(a) * r * k);
+        }
+        cairo_close_path(cr);
+        FillFlat(cr, Hex(0xf04818, 0.95), Hex(0xf04818), 0);
+        Glow(cr, cx, cy, r * 0.62, Hex(0xffa020, 1), 0.6);
+        Glow(cr, cx - r * 0.1, cy - r * 0.08, r * 0.36, Hex(0xfff4b0, 1), 0.55);
+    }
+    else if (p.param == "smokepuff")
+    {
+        // A puff of smoke with lumps, light on top and shaded below (tinted grey when drawn).
+        for (int i = 0; i < 6; ++i)
+        {
+            const double a = i * 2 * M_PI / 6 + 0.3, d = r * 0.38;
+            Ellipse(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r * 0.42, r * 0.42);
+            FillAndOutline(cr, Hex(0xffffff, 0.9), Hex(0xb8b8b8, 0.9), Hex(0x909090, 0.5), r * 0.05, cy - r, cy + r);
+        }
+        Ellipse(cr, cx, cy, r * 0.45, r * 0.45);
+        FillFlat(cr, Hex(0xf0f0f0, 0.9), Hex(0xf0f0f0), 0);
     }
     else if (p.param == "flame")
     {
@@ -395,4 +424,29 @@ TEXGEN_PAINTER(boltstrip)
     Glow(cr, sx, cy, r, Hex(0xa0d8ff, 0.9));
     Star(cr, sx, cy, r, 0.35, 4, 0);
     FillFlat(cr, Hex(0xffffff), Hex(0xffffff), 0);
+}
+
+// An ejected cartridge case, mouth up: brass (param the colour, ffc000 by default) lit down
+// its left side and shaded down its right, a dark open mouth and a darker rim at its base.
+// Its middle keeps the plain colour (the player's test finds the shells by it).
+TEXGEN_PAINTER(casing)
+{
+    cairo_t* cr = p.cr;
+    const Rgba c = ParamColour(p.param, 0xffc000);
+    const double w = p.w, h = p.h, col = w / 4, row = h / 8;
+    cairo_rectangle(cr, 0, 0, w, h);
+    SetColour(cr, c);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, row, col, h - 2 * row);
+    SetColour(cr, Shade(c, 0.45));
+    cairo_fill(cr);
+    cairo_rectangle(cr, w - col, row, col, h - 2 * row);
+    SetColour(cr, Shade(c, -0.2));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 0, w, row);
+    SetColour(cr, Shade(c, -0.55));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, h - row, w, row);
+    SetColour(cr, Shade(c, -0.3));
+    cairo_fill(cr);
 }
