@@ -181,7 +181,10 @@ void LauncherSaveCheck::Frame(int frame)
         s_readyFrame = frame;
         // After the load, which makes the copies the last save left undone, and before the
         // end's save writes them again.
-        for (const std::string& problem : ProblemsInCopies(s_dir, GameSaveSystem::CopiedFiles()))
+        // A file the load refused is named by the loader; its copy is the good one.
+        std::vector<std::string> names = GameSaveSystem::CopiedFiles();
+        names.erase(std::remove_if(names.begin(), names.end(), &GameSaveSystem::RefusedInSaveFolder), names.end());
+        for (const std::string& problem : ProblemsInCopies(s_dir, names))
             s_folderProblems.push_back(problem);
     }
     if (s_readyFrame != 0 && frame >= s_readyFrame + SETTLE_FRAMES)

@@ -255,6 +255,11 @@ std::vector<std::string> GameSaveSystem::CopiedFiles()
     return names;
 }
 
+bool GameSaveSystem::RefusedInSaveFolder(const std::string& name)
+{
+    return s_refusedInSaveFolder.count(name) != 0;
+}
+
 bool GameSaveSystem::SaveInventoryBackup()
 {
     m_inventoryUnsaved.clear();

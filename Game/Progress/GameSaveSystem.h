@@ -62,6 +62,8 @@ public:
     static std::vector<std::string> ProgressFiles();
     // The files a save copies into the cache: the progress files and the inventory backup's.
     static std::vector<std::string> CopiedFiles();
+    // Whether the last load refused the save folder's file of that name (and so read its copy).
+    static bool RefusedInSaveFolder(const std::string& name);
     // Any of the twelve progress files (not the crash guards) in that file system.
     bool SaveFilesExist(u32 sysHash) const;
     // Copies the save folder's file into the save cache; an empty or missing one is not copied.

@@ -101,7 +101,7 @@ TEST_F(CorvixNetEndToEnd, ADocumentThatCannotBeWrittenIsNamedAndTheGameEndsWithT
     WriteScript("");
     EXPECT_EQ(Run("--headless --frames 20 --fixed-step --disk-full-after 0 --trace '" + m_dir + "/trace.txt'"), 1)
         << m_err;
-    EXPECT_TRUE(ErrHas("CorvixNet: Quenwick/CorvixNet/skarvel/Guest/Sync.json could not be written; the previous file "
+    EXPECT_TRUE(ErrHas("CorvixNet: Quenwick/CorvixNet/skarvel/Guest/Bank.json could not be written; the previous file "
                        "is kept"))
         << m_err;
     EXPECT_TRUE(ErrHas("skarvel: online documents not saved: ")) << m_err;
