@@ -4,7 +4,9 @@
 // the current task's state, the mission badges, the additional record, the coin groups, the
 // inventory backup, the shop and the in-run snapshot. Each body is built in memory first and
 // goes to the save folder in one write; the files replace the previous ones only once every
-// one of them is complete, and then they are copied into the save cache the same way. A load reads the same
+// one of them is complete, together with a mark that their copies are still to be made;
+// then the copies that differ go into the save cache the same way and the mark goes. A start
+// that finds the mark makes the copies. A load reads the same
 // files in the same order from the save folder, or from the cache when the save folder's copy
 // is missing or does not read whole; a manager takes a body only when all of it reads. Two
 // crash guards (4-byte counters, never copied) stop a start-up from retrying a restore that
