@@ -1,10 +1,16 @@
-// The frames that start a synchronisation with the online service, against its local peer:
-// the first (on entering the title) and the last (a run's end, with the results screen's
-// save of the progress in the same frame), headless on the fixed-step clock. Of each, the
-// longest frame around it by wall time, with its main-thread CPU time, from the game's
-// --frame-times. The same session without a service stands beside it: the difference is
-// what the synchronisation costs. Measure on two cores, as a player's machine may have:
+// The frames that start a synchronisation with the online service, against its local peer,
+// headless on the fixed-step clock: the wall time and main-thread CPU time of each from the
+// game's --frame-times. Three a session: after entering the title (the first), when the
+// network comes back at the title (a frame with nothing else to do), and after a run's
+// results (the last). The title's and the results' synchronisations start at the beginning
+// of the frame after the one that entered the task (found by the trace); that entering frame
+// is reported too, as it holds them in a build that starts them at once, and the results'
+// also holds the progress save. The same frames of the same session without a service stand
+// beside them: the difference is what the synchronisation costs. On a busy machine the
+// drawing of a screen's first frames varies by tens of milliseconds; the network's frame is
+// the clean measure. Measure on two cores, as a player's machine may have:
 //     taskset -c 0,1 build/release/bench/bench_SyncFrameBench
+// (SKARVEL_EXE names another build of the game to measure.)
 // Aim: each synchronising frame under 33 ms of wall time.
 
 #include <benchmark/benchmark.h>
@@ -23,12 +29,11 @@
 
 namespace
 {
-// The title is entered at pass 13 (the first synchronisation); the results at pass 25 (the
-// last). Each window holds the frame that starts one and the frames around it.
-const char* const kScript = "18 sync wait\n25 results\n34 sync wait\n";
-const int kFrames = 40;
-const int kFirstFrom = 10, kFirstTo = 17;
-const int kLastFrom = 24, kLastTo = 30;
+// The title is entered at pass 13; the network comes back at pass 22; the results at 30.
+const char* const kScript = "18 sync wait\n20 network off\n22 network on\n26 sync wait\n30 results\n"
+                            "40 sync wait\n";
+const int kFrames = 45;
+const int kNetworkFrame = 22;
 const char* const kKey = "Qa1Ws2Ed3Rf4Tg5Y";
 const char* const kVector = "hU6jI7kO8lP9zX0c";
 
@@ -37,38 +42,54 @@ struct FrameTime
     double cpu = 0.0, wall = 0.0;
 };
 
-// Frame number to its times; empty when the game failed.
-std::map<int, FrameTime> Session(const std::string& dir, const std::string& keys)
+struct Session
+{
+    std::map<int, FrameTime> times;
+    // The frames that entered the title and the results.
+    int title = 0, results = 0;
+};
+
+// Empty times when the game failed.
+Session Play(const std::string& dir, const std::string& keys)
 {
     std::system(("rm -rf '" + dir + "/run/data' '" + dir + "/run/cachesave'").c_str());
     std::system(("mkdir -p '" + dir + "/run/data'").c_str());
     std::ofstream(dir + "/run/data/servicekeys.txt") << keys;
     std::ofstream(dir + "/script.txt") << kScript;
-    const std::string timesPath = dir + "/times.txt";
+    const std::string timesPath = dir + "/times.txt", tracePath = dir + "/trace.txt";
     std::remove(timesPath.c_str());
     const std::string command = "'" + BenchGame::Executable() + "' --headless --fixed-step --start-date " +
                                 "2026-03-01T09:30:00 --frames " + std::to_string(kFrames) + " --script '" + dir +
-                                "/script.txt' --frame-times '" + timesPath + "' --dir '" + dir +
-                                "/run' >/dev/null 2>&1";
-    std::map<int, FrameTime> times;
+                                "/script.txt' --frame-times '" + timesPath + "' --trace '" + tracePath + "' --dir '" +
+                                dir + "/run' >/dev/null 2>&1";
+    Session session;
     if (std::system(command.c_str()) != 0)
-        return times;
+        return session;
     std::ifstream in(timesPath);
     std::string word, cpuWord, wallWord;
     int frame = 0;
     long long cpu = 0, wall = 0;
     while (in >> word >> frame >> cpuWord >> cpu >> wallWord >> wall)
-        times[frame] = FrameTime{cpu / 1000.0, wall / 1000.0};
-    return times;
+        session.times[frame] = FrameTime{cpu / 1000.0, wall / 1000.0};
+    // Each trace line starts "frame <n> task <t>".
+    std::ifstream trace(tracePath);
+    for (std::string line; std::getline(trace, line);)
+    {
+        int task = -1;
+        if (std::sscanf(line.c_str(), "frame %d task %d", &frame, &task) != 2)
+            continue;
+        if (task == 1 && session.title == 0)
+            session.title = frame;
+        if (task == 5 && session.results == 0)
+            session.results = frame;
+    }
+    return session;
 }
 
-FrameTime Longest(const std::map<int, FrameTime>& times, int from, int to)
+FrameTime At(const Session& session, int frame)
 {
-    FrameTime longest;
-    for (auto it = times.lower_bound(from); it != times.end() && it->first <= to; ++it)
-        if (it->second.wall > longest.wall)
-            longest = it->second;
-    return longest;
+    auto it = session.times.find(frame);
+    return it == session.times.end() ? FrameTime() : it->second;
 }
 
 void BM_SynchronisingFrames(benchmark::State& state)
@@ -85,31 +106,39 @@ void BM_SynchronisingFrames(benchmark::State& state)
     const std::string service = std::string("CorvixNetNetKey=") + kKey + "\nCorvixNetNetIV=" + kVector +
                                 "\nCorvixNetHost.live=" + peer.HttpsHost() + "\nCorvixNetCaFile=" + peer.CaFile() +
                                 "\n";
-    std::vector<double> firstWall, firstCpu, lastWall, lastCpu, firstAlone, lastAlone;
+    std::map<std::string, std::vector<double>> counters;
     for (auto _ : state)
     {
-        const std::map<int, FrameTime> synced = Session(dir, service);
-        const std::map<int, FrameTime> alone = Session(dir, "");
-        if (synced.empty() || alone.empty())
+        const Session synced = Play(dir, service);
+        const Session alone = Play(dir, "");
+        if (synced.times.empty() || alone.times.empty() || synced.title == 0 || synced.results == 0 ||
+            alone.title == 0 || alone.results == 0)
         {
             state.SkipWithError("the game did not run");
             break;
         }
-        const FrameTime first = Longest(synced, kFirstFrom, kFirstTo), last = Longest(synced, kLastFrom, kLastTo);
-        firstWall.push_back(first.wall);
-        firstCpu.push_back(first.cpu);
-        lastWall.push_back(last.wall);
-        lastCpu.push_back(last.cpu);
-        firstAlone.push_back(Longest(alone, kFirstFrom, kFirstTo).wall);
-        lastAlone.push_back(Longest(alone, kLastFrom, kLastTo).wall);
-        state.SetIterationTime(std::max(first.wall, last.wall) / 1e3);
+        const struct
+        {
+            const char* name;
+            int synced, alone;
+        } frames[] = {{"title", synced.title + 1, alone.title + 1},
+                      {"network", kNetworkFrame, kNetworkFrame},
+                      {"results", synced.results + 1, alone.results + 1},
+                      {"title_entry", synced.title, alone.title},
+                      {"results_entry", synced.results, alone.results}};
+        double longest = 0.0;
+        for (const auto& frame : frames)
+        {
+            const FrameTime time = At(synced, frame.synced);
+            counters[std::string(frame.name) + "_wall_ms"].push_back(time.wall);
+            counters[std::string(frame.name) + "_cpu_ms"].push_back(time.cpu);
+            counters[std::string(frame.name) + "_wall_no_service_ms"].push_back(At(alone, frame.alone).wall);
+            longest = std::max(longest, time.wall);
+        }
+        state.SetIterationTime(longest / 1e3);
     }
-    state.counters["first_wall_ms"] = BenchInterleaved::Median(firstWall);
-    state.counters["first_cpu_ms"] = BenchInterleaved::Median(firstCpu);
-    state.counters["last_wall_ms"] = BenchInterleaved::Median(lastWall);
-    state.counters["last_cpu_ms"] = BenchInterleaved::Median(lastCpu);
-    state.counters["first_wall_no_service_ms"] = BenchInterleaved::Median(firstAlone);
-    state.counters["last_wall_no_service_ms"] = BenchInterleaved::Median(lastAlone);
+    for (const auto& counter : counters)
+        state.counters[counter.first] = BenchInterleaved::Median(counter.second);
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 }

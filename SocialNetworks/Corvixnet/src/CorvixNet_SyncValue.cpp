@@ -134,7 +134,21 @@ namespace Ombrel
             void Flush()
             {
                 std::unique_lock<std::mutex> hold(m_lock);
-                m_idle.wait(hold, [this] { return m_jobs.empty() && !m_writing; });
+                m_idle.wait(hold, [this] { return m_jobs.empty() && m_writing.empty(); });
+            }
+
+            // The same for the saves of one document only.
+            void Flush(const std::string& file)
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_idle.wait(hold, [this, &file] {
+                    if (m_writing == file)
+                        return false;
+                    for (const Job& job : m_jobs)
+                        if (job.file == file)
+                            return false;
+                    return true;
+                });
             }
 
         private:
@@ -153,14 +167,13 @@ namespace Ombrel
                         break;
                     Job job = std::move(m_jobs.front());
                     m_jobs.pop_front();
-                    m_writing = true;
+                    m_writing = job.file;
                     hold.unlock();
                     WriteDocumentFile(job.file, job.data);
                     WriteDocumentFile(job.file + "_meta", job.meta);
                     hold.lock();
-                    m_writing = false;
-                    if (m_jobs.empty())
-                        m_idle.notify_all();
+                    m_writing.clear();
+                    m_idle.notify_all();
                 }
                 m_idle.notify_all();
             }
@@ -168,7 +181,8 @@ namespace Ombrel
             std::mutex m_lock;
             std::condition_variable m_wake, m_idle;
             std::deque<Job> m_jobs;
-            bool m_writing = false;
+            // The document being written, empty while none is.
+            std::string m_writing;
             bool m_stop = false;
             std::thread m_thread;
         };
@@ -286,8 +300,16 @@ namespace Ombrel
 
     void SyncValue::ParseFile(Json::Value& target, const AsciiString& file, bool useEncryption)
     {
-        // A save of this file may still be on its way to the disk.
-        FlushWrites();
+        // A save of this document may still be on its way to the disk (the "_meta" file
+        // travels with its document).
+        if (Writer().IsRunning())
+        {
+            std::string document(file.c_str());
+            const std::string meta = "_meta";
+            if (document.size() > meta.size() && document.compare(document.size() - meta.size(), meta.size(), meta) == 0)
+                document.erase(document.size() - meta.size());
+            Writer().Flush(document);
+        }
         File in(file.c_str(), File::READ, 0);
         if (!in.Load(nullptr, 0) || in.Size() == 0)
         {
@@ -476,8 +498,9 @@ namespace Ombrel
 
     void SyncValue::NukeFile()
     {
-        // After the saves already queued, not overtaken by them.
-        FlushWrites();
+        // After the saves of this document already queued, not overtaken by them.
+        if (Writer().IsRunning())
+            Writer().Flush(m_file.c_str());
         WriteWholeFile(m_file.c_str(), " ", 1);
         const AsciiString metaFile = m_file + "_meta";
         WriteWholeFile(metaFile.c_str(), " ", 1);
