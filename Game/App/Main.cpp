@@ -704,6 +704,18 @@ int main(int argc, char** argv)
     LauncherTrace::Close();
     if (s_launcherSaveCheck)
         status = LauncherSaveCheck::Finish(status);
+    // An online document whose last write failed and none made it good (said before the
+    // progress, whose line stays the last).
+    Ombrel::SyncValue::FlushWrites();
+    const std::vector<std::string> unwritten = Ombrel::SyncValue::UnwrittenFiles();
+    if (!unwritten.empty())
+    {
+        std::fflush(stdout);
+        std::fprintf(stderr, "skarvel: online documents not saved: %s%s could not be written in %s/data\n",
+                     unwritten.front().c_str(), unwritten.size() > 1 ? " and others" : "", dir.c_str());
+        if (status == 0)
+            status = 1;
+    }
     // The last save failed and none made it good: the progress on disk is older than the game's.
     const std::string& unsaved = GameSaveSystem::GetInstance()->GetUnsavedFile();
     if (!unsaved.empty())
@@ -713,16 +725,6 @@ int main(int argc, char** argv)
                      "skarvel: progress not saved: %s could not be written in %s/data/savedir (check the folder's "
                      "free space and permissions)\n",
                      unsaved.c_str(), dir.c_str());
-        if (status == 0)
-            status = 1;
-    }
-    // The same for the online service's documents.
-    const std::vector<std::string> unwritten = Ombrel::SyncValue::UnwrittenFiles();
-    if (!unwritten.empty())
-    {
-        std::fflush(stdout);
-        std::fprintf(stderr, "skarvel: online documents not saved: %s%s could not be written in %s/data\n",
-                     unwritten.front().c_str(), unwritten.size() > 1 ? " and others" : "", dir.c_str());
         if (status == 0)
             status = 1;
     }
