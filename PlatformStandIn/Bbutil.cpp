@@ -284,19 +284,25 @@ namespace
         StandIn::State& s = StandIn::GetState();
         if (s.frameTimesPath.empty())
             return;
-        timespec now;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-        // The first frame's time runs from the start of the program.
+        auto nanoseconds = [](clockid_t clock) {
+            timespec now;
+            clock_gettime(clock, &now);
+            return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        };
+        const long long ns = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+        const long long wall = nanoseconds(CLOCK_MONOTONIC);
+        // The first frame's time runs from the start of the program (its wall time from the
+        // option's reading).
         const long long since = s.frameTimesLastNs >= 0 ? s.frameTimesLastNs : 0;
         if (std::FILE* f = std::fopen(s.frameTimesPath.c_str(), "a"))
         {
-            std::fprintf(f, "frame %d cpu_us %lld\n", frame, (ns - since) / 1000);
+            std::fprintf(f, "frame %d cpu_us %lld wall_us %lld\n", frame, (ns - since) / 1000,
+                         (wall - s.frameTimesLastWallNs) / 1000);
             std::fclose(f);
         }
         // The file's own cost stays out of the next frame.
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        s.frameTimesLastNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        s.frameTimesLastNs = nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+        s.frameTimesLastWallNs = nanoseconds(CLOCK_MONOTONIC);
     }
 
     // The resident set from /proc/self/statm (pages), in kB; -1 when unreadable.

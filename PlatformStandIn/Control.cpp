@@ -101,6 +101,9 @@ namespace StandIn
         State& s = GetState();
         s.frameTimesPath = path;
         s.frameTimesLastNs = -1;
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        s.frameTimesLastWallNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
     }
 
     void SetFrameObserver(void (*observer)(int frame)) { GetState().frameObserver = observer; }

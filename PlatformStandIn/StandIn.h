@@ -42,9 +42,9 @@ namespace StandIn
     // pixels. Every GL call is still made, render targets are drawn whole, and the frames
     // that are captured come out as they would otherwise (each frame clears the screen).
     void SetDrawOnlyCaptures(bool on);
-    // After each presented frame, one line "frame <n> cpu_us <t>" is appended to the file:
-    // the main thread's CPU time since the previous present (the first: since the program
-    // started). An empty path turns it off.
+    // After each presented frame, one line "frame <n> cpu_us <t> wall_us <w>" is appended to
+    // the file: the main thread's CPU time and the wall time since the previous present (the
+    // first: since the program started, and since this call). An empty path turns it off.
     void SetFrameTimes(const std::string& path);
 
     // Called after each presented frame with its 1-based number (the launcher's trace).

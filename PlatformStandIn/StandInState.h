@@ -82,11 +82,12 @@ namespace StandIn
         // Headless: frames no capture needs are drawn on a 1 x 1 surface (SetDrawOnlyCaptures).
         bool drawOnlyCaptures = false;
 
-        // Per-frame main-thread CPU lines (SetFrameTimes); the thread's CPU clock at the
-        // last present.
+        // Per-frame main-thread CPU and wall-time lines (SetFrameTimes); the thread's CPU
+        // clock and the monotonic clock at the last present.
         std::string frameTimesPath;
         void (*frameObserver)(int frame) = nullptr;
         long long frameTimesLastNs = -1;
+        long long frameTimesLastWallNs = 0;
 
         bool networkAvailable = true;
         bool networkQueryFails = false;

@@ -48,10 +48,10 @@ bool RunOnce(const std::string& dir, Times& times)
     if (std::system(command.c_str()) != 0)
         return false;
     std::ifstream in(timesPath);
-    std::string word, cpu;
+    std::string word, cpu, wallWord;
     int frame = 0;
-    long long micros = 0;
-    while (in >> word >> frame >> cpu >> micros)
+    long long micros = 0, wall = 0;
+    while (in >> word >> frame >> cpu >> micros >> wallWord >> wall)
     {
         if (frame >= kTitleFirst && frame <= kTitleLast)
             times.title.push_back(micros / 1000.0);

@@ -73,10 +73,10 @@ std::map<int, double> Session(const std::string& dir, const std::string& script,
     if (std::system(command.c_str()) != 0)
         return times;
     std::ifstream in(timesPath);
-    std::string word, cpu;
+    std::string word, cpu, wallWord;
     int frame = 0;
-    long long micros = 0;
-    while (in >> word >> frame >> cpu >> micros)
+    long long micros = 0, wall = 0;
+    while (in >> word >> frame >> cpu >> micros >> wallWord >> wall)
         times[frame] = micros / 1000.0;
     return times;
 }

@@ -136,9 +136,13 @@ void Game::End()
     int savesBefore = saver->GetSaves();
     saver->SaveGame();
     const std::string& unsaved = saver->GetUnsavedFile();
-    std::printf("game: end after %d updates (%s), progress %s%s%s\n", m_updates, quitByPlayer ? "quit" : "exit",
+    const std::string& uncopied = saver->GetUncopiedFile();
+    std::printf("game: end after %d updates (%s), progress %s%s%s%s\n", m_updates, quitByPlayer ? "quit" : "exit",
                 saver->GetSaves() > savesBefore ? "saved" : "not saved", unsaved.empty() ? "" : " (",
-                unsaved.empty() ? "" : (unsaved + " could not be written)").c_str());
+                unsaved.empty() ? "" : (unsaved + " could not be written)").c_str(),
+                unsaved.empty() && !uncopied.empty()
+                    ? (", but not its backups (" + uncopied + " could not be written in the save cache)").c_str()
+                    : "");
     std::fflush(stdout);
 
     PauseDeinit();

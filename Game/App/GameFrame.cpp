@@ -23,6 +23,7 @@
 #include "Game/Screens/FriendsList.h"
 #include "Game/Screens/ResultsScreen.h"
 #include "Game/Sprites/PSPParticleManager.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
 #include "Source/Display/DisplayManager.h"
 #include "Source/Display/MatrixManager.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -132,8 +133,11 @@ void Game::Update(float dt)
             launcher.updated(*this);
     }
 
-    // Once for each run of failed saves; the game goes on under the notice, paused or not.
-    if (game_work.pFont && GameSaveSystem::GetInstance()->TakeFailureNotice())
+    // Once for each run of failed saves (of the progress or of the online documents); the
+    // game goes on under the notice, paused or not.
+    const bool progressNotice = game_work.pFont && GameSaveSystem::GetInstance()->TakeFailureNotice();
+    const bool documentNotice = game_work.pFont && Ombrel::SyncValue::TakeWriteFailureNotice();
+    if (progressNotice || documentNotice)
     {
         delete m_saveFailedPopup;
         m_saveFailedPopup = new GamePopup(SAVE_FAILED_TEXT, SAVE_FAILED_SHOW_TIME);

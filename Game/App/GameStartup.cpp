@@ -138,6 +138,8 @@ void Game::CreateFileSystems(const char* rootDataDir, const char* rootDocDir, co
 void GameInitialise(void* platformData)
 {
     Ombrel::SetCorvixNetKeySource(&ServiceKey, &StoreServiceKey);
+    // A synchronisation saves about ten documents at once: the frame does not wait for them.
+    Ombrel::SyncValue::WriteInBackground(true);
     Ombrel::RegisterCorvixNet();
     Ombrel::SetScoreloopKeySource(&ServiceKey);
     Ombrel::RegisterScoreloop();

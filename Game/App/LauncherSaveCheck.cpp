@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -60,6 +61,17 @@ namespace
         std::sort(out.begin(), out.end());
     }
 
+    bool ReadFile(const std::string& path, std::string& out)
+    {
+        if (!IsFile(path))
+            return false;
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        out = bytes.str();
+        return static_cast<bool>(in);
+    }
+
     bool EndsWith(const std::string& text, const std::string& end)
     {
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -107,14 +119,38 @@ std::vector<std::string> LauncherSaveCheck::ProblemsInFolder(const std::string& 
     std::vector<std::string> cached, data;
     ListFiles(dir + "/cachesave/", "", cached);
     ListFiles(dir + "/data/", "", data);
+    // Temporary files left by a stop inside a save or a copy step; the next start removes them.
+    for (std::vector<std::string>* files : {&cached, &data})
+        files->erase(std::remove_if(files->begin(), files->end(),
+                                    [](const std::string& name) { return EndsWith(name, "tmp"); }),
+                     files->end());
     for (const std::string& name : cached)
+    {
         if (!IsFile(dir + "/data/savedir/" + name))
             problems.push_back(name + ": in the save cache but lost from the save folder");
+    }
     for (const std::string& name : data)
         if (EndsWith(name, ".bad"))
             problems.push_back(name.substr(0, name.size() - 4) + ": set aside as unreadable by an earlier start");
     if (checked)
         *checked = static_cast<int>(cached.size() + data.size());
+    return problems;
+}
+
+std::vector<std::string> LauncherSaveCheck::ProblemsInCopies(const std::string& dir,
+                                                              const std::vector<std::string>& names)
+{
+    std::vector<std::string> problems;
+    for (std::string name : names)
+    {
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string record, copy;
+        // An empty file in the save folder keeps its earlier copy (the snapshot outside a run).
+        if (ReadFile(dir + "/data/savedir/" + name, record) && !record.empty() &&
+            ReadFile(dir + "/cachesave/" + name, copy) && copy != record)
+            problems.push_back(name + ": the save cache's copy does not match the save folder's");
+    }
     return problems;
 }
 
@@ -141,7 +177,16 @@ void LauncherSaveCheck::Frame(int frame)
     if (s_exitAsked)
         return;
     if (s_readyFrame == 0 && GameSaveSystem::GetInstance()->IsReady())
+    {
         s_readyFrame = frame;
+        // After the load, which makes the copies the last save left undone, and before the
+        // end's save writes them again.
+        // A file the load refused is named by the loader; its copy is the good one.
+        std::vector<std::string> names = GameSaveSystem::CopiedFiles();
+        names.erase(std::remove_if(names.begin(), names.end(), &GameSaveSystem::RefusedInSaveFolder), names.end());
+        for (const std::string& problem : ProblemsInCopies(s_dir, names))
+            s_folderProblems.push_back(problem);
+    }
     if (s_readyFrame != 0 && frame >= s_readyFrame + SETTLE_FRAMES)
         s_exitAsked = true;
     else if (frame >= GIVE_UP_FRAMES)

@@ -5,8 +5,9 @@
 // the shop, the in-run snapshot with the title's record, and the online-service client's
 // documents), and the check ends the program once the saved progress is in. It fails, naming
 // the file, when a loader refused a file, when a file of the save cache is missing from the
-// save folder (written once, now lost), when a document was set aside as unreadable, or when
-// the progress was never loaded. The start-up writes into the folder as any start does, so
+// save folder (written once, now lost), when a copy in the save cache does not match its file
+// once the load has made the copies a stopped save left undone, when a document was set
+// aside as unreadable, or when the progress was never loaded. Temporary files are ignored. The start-up writes into the folder as any start does, so
 // check a copy when the folder must stay as it is.
 
 #include <string>
@@ -20,6 +21,10 @@ namespace LauncherSaveCheck
     // One line per file of DIR/cachesave missing from DIR/data/savedir and per document under
     // DIR/data set aside as unreadable (".bad"); `checked` counts the saved files looked at.
     std::vector<std::string> ProblemsInFolder(const std::string& dir, int* checked = nullptr);
+
+    // After the load: one line per file of `names` whose copy in DIR/cachesave differs from
+    // the non-empty file of DIR/data/savedir.
+    std::vector<std::string> ProblemsInCopies(const std::string& dir, const std::vector<std::string>& names);
 
     // Before the game starts: looks at the folder and sends the standard output and error
     // into DIR/savecheck.log, to be read back by Finish.

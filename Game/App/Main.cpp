@@ -42,6 +42,7 @@
 #include "Source/Network/SocialNetworking/NewsFeed.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
+#include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
 #include "SocialNetworks/Scoreloop/ScoreloopTrace.h"
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Startup/SystemManager.h"
@@ -76,7 +77,7 @@ namespace
                      "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
                      "  --draw-only-captures   headless: draw only the captured frames and the two before\n"
                      "                         each (the others on a 1 x 1 surface; every GL call is made)\n"
-                     "  --frame-times FILE     append each frame's main-thread CPU time to FILE\n"
+                     "  --frame-times FILE     append each frame's main-thread CPU time and wall time to FILE\n"
                      "  --memory FRAMES        log the resident size and the heap in use after the frames\n"
                      "                         (e.g. 300,3000)\n"
                      "  --disk-full-after N    file writes fail after N more bytes, as on a full disk\n"
@@ -717,6 +718,18 @@ int main(int argc, char** argv)
     LauncherTrace::Close();
     if (s_launcherSaveCheck)
         status = LauncherSaveCheck::Finish(status);
+    // An online document whose last write failed and none made it good (said before the
+    // progress, whose line stays the last).
+    Ombrel::SyncValue::FlushWrites();
+    const std::vector<std::string> unwritten = Ombrel::SyncValue::UnwrittenFiles();
+    if (!unwritten.empty())
+    {
+        std::fflush(stdout);
+        std::fprintf(stderr, "skarvel: online documents not saved: %s%s could not be written in %s/data\n",
+                     unwritten.front().c_str(), unwritten.size() > 1 ? " and others" : "", dir.c_str());
+        if (status == 0)
+            status = 1;
+    }
     // The last save failed and none made it good: the progress on disk is older than the game's.
     const std::string& unsaved = GameSaveSystem::GetInstance()->GetUnsavedFile();
     if (!unsaved.empty())

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Game/Actors/ActorManager.h"
@@ -29,7 +30,9 @@
 #include "Game/Screens/TitleMenu.h"
 #include "Game/ShopScreens/Shop.h"
 #include "Game/Slots/SlotMachine.h"
+#include "Source/File/FileManager.h"
 #include "Source/File/IFile_Direct.h"
+#include "Source/File/IFileSystem.h"
 #include "Source/File/StringHash.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
@@ -49,6 +52,7 @@ const char* const GameSaveDataFilename = "GameSaveData.dat";
 const char* const ShopSaveDataFilename = "ShopSaveData.dat";
 const char* const MissionSaveCrashCheckFilename = "MissionSafetyFallback.dat";
 const char* const GameSaveCrashCheckFilename = "GameSafetyFallback.dat";
+const char* const BackupsPendingFilename = "BackupsPending.dat";
 
 long GetVersionNumber(Game& game)
 {
@@ -69,8 +73,11 @@ namespace
 {
     const int WRITE_CREATE = Ombrel::File::WRITE | Ombrel::File::CREATE;
 
-    // While a save writes its files, the names to copy into the cache once all are in place.
-    std::vector<std::string>* s_mirrorQueue = nullptr;
+    // While a save writes its files: their copies are made once the whole set is in place.
+    bool s_copyAfterCommit = false;
+    // The files of the save folder that the last load refused (their cache copies were read):
+    // a copy made again at start never replaces a good copy with them.
+    std::set<std::string> s_refusedInSaveFolder;
 
     // The whole file of one file system; false when it is missing or does not read.
     bool ReadWhole(const char* name, u32 system, std::vector<u8>& bytes)
@@ -105,6 +112,8 @@ namespace
                 continue;
             if (accept(bytes))
                 return true;
+            if (system == GameSaveSystem::SysSaveHash())
+                s_refusedInSaveFolder.insert(name);
             std::printf("game: %s%s does not read whole; not applied\n",
                         system == GameSaveSystem::SysCacheHash() ? "the backup of " : "", name);
             std::fflush(stdout);
@@ -167,31 +176,17 @@ namespace
         return true;
     }
 
-    // The cache's copies of a save's files, replaced all together or not at all; an empty or
-    // missing file keeps its previous copy.
-    void MirrorIntoCache(const std::vector<std::string>& names)
+    bool SameBytes(const char* name, u32 system, const std::vector<u8>& bytes)
     {
-        Ombrel::IFile_Direct::BeginWriteGroup();
-        std::vector<u8> bytes;
-        for (const std::string& name : names)
-        {
-            if (!ReadWhole(name.c_str(), GameSaveSystem::SysSaveHash(), bytes) || bytes.empty())
-                continue;
-            if (!WriteWhole(name.c_str(), GameSaveSystem::SysCacheHash(), bytes))
-            {
-                Ombrel::IFile_Direct::DiscardWriteGroup();
-                std::printf("game: the backup of %s could not be written; the previous backups are kept\n",
-                            name.c_str());
-                std::fflush(stdout);
-                return;
-            }
-        }
-        Ombrel::AsciiString unplaced;
-        if (!Ombrel::IFile_Direct::CommitWriteGroup(&unplaced))
-        {
-            std::printf("game: the backup %s could not be put in place\n", unplaced.c_str());
-            std::fflush(stdout);
-        }
+        std::vector<u8> other;
+        return ReadWhole(name, system, other) && other == bytes;
+    }
+
+    void RemoveFrom(u32 system, const std::string& name)
+    {
+        Ombrel::IFileSystem* files = FileManager::GetInstance().FindSystem(system);
+        if (files && files->FileExists(name.c_str()))
+            files->RemoveFile(name.c_str());
     }
 }
 
@@ -223,6 +218,54 @@ u32 GameSaveSystem::SysCacheHash()
     return hash;
 }
 
+const std::vector<GameSaveSystem::SavedFile>& GameSaveSystem::SavedFiles()
+{
+    static const std::vector<SavedFile> files = {
+        {MainSaveDataFilename, &GameSaveSystem::SaveMainSaveData},
+        {MissionManagerSaveDataFilename, &GameSaveSystem::SaveMissionManagerSaveData},
+        {DynamicMissionManagerSaveDataFilename, &GameSaveSystem::SaveDynamicMissionManagerSaveData},
+        {AchievementsSaveDataFilename, &GameSaveSystem::SaveAchievementsSaveData},
+        {PerkSystemManagerSaveDataFilename, &GameSaveSystem::SavePerkSystemManagerSaveData},
+        {StatisticsManagerSaveDataFilename, &GameSaveSystem::SaveStatisticsManagerSaveData},
+        {TaskManagerSaveDataFilename, &GameSaveSystem::SaveTaskManagerSaveData},
+        {MissionBadgesSaveDataFilename, &GameSaveSystem::SaveMissionBadgesSaveData},
+        {AdditionalSaveDataFilename, &GameSaveSystem::SaveAdditionalSaveData},
+        {CoinGroupManagerSaveDataFilename, &GameSaveSystem::SaveCoinGroupManagerSaveData},
+        {nullptr, &GameSaveSystem::SaveInventoryBackup},
+        {ShopSaveDataFilename, &GameSaveSystem::SaveShopData},
+        {GameSaveDataFilename, &GameSaveSystem::SaveGameSaveData},
+    };
+    return files;
+}
+
+std::vector<std::string> GameSaveSystem::ProgressFiles()
+{
+    std::vector<std::string> names;
+    for (const SavedFile& file : SavedFiles())
+        if (file.name)
+            names.push_back(file.name);
+    return names;
+}
+
+std::vector<std::string> GameSaveSystem::CopiedFiles()
+{
+    std::vector<std::string> names = ProgressFiles();
+    for (const std::string& name : InventoryBackupSystem::GetInstance()->FileNames())
+        names.push_back(name);
+    return names;
+}
+
+bool GameSaveSystem::RefusedInSaveFolder(const std::string& name)
+{
+    return s_refusedInSaveFolder.count(name) != 0;
+}
+
+bool GameSaveSystem::SaveInventoryBackup()
+{
+    m_inventoryUnsaved.clear();
+    return InventoryBackupSystem::GetInstance()->Save(&m_inventoryUnsaved);
+}
+
 void GameSaveSystem::SaveGame()
 {
     ++m_saveRequests;
@@ -232,28 +275,21 @@ void GameSaveSystem::SaveGame()
     // Every file waits under its temporary name until all of them are written: a save that
     // fails part way leaves the previous set whole. The first file that fails ends it.
     std::string failed;
-    auto written = [&failed](bool whole, const std::string& name) {
-        if (!whole)
-            failed = name;
-        return whole;
-    };
-    std::vector<std::string> mirrored;
-    s_mirrorQueue = &mirrored;
+    s_copyAfterCommit = true;
     Ombrel::IFile_Direct::BeginWriteGroup();
-    std::string backupFile;
-    written(SaveMainSaveData(), MainSaveDataFilename) &&
-        written(SaveMissionManagerSaveData(), MissionManagerSaveDataFilename) &&
-        written(SaveDynamicMissionManagerSaveData(), DynamicMissionManagerSaveDataFilename) &&
-        written(SaveAchievementsSaveData(), AchievementsSaveDataFilename) &&
-        written(SavePerkSystemManagerSaveData(), PerkSystemManagerSaveDataFilename) &&
-        written(SaveStatisticsManagerSaveData(), StatisticsManagerSaveDataFilename) &&
-        written(SaveTaskManagerSaveData(), TaskManagerSaveDataFilename) &&
-        written(SaveMissionBadgesSaveData(), MissionBadgesSaveDataFilename) &&
-        written(SaveAdditionalSaveData(), AdditionalSaveDataFilename) &&
-        written(SaveCoinGroupManagerSaveData(), CoinGroupManagerSaveDataFilename) &&
-        written(InventoryBackupSystem::GetInstance()->Save(&backupFile), backupFile) &&
-        written(SaveShopData(), ShopSaveDataFilename) && written(SaveGameSaveData(), GameSaveDataFilename);
-    s_mirrorQueue = nullptr;
+    for (const SavedFile& file : SavedFiles())
+    {
+        if (!(this->*file.save)())
+        {
+            failed = file.name ? file.name : m_inventoryUnsaved;
+            break;
+        }
+    }
+    // Lands with the files and goes once their copies are in the cache: a copy step that
+    // fails or is cut short is made again at the next start.
+    if (failed.empty() && !WriteWhole(BackupsPendingFilename, SysSaveHash(), std::vector<u8>()))
+        failed = BackupsPendingFilename;
+    s_copyAfterCommit = false;
     Ombrel::AsciiString unplaced;
     if (!failed.empty())
         Ombrel::IFile_Direct::DiscardWriteGroup();
@@ -263,7 +299,7 @@ void GameSaveSystem::SaveGame()
         failed.erase(0, failed.find_last_of('/') + 1);
     }
     else
-        MirrorIntoCache(mirrored);
+        CopyIntoCache();
     if (failed.empty())
     {
         ++m_saves;
@@ -283,6 +319,72 @@ void GameSaveSystem::SaveGame()
     saving = false;
 }
 
+// Every copied file that the save folder holds whole and the cache holds otherwise, replaced
+// all together or not at all; an empty or missing file keeps its previous copy.
+bool GameSaveSystem::CopyIntoCache()
+{
+    Ombrel::IFile_Direct::BeginWriteGroup();
+    std::vector<u8> bytes;
+    std::string failed;
+    for (const std::string& name : CopiedFiles())
+    {
+        if (s_refusedInSaveFolder.count(name) || !ReadWhole(name.c_str(), SysSaveHash(), bytes) || bytes.empty() ||
+            SameBytes(name.c_str(), SysCacheHash(), bytes))
+            continue;
+        if (!WriteWhole(name.c_str(), SysCacheHash(), bytes))
+        {
+            failed = name;
+            break;
+        }
+    }
+    Ombrel::AsciiString unplaced;
+    if (!failed.empty())
+        Ombrel::IFile_Direct::DiscardWriteGroup();
+    else if (!Ombrel::IFile_Direct::CommitWriteGroup(&unplaced))
+    {
+        failed = unplaced.c_str();
+        failed.erase(0, failed.find_last_of('/') + 1);
+    }
+    if (!failed.empty())
+    {
+        m_uncopiedFile = failed;
+        std::printf("game: progress saved, but not its backups (%s could not be written in the save cache); they "
+                    "are made at the next save or start\n",
+                    failed.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    m_uncopiedFile.clear();
+    RemoveFrom(SysSaveHash(), BackupsPendingFilename);
+    return true;
+}
+
+// What a start finds of a save or a copy step that stopped part way: the temporary files
+// go, and copies still to be made are made from the files this load accepted.
+void GameSaveSystem::RemoveLeftoverTemporaries()
+{
+    std::vector<std::string> names = CopiedFiles();
+    names.push_back(BackupsPendingFilename);
+    names.push_back(GameSaveCrashCheckFilename);
+    names.push_back(MissionSaveCrashCheckFilename);
+    for (const std::string& name : names)
+        for (u32 system : {SysSaveHash(), SysCacheHash()})
+            RemoveFrom(system, name + "tmp");
+}
+
+void GameSaveSystem::MakePendingCopies()
+{
+    if (!Ombrel::File::Exists(BackupsPendingFilename, SysSaveHash()))
+        return;
+    std::printf("game: the last save's backups were not all made; making them now\n");
+    std::fflush(stdout);
+    if (CopyIntoCache())
+    {
+        std::printf("game: the backups are made\n");
+        std::fflush(stdout);
+    }
+}
+
 bool GameSaveSystem::TakeFailureNotice()
 {
     const bool notice = m_failureNotice;
@@ -297,6 +399,8 @@ void GameSaveSystem::LoadGame()
     loading = true;
     m_loadAccepted = false;
     game_work.loadingSave = true;
+    s_refusedInSaveFolder.clear();
+    RemoveLeftoverTemporaries();
     LoadMainSaveData();
     LoadMissionManagerSaveData();
     LoadDynamicMissionManagerSaveData();
@@ -317,6 +421,7 @@ void GameSaveSystem::LoadGame()
     LoadCoinGroupManagerSaveData();
     LoadShopData();
     LoadGameSaveData();
+    MakePendingCopies();
     game_work.loadingSave = false;
     if (game_work.pShop)
         game_work.pShop->UpdateInformation();
@@ -327,27 +432,17 @@ void GameSaveSystem::LoadGame()
 
 bool GameSaveSystem::SaveFilesExist(u32 sysHash) const
 {
-    const char* const names[] = {MainSaveDataFilename,          MissionManagerSaveDataFilename,
-                                 DynamicMissionManagerSaveDataFilename, AchievementsSaveDataFilename,
-                                 PerkSystemManagerSaveDataFilename, StatisticsManagerSaveDataFilename,
-                                 TaskManagerSaveDataFilename,   MissionBadgesSaveDataFilename,
-                                 AdditionalSaveDataFilename,    CoinGroupManagerSaveDataFilename,
-                                 GameSaveDataFilename,          ShopSaveDataFilename};
-    for (const char* name : names)
-        if (Ombrel::File::Exists(name, sysHash))
+    for (const std::string& name : ProgressFiles())
+        if (Ombrel::File::Exists(name.c_str(), sysHash))
             return true;
     return false;
 }
 
 bool GameSaveSystem::DuplicateFileForBackup(const char* name)
 {
-    // Inside a save the file is not in place yet: it is copied once the whole set is.
-    if (s_mirrorQueue)
-    {
-        if (std::find(s_mirrorQueue->begin(), s_mirrorQueue->end(), name) == s_mirrorQueue->end())
-            s_mirrorQueue->push_back(name);
+    // Inside a save the file is not in place yet: the copy step after the save takes it.
+    if (s_copyAfterCommit)
         return true;
-    }
     std::vector<u8> bytes;
     if (!ReadWhole(name, SysSaveHash(), bytes) || bytes.empty())
         return false;
@@ -850,6 +945,8 @@ void GameSaveSystem::LoadGameSaveData()
                 read = SaveBuffer::Apply(copies[i], readRun);
                 if (!read)
                 {
+                    if (i == 0)
+                        s_refusedInSaveFolder.insert(GameSaveDataFilename);
                     // What the copy set before it failed goes before the next is read.
                     DropHalfRestoredRun();
                     if (i == 0)

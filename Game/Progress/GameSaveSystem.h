@@ -4,7 +4,9 @@
 // the current task's state, the mission badges, the additional record, the coin groups, the
 // inventory backup, the shop and the in-run snapshot. Each body is built in memory first and
 // goes to the save folder in one write; the files replace the previous ones only once every
-// one of them is complete, and then they are copied into the save cache the same way. A load reads the same
+// one of them is complete, together with a mark that their copies are still to be made;
+// then the copies that differ go into the save cache the same way and the mark goes. A start
+// that finds the mark makes the copies. A load reads the same
 // files in the same order from the save folder, or from the cache when the save folder's copy
 // is missing or does not read whole; a manager takes a body only when all of it reads. Two
 // crash guards (4-byte counters, never copied) stop a start-up from retrying a restore that
@@ -34,6 +36,8 @@ extern const char* const GameSaveDataFilename;
 extern const char* const ShopSaveDataFilename;
 extern const char* const MissionSaveCrashCheckFilename;
 extern const char* const GameSaveCrashCheckFilename;
+// Empty; in the save folder from a save's files landing until their copies are in the cache.
+extern const char* const BackupsPendingFilename;
 
 // The social-network manager's preferred provider, which the main record keeps.
 Ombrel::SocialNetworkProviderType PreferredProvider();
@@ -55,6 +59,13 @@ public:
     void SaveGame();
     void LoadGame();
 
+    // The twelve progress files in the order a save writes and a load reads them (the
+    // inventory backup goes between the coin groups and the shop).
+    static std::vector<std::string> ProgressFiles();
+    // The files a save copies into the cache: the progress files and the inventory backup's.
+    static std::vector<std::string> CopiedFiles();
+    // Whether the last load refused the save folder's file of that name (and so read its copy).
+    static bool RefusedInSaveFolder(const std::string& name);
     // Any of the twelve progress files (not the crash guards) in that file system.
     bool SaveFilesExist(u32 sysHash) const;
     // Copies the save folder's file into the save cache; an empty or missing one is not copied.
@@ -101,10 +112,27 @@ public:
     bool TakeFailureNotice();
     // The file the last save could not write; empty when it saved (or none failed yet).
     const std::string& GetUnsavedFile() const { return m_unsavedFile; }
+    // The file whose copy the last copy step could not make; empty when the copies are made.
+    const std::string& GetUncopiedFile() const { return m_uncopiedFile; }
     bool IsReady() const { return loaded; }
 
 private:
     GameSaveSystem();
+
+    struct SavedFile
+    {
+        // Null for the inventory backup, whose files are named by its user.
+        const char* name;
+        bool (GameSaveSystem::*save)();
+    };
+    // The one list of the files a save writes, in order.
+    static const std::vector<SavedFile>& SavedFiles();
+    bool SaveInventoryBackup();
+    // The copy step: false, logged, when a copy could not be made (the earlier copies are kept).
+    bool CopyIntoCache();
+    void RemoveLeftoverTemporaries();
+    // At start, when the last copy step did not finish.
+    void MakePendingCopies();
 
     // Each false when its file did not reach the disk whole (the previous file is kept).
     bool SaveMainSaveData();
@@ -156,4 +184,6 @@ private:
     int m_failedSaves;
     bool m_failureNotice;
     std::string m_unsavedFile;
+    std::string m_uncopiedFile;
+    std::string m_inventoryUnsaved;
 };

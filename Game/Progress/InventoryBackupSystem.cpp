@@ -131,6 +131,13 @@ bool InventoryBackupSystem::SaveInventory(Ombrel::File* file) const
     return written;
 }
 
+std::vector<std::string> InventoryBackupSystem::FileNames() const
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "InventoryBackup%i.bak", static_cast<int>(GetSavedUserID()));
+    return {InventoryUIDFilename, name, InventoryMergingFilename};
+}
+
 bool InventoryBackupSystem::Save(std::string* failedFile)
 {
     Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();

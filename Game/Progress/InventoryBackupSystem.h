@@ -6,6 +6,7 @@
 // (read at start-up). Each file goes to the save folder and is copied into the save cache.
 
 #include <string>
+#include <vector>
 
 #include "Source/File/File.h"
 #include "Source/Types/Types.h"
@@ -23,6 +24,8 @@ public:
     // Writes the backup; an empty inventory writes nothing and leaves older backups. False
     // when a file was not written (its name in failedFile).
     bool Save(std::string* failedFile = nullptr);
+    // The three files a save writes (the backup under the saved user id), copied into the cache.
+    std::vector<std::string> FileNames() const;
     // The backup body; false at the first write that fails.
     bool SaveInventory(Ombrel::File* file) const;
     // Nothing reads the backup back.

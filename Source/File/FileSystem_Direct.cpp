@@ -250,6 +250,12 @@ bool FileSystem_Direct::RemoveDirectory(const char* dir)
     return false;
 }
 
+bool FileSystem_Direct::RemoveFile(const char* filename)
+{
+    char path[PLATFORM_PATH_BUFFER_SIZE];
+    return !m_read_only && PlatformPath(filename, path) && remove(path) == 0;
+}
+
 bool FileSystemDirectCreateDirectory(AsciiString path)
 {
     if (path.IsEmpty())

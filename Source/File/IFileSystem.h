@@ -24,6 +24,8 @@ public:
     // access is the File::OpenMode bits; null when the file cannot be opened so.
     virtual IFile* OpenFile(const char* filename, u32 access) = 0;
     virtual bool RemoveDirectory(const char* dir) = 0;
+    // Removes one file; false when it was not there or could not be removed.
+    virtual bool RemoveFile(const char* /*filename*/) { return false; }
 
     void RegisterIFile(IFile* file) {}
     void DeregisterIFile(IFile* file) {}

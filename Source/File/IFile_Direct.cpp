@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -13,7 +14,8 @@
 namespace Ombrel
 {
 
-s64 IFile_Direct::s_writeFaultBudget = -1;
+std::atomic<s64> IFile_Direct::s_writeFaultBudget{-1};
+std::atomic<bool> IFile_Direct::s_killAtWriteFault{false};
 
 namespace
 {
@@ -37,8 +39,9 @@ IFile_Direct::~IFile_Direct()
     m_file = nullptr;
 }
 
-void IFile_Direct::SetWriteFaultForTesting(s64 bytesBeforeFailure)
+void IFile_Direct::SetWriteFaultForTesting(s64 bytesBeforeFailure, bool killed)
 {
+    s_killAtWriteFault = killed;
     s_writeFaultBudget = bytesBeforeFailure;
 }
 
@@ -54,12 +57,22 @@ bool IFile_Direct::WriteBlock(const void* src, u32 len)
 {
     if (!m_file || len == 0)
         return false;
-    if (s_writeFaultBudget >= 0 && (s64)len > s_writeFaultBudget)
+    // Files may be written from more than one thread: the budget is taken in one step.
+    s64 budget = s_writeFaultBudget.load();
+    while (budget >= 0 && (s64)len <= budget && !s_writeFaultBudget.compare_exchange_weak(budget, budget - (s64)len))
     {
-        // Part of the block reaches the disk, as when the disk fills up.
-        if (s_writeFaultBudget > 0)
-            fwrite(src, (size_t)s_writeFaultBudget, 1, m_file);
+    }
+    if (budget >= 0 && (s64)len > budget)
+    {
         s_writeFaultBudget = 0;
+        // Part of the block reaches the disk, as when the disk fills up or the process dies.
+        if (budget > 0)
+            fwrite(src, (size_t)budget, 1, m_file);
+        if (s_killAtWriteFault)
+        {
+            fflush(m_file);
+            raise(SIGKILL);
+        }
         m_writeFailed = true;
         return false;
     }
@@ -68,8 +81,6 @@ bool IFile_Direct::WriteBlock(const void* src, u32 len)
         m_writeFailed = true;
         return false;
     }
-    if (s_writeFaultBudget >= 0)
-        s_writeFaultBudget -= len;
     return true;
 }
 

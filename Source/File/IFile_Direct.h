@@ -3,6 +3,7 @@
 // live under a temporary name (the final name followed by "tmp") until Close puts them
 // in place, so the previous file stays intact until the new one is complete on disk.
 
+#include <atomic>
 #include <cstdio>
 
 #include "Source/File/File.h"
@@ -30,8 +31,9 @@ public:
     virtual u32 Tell() { return m_pos; }
 
     // For tests: after this many more bytes every write fails (a full disk half-way
-    // through a save); a negative value switches the fault off.
-    static void SetWriteFaultForTesting(s64 bytesBeforeFailure);
+    // through a save), or with killed the process dies there (SIGKILL) with the bytes before
+    // it on disk; a negative value switches the fault off.
+    static void SetWriteFaultForTesting(s64 bytesBeforeFailure, bool killed = false);
 
     // A group of writes on this thread: while it is open, a completed file waits under its
     // temporary name; the commit puts every one in place, the discard removes them all, so
@@ -53,7 +55,8 @@ private:
     // Set by a failed write: the temporary file is then discarded at Close.
     bool m_writeFailed;
 
-    static s64 s_writeFaultBudget;
+    static std::atomic<s64> s_writeFaultBudget;
+    static std::atomic<bool> s_killAtWriteFault;
 };
 
 } // namespace Ombrel

@@ -1,8 +1,13 @@
 #include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <random>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
@@ -49,6 +54,172 @@ namespace Ombrel
             if (!s_keyStore || !s_keyStore(name, text.c_str()))
                 std::fprintf(stderr, "CorvixNet: the new setting %s could not be stored\n", name);
         }
+    }
+
+    namespace
+    {
+        std::mutex s_failuresLock;
+        std::set<std::string> s_unwritten;
+        bool s_failureNotice = false;
+
+        // Writes one file of a document; a failure is logged and kept until a later write of
+        // the same file succeeds.
+        bool WriteDocumentFile(const std::string& file, const std::string& bytes)
+        {
+            const bool written = WriteWholeFile(file.c_str(), bytes.data(), static_cast<u32>(bytes.size()));
+            std::lock_guard<std::mutex> hold(s_failuresLock);
+            if (written)
+            {
+                s_unwritten.erase(file);
+                return true;
+            }
+            if (s_unwritten.empty())
+                s_failureNotice = true;
+            s_unwritten.insert(file);
+            std::fprintf(stderr, "CorvixNet: %s could not be written; the previous file is kept\n", file.c_str());
+            return false;
+        }
+
+        // Writes the documents' files in the order they were saved, off the main thread: each
+        // still goes through a synced temporary file and a rename, but the frame does not wait
+        // for the disk. A save of the document whose save is the last one waiting replaces it.
+        class DocumentWriter
+        {
+        public:
+            ~DocumentWriter() { Stop(); }
+
+            void Start()
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                if (m_thread.joinable())
+                    return;
+                m_stop = false;
+                m_thread = std::thread([this] { Run(); });
+            }
+
+            bool IsRunning()
+            {
+                std::lock_guard<std::mutex> hold(m_lock);
+                return m_thread.joinable();
+            }
+
+            void Stop()
+            {
+                {
+                    std::lock_guard<std::mutex> hold(m_lock);
+                    if (!m_thread.joinable())
+                        return;
+                    m_stop = true;
+                }
+                m_wake.notify_all();
+                m_thread.join();
+            }
+
+            void Queue(const std::string& file, std::string data, std::string meta)
+            {
+                {
+                    std::lock_guard<std::mutex> hold(m_lock);
+                    if (!m_jobs.empty() && m_jobs.back().file == file)
+                    {
+                        m_jobs.back().data.swap(data);
+                        m_jobs.back().meta.swap(meta);
+                    }
+                    else
+                        m_jobs.push_back(Job{file, std::move(data), std::move(meta)});
+                }
+                m_wake.notify_all();
+            }
+
+            // Returns once every save queued so far is on disk (or has failed).
+            void Flush()
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_idle.wait(hold, [this] { return m_jobs.empty() && m_writing.empty(); });
+            }
+
+            // The same for the saves of one document only.
+            void Flush(const std::string& file)
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_idle.wait(hold, [this, &file] {
+                    if (m_writing == file)
+                        return false;
+                    for (const Job& job : m_jobs)
+                        if (job.file == file)
+                            return false;
+                    return true;
+                });
+            }
+
+        private:
+            struct Job
+            {
+                std::string file, data, meta;
+            };
+
+            void Run()
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                for (;;)
+                {
+                    m_wake.wait(hold, [this] { return m_stop || !m_jobs.empty(); });
+                    if (m_jobs.empty())
+                        break;
+                    Job job = std::move(m_jobs.front());
+                    m_jobs.pop_front();
+                    m_writing = job.file;
+                    hold.unlock();
+                    WriteDocumentFile(job.file, job.data);
+                    WriteDocumentFile(job.file + "_meta", job.meta);
+                    hold.lock();
+                    m_writing.clear();
+                    m_idle.notify_all();
+                }
+                m_idle.notify_all();
+            }
+
+            std::mutex m_lock;
+            std::condition_variable m_wake, m_idle;
+            std::deque<Job> m_jobs;
+            // The document being written, empty while none is.
+            std::string m_writing;
+            bool m_stop = false;
+            std::thread m_thread;
+        };
+
+        DocumentWriter& Writer()
+        {
+            static DocumentWriter s_writer;
+            return s_writer;
+        }
+    }
+
+    void SyncValue::WriteInBackground(bool on)
+    {
+        if (on)
+            Writer().Start();
+        else
+            Writer().Stop();
+    }
+
+    void SyncValue::FlushWrites()
+    {
+        if (Writer().IsRunning())
+            Writer().Flush();
+    }
+
+    std::vector<std::string> SyncValue::UnwrittenFiles()
+    {
+        std::lock_guard<std::mutex> hold(s_failuresLock);
+        return std::vector<std::string>(s_unwritten.begin(), s_unwritten.end());
+    }
+
+    bool SyncValue::TakeWriteFailureNotice()
+    {
+        std::lock_guard<std::mutex> hold(s_failuresLock);
+        const bool notice = s_failureNotice;
+        s_failureNotice = false;
+        return notice;
     }
 
     const char* GetCorvixNetSetting(const char* name) { return s_keyLookup && name ? s_keyLookup(name) : nullptr; }
@@ -129,6 +300,16 @@ namespace Ombrel
 
     void SyncValue::ParseFile(Json::Value& target, const AsciiString& file, bool useEncryption)
     {
+        // A save of this document may still be on its way to the disk (the "_meta" file
+        // travels with its document).
+        if (Writer().IsRunning())
+        {
+            std::string document(file.c_str());
+            const std::string meta = "_meta";
+            if (document.size() > meta.size() && document.compare(document.size() - meta.size(), meta.size(), meta) == 0)
+                document.erase(document.size() - meta.size());
+            Writer().Flush(document);
+        }
         File in(file.c_str(), File::READ, 0);
         if (!in.Load(nullptr, 0) || in.Size() == 0)
         {
@@ -283,15 +464,19 @@ namespace Ombrel
         return cipher;
     }
 
-    void SyncValue::SaveToFile() const
+    bool SyncValue::SaveToFile() const
     {
         if (!m_allowedToWriteToFile)
-            return;
-        const std::string cipher = Encode(m_value);
-        WriteWholeFile(m_file.c_str(), cipher.data(), static_cast<u32>(cipher.size()));
-        const std::string meta = WriteJsonText(m_meta);
-        const AsciiString metaFile = m_file + "_meta";
-        WriteWholeFile(metaFile.c_str(), meta.data(), static_cast<u32>(meta.size()));
+            return true;
+        std::string cipher = Encode(m_value);
+        std::string meta = WriteJsonText(m_meta);
+        if (Writer().IsRunning())
+        {
+            Writer().Queue(m_file.c_str(), std::move(cipher), std::move(meta));
+            return true;
+        }
+        const bool data = WriteDocumentFile(m_file.c_str(), cipher);
+        return WriteDocumentFile(std::string(m_file.c_str()) + "_meta", meta) && data;
     }
 
     void SyncValue::ClearFile()
@@ -313,6 +498,9 @@ namespace Ombrel
 
     void SyncValue::NukeFile()
     {
+        // After the saves of this document already queued, not overtaken by them.
+        if (Writer().IsRunning())
+            Writer().Flush(m_file.c_str());
         WriteWholeFile(m_file.c_str(), " ", 1);
         const AsciiString metaFile = m_file + "_meta";
         WriteWholeFile(metaFile.c_str(), " ", 1);

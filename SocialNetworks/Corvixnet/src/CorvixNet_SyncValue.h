@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include <string>
+#include <vector>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
 #include "Source/Security/QWEncryption/AESEncryption.h"
@@ -86,7 +87,9 @@ namespace Ombrel
         void ForceSetFromSyncDown(const Json::Value& value);
         void SetSyncDownChanges(const Json::Value& value);
 
-        void SaveToFile() const;
+        // False when a file was not written (logged, and kept in UnwrittenFiles); with the
+        // background writer on, the files are queued and a failure is only logged and kept.
+        bool SaveToFile() const;
         void ClearFile();
         void ChangeFile(const char* file);
         void NukeFile();
@@ -95,6 +98,16 @@ namespace Ombrel
         const AsciiString& GetFile() const { return m_file; }
         // Reads one file into target; with encryption it is the data file, else the metadata.
         void ParseFile(Json::Value& target, const AsciiString& file, bool useEncryption);
+
+        // Saves go to a thread of their own, in order, instead of waiting for the disk in the
+        // caller's frame; reading a document waits for the saves queued before it.
+        static void WriteInBackground(bool on);
+        // Returns once every queued save is on disk or has failed.
+        static void FlushWrites();
+        // The document files whose last write failed, until a later write of each succeeds.
+        static std::vector<std::string> UnwrittenFiles();
+        // True once after a write failed while none was failing: the player is told.
+        static bool TakeWriteFailureNotice();
 
         // The bytes of the data file for this document as SaveToFile writes them.
         static std::string Encode(const Json::Value& value);

@@ -191,6 +191,7 @@ namespace Ombrel
         SocialNetworkUser_CorvixNet::Destroy();
         SocialNetworkProvider::SetSignedInUser(nullptr);
         SocialNetworkProvider::Destroy();
+        SyncValue::FlushWrites();
         m_isInitialised = false;
     }
 

@@ -463,7 +463,14 @@ namespace Ombrel
         if (status != HTTP_STATUS_CODE_SUCCESS)
         {
             SetOnline(false);
-            LogSync("the service answered with HTTP status", status);
+            // Status 0: nothing answered (no connection, a refused certificate, the time limit).
+            if (status != 0)
+                LogSync("the service answered with HTTP status", status);
+            else if (response && !response->GetTransportErrorText().empty())
+                std::fprintf(stderr, "CorvixNet: no answer from the service (%s)\n",
+                             response->GetTransportErrorText().c_str());
+            else
+                std::fprintf(stderr, "CorvixNet: no answer from the service\n");
             callback(SOCIAL_NETWORK_ERROR_COMMUNICATION_FAILURE, status);
             return false;
         }
@@ -490,7 +497,11 @@ namespace Ombrel
         ProcessSyncError(user, error);
         if (error != 0 || !JsonMember(record, "lastSyncedServerTime").isInt())
         {
-            LogSync("the service refused the synchronisation", error);
+            if (error != 0)
+                LogSync("the service refused the synchronisation", error);
+            else
+                std::fprintf(stderr, "CorvixNet: the service's answer has no time stamp for the user; nothing of it "
+                                     "is applied\n");
             callback(SOCIAL_NETWORK_ERROR_GENERAL_FAILURE, error);
             return false;
         }

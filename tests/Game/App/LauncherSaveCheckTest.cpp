@@ -80,3 +80,30 @@ TEST_F(LauncherSaveCheckFolder, AFileLostFromTheSaveFolderAndADocumentSetAsideAr
                                                "savedir/quenwick/bank.json: set aside as unreadable by an earlier start"};
     EXPECT_EQ(LauncherSaveCheck::ProblemsInFolder(m_dir), expected);
 }
+
+TEST_F(LauncherSaveCheckFolder, FilesLeftUnderTheirTemporaryNamesAreNoProblem)
+{
+    // What a stop inside a save or its copy step leaves; the next start removes them.
+    for (const char* file : {"/cachesave/shopsavedata.dattmp", "/cachesave/inventorybackup7.baktmp",
+                             "/cachesave/coingroupmanagersavedata.dattmp", "/data/savedir/mainsavedata.dattmp"})
+        std::ofstream(m_dir + file) << "partly";
+    int checked = 0;
+    EXPECT_TRUE(LauncherSaveCheck::ProblemsInFolder(m_dir, &checked).empty());
+    EXPECT_EQ(checked, 6);
+}
+
+TEST_F(LauncherSaveCheckFolder, ACopyThatDiffersFromItsFileIsNamedUnlessTheFileIsEmptyOrEitherIsMissing)
+{
+    const std::vector<std::string> names = {"MainSaveData.dat", "ShopSaveData.dat", "GameSaveData.dat",
+                                            "MissionManagerSaveData.dat", "InventoryUID.dat"};
+    EXPECT_TRUE(LauncherSaveCheck::ProblemsInCopies(m_dir, names).empty());
+    // A copy one save behind; a run's snapshot emptied by a save outside the run keeps its
+    // earlier copy; a file never copied; a copy whose file is gone (named by the folder check).
+    std::ofstream(m_dir + "/cachesave/shopsavedata.dat") << "older";
+    std::ofstream(m_dir + "/data/savedir/gamesavedata.dat");
+    std::ofstream(m_dir + "/cachesave/gamesavedata.dat") << "run";
+    std::ofstream(m_dir + "/data/savedir/missionmanagersavedata.dat") << "m";
+    std::ofstream(m_dir + "/cachesave/inventoryuid.dat") << "7";
+    EXPECT_EQ(LauncherSaveCheck::ProblemsInCopies(m_dir, names),
+              std::vector<std::string>{"shopsavedata.dat: the save cache's copy does not match the save folder's"});
+}

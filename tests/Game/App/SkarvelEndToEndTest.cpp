@@ -171,16 +171,18 @@ TEST_F(SkarvelEndToEnd, FrameTimesGiveOneLinePerPresentedFrame)
 {
     ASSERT_EQ(Run("--headless --frames 4 --frame-times '" + m_dir + "/times.txt'"), 0) << m_err;
     std::istringstream lines(SkarvelRun::ReadAll(m_dir + "/times.txt"));
-    std::string word, cpu;
+    std::string word, cpu, wallWord;
     int frame = 0;
-    long long micros = -1;
+    long long micros = -1, wall = -1;
     for (int expected = 1; expected <= 4; ++expected)
     {
-        ASSERT_TRUE(lines >> word >> frame >> cpu >> micros) << expected;
+        ASSERT_TRUE(lines >> word >> frame >> cpu >> micros >> wallWord >> wall) << expected;
         EXPECT_EQ(word, "frame");
         EXPECT_EQ(frame, expected);
         EXPECT_EQ(cpu, "cpu_us");
         EXPECT_GE(micros, 0);
+        EXPECT_EQ(wallWord, "wall_us");
+        EXPECT_GE(wall, 0);
     }
     EXPECT_FALSE(lines >> word);
 }

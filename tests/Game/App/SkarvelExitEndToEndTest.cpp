@@ -348,3 +348,33 @@ TEST_F(SkarvelExitEndToEnd, TheSaveCheckPassesTheGamesOwnSavesAndNamesEachDamage
         << m_out;
     EXPECT_TRUE(OutHas("save check: FAILED, 3 problems")) << m_out;
 }
+
+TEST_F(SkarvelExitEndToEnd, TheSaveCheckPassesACopyStepCutShortAndNamesACopyThatDoesNotMatch)
+{
+    ASSERT_EQ(FromTheEndedRun(), 0) << m_err;
+    const std::string cache = m_dir + "/run/cachesave/";
+    const std::string statistics = "statisticsmanagersavedata.dat";
+    const std::string fresh = SkarvelRun::ReadAll(cache + statistics);
+    ASSERT_FALSE(fresh.empty());
+
+    // What a stop inside the copy step leaves: the save's mark that its copies are not all
+    // made, a copy still the older one, a copy half written under its temporary name. The
+    // check's start removes the leftover and makes the copies, and the check passes.
+    std::ofstream(m_dir + "/run/data/savedir/backupspending.dat");
+    std::ofstream(cache + statistics, std::ios::binary) << fresh.substr(0, fresh.size() / 2) << "older";
+    std::ofstream(cache + "mainsavedata.dattmp", std::ios::binary) << "half a record";
+    ASSERT_EQ(Run("--check-saves"), 0) << m_out;
+    EXPECT_TRUE(OutHas("every one loads")) << m_out;
+    const std::string log = SkarvelRun::ReadAll(m_dir + "/run/savecheck.log");
+    EXPECT_NE(log.find("game: the backups are made"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(cache + "mainsavedata.dattmp"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/run/data/savedir/backupspending.dat"));
+
+    // A copy that differs from its file with no such mark (a copy step that failed unseen)
+    // is named.
+    std::ofstream(cache + statistics, std::ios::binary) << "older";
+    ASSERT_EQ(Run("--check-saves"), 1) << m_out;
+    EXPECT_TRUE(OutHas("save check: " + statistics + ": the save cache's copy does not match the save folder's"))
+        << m_out;
+    EXPECT_TRUE(OutHas("save check: FAILED, 1 problem")) << m_out;
+}

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -560,6 +564,7 @@ TEST_F(Saves, ADiskThatFillsAtAnyByteLeavesEveryFileOldOrNewAndNoManagerHalfAppl
         // cache is never ahead of the save folder.
         auto withoutGuard = [](std::map<std::string, Bytes> files) {
             files.erase("gamesafetyfallback.dat");
+            files.erase("backupspending.dat");
             return files;
         };
         // Each folder is read once a byte: this runs for every byte of the save.
@@ -574,6 +579,10 @@ TEST_F(Saves, ADiskThatFillsAtAnyByteLeavesEveryFileOldOrNewAndNoManagerHalfAppl
             EXPECT_TRUE(isOld || newer[save ? 0 : 1]) << root << " holds a mix of old and new files at byte " << offset;
         }
         EXPECT_TRUE(newer[0] || !newer[1]) << "the cache is newer than the save folder at byte " << offset;
+        // New files whose copies are not all made say so for the next start.
+        EXPECT_EQ(now[0].count("backupspending.dat") == 1, newer[0] && !newer[1]) << offset;
+        if (newer[0] && !newer[1])
+            EXPECT_NE(Saver().GetUncopiedFile(), "") << offset;
         // Each manager takes its file whole: the old state or the new one, as the file says.
         // The load is the same for the same files, so each set of files is loaded once.
         std::string state;
@@ -592,6 +601,133 @@ TEST_F(Saves, ADiskThatFillsAtAnyByteLeavesEveryFileOldOrNewAndNoManagerHalfAppl
         EXPECT_EQ(statsNew, mainNew) << offset;
         if (HasFailure())
             break;
+    }
+}
+
+// The copy step after a save's files are in place: a disk that fills inside it, or a process
+// killed inside it, leaves the new files with the old copies. The next start makes the
+// copies, so a file lost after that comes back from its newest copy.
+TEST_F(Saves, ACopyStepCutShortIsMadeAtTheNextStartAndALostFileThenComesBackNewest)
+{
+    StatisticsManager* stats = StatisticsManager::GetInstance();
+    const u32 key = StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT;
+    auto setState = [&](u32 value) {
+        SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+        stats->SetValue(key, value);
+        game_work.bestDistance = value;
+    };
+    auto folder = [&](const char* root) {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : std::filesystem::directory_iterator(m_saves + "/" + root))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name != "gamesafetyfallback.dat" && name != "missionsafetyfallback.dat")
+                files[name] = Read(root, name);
+        }
+        return files;
+    };
+    // The names of the files that differ between two folders.
+    auto differing = [](const std::map<std::string, Bytes>& a, const std::map<std::string, Bytes>& b) {
+        std::string names;
+        for (const auto& file : a)
+            if (b.count(file.first) == 0 || b.at(file.first) != file.second)
+                names += file.first + " ";
+        for (const auto& file : b)
+            if (a.count(file.first) == 0)
+                names += file.first + " ";
+        return names;
+    };
+    Clear();
+    Saver().LoadGame();
+    setState(111);
+    Saver().SaveGame();
+    const std::map<std::string, Bytes> oldSave = folder("savedir"), oldCache = folder("savecache");
+    setState(222);
+    Saver().SaveGame();
+    const std::map<std::string, Bytes> newSave = folder("savedir"), newCache = folder("savecache");
+    ASSERT_EQ(newSave.count("backupspending.dat"), 0u);
+    // The save writes every file, then the copies that changed.
+    size_t files = 0, copies = 0;
+    for (const auto& file : newSave)
+        files += file.second.size();
+    for (const auto& file : newCache)
+        if (oldCache.count(file.first) == 0 || oldCache.at(file.first) != file.second)
+            copies += file.second.size();
+    ASSERT_GT(copies, 328u);
+
+    enum How
+    {
+        DISK_FULL,
+        KILLED
+    };
+    for (How how : {DISK_FULL, KILLED})
+    {
+        for (size_t into : {size_t(0), copies / 2, copies - 1})
+        {
+            const std::string what = std::string(how == KILLED ? "killed" : "disk full") + " at copy byte " +
+                                     std::to_string(into);
+            Clear();
+            for (const auto& file : oldSave)
+                Write("savedir", file.first, file.second);
+            for (const auto& file : oldCache)
+                Write("savecache", file.first, file.second);
+            setState(222);
+            const s64 offset = static_cast<s64>(files + into);
+            if (how == DISK_FULL)
+            {
+                Ombrel::IFile_Direct::SetWriteFaultForTesting(offset);
+                Saver().SaveGame();
+                Ombrel::IFile_Direct::SetWriteFaultForTesting(-1);
+                EXPECT_EQ(Saver().GetUnsavedFile(), "") << what;
+                EXPECT_NE(Saver().GetUncopiedFile(), "") << what;
+            }
+            else
+            {
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0)
+                {
+                    Ombrel::IFile_Direct::SetWriteFaultForTesting(offset, true);
+                    Saver().SaveGame();
+                    _exit(0);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what;
+            }
+            // The new files are in place, the copies are the old ones.
+            std::map<std::string, Bytes> save = folder("savedir");
+            EXPECT_EQ(save.count("backupspending.dat"), 1u) << what;
+            save.erase("backupspending.dat");
+            EXPECT_EQ(differing(save, newSave), "") << what;
+            std::map<std::string, Bytes> cache = folder("savecache");
+            size_t leftovers = 0;
+            for (auto it = cache.begin(); it != cache.end();)
+            {
+                const bool temporary = it->first.size() > 3 && it->first.compare(it->first.size() - 3, 3, "tmp") == 0;
+                leftovers += temporary;
+                it = temporary ? cache.erase(it) : std::next(it);
+            }
+            EXPECT_EQ(differing(cache, oldCache), "") << what;
+            if (how == KILLED && into > 0)
+                EXPECT_GT(leftovers, 0u) << what;
+
+            // A start removes what was left and makes the copies.
+            setState(0);
+            Saver().LoadGame();
+            EXPECT_EQ(differing(folder("savecache"), newCache), "") << what;
+            EXPECT_EQ(differing(folder("savedir"), newSave), "") << what;
+            EXPECT_EQ(Saver().GetUncopiedFile(), "") << what;
+
+            // A file lost afterwards comes back from its copy, as new as the rest.
+            std::filesystem::remove(PathOf("savedir", "StatisticsManagerSaveData.dat"));
+            setState(0);
+            Saver().LoadGame();
+            EXPECT_EQ(stats->GetValue(key), 222u) << what;
+            EXPECT_EQ(game_work.bestDistance, 222u) << what;
+            if (HasFailure())
+                return;
+        }
     }
 }
 

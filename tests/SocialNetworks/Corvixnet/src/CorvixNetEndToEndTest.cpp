@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,27 @@ TEST_F(CorvixNetEndToEnd, AMissingLocalPairIsMadeOnceAndKept)
     EXPECT_EQ(SkarvelRun::ReadAll(Data() + "/servicekeys.txt"), keys);
     // The documents of the first start were read back: none was kept aside as unreadable.
     EXPECT_FALSE(ErrHas(".bad")) << m_err;
+}
+
+TEST_F(CorvixNetEndToEnd, ADocumentThatCannotBeWrittenIsNamedAndTheGameEndsWithTheFailure)
+{
+    ASSERT_EQ(Run("--headless --frames 20 --fixed-step"), 0) << m_err;
+    const std::string bank = SkarvelRun::ReadAll(Documents() + "/bank.json");
+    ASSERT_FALSE(bank.empty());
+    // The disk is full from the start: every document the start and the end save is named,
+    // the player is told, the previous files stay and the end says what was not saved.
+    WriteScript("");
+    EXPECT_EQ(Run("--headless --frames 20 --fixed-step --disk-full-after 0 --trace '" + m_dir + "/trace.txt'"), 1)
+        << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: Quenwick/CorvixNet/skarvel/Guest/Bank.json could not be written; the previous file "
+                       "is kept"))
+        << m_err;
+    EXPECT_TRUE(ErrHas("skarvel: online documents not saved: ")) << m_err;
+    EXPECT_EQ(SkarvelRun::ReadAll(Documents() + "/bank.json"), bank);
+    int shown = 0;
+    for (const SkarvelRun::TraceLine& line : SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt")))
+        shown = std::max(shown, static_cast<int>(line.Number("savepopup")));
+    EXPECT_GE(shown, 1);
 }
 
 TEST_F(CorvixNetEndToEnd, AKeyOfAnotherLengthIsRefused)
@@ -385,4 +407,24 @@ TEST_F(CorvixNetPeerEndToEnd, TheShopTakesEachCatalogueRefreshAndCashesPrestigeB
     const Json::Value players = Parse(m_peer.Players());
     ASSERT_EQ(players.size(), 1u) << players;
     EXPECT_EQ(players[players.getMemberNames()[0]]["inventory"]["8801"].asInt(), 0) << players;
+}
+
+TEST_F(CorvixNetPeerEndToEnd, AnAnswerWithoutATimeStampAndAServiceThatDoesNotAnswerAreNamed)
+{
+    m_peer.Switches("{\"noTimeStamp\":true}");
+    WriteScript("18 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 22 --fixed-step --script '" + m_dir + "/script.txt'"), 0) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: the service's answer has no time stamp for the user; nothing of it is applied"))
+        << m_err;
+    EXPECT_FALSE(ErrHas("refused the synchronisation (0)")) << m_err;
+
+    // HTTPS to the peer's plain listener: no answer of the service comes back.
+    std::ofstream(Data() + "/servicekeys.txt") << "CorvixNetLocalKey=" << E2E_KEY << "\nCorvixNetLocalIV=" << E2E_IV
+                                                << "\nCorvixNetNetKey=" << E2E_NET_KEY << "\nCorvixNetNetIV="
+                                                << E2E_NET_IV << "\nCorvixNetHost.live=" << m_peer.HttpHost()
+                                                << "\nCorvixNetCaFile=" << m_peer.CaFile() << "\n"
+                                                << SkarvelRun::PEER_TIME_LIMIT;
+    ASSERT_EQ(Run("--headless --frames 22 --fixed-step --script '" + m_dir + "/script.txt'"), 0) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: no answer from the service (")) << m_err;
+    EXPECT_FALSE(ErrHas("HTTP status (0)")) << m_err;
 }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
+#include "Source/File/IFile_Direct.h"
 #include "tests/SocialNetworks/Corvixnet/src/CorvixNetTestFiles.h"
 
 using Ombrel::SyncValue;
@@ -223,4 +225,63 @@ TEST(SyncValue, HostileShapesNeverThrow)
     Json::Value ignored;
     EXPECT_FALSE(Ombrel::ParseJsonText(deep, ignored));
     EXPECT_TRUE(doc["currencies"].isObject());
+}
+
+// A full disk: the save says it failed, the file is named in the log and kept among the
+// unwritten ones (the player is told once) until a later write of it succeeds; the previous
+// file stays whole. The same with the saves written by the background writer.
+TEST(SyncValue, AWriteThatFailsIsNamedAndKeptUntilALaterWriteSucceeds)
+{
+    for (bool background : {false, true})
+    {
+        CorvixNetTest::ScratchFiles files;
+        SyncValue::WriteInBackground(background);
+        SyncValue::TakeWriteFailureNotice();
+        SyncValue doc("full.json", false, true);
+        doc.SetValue("coins", 5, true);
+        SyncValue::FlushWrites();
+        const std::string before = files.Raw("full.json");
+
+        testing::internal::CaptureStderr();
+        Ombrel::IFile_Direct::SetWriteFaultForTesting(0);
+        doc.SetValue("coins", 6, false);
+        const bool saved = doc.SaveToFile();
+        SyncValue::FlushWrites();
+        Ombrel::IFile_Direct::SetWriteFaultForTesting(-1);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(saved, background) << "queued saves answer true; their failure is logged";
+        EXPECT_NE(log.find("CorvixNet: full.json could not be written; the previous file is kept"), std::string::npos)
+            << log;
+        EXPECT_EQ(files.Raw("full.json"), before);
+        EXPECT_EQ(SyncValue::UnwrittenFiles(), (std::vector<std::string>{"full.json", "full.json_meta"}));
+        EXPECT_TRUE(SyncValue::TakeWriteFailureNotice());
+        EXPECT_FALSE(SyncValue::TakeWriteFailureNotice());
+
+        EXPECT_TRUE(doc.SaveToFile());
+        SyncValue::FlushWrites();
+        EXPECT_TRUE(SyncValue::UnwrittenFiles().empty());
+        EXPECT_NE(files.Plain("full.json").find("\"coins\":6"), std::string::npos);
+        SyncValue::WriteInBackground(false);
+    }
+}
+
+// Saves queued for the background writer reach the disk in order, and a document opened
+// afterwards reads the newest of them.
+TEST(SyncValue, QueuedSavesLandInOrderAndADocumentOpenedLaterReadsTheNewest)
+{
+    CorvixNetTest::ScratchFiles files;
+    SyncValue::WriteInBackground(true);
+    {
+        SyncValue doc("queued.json", false, true);
+        for (int i = 1; i <= 50; ++i)
+            doc.SetValue("count", i, true);
+        SyncValue other("other.json", false, true);
+        other.SetValue("after", 1, true);
+        doc.SetValue("count", 51, true);
+        SyncValue again("queued.json", false, true);
+        EXPECT_EQ(again["count"].asInt(), 51);
+    }
+    SyncValue::WriteInBackground(false);
+    EXPECT_NE(files.Plain("queued.json").find("\"count\":51"), std::string::npos);
+    EXPECT_NE(files.Plain("other.json").find("\"after\":1"), std::string::npos);
 }
