@@ -16,6 +16,7 @@
 #include "Game/PlayerCharacter/VorizuvEffect.h"
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Vehicles/Vehicle.h"
+#include "Game/Vehicles/VehicleGravitySuit.h"
 #include "Game/Vehicles/VehiclePickupSequence.h"
 #include "Source/Math/EngineMath.h"
 
@@ -196,6 +197,15 @@ void Player::DrawVehicle(_Vector2<float> pos, _Vector2<float> shadowPos)
                     continue;
                 _Vector2<float> offset = headData->offset + piece->offset;
                 float spriteRotation = -headData->rotation;
+                // The suit on the ceiling is its floor picture mirrored about its centre; the head
+                // data place the head on the upright picture, so the head is mirrored with it.
+                auto* suit = dynamic_cast<VehicleGravitySuit*>(m_vehicle);
+                const bool mirrored = suit && suit->DrawScaleY() < 0.0f;
+                if (mirrored)
+                {
+                    offset.y = -offset.y;
+                    spriteRotation = -spriteRotation;
+                }
                 const float vehicleRotation = m_vehicle->GetRotation();
                 if (vehicleRotation != 0.0f)
                 {
@@ -208,8 +218,8 @@ void Player::DrawVehicle(_Vector2<float> pos, _Vector2<float> shadowPos)
                 if (game_work.pBatch)
                     game_work.pBatch->Add(10 + headData->priority, piece->pTexture, at, Colour(255, 255, 255, 255),
                                           DrawTextureWidth(piece->pTexture) * 0.25f,
-                                          DrawTextureHeight(piece->pTexture) * 0.125f, c, c + 0.25f, r, r + 0.125f,
-                                          spriteRotation);
+                                          DrawTextureHeight(piece->pTexture) * 0.125f, c, c + 0.25f,
+                                          mirrored ? r + 0.125f : r, mirrored ? r : r + 0.125f, spriteRotation);
                 m_xRayGlasses.Draw(at, headData->headFrame, false, 10 + headData->priority, spriteRotation);
             }
         }

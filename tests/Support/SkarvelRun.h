@@ -311,6 +311,11 @@ namespace SkarvelRun
                     fs::create_symlink(entry.path(), copy / rel);
             }
         }
+        // An earlier copy's link to a file removed now goes too: the caller writes its own
+        // bytes there, which through the link would land in the built pack.
+        for (const std::string& file : removed)
+            if (fs::is_symlink(copy / file))
+                fs::remove(copy / file);
     }
 
     // The same with these bytes in place of one file.

@@ -23,6 +23,10 @@ namespace
         float seatX, seatY;  // about where the rider sits, from the player's position
         float reach;         // how far from the seat a face is looked for
         bool bodyShows;      // the rider's overalls show (the mech's cockpit and the suit hide them)
+        // Only the frames running on the ceiling count: the suit is drawn upside down there, so
+        // the seat is given mirrored and the head must be found by it, not where the upright
+        // suit would carry it.
+        bool ceiling = false;
     };
 
     const RiderCase RIDER_CASES[] = {
@@ -33,6 +37,9 @@ namespace
         // The dragon's neck, where a second head would sit, is 34 units from its saddle.
         {"dragon.xml", "Dragon:", -13.0f, 18.0f, 40.0f, true},
         {"gravitysuit.xml", "Gravity_Suit:", 0.0f, 5.0f, 32.0f, false},
+        // Upside down the head hangs about 15 units under the suit's middle, 30 from where the
+        // upright suit carries it.
+        {"gravitysuit.xml", "Gravity_Suit:", 0.0f, -10.0f, 14.0f, false, true},
     };
 
     // The launch tap, then a tap every 40 updates; captures from the ride's first updates on.
@@ -90,6 +97,8 @@ TEST_P(RiderEndToEnd, OneHeadOnTheRidersShoulders)
         // A rider under the ceiling has his head under the counters and banners at the top.
         if (py + c.seatY > 125.0f)
             continue;
+        if (c.ceiling && py < 119.0f)
+            continue;
         ++ridden;
         // Samples every half unit over 60 units round the seat (more than any reach): the face's and the overalls'.
         const int n = 241;
@@ -140,6 +149,11 @@ TEST_P(RiderEndToEnd, OneHeadOnTheRidersShoulders)
         // The teleporter's jump: the pod has vanished with its rider.
         if (faces.empty() && c.name == std::string("Teleporter:"))
             continue;
+        if (c.ceiling)
+        {
+            EXPECT_EQ(faces.size(), 1u) << "faces by the upside-down seat at " << px + c.seatX << "," << py + c.seatY;
+            continue;
+        }
         if (!c.bodyShows)
         {
             // No overalls show to set the head on: one head at most, never a second.
@@ -158,11 +172,11 @@ TEST_P(RiderEndToEnd, OneHeadOnTheRidersShoulders)
             }
         EXPECT_GE(body, 20) << "no body under the head at " << faces[0].first << "," << faces[0].second;
     }
-    EXPECT_GE(ridden, 6);
+    EXPECT_GE(ridden, c.ceiling ? 2 : 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVehicle, RiderEndToEnd, ::testing::ValuesIn(RIDER_CASES),
                          [](const ::testing::TestParamInfo<RiderCase>& info) {
                              std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
+                             return name.substr(0, name.find('.')) + (info.param.ceiling ? "_on_the_ceiling" : "");
                          });

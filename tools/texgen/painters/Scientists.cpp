@@ -44,18 +44,15 @@ Pose PoseOf(unsigned index, int& frame)
     return WALK;
 }
 
-// Turns the cell's drawing about its centre for the bounces, trips and slides.
+// Tips the cell's drawing about its centre as a trip starts. The bounces and the slides are
+// painted upright: the game turns the whole scientist, head and body about one point, to
+// spin him through the air and lay him on the floor, so a cell turned on its own would
+// take its head away from its neck.
 void TurnFor(cairo_t* cr, double w, double h, Pose pose, int frame)
 {
     double a = 0;
-    if (pose == BOUNCE)
-        a = frame * M_PI / 2 + M_PI / 4;
-    else if (pose == TRIP)
+    if (pose == TRIP)
         a = frame * M_PI / 10;
-    else if (pose == SLIDE)
-        a = frame == 0 || frame == 1 ? M_PI / 2 : -M_PI / 2;
-    else if (pose == FETAL)
-        a = M_PI / 2;
     if (a == 0)
         return;
     cairo_translate(cr, w / 2, h / 2);
@@ -90,8 +87,10 @@ TEXGEN_PAINTER(scientistbody)
     }
     cairo_save(cr);
     TurnFor(cr, p.w, p.h, pose, frame);
-    const double cx = p.w / 2, body = fat ? 9 : 6.5, legLen = tall ? 13 : 9, hip = p.h - legLen - 1;
-    const double top = hip - (tall ? 15 : 12);
+    const double cx = p.w / 2, body = fat ? 9 : 6.5, legLen = tall ? 13 : 9;
+    // Cowering, he sits on the floor hunched under the head, which stays where it stands.
+    const double hip = pose == FETAL ? p.h - 5 : p.h - legLen - 1;
+    const double top = p.h - legLen - 1 - (tall ? 15 : 12);
     // Legs by pose.
     double a = 0, b = 0;
     const double s = std::sin(frame * M_PI / 2);
@@ -154,7 +153,7 @@ TEXGEN_PAINTER(scientistbody)
     case RUN: arm = -50 * s - 30; break;
     case SHOCK: arm = 160 + 10 * (frame % 2); break;
     case ZAP: arm = 130; break;
-    case FETAL: arm = 60; break;
+    case FETAL: arm = 165; break;
     default: arm = 30; break;
     }
     const double r = arm * M_PI / 180, hx = cx + std::sin(r) * 9, hy = top + 3 + std::cos(r) * 9;
