@@ -1,6 +1,7 @@
 // The title room on the draw queue: the room's props in level space, the logo at half the
 // room's scroll, the button column and the start prompt in screen space.
 
+#include <algorithm>
 #include <cmath>
 
 #include "Game/App/Batch.h"
@@ -20,6 +21,10 @@ namespace
     const float TITLE_LOGO_OFF = 272.0f;
     const Colour TITLE_WHITE(255, 255, 255, 255);
     const Colour POSTER_TINT(169, 178, 196, 255);
+    // The largest side of a gadget icon on its monitor: the shop's icons at half size filled
+    // twice the monitor's 32 units and ran down behind the logo, whose top edge lies about
+    // 7 units below the monitor's centre.
+    const float MONITOR_ICON_SIDE = 13.0f;
 
     float TextureWidth(const Ombrel::Texture2DPtr& texture)
     {
@@ -114,8 +119,11 @@ void TitleMenu::DrawRoom(const _Vector2<float>& o)
         ShopItem* item = GetPerkItem(i);
         Ombrel::Texture2DPtr icon = item ? item->GetIconForced() : Ombrel::Texture2DPtr();
         if (icon)
-            Queue(5, icon, at, TitleWhite(IconAlpha(m_perkMonitors[i].brightness)),
-                  TextureWidth(icon) * 0.5f, TextureHeight(icon) * 0.5f);
+        {
+            const float w = TextureWidth(icon), h = TextureHeight(icon);
+            const float scale = std::min(0.5f, MONITOR_ICON_SIDE / std::max(std::max(w, h), 1.0f));
+            Queue(5, icon, at, TitleWhite(IconAlpha(m_perkMonitors[i].brightness)), w * scale, h * scale);
+        }
     }
     if (m_bestText)
     {

@@ -71,6 +71,9 @@ namespace
         {4262, "results"},     {4387, "shop"},          {4432, "statistics"},     {4477, "achievements"},
         {4657, "next_run"},    {5067, "dashboard"},
     };
+    const size_t RESULTS_SHOT = 4;
+    // The left edge of the results screen's FRIENDS tab, in device pixels.
+    const int PT_FRIENDS_TAB_LEFT = 522;
 
     // The lines of the script, in pass order or not (the launcher sorts them).
     class PlaythroughScript
@@ -266,6 +269,24 @@ TEST_F(PlaythroughEndToEnd, TheWholeGameFromTheLoadingScreenToQuitAndBackAgain)
         {
             EXPECT_TRUE(SkarvelRun::MatchesApproved(image, PLAYTHROUGH_IMAGES, shot.screen));
         }
+    }
+
+    // The results screen's new-best badge beside the four-digit distance keeps left of the
+    // statistics menu's first tab: its bright blue pixels in the top band end before the tab.
+    {
+        StandIn::RgbaImage image;
+        ASSERT_TRUE(Frame(PT_SHOTS[RESULTS_SHOT].frame, image));
+        const int tabLeft = PT_FRIENDS_TAB_LEFT * image.width / 1024;
+        int badgeRight = -1;
+        for (int y = 0; y < image.height / 5; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const uint8_t* p = image.Pixel(x, y);
+                if (p[2] >= 235 && p[0] <= 170 && p[1] >= 110 && p[1] <= 215 && p[0] + 30 < p[1])
+                    badgeRight = std::max(badgeRight, x);
+            }
+        EXPECT_GT(badgeRight, 0) << "the badge is drawn";
+        EXPECT_LT(badgeRight, tabLeft) << "the badge runs onto the FRIENDS tab";
     }
 
     const std::vector<SkarvelRun::TraceLine> trace = Trace("trace.txt");

@@ -1,8 +1,8 @@
 // The title room in the real executable, headless on the fixed frame step, in one run: the
-// logo tinted by its glow, the pulsing prompt and the equipped gadgets' discs each filling its
-// monitor a second and a half into the title, the run a second after the press of a tap on
-// empty space, and the title's record in the run's snapshot when the window closes 10 passes
-// into the run; the next start restores it.
+// logo tinted by its glow, the pulsing prompt and the equipped gadgets' discs each on its
+// monitor above the logo, a second and a half into the title, the run a second after the
+// press of a tap on empty space, and the title's record in the run's snapshot when the
+// window closes 10 passes into the run; the next start restores it.
 
 #include <gtest/gtest.h>
 
@@ -131,16 +131,17 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     EXPECT_GT(most - least, 60) << least << " to " << most;
 
     // Each equipped gadget's disc shows on its monitor, (-26, 48) and (26, 48) with the column
-    // shut, and fills it without spilling over its edges: the disc's warm pixels (red well
-    // above blue, unlike the grey wall and the dark blue screen) span 26 to 34 units of the
-    // monitor's 32, centred on it.
+    // shut, inside the part the logo leaves uncovered: the disc's warm pixels (red well above
+    // blue, unlike the grey wall and the dark blue screen) span 10 to 16 units, centred on the
+    // monitor, and end above the logo's top edge, about 38.5 units up (below 36 the wall's
+    // orange stripe is warm too).
     StandIn::RgbaImage monitors;
     ASSERT_TRUE(Frame(TITLE_E2E_MONITORS, monitors));
     for (int i = 0; i < 2; ++i)
     {
         const float centre = -26.0f + 52.0f * static_cast<float>(i);
-        float left = 1000.0f, right = -1000.0f;
-        for (float y = 34.0f; y <= 62.0f; y += 1.0f)
+        float left = 1000.0f, right = -1000.0f, bottom = 1000.0f;
+        for (float y = 36.0f; y <= 62.0f; y += 0.5f)
             for (float x = centre - 25.0f; x <= centre + 25.0f; x += 0.25f)
             {
                 const uint8_t* p = SkarvelRun::ViewPixel(monitors, x, y);
@@ -148,11 +149,13 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
                 {
                     left = std::min(left, x);
                     right = std::max(right, x);
+                    bottom = std::min(bottom, y);
                 }
             }
         ASSERT_LT(left, right) << "no gadget disc on monitor " << i;
-        EXPECT_GE(right - left, 26.0f) << "monitor " << i << ": the disc spans " << left << " to " << right;
-        EXPECT_LE(right - left, 34.0f) << "monitor " << i << ": the disc spans " << left << " to " << right;
+        EXPECT_GE(right - left, 10.0f) << "monitor " << i << ": the disc spans " << left << " to " << right;
+        EXPECT_LE(right - left, 16.0f) << "monitor " << i << ": the disc spans " << left << " to " << right;
+        EXPECT_GT(bottom, 38.5f) << "monitor " << i << ": the disc runs down behind the logo";
         EXPECT_NEAR((left + right) / 2.0f, centre, 2.0f) << "monitor " << i;
     }
 
