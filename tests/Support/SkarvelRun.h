@@ -289,6 +289,11 @@ namespace SkarvelRun
         if (fs::is_symlink(copy))
             fs::remove(copy);
         fs::create_directories(copy);
+        // An earlier copy in the same run folder may have linked a removed file to the built
+        // pack's: the link goes, or the caller's bytes would be written into the pack itself.
+        for (const std::string& file : removed)
+            if (fs::is_symlink(copy / file))
+                fs::remove(copy / file);
         // Every folder on the way to a removed file is copied as links to its entries.
         std::vector<fs::path> folders(1, fs::path());
         for (const std::string& file : removed)

@@ -252,8 +252,14 @@ TEST_F(VehicleManagerTest, ThePacksTableHoldsTheSixVehiclesWithTheirStreaks)
     {
         const char* name;
         const char* components;
-    } const cases[] = {{"Mech", "mech"},   {"Roz Ari Red", "hog"}, {"Teleporter", "teleporter"},
-                       {"Gravity Suit", "gravitysuit"}, {"Bird", "profitbird"}, {"Dragon", "dragon"}};
+        // The teleporter and the dragon draw their rider whole, head and all: no head data.
+        bool placesHead;
+    } const cases[] = {{"Mech", "mech", true},
+                       {"Roz Ari Red", "hog", true},
+                       {"Teleporter", "teleporter", false},
+                       {"Gravity Suit", "gravitysuit", true},
+                       {"Bird", "profitbird", true},
+                       {"Dragon", "dragon", false}};
     for (int type = 0; type < 6; ++type)
     {
         const VehicleInfo* info = pacing->GetVehicleInfoPtr(0, type);
@@ -261,7 +267,7 @@ TEST_F(VehicleManagerTest, ThePacksTableHoldsTheSixVehiclesWithTheirStreaks)
         EXPECT_STREQ(info->vehicleName, cases[type].name);
         EXPECT_STREQ(info->componentsDir, cases[type].components);
         EXPECT_GE(info->probability, 1.0f) << info->vehicleName;
-        EXPECT_FALSE(info->heads.empty()) << info->vehicleName;
+        EXPECT_EQ(!info->heads.empty(), cases[type].placesHead) << info->vehicleName;
         EXPECT_TRUE(std::filesystem::is_regular_file(TestFiles::AssetPack() + "/" + info->sequenceBarPath))
             << info->sequenceBarPath;
         // Riding it locks a streak of its own that no random decision picks.

@@ -19,9 +19,9 @@ namespace
 {
 // 32 x 32 textures of the pack, one for each case: a path once loaded stays registered.
 const char* const SCALED_LOAD_PLAIN = "textures/characters/vehicles/dragon/dragonbody.tex";
-const char* const SCALED_LOAD_TABLET = "textures/characters/vehicles/dragon/dragonhead.tex";
-const char* const SCALED_LOAD_DENSE = "textures/characters/vehicles/dragon/dragonjaw.tex";
-const char* const SCALED_LOAD_BOTH = "textures/characters/vehicles/dragon/dragonnose.tex";
+const char* const SCALED_LOAD_TABLET = "textures/characters/vehicles/dragongold/dragonbody.tex";
+const char* const SCALED_LOAD_DENSE = "textures/characters/vehicles/dragongold/dragonhorn.tex";
+const char* const SCALED_LOAD_BOTH = "textures/characters/vehicles/dragongold/dragonbodysattle.tex";
 const char* const SCALED_LOAD_DEVICE = "textures/characters/vehicles/dragon/dragonhorn.tex";
 const char* const SCALED_LOAD_REDUCED = "textures/characters/vehicles/dragon/dragonbodysattle.tex";
 

@@ -22,7 +22,8 @@
 namespace
 {
 // The pre-cache list of the load stage, lower case as the file layer stores it. The pack
-// holds every one of them as a 32 x 32 texture.
+// holds every one of them as a small 32-bit texture (most 32 x 32; the dragon's head, jaw
+// and snout are wider than tall).
 const char* const UPSCALE_E2E_PRECACHED[] = {
     "textures/entities/teleportarrow.tex",
     "textures/entities/teleportreticle.tex",
@@ -127,13 +128,14 @@ TEST_F(UpscaleRun, ThePreCacheStageWritesEachTextureMagnifiedAndASecondStartRead
             Ombrel::TextureFileFormat::Tex3Format::Read(cacheFile.data(), static_cast<u32>(cacheFile.size())));
         ASSERT_TRUE(source);
         ASSERT_TRUE(magnified) << "not a Tex3 file";
-        ASSERT_EQ(source->format.width, 32);
-        ASSERT_EQ(source->format.height, 32);
+        const int w = source->format.width, h = source->format.height;
+        ASSERT_GT(w, 0);
+        ASSERT_GT(h, 0);
         ASSERT_EQ(source->format.GetBitsPerPixel(), 32u);
-        EXPECT_EQ(magnified->format.width, 64);
-        EXPECT_EQ(magnified->format.height, 64);
-        EXPECT_EQ(magnified->format.apparentWidth, 32u);
-        EXPECT_EQ(magnified->format.apparentHeight, 32u);
+        EXPECT_EQ(magnified->format.width, 2 * w);
+        EXPECT_EQ(magnified->format.height, 2 * h);
+        EXPECT_EQ(magnified->format.apparentWidth, static_cast<u32>(w));
+        EXPECT_EQ(magnified->format.apparentHeight, static_cast<u32>(h));
         EXPECT_EQ(magnified->format.layers, 1);
         EXPECT_EQ(magnified->format.mipmaps, 1);
         EXPECT_EQ(static_cast<const Ombrel::TextureInfo::PixelFormat&>(magnified->format),
@@ -142,11 +144,11 @@ TEST_F(UpscaleRun, ThePreCacheStageWritesEachTextureMagnifiedAndASecondStartRead
         u32 sourceSize = 0, layerSize = 0;
         const void* sourceLayer = source->GetLayer(0, 0, sourceSize);
         const void* layer = magnified->GetLayer(0, 0, layerSize);
-        ASSERT_EQ(sourceSize, 32u * 32 * 4);
-        ASSERT_EQ(layerSize, 16384u);
-        std::vector<u32> words(32 * 32);
+        ASSERT_EQ(sourceSize, static_cast<u32>(w * h * 4));
+        ASSERT_EQ(layerSize, static_cast<u32>(16 * w * h));
+        std::vector<u32> words(static_cast<size_t>(w * h));
         std::memcpy(words.data(), sourceLayer, sourceSize);
-        const std::vector<u32> expected = Hq2xTestMagnify(words, 32, 32);
+        const std::vector<u32> expected = Hq2xTestMagnify(words, w, h);
         EXPECT_EQ(std::memcmp(layer, expected.data(), layerSize), 0) << "texels differ from the 2x rules'";
     }
     const std::vector<StandIn::RgbaImage> first = Frames();

@@ -70,6 +70,12 @@ TEST_P(RiderEndToEnd, OneHeadOnTheRidersShoulders)
     const RiderCase& c = GetParam();
     UsePackWithVehicleTable(std::string("<spawnRange value='5000'/><vehicleType filename='") + c.file + "'/>");
     UsePackWithoutTitleScientists();
+    // Both changes land in the run folder's own files: the built pack, which every later test
+    // reads, keeps its settings and its scientists.
+    for (const char* file : {"xml/settings.xml", "xml/workerinfo.xml"})
+        EXPECT_EQ(SkarvelRun::ReadAll(OMBREL_BINARY_DIR "/assetpack/app/native/assets/" + std::string(file)),
+                  SkarvelRun::ReadAll(OMBREL_SOURCE_DIR "/assets/" + std::string(file)))
+            << file << " of the built pack was written through a link";
     ASSERT_TRUE(EquipGadget("PERK_START_IN_VEHICLE01"));
     std::string script = "30 touch down 0 500 300\n31 touch up 0 500 300\n", frames;
     for (int t = 200; t < RIDER_E2E_LAST; t += 40)
