@@ -257,14 +257,15 @@ TEST_F(ShopPurchaseEndToEnd, TheTitlesShopButtonLeadsToABoughtTopHatAndMagnet)
     EXPECT_EQ(FirstFrame(trace, "shopcoins", 900.0), bought) << "the price paid in the frame of the purchase";
     EXPECT_EQ(FirstFrame(trace, "shoppopup", 3.0), -1) << "no failure on the way";
     // A frame of the bought popup: its text is the black-stroked "Bought!" in the middle of the
-    // panel, and the counter's text, right-aligned, starts where "900" starts, not "1,000".
+    // panel, and the counter's text in the condensed figures, right-aligned, starts where "900"
+    // starts, not "1,000".
     StandIn::RgbaImage popup;
     ASSERT_TRUE(Frame(70, popup));
     EXPECT_TRUE(ShopColourIs(popup.Pixel(512, 200), SHOP_E2E_POPUP)) << "the popup's panel";
     const ShopExtent stroke = ShopDarkExtent(popup, 120, 900, 170, 430);
     EXPECT_NEAR(stroke.left, 306, 12) << "the text of string 804";
     EXPECT_NEAR(stroke.right, 716, 12);
-    EXPECT_NEAR(ShopCounterLeft(popup), 888, 8) << "the counter shows 900";
+    EXPECT_NEAR(ShopCounterLeft(popup), 913, 8) << "the counter shows 900";
     // Once the popup has gone: the purchase made the lab hair and lab coat (hidden until owned)
     // owned, and their rows under the suit's show their names.
     ASSERT_GT(FirstFrame(trace, "shoppopup", -1.0, bought), bought);

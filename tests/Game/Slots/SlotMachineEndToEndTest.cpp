@@ -141,15 +141,15 @@ namespace
 
 TEST_F(SlotMachineEndToEnd, TheReelsRestOnTheLoggedResultUntilTheNextPull)
 {
-    // Four lever taps and no other touch, so that each result shows for its whole delay. The
-    // coin win also completes the fresh save's first mission, whose banner waits until the
-    // machine has gone.
+    // Three lever taps far enough apart for the longest stop, and no other touch, so that each
+    // result shows for its whole delay. The coin win also completes the fresh save's first
+    // mission, whose banner waits until the machine has gone.
     std::string script;
-    for (int spin = 0; spin < 4; ++spin)
-        script += SlotRunTap(80 + 160 * spin, 424.0f, 110.0f);
+    for (int spin = 0; spin < 3; ++spin)
+        script += SlotRunTap(80 + 200 * spin, 424.0f, 110.0f);
     WriteScript(script);
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2025-03-03T10:00:00 --slot-visit 4 --trace '" + m_dir +
-                  "/trace.txt' --script '" + m_dir + "/script.txt' --frames 900 --capture 230,238,388,396:'" + m_dir +
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2025-03-04T10:00:00 --slot-visit 3 --trace '" + m_dir +
+                  "/trace.txt' --script '" + m_dir + "/script.txt' --frames 1000 --capture 230,238,484,492:'" + m_dir +
                   "/cap'"),
               0)
         << m_err;
@@ -227,7 +227,7 @@ TEST_F(SlotMachineEndToEnd, TheReelsRestOnTheLoggedResultUntilTheNextPull)
             }
         return count;
     };
-    for (const std::pair<int, int>& pair : {std::make_pair(230, 238), std::make_pair(388, 396)})
+    for (const std::pair<int, int>& pair : {std::make_pair(230, 238), std::make_pair(484, 492)})
     {
         const SkarvelRun::TraceLine* early = byFrame[static_cast<size_t>(pair.first)];
         const SkarvelRun::TraceLine* late = byFrame[static_cast<size_t>(pair.second)];

@@ -123,14 +123,20 @@ extern "C" void AL_APIENTRY alSourcePause(ALuint source)
 
 TEST_F(EventPump, TouchesAreScaledAndFilteredByContact)
 {
-    const Touch& touch = Touch::GetInstance();
+    Touch& touch = Touch::GetInstance();
+    // The touch device's once-a-frame step: it reads the tracker, then advances it.
+    auto deviceStep = [&touch]() { touch.Update(0.0f); };
     StandIn::PushTouch(SCREEN_EVENT_MTOUCH_TOUCH, 0, 1024, 600);
     display.handle_events();
     EXPECT_EQ(touch.GetNextState(0).x, 480.0f);
     EXPECT_EQ(touch.GetNextState(0).y, 320.0f);
     EXPECT_EQ(touch.GetNextState(0).internalId, 1u);
+    // The press is not read yet, so a move in the same frame waits for the device's step
+    // rather than overwrite it.
     StandIn::PushTouch(SCREEN_EVENT_MTOUCH_MOVE, 0, 512, 300);
     display.handle_events();
+    EXPECT_EQ(touch.GetNextState(0).x, 480.0f);
+    deviceStep();
     EXPECT_EQ(touch.GetNextState(0).x, 240.0f);
     EXPECT_EQ(touch.GetNextState(0).y, 160.0f);
 
@@ -151,6 +157,7 @@ TEST_F(EventPump, TouchesAreScaledAndFilteredByContact)
     StandIn::PushTouch(SCREEN_EVENT_MTOUCH_MOVE, 0, 100, 100);
     display.handle_events();
     EXPECT_EQ(touch.GetCurrentState(0).x, 240.0f);
+    deviceStep();
 
     // A second down of a known contact marks its record down again, without a new record,
     // and its moves count once more.
@@ -160,6 +167,7 @@ TEST_F(EventPump, TouchesAreScaledAndFilteredByContact)
     EXPECT_TRUE(PumpFindPoint(1)->isDown);
     EXPECT_EQ(touch.GetNextState(0).internalId, 1u);
     EXPECT_EQ(touch.GetNextState(0).x, 120.0f);
+    deviceStep();
     StandIn::PushTouch(SCREEN_EVENT_MTOUCH_MOVE, 0, 1024, 0);
     display.handle_events();
     EXPECT_EQ(touch.GetNextState(0).x, 480.0f);
