@@ -26,6 +26,7 @@
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
 #include "Source/File/StringHash.h"
 #include "Source/Types/Types.h"
+#include "tests/Game/Progress/ShopRunSupport.h"
 #include "tests/Support/SkarvelRun.h"
 
 namespace
@@ -174,10 +175,10 @@ namespace
         return -1;
     }
 
-    class ShopPurchaseEndToEnd : public SkarvelRun::Fixture
+    class ShopPurchaseEndToEnd : public ShopRunFixture
     {
     protected:
-        ShopPurchaseEndToEnd() : Fixture("skarvel-shop") {}
+        ShopPurchaseEndToEnd() : ShopRunFixture("skarvel-shop") {}
 
         void SetUp() override
         {
@@ -216,26 +217,6 @@ namespace
                                         " -iv " + SkarvelRun::Hex(SHOP_E2E_IV) + " -in '" + plain + "' -out '" +
                                         Saved("quenwick/corvixnet/skarvel/guest/" + name) + "'";
             return std::system(command.c_str()) == 0;
-        }
-
-        std::vector<SkarvelRun::TraceLine> RunShop(const std::string& script, int frames, const std::string& capture = "")
-        {
-            WriteScript(script);
-            EXPECT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +
-                          " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'" +
-                          (capture.empty() ? "" : " --capture " + capture + ":'" + m_dir + "/cap'")),
-                      0)
-                << m_err;
-            return SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
-        }
-        // The first frame at or after from whose field has the value; -1 when none.
-        static int FirstFrame(const std::vector<SkarvelRun::TraceLine>& trace, const char* field, double value,
-                              int from = 0)
-        {
-            for (const SkarvelRun::TraceLine& line : trace)
-                if (line.Number("frame") >= from && line.Number(field) == value)
-                    return static_cast<int>(line.Number("frame"));
-            return -1;
         }
     };
 }

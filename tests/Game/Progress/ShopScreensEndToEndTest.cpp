@@ -13,6 +13,7 @@
 
 #include "Source/File/StringHash.h"
 #include "Source/Types/Types.h"
+#include "tests/Game/Progress/ShopRunSupport.h"
 #include "tests/Support/SkarvelRun.h"
 
 namespace
@@ -88,29 +89,10 @@ namespace
         return n;
     }
 
-    class ShopScreensEndToEnd : public SkarvelRun::Fixture
+    class ShopScreensEndToEnd : public ShopRunFixture
     {
     protected:
-        ShopScreensEndToEnd() : Fixture("skarvel-shopscreens") {}
-
-        std::vector<SkarvelRun::TraceLine> RunShop(const std::string& script, int frames, const std::string& capture)
-        {
-            WriteScript(script);
-            EXPECT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +
-                          " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'" +
-                          (capture.empty() ? "" : " --capture " + capture + ":'" + m_dir + "/cap'")),
-                      0)
-                << m_err;
-            return SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
-        }
-        static int FirstFrame(const std::vector<SkarvelRun::TraceLine>& trace, const char* field, double value,
-                              int from = 0)
-        {
-            for (const SkarvelRun::TraceLine& line : trace)
-                if (line.Number("frame") >= from && line.Number(field) == value)
-                    return static_cast<int>(line.Number("frame"));
-            return -1;
-        }
+        ShopScreensEndToEnd() : ShopRunFixture("skarvel-shopscreens") {}
     };
 }
 
