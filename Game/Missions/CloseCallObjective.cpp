@@ -40,6 +40,10 @@ CloseCallObjective::CloseCallObjective(MISSION_INFORMATION* info)
         m_hazardKind = 5;
     else if (m_hazardHash == CLOSE_OBSTACLES)
         m_hazardKind = 3;
+    // A mission dealt after a run (on the results board) finds that run's player still there:
+    // its near misses happened before the mission existed and must not count for it.
+    if (game_work.pPlayer)
+        m_lastPlayerCount = game_work.pPlayer->GetCloseCallCount(m_hazardKind);
     m_displayValue1 = m_target;
     m_displayValue2 = 0;
     UpdateDisplayString(false);

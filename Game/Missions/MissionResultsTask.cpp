@@ -426,14 +426,15 @@ void MissionResultsTask::UpdateMedal()
         m_medal->Update();
 }
 
-void MissionResultsTask::RaiseButton(Button* button, float target)
+void MissionResultsTask::RaiseButton(Button* button, float target, bool answer)
 {
     if (!button)
         return;
     const float travel = BOARD_BUTTON_HOME_Y - (-game_work.screenSize.y / 2.0f - 40.0f);
     const _Vector2<float> at = button->GetPos();
     button->SetPos(at.x, std::min(at.y + travel / 6.0f, target));
-    button->Update();
+    if (answer)
+        button->Update();
 }
 
 void MissionResultsTask::DropButton(Button* button)
@@ -747,11 +748,15 @@ void MissionResultsTask::ChangeToCurrentMissions()
 
 void MissionResultsTask::UpdateCurrentMissions()
 {
+    // The button is already up when the new missions start to slide in: it takes no tap until
+    // they are all in place (the wait state), so a quick second tap cannot leave the board with
+    // a mission not yet shown.
+    const bool sliding = MissionManager::GetInstance()->IsChangingOutObjective();
     if (m_buttonDelay > 0.0f)
         m_buttonDelay -= game_work.frameTime;
     else
-        RaiseButton(m_continueButton, BOARD_BUTTON_HOME_Y);
-    if (!MissionManager::GetInstance()->IsChangingOutObjective())
+        RaiseButton(m_continueButton, BOARD_BUTTON_HOME_Y, !sliding);
+    if (!sliding)
         SetStateNow(MISSION_RESULTS_STATE_CURRENT_MISSIONS_WAIT);
 }
 

@@ -147,8 +147,8 @@ private:
     void RunState(Game& game);
     void UpdateMedal();
     // A rising button moves by a sixth of its travel a frame up to the target; a dropping
-    // one down to below the screen.
-    void RaiseButton(Button* button, float target);
+    // one down to below the screen. A button moved with answer false does not take touches.
+    void RaiseButton(Button* button, float target, bool answer = true);
     void DropButton(Button* button);
     void CreateLaterButton();
     void PlaceContinueBelow();

@@ -276,6 +276,36 @@ TEST_F(CoinMissions, CloseCallsCountOnlyTheirHazardAndAPerRunCountEndsWithTheRun
     EXPECT_TRUE(perRun.IsComplete()) << "the third near miss of one run";
 }
 
+TEST_F(CoinMissions, ACloseCallMissionDealtAfterARunCountsNoneOfThatRunsNearMisses)
+{
+    // The run just ended with 12 near misses of each kind; its player lives on until the next
+    // run. A mission dealt now (on the board, or in a screen after it) starts from nothing.
+    struct Case
+    {
+        const char* type;
+        long task;
+    };
+    const Case cases[] = {{"CLOSE_CALL_TOTAL", 4}, {"CLOSE_CALL_TOTAL", 5}, {"CLOSE_CALL", 5}, {"CLOSE_CALL", 1}};
+    for (const Case& c : cases)
+    {
+        SetTask(c.task);
+        m_player.SetCloseCalls(12, 12, 12);
+        MISSION_INFORMATION info = MissionTest::Definition(c.type, "MISSILES", "10");
+        CloseCallObjective dealt(&info);
+        dealt.Update();
+        dealt.Update();
+        EXPECT_FALSE(dealt.IsComplete()) << c.type << " in task " << c.task;
+        EXPECT_EQ(dealt.GetCount(), 0) << c.type << " in task " << c.task;
+        // The next run's player starts at 0 and its first near miss is the mission's first.
+        SetTask(2);
+        m_player.SetCloseCalls(0, 0, 0);
+        dealt.Update();
+        m_player.SetCloseCalls(0, 0, 1);
+        dealt.Update();
+        EXPECT_EQ(dealt.GetCount(), 1) << c.type << " in task " << c.task;
+    }
+}
+
 TEST_F(CoinMissions, ACloseCallMissionSwitchesItsHazardOnOnlyWhileUnfinished)
 {
     WriteMissionFiles("<Mission UNIQUE_ID='0' MISSION_HASH='CLOSE_CALL' Param1='gates' Param2='2' STARTER='YES'/>"

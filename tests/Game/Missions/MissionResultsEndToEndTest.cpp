@@ -2,10 +2,12 @@
 // ended at once by a hurt, with the first mission (here asking for no coins) done, passes
 // the board's star, tick and new missions to the results screen; with a pack of one level
 // the star completes it, the reward is paid, and cashing in flashes the screen white and awards
-// the first prestige badge.
+// the first prestige badge. When three missions are replaced, the board takes no tap until
+// all three new ones have slid in.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -130,4 +132,44 @@ TEST_F(MissionResultsEndToEnd, OneLevelPaysItsRewardAndTheCashInFlashesAndAwards
     EXPECT_TRUE(AllWhite(white));
     EXPECT_TRUE(AllWhite(lastWhite));
     EXPECT_FALSE(AllWhite(lastWhite + 3));
+}
+
+TEST_F(MissionResultsEndToEnd, AQuickSecondTapWaitsUntilEveryNewMissionHasSlidIn)
+{
+    // Levels that the three missions' stars do not complete: the board presents the three and
+    // then replaces them together, sliding the new ones in from 0.1 s to 0.75 s.
+    UsePackWith("xml/missionsystem/missionlevelsystem.xml",
+                "<MissionLevelFile><Level AdvanceStars=\"100\" CoinReward=\"1\" />"
+                "<Level AdvanceStars=\"100\" CoinReward=\"1\" /></MissionLevelFile>\n");
+    const int D = BOARD_E2E_D;
+    const std::string completeAll = SkarvelRun::AfterLaunch(
+        "45 mission complete 0\n46 mission complete 1\n47 mission complete 2\n", 32);
+    // OK once the button is up in state 14; again 17 passes into the slide-in, the double tap
+    // of an impatient player; again once the board has settled.
+    const int ok = 741 + D, quick = ok + 20, late = ok + 70;
+    WriteScript(BOARD_E2E_START + completeAll + Tap(ok) + Tap(quick) + Tap(late));
+    const std::string frames = std::to_string(ok + 4) + "," + std::to_string(late + 2);
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
+                  "/script.txt' --frames " + std::to_string(late + 20) + " --trace '" + m_dir + "/trace.txt' --capture " +
+                  frames + ":'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+    const int slideIn = State(19), settled = State(20), left = State(21);
+    ASSERT_GT(State(14), 0) << m_out;
+    ASSERT_LT(State(14) + 20, ok) << "the button was up before the first tap\n" << m_out;
+    EXPECT_EQ(slideIn, ok + 3) << m_out;
+    EXPECT_GE(settled, slideIn + 45) << "the last mission slides in until 0.75 s";
+    EXPECT_EQ(left, late + 3) << "the quick tap left the board before its missions were shown\n" << m_out;
+
+    // Every row, empty when the slide-in began, holds its new mission when the board leaves.
+    StandIn::RgbaImage before, after;
+    ASSERT_TRUE(Frame(ok + 4, before));
+    ASSERT_TRUE(Frame(late + 2, after));
+    for (const float y : {61.0f, 5.0f, -51.0f})
+    {
+        const uint8_t* a = SkarvelRun::ViewPixel(before, 150.0f, y);
+        const uint8_t* b = SkarvelRun::ViewPixel(after, 150.0f, y);
+        const int change = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+        EXPECT_GT(change, 40) << "row at y " << y;
+    }
 }
