@@ -1,7 +1,8 @@
 // The long frames of the menus and a run: main-thread CPU of the frames where a screen first
 // shows (the title's column, the dashboard, a run's start, the mission board after the death),
 // of the worst frame of a run and of the worst frame after the loading screen, with the share
-// of frames over 16.7 ms, headless on the pinned clock. Two sessions an
+// of frames over 16.7 ms, headless on the pinned clock; and the board's worst frame in wall
+// time, which also counts the waits on the disk (a save's fsyncs) that CPU time leaves out. Two sessions an
 // iteration: the title's column and the dashboard opened and closed; a run started from the
 // title and flown in bursts until its end. Arg 0 keeps the working directory's caches
 // (decoded sounds, magnified textures) from the first iteration on, as after a first start;
@@ -38,7 +39,7 @@ const int kDashboardFirst = 130, kDashboardLast = 170;
 
 // Run: the tap at 60 is taken once the title's logo is in; the run starts at about frame 121
 // and ends at the character's death near 870; the player flies in bursts of 25 frames. The
-// mission board follows at about frame 880 and saves the progress.
+// mission board follows at about frame 880, then the results screen, which saves the progress.
 const int kRunFrames = 1000;
 const int kRunStartFirst = 115, kRunStartLast = 140;
 const int kRunFirst = 141, kRunLast = 870;
@@ -55,8 +56,9 @@ std::string RunScript()
     return s.str();
 }
 
-// Frame number to main-thread CPU in ms; empty when the game failed.
-std::map<int, double> Session(const std::string& dir, const std::string& script, int frames, bool cold)
+// Frame number to main-thread CPU in ms (and to wall time in walls); empty when the game failed.
+std::map<int, double> Session(const std::string& dir, const std::string& script, int frames, bool cold,
+                              std::map<int, double>* walls = nullptr)
 {
     std::ofstream(dir + "/script.txt") << script;
     // No saved progress: each session starts at the title, not in a saved run.
@@ -77,7 +79,11 @@ std::map<int, double> Session(const std::string& dir, const std::string& script,
     int frame = 0;
     long long micros = 0, wall = 0;
     while (in >> word >> frame >> cpu >> micros >> wallWord >> wall)
+    {
         times[frame] = micros / 1000.0;
+        if (walls)
+            (*walls)[frame] = wall / 1000.0;
+    }
     return times;
 }
 
@@ -106,13 +112,14 @@ void BM_FrameHitches(benchmark::State& state)
     const std::string dir = BenchGame::ScratchFolder(state, "skarvel-hitches");
     if (dir.empty())
         return;
-    std::vector<double> column, dashboard, runStart, runWorst, board, afterLoad;
+    std::vector<double> column, dashboard, runStart, runWorst, board, boardWall, afterLoad;
     int frames = 0, over = 0;
     const std::string runScript = RunScript();
     for (auto _ : state)
     {
         const std::map<int, double> menu = Session(dir, kMenuScript, kMenuFrames, cold);
-        const std::map<int, double> run = Session(dir, runScript, kRunFrames, cold);
+        std::map<int, double> runWalls;
+        const std::map<int, double> run = Session(dir, runScript, kRunFrames, cold, &runWalls);
         if (menu.empty() || run.empty())
         {
             state.SkipWithError("the game did not run");
@@ -123,6 +130,7 @@ void BM_FrameHitches(benchmark::State& state)
         runStart.push_back(Longest(run, kRunStartFirst, kRunStartLast));
         runWorst.push_back(Longest(run, kRunFirst, kRunLast));
         board.push_back(Longest(run, kBoardFirst, kBoardLast));
+        boardWall.push_back(Longest(runWalls, kBoardFirst, kBoardLast));
         afterLoad.push_back(std::max(Longest(menu, kLoadLast + 1, kMenuFrames), Longest(run, kLoadLast + 1, kRunFrames)));
         CountLong(menu, kTitleFirst, kTitleLast, frames, over);
         CountLong(menu, kDashboardLast + 1, kMenuFrames, frames, over);
@@ -134,6 +142,7 @@ void BM_FrameHitches(benchmark::State& state)
     state.counters["run_start_ms"] = BenchInterleaved::Median(runStart);
     state.counters["run_worst_ms"] = BenchInterleaved::Median(runWorst);
     state.counters["board_ms"] = BenchInterleaved::Median(board);
+    state.counters["board_wall_ms"] = BenchInterleaved::Median(boardWall);
     state.counters["after_load_ms"] = BenchInterleaved::Median(afterLoad);
     state.counters["over_16ms_pct"] = frames ? 100.0 * over / frames : 0.0;
     const char* threads = std::getenv("LP_NUM_THREADS");

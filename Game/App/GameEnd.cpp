@@ -135,6 +135,8 @@ void Game::End()
     GameSaveSystem* saver = GameSaveSystem::GetInstance();
     int savesBefore = saver->GetSaves();
     saver->SaveGame();
+    // The end waits for this save and those still being written: its line tells the last one.
+    GameSaveSystem::WaitForWrites();
     const std::string& unsaved = saver->GetUnsavedFile();
     const std::string& uncopied = saver->GetUncopiedFile();
     std::printf("game: end after %d updates (%s), progress %s%s%s%s\n", m_updates, quitByPlayer ? "quit" : "exit",

@@ -134,7 +134,9 @@ void Game::Update(float dt)
     }
 
     // Once for each run of failed saves (of the progress or of the online documents); the
-    // game goes on under the notice, paused or not.
+    // game goes on under the notice, paused or not. A progress save is told once it is
+    // written, some frames after it was made.
+    GameSaveSystem::GetInstance()->Update();
     const bool progressNotice = game_work.pFont && GameSaveSystem::GetInstance()->TakeFailureNotice();
     const bool documentNotice = game_work.pFont && Ombrel::SyncValue::TakeWriteFailureNotice();
     if (progressNotice || documentNotice)

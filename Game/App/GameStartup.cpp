@@ -140,6 +140,8 @@ void GameInitialise(void* platformData)
     Ombrel::SetCorvixNetKeySource(&ServiceKey, &StoreServiceKey);
     // A synchronisation saves about ten documents at once: the frame does not wait for them.
     Ombrel::SyncValue::WriteInBackground(true);
+    // Nor for the progress's files, written in order beside the frames.
+    GameSaveSystem::WriteInBackground(true);
     Ombrel::RegisterCorvixNet();
     Ombrel::SetScoreloopKeySource(&ServiceKey);
     Ombrel::RegisterScoreloop();

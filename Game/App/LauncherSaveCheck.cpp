@@ -179,6 +179,7 @@ void LauncherSaveCheck::Frame(int frame)
     if (s_readyFrame == 0 && GameSaveSystem::GetInstance()->IsReady())
     {
         s_readyFrame = frame;
+        GameSaveSystem::WaitForWrites();
         // After the load, which makes the copies the last save left undone, and before the
         // end's save writes them again.
         // A file the load refused is named by the loader; its copy is the good one.

@@ -715,6 +715,8 @@ int main(int argc, char** argv)
     Ombrel::IFile_Direct::SetWriteFaultForTesting(diskFullAfter);
     StandIn::CatchExitSignals();
     int status = OmbrelMain(argc, const_cast<const char**>(argv));
+    // A save still being written lands before the process ends (and before the check reads).
+    GameSaveSystem::WriteInBackground(false);
     LauncherTrace::Close();
     if (s_launcherSaveCheck)
         status = LauncherSaveCheck::Finish(status);

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "Game/Actors/ActorManager.h"
 #include "Game/App/Game.h"
@@ -26,6 +29,7 @@
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/Save.h"
 #include "Game/Progress/SaveBuffer.h"
+#include "Game/Progress/SaveWriter.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/ShopScreens/Shop.h"
@@ -73,8 +77,16 @@ namespace
 {
     const int WRITE_CREATE = Ombrel::File::WRITE | Ombrel::File::CREATE;
 
-    // While a save writes its files: their copies are made once the whole set is in place.
-    bool s_copyAfterCommit = false;
+    SaveWriter& Writer()
+    {
+        static SaveWriter s_writer;
+        return s_writer;
+    }
+
+    // The outcomes of the saves the writer finished, in order, until the frame takes them in.
+    std::mutex s_outcomesLock;
+    std::deque<std::pair<std::string, std::string>> s_outcomes;
+
     // The files of the save folder that the last load refused (their cache copies were read):
     // a copy made again at start never replaces a good copy with them.
     std::set<std::string> s_refusedInSaveFolder;
@@ -159,21 +171,10 @@ namespace
         });
     }
 
-    // The body of one file, written whole and then copied into the cache; a body whose writer
-    // fails replaces nothing.
-    template <typename Writer> bool SaveBody(const char* name, Writer write)
+    void SayNotBuilt(const char* name)
     {
-        std::vector<u8> body;
-        if (!SaveBuffer::Build(body, write))
-        {
-            std::printf("game: %s was not built whole; the previous file is kept\n", name);
-            std::fflush(stdout);
-            return false;
-        }
-        if (!WriteWhole(name, GameSaveSystem::SysSaveHash(), body))
-            return false;
-        GameSaveSystem::DuplicateFileForBackup(name);
-        return true;
+        std::printf("game: %s was not built whole; the previous file is kept\n", name);
+        std::fflush(stdout);
     }
 
     bool SameBytes(const char* name, u32 system, const std::vector<u8>& bytes)
@@ -189,6 +190,40 @@ namespace
             files->RemoveFile(name.c_str());
     }
 }
+
+struct GameSaveSystem::SaveSet
+{
+    struct Body
+    {
+        // Empty for the inventory backup.
+        std::string name;
+        std::vector<u8> bytes;
+        // An empty body leaves the file on disk in place (the title's task state).
+        bool keepPresent = false;
+    };
+    std::vector<Body> files;
+    InventoryBackupSystem::Contents inventory;
+    // The file whose body was not built whole: nothing of this save is written.
+    std::string unbuilt;
+    std::vector<std::string> refused;
+
+    void Add(const char* name, std::vector<u8> bytes, bool keepPresent = false)
+    {
+        files.push_back(Body{name, std::move(bytes), keepPresent});
+    }
+    // The body written by the file's writer into the set; false, logged, when it is not whole.
+    template <typename Write> bool Build(const char* name, Write write)
+    {
+        std::vector<u8> body;
+        if (!SaveBuffer::Build(body, write))
+        {
+            SayNotBuilt(name);
+            return false;
+        }
+        Add(name, std::move(body));
+        return true;
+    }
+};
 
 GameSaveSystem::GameSaveSystem()
     : loaded(false), saving(false), loading(false), oldSaveLoaded(false), m_loadAccepted(false), m_saveRequests(0),
@@ -260,28 +295,105 @@ bool GameSaveSystem::RefusedInSaveFolder(const std::string& name)
     return s_refusedInSaveFolder.count(name) != 0;
 }
 
-bool GameSaveSystem::SaveInventoryBackup()
+bool GameSaveSystem::SaveInventoryBackup(SaveSet& set)
 {
-    m_inventoryUnsaved.clear();
-    return InventoryBackupSystem::GetInstance()->Save(&m_inventoryUnsaved);
+    if (InventoryBackupSystem::GetInstance()->Take(set.inventory))
+        set.files.push_back(SaveSet::Body());
+    return true;
 }
 
+void GameSaveSystem::WriteInBackground(bool on)
+{
+    if (on)
+        Writer().Start();
+    else
+        Writer().Stop();
+    GetInstance()->Update();
+}
+
+void GameSaveSystem::WaitForWrites()
+{
+    Writer().Flush();
+    GetInstance()->Update();
+}
+
+void GameSaveSystem::QueueWrite(std::function<void()> job)
+{
+    Writer().Queue(std::move(job));
+}
+
+void GameSaveSystem::Update()
+{
+    for (;;)
+    {
+        SaveOutcome outcome;
+        {
+            std::lock_guard<std::mutex> hold(s_outcomesLock);
+            if (s_outcomes.empty())
+                return;
+            outcome.unsaved = std::move(s_outcomes.front().first);
+            outcome.uncopied = std::move(s_outcomes.front().second);
+            s_outcomes.pop_front();
+        }
+        TakeOutcome(outcome);
+    }
+}
+
+// The bodies are built here, in the frame, from the game's state; the disk work is the
+// writer's. A save made while an earlier one is still being written waits behind it: every
+// save keeps its own commit and its own report, and none overtakes an older one.
 void GameSaveSystem::SaveGame()
 {
     ++m_saveRequests;
     if (!loaded || loading || saving)
         return;
     saving = true;
+    auto set = std::make_shared<SaveSet>();
+    set->refused.assign(s_refusedInSaveFolder.begin(), s_refusedInSaveFolder.end());
+    for (const SavedFile& file : SavedFiles())
+    {
+        if (!(this->*file.save)(*set))
+        {
+            set->unbuilt = file.name ? file.name : "the inventory backup";
+            set->files.clear();
+            break;
+        }
+    }
+    saving = false;
+    Writer().Queue([set] {
+        SaveOutcome outcome = Commit(*set);
+        std::lock_guard<std::mutex> hold(s_outcomesLock);
+        s_outcomes.emplace_back(std::move(outcome.unsaved), std::move(outcome.uncopied));
+    });
+    // Written already when the writer is off.
+    Update();
+}
+
+GameSaveSystem::SaveOutcome GameSaveSystem::Commit(const SaveSet& set)
+{
+    SaveOutcome outcome;
+    if (!set.unbuilt.empty())
+    {
+        outcome.unsaved = set.unbuilt;
+        return outcome;
+    }
     // Every file waits under its temporary name until all of them are written: a save that
     // fails part way leaves the previous set whole. The first file that fails ends it.
     std::string failed;
-    s_copyAfterCommit = true;
     Ombrel::IFile_Direct::BeginWriteGroup();
-    for (const SavedFile& file : SavedFiles())
+    for (const SaveSet::Body& body : set.files)
     {
-        if (!(this->*file.save)())
+        if (body.name.empty())
         {
-            failed = file.name ? file.name : m_inventoryUnsaved;
+            if (!InventoryBackupSystem::GetInstance()->Write(set.inventory, &failed, false))
+                break;
+            continue;
+        }
+        if (body.keepPresent && body.bytes.empty() && Ombrel::File::Exists(body.name.c_str(), SysSaveHash()))
+            continue;
+        if (!WriteWhole(body.name.c_str(), SysSaveHash(), body.bytes))
+        {
+            failed = body.name;
             break;
         }
     }
@@ -289,7 +401,6 @@ void GameSaveSystem::SaveGame()
     // fails or is cut short is made again at the next start.
     if (failed.empty() && !WriteWhole(BackupsPendingFilename, SysSaveHash(), std::vector<u8>()))
         failed = BackupsPendingFilename;
-    s_copyAfterCommit = false;
     Ombrel::AsciiString unplaced;
     if (!failed.empty())
         Ombrel::IFile_Direct::DiscardWriteGroup();
@@ -299,36 +410,48 @@ void GameSaveSystem::SaveGame()
         failed.erase(0, failed.find_last_of('/') + 1);
     }
     else
-        CopyIntoCache();
-    if (failed.empty())
+        outcome.uncopied = CopyIntoCache(set.refused);
+    outcome.unsaved = failed;
+    return outcome;
+}
+
+void GameSaveSystem::TakeOutcome(const SaveOutcome& outcome)
+{
+    if (outcome.unsaved.empty())
     {
         ++m_saves;
         m_unsavedFile.clear();
+        m_uncopiedFile = outcome.uncopied;
+        if (!m_uncopiedFile.empty())
+        {
+            std::printf("game: progress saved, but not its backups (%s could not be written in the save cache); "
+                        "they are made at the next save or start\n",
+                        m_uncopiedFile.c_str());
+            std::fflush(stdout);
+        }
+        return;
     }
-    else
-    {
-        ++m_failedSaves;
-        // The player hears of it once for each run of failed saves.
-        if (m_unsavedFile.empty())
-            m_failureNotice = true;
-        m_unsavedFile = failed;
-        std::printf("game: progress not saved (%s could not be written; the previous files are kept)\n",
-                    failed.c_str());
-        std::fflush(stdout);
-    }
-    saving = false;
+    ++m_failedSaves;
+    // The player hears of it once for each run of failed saves.
+    if (m_unsavedFile.empty())
+        m_failureNotice = true;
+    m_unsavedFile = outcome.unsaved;
+    std::printf("game: progress not saved (%s could not be written; the previous files are kept)\n",
+                m_unsavedFile.c_str());
+    std::fflush(stdout);
 }
 
 // Every copied file that the save folder holds whole and the cache holds otherwise, replaced
 // all together or not at all; an empty or missing file keeps its previous copy.
-bool GameSaveSystem::CopyIntoCache()
+std::string GameSaveSystem::CopyIntoCache(const std::vector<std::string>& refused)
 {
     Ombrel::IFile_Direct::BeginWriteGroup();
     std::vector<u8> bytes;
     std::string failed;
     for (const std::string& name : CopiedFiles())
     {
-        if (s_refusedInSaveFolder.count(name) || !ReadWhole(name.c_str(), SysSaveHash(), bytes) || bytes.empty() ||
+        if (std::find(refused.begin(), refused.end(), name) != refused.end() ||
+            !ReadWhole(name.c_str(), SysSaveHash(), bytes) || bytes.empty() ||
             SameBytes(name.c_str(), SysCacheHash(), bytes))
             continue;
         if (!WriteWhole(name.c_str(), SysCacheHash(), bytes))
@@ -345,18 +468,9 @@ bool GameSaveSystem::CopyIntoCache()
         failed = unplaced.c_str();
         failed.erase(0, failed.find_last_of('/') + 1);
     }
-    if (!failed.empty())
-    {
-        m_uncopiedFile = failed;
-        std::printf("game: progress saved, but not its backups (%s could not be written in the save cache); they "
-                    "are made at the next save or start\n",
-                    failed.c_str());
-        std::fflush(stdout);
-        return false;
-    }
-    m_uncopiedFile.clear();
-    RemoveFrom(SysSaveHash(), BackupsPendingFilename);
-    return true;
+    if (failed.empty())
+        RemoveFrom(SysSaveHash(), BackupsPendingFilename);
+    return failed;
 }
 
 // What a start finds of a save or a copy step that stopped part way: the temporary files
@@ -378,11 +492,14 @@ void GameSaveSystem::MakePendingCopies()
         return;
     std::printf("game: the last save's backups were not all made; making them now\n");
     std::fflush(stdout);
-    if (CopyIntoCache())
-    {
+    m_uncopiedFile = CopyIntoCache(std::vector<std::string>(s_refusedInSaveFolder.begin(), s_refusedInSaveFolder.end()));
+    if (m_uncopiedFile.empty())
         std::printf("game: the backups are made\n");
-        std::fflush(stdout);
-    }
+    else
+        std::printf("game: progress saved, but not its backups (%s could not be written in the save cache); they "
+                    "are made at the next save or start\n",
+                    m_uncopiedFile.c_str());
+    std::fflush(stdout);
 }
 
 bool GameSaveSystem::TakeFailureNotice()
@@ -396,6 +513,7 @@ void GameSaveSystem::LoadGame()
 {
     if (loading || saving)
         return;
+    WaitForWrites();
     loading = true;
     m_loadAccepted = false;
     game_work.loadingSave = true;
@@ -440,9 +558,6 @@ bool GameSaveSystem::SaveFilesExist(u32 sysHash) const
 
 bool GameSaveSystem::DuplicateFileForBackup(const char* name)
 {
-    // Inside a save the file is not in place yet: the copy step after the save takes it.
-    if (s_copyAfterCommit)
-        return true;
     std::vector<u8> bytes;
     if (!ReadWhole(name, SysSaveHash(), bytes) || bytes.empty())
         return false;
@@ -546,10 +661,10 @@ void GameSaveSystem::FillMainRecord(GameSave& record) const
     record.bytes[GameSave::OFFSET_GAME_CENTER_READY] = game_work.networkFlagA ? 1 : 0;
 }
 
-bool GameSaveSystem::SaveMainSaveData()
+bool GameSaveSystem::SaveMainSaveData(SaveSet& set)
 {
     FillMainRecord(save);
-    return SaveBody(MainSaveDataFilename,
+    return set.Build(MainSaveDataFilename,
                     [this](Ombrel::File* file) { return file->Write(save.bytes, GameSave::SIZE); });
 }
 
@@ -648,11 +763,11 @@ void GameSaveSystem::FillAdditionalRecord(GameSaveAdditional& record)
     record.bytes[GameSaveAdditional::OFFSET_STATS_PAGE] = game_work.statsMenuPage;
 }
 
-bool GameSaveSystem::SaveAdditionalSaveData()
+bool GameSaveSystem::SaveAdditionalSaveData(SaveSet& set)
 {
     GameSaveAdditional& record = saveAddData;
     FillAdditionalRecord(record);
-    return SaveBody(AdditionalSaveDataFilename,
+    return set.Build(AdditionalSaveDataFilename,
                     [&record](Ombrel::File* file) { return file->Write(record.bytes, GameSaveAdditional::SIZE); });
 }
 
@@ -692,9 +807,9 @@ bool GameSaveSystem::LoadAdditionalSaveData()
 
 // ---- The managers' files ----
 
-bool GameSaveSystem::SaveMissionManagerSaveData()
+bool GameSaveSystem::SaveMissionManagerSaveData(SaveSet& set)
 {
-    return SaveBody(MissionManagerSaveDataFilename,
+    return set.Build(MissionManagerSaveDataFilename,
                     [](Ombrel::File* f) { return MissionManager::GetInstance()->SaveState(f); });
 }
 
@@ -705,9 +820,9 @@ bool GameSaveSystem::LoadMissionManagerSaveData()
     });
 }
 
-bool GameSaveSystem::SaveDynamicMissionManagerSaveData()
+bool GameSaveSystem::SaveDynamicMissionManagerSaveData(SaveSet& set)
 {
-    return SaveBody(DynamicMissionManagerSaveDataFilename,
+    return set.Build(DynamicMissionManagerSaveDataFilename,
                     [](Ombrel::File* f) { return DynamicMissionManager::GetInstance()->SaveState(f); });
 }
 
@@ -719,9 +834,9 @@ bool GameSaveSystem::LoadDynamicMissionManagerSaveData()
     });
 }
 
-bool GameSaveSystem::SaveAchievementsSaveData()
+bool GameSaveSystem::SaveAchievementsSaveData(SaveSet& set)
 {
-    return SaveBody(AchievementsSaveDataFilename,
+    return set.Build(AchievementsSaveDataFilename,
                     [](Ombrel::File* f) { return AchievementManager::GetInstance()->SaveState(f); });
 }
 
@@ -735,9 +850,9 @@ bool GameSaveSystem::LoadAchievementsSaveData()
     });
 }
 
-bool GameSaveSystem::SavePerkSystemManagerSaveData()
+bool GameSaveSystem::SavePerkSystemManagerSaveData(SaveSet& set)
 {
-    return SaveBody(PerkSystemManagerSaveDataFilename,
+    return set.Build(PerkSystemManagerSaveDataFilename,
                     [](Ombrel::File* f) { return PerkSystemManager::GetInstance()->SaveState(f); });
 }
 
@@ -748,9 +863,9 @@ bool GameSaveSystem::LoadPerkSystemManagerSaveData()
     });
 }
 
-bool GameSaveSystem::SaveStatisticsManagerSaveData()
+bool GameSaveSystem::SaveStatisticsManagerSaveData(SaveSet& set)
 {
-    return SaveBody(StatisticsManagerSaveDataFilename,
+    return set.Build(StatisticsManagerSaveDataFilename,
                     [](Ombrel::File* f) { return StatisticsManager::GetInstance()->SaveState(f); });
 }
 
@@ -763,21 +878,17 @@ bool GameSaveSystem::LoadStatisticsManagerSaveData()
 
 // A task without state (the title) writes nothing: the state of the task saved before stays
 // on disk rather than being replaced by an empty file.
-bool GameSaveSystem::SaveTaskManagerSaveData()
+bool GameSaveSystem::SaveTaskManagerSaveData(SaveSet& set)
 {
     std::vector<u8> body;
     TaskManager* tasks = game_work.pTaskManager;
     if (tasks && !SaveBuffer::Build(body, [tasks](Ombrel::File* f) { return tasks->SaveState(f); }))
     {
-        std::printf("game: %s was not built whole; the previous file is kept\n", TaskManagerSaveDataFilename);
-        std::fflush(stdout);
+        SayNotBuilt(TaskManagerSaveDataFilename);
         return false;
     }
-    if (body.empty() && Ombrel::File::Exists(TaskManagerSaveDataFilename, SysSaveHash()))
-        return true;
-    if (!WriteWhole(TaskManagerSaveDataFilename, SysSaveHash(), body))
-        return false;
-    DuplicateFileForBackup(TaskManagerSaveDataFilename);
+    // Whether a file is there is asked by the writer, after the saves before this one.
+    set.Add(TaskManagerSaveDataFilename, std::move(body), true);
     return true;
 }
 
@@ -793,9 +904,9 @@ bool GameSaveSystem::LoadTaskManagerSaveData()
     });
 }
 
-bool GameSaveSystem::SaveMissionBadgesSaveData()
+bool GameSaveSystem::SaveMissionBadgesSaveData(SaveSet& set)
 {
-    return SaveBody(MissionBadgesSaveDataFilename,
+    return set.Build(MissionBadgesSaveDataFilename,
                     [](Ombrel::File* f) { return MissionBadgeManager::GetInstance()->SaveState(f); });
 }
 
@@ -812,9 +923,9 @@ bool GameSaveSystem::LoadMissionBadgesSaveData()
     });
 }
 
-bool GameSaveSystem::SaveCoinGroupManagerSaveData()
+bool GameSaveSystem::SaveCoinGroupManagerSaveData(SaveSet& set)
 {
-    return SaveBody(CoinGroupManagerSaveDataFilename,
+    return set.Build(CoinGroupManagerSaveDataFilename,
                     [](Ombrel::File* f) { return CoinGroupManager::GetInstance()->SaveState(f); });
 }
 
@@ -828,12 +939,12 @@ bool GameSaveSystem::LoadCoinGroupManagerSaveData()
     });
 }
 
-bool GameSaveSystem::SaveShopData()
+bool GameSaveSystem::SaveShopData(SaveSet& set)
 {
     Shop* shop = game_work.pShop;
     if (!shop)
         return true;
-    return SaveBody(ShopSaveDataFilename, [shop](Ombrel::File* f) { return shop->SaveState(f); });
+    return set.Build(ShopSaveDataFilename, [shop](Ombrel::File* f) { return shop->SaveState(f); });
 }
 
 bool GameSaveSystem::LoadShopData()
@@ -851,8 +962,8 @@ bool GameSaveSystem::LoadShopData()
 // ---- The in-run snapshot ----
 
 // Written after the main record, whose in-run flag it follows: outside a run, and when the
-// run's sections cannot be built whole, the file is emptied and not copied.
-bool GameSaveSystem::SaveGameSaveData()
+// run's sections cannot be built whole, the file is emptied (and the copy step keeps its copy).
+bool GameSaveSystem::SaveGameSaveData(SaveSet& set)
 {
     std::vector<u8> body;
     if (save.bytes[GameSave::OFFSET_IN_RUN])
@@ -869,10 +980,7 @@ bool GameSaveSystem::SaveGameSaveData()
             body.clear();
         }
     }
-    if (!WriteWhole(GameSaveDataFilename, SysSaveHash(), body))
-        return false;
-    if (!body.empty())
-        DuplicateFileForBackup(GameSaveDataFilename);
+    set.Add(GameSaveDataFilename, std::move(body));
     return true;
 }
 

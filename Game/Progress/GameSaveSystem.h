@@ -2,16 +2,19 @@
 // The one writer and reader of the player's progress. A save writes, in this order: the main
 // record, the missions, the dynamic missions, the achievements, the gadgets, the statistics,
 // the current task's state, the mission badges, the additional record, the coin groups, the
-// inventory backup, the shop and the in-run snapshot. Each body is built in memory first and
-// goes to the save folder in one write; the files replace the previous ones only once every
-// one of them is complete, together with a mark that their copies are still to be made;
-// then the copies that differ go into the save cache the same way and the mark goes. A start
-// that finds the mark makes the copies. A load reads the same
+// inventory backup, the shop and the in-run snapshot. Each body is built in memory first, in
+// the frame that saves; the writer (a thread of its own once started, saves in the order made)
+// then puts each into the save folder in one write; the files replace the previous ones only
+// once every one of them is complete, together with a mark that their copies are still to be
+// made; then the copies that differ go into the save cache the same way and the mark goes. The
+// outcome is taken in at a later frame. A start that finds the mark makes the copies. A load
+// reads the same
 // files in the same order from the save folder, or from the cache when the save folder's copy
 // is missing or does not read whole; a manager takes a body only when all of it reads. Two
 // crash guards (4-byte counters, never copied) stop a start-up from retrying a restore that
 // stopped the program twice in a row.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,9 +58,21 @@ public:
     static u32 SysSaveHash();
     static u32 SysCacheHash();
 
-    // Refused before the first load has finished and while a save or a load runs.
+    // Refused before the first load has finished and while a save is built or a load runs.
     void SaveGame();
+    // Waits for the saves still being written first.
     void LoadGame();
+
+    // Saves written on a thread of their own (on) or before SaveGame returns (off, the
+    // default); off waits for the saves queued.
+    static void WriteInBackground(bool on);
+    // Returns once every save made so far is on disk or has failed, its outcome taken in: before
+    // anything reads the save folder back, and before the game ends.
+    static void WaitForWrites();
+    // Takes in the outcome of the saves written since (counts, failure notice, log): each frame.
+    void Update();
+    // Runs the job on the writer after the saves already made (at once while it is off).
+    static void QueueWrite(std::function<void()> job);
 
     // The twelve progress files in the order a save writes and a load reads them (the
     // inventory backup goes between the coin groups and the shop).
@@ -69,7 +84,7 @@ public:
     // Any of the twelve progress files (not the crash guards) in that file system.
     bool SaveFilesExist(u32 sysHash) const;
     // Copies the save folder's file into the save cache; an empty or missing one is not copied.
-    // During a save the copy waits until the save's whole set is in place.
+    // A save's own files are copied by its copy step once its whole set is in place.
     static bool DuplicateFileForBackup(const char* name);
     // A new, unopened File for reading the name from the save folder, else from the cache.
     static Ombrel::File* LoadSaveFile(const char* name);
@@ -119,34 +134,47 @@ public:
 private:
     GameSaveSystem();
 
+    // One save's bodies, built in the frame and handed to the writer.
+    struct SaveSet;
+    // What the writer made of a save: the file not written, the copy not made (empty: none).
+    struct SaveOutcome
+    {
+        std::string unsaved;
+        std::string uncopied;
+    };
     struct SavedFile
     {
         // Null for the inventory backup, whose files are named by its user.
         const char* name;
-        bool (GameSaveSystem::*save)();
+        bool (GameSaveSystem::*save)(SaveSet& set);
     };
     // The one list of the files a save writes, in order.
     static const std::vector<SavedFile>& SavedFiles();
-    bool SaveInventoryBackup();
-    // The copy step: false, logged, when a copy could not be made (the earlier copies are kept).
-    bool CopyIntoCache();
+    bool SaveInventoryBackup(SaveSet& set);
+    // On the writer: the set's files all in place or none of them, then the copy step.
+    static SaveOutcome Commit(const SaveSet& set);
+    void TakeOutcome(const SaveOutcome& outcome);
+    // The copy step: the file whose copy could not be made (the earlier copies are kept), or
+    // empty once every copy is in place. The files the last load refused are not copied.
+    static std::string CopyIntoCache(const std::vector<std::string>& refused);
     void RemoveLeftoverTemporaries();
     // At start, when the last copy step did not finish.
     void MakePendingCopies();
 
-    // Each false when its file did not reach the disk whole (the previous file is kept).
-    bool SaveMainSaveData();
-    bool SaveMissionManagerSaveData();
-    bool SaveDynamicMissionManagerSaveData();
-    bool SaveAchievementsSaveData();
-    bool SavePerkSystemManagerSaveData();
-    bool SaveStatisticsManagerSaveData();
-    bool SaveTaskManagerSaveData();
-    bool SaveMissionBadgesSaveData();
-    bool SaveAdditionalSaveData();
-    bool SaveCoinGroupManagerSaveData();
-    bool SaveShopData();
-    bool SaveGameSaveData();
+    // Each adds its file's body to the set; false when it was not built whole (nothing of the
+    // save is written, the previous files are kept).
+    bool SaveMainSaveData(SaveSet& set);
+    bool SaveMissionManagerSaveData(SaveSet& set);
+    bool SaveDynamicMissionManagerSaveData(SaveSet& set);
+    bool SaveAchievementsSaveData(SaveSet& set);
+    bool SavePerkSystemManagerSaveData(SaveSet& set);
+    bool SaveStatisticsManagerSaveData(SaveSet& set);
+    bool SaveTaskManagerSaveData(SaveSet& set);
+    bool SaveMissionBadgesSaveData(SaveSet& set);
+    bool SaveAdditionalSaveData(SaveSet& set);
+    bool SaveCoinGroupManagerSaveData(SaveSet& set);
+    bool SaveShopData(SaveSet& set);
+    bool SaveGameSaveData(SaveSet& set);
 
     // Each true when a copy was taken.
     bool LoadMainSaveData();
@@ -185,5 +213,4 @@ private:
     bool m_failureNotice;
     std::string m_unsavedFile;
     std::string m_uncopiedFile;
-    std::string m_inventoryUnsaved;
 };

@@ -27,9 +27,9 @@ namespace
         return file->Write(field, FIELD_SIZE);
     }
 
-    // Written whole into the save folder, then copied into the cache; false when it was not
-    // written.
-    bool WriteAndMirror(const char* name, const std::vector<u8>& bytes)
+    // Written whole into the save folder, then (mirror) copied into the cache; false when it
+    // was not written.
+    bool WriteAndMirror(const char* name, const std::vector<u8>& bytes, bool mirror)
     {
         Ombrel::File file(name, Ombrel::File::WRITE | Ombrel::File::CREATE, GameSaveSystem::SysSaveHash());
         if (!file.Open(nullptr))
@@ -37,7 +37,8 @@ namespace
         const bool written = bytes.empty() || file.Write(bytes.data(), static_cast<u32>(bytes.size()));
         if (!file.Close() || !written)
             return false;
-        GameSaveSystem::DuplicateFileForBackup(name);
+        if (mirror)
+            GameSaveSystem::DuplicateFileForBackup(name);
         return true;
     }
 
@@ -82,14 +83,15 @@ s32 InventoryBackupSystem::GetSavedUserID() const
 
 void InventoryBackupSystem::SetSavedUserID(s32 id)
 {
-    WriteUserID(id);
+    GameSaveSystem::WaitForWrites();
+    WriteUserID(id, true);
 }
 
-bool InventoryBackupSystem::WriteUserID(s32 id)
+bool InventoryBackupSystem::WriteUserID(s32 id, bool mirror)
 {
     std::vector<u8> bytes(4);
     std::memcpy(bytes.data(), &id, 4);
-    return WriteAndMirror(InventoryUIDFilename, bytes);
+    return WriteAndMirror(InventoryUIDFilename, bytes, mirror);
 }
 
 bool InventoryBackupSystem::SaveInventory(Ombrel::File* file) const
@@ -138,26 +140,43 @@ std::vector<std::string> InventoryBackupSystem::FileNames() const
     return {InventoryUIDFilename, name, InventoryMergingFilename};
 }
 
-bool InventoryBackupSystem::Save(std::string* failedFile)
+bool InventoryBackupSystem::Take(Contents& contents) const
 {
     Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
     if (inventory->IsEmpty())
-        return true;
-    const s32 current = inventory->GetInventoryUserID();
+        return false;
+    contents.user = inventory->GetInventoryUserID();
+    contents.body.clear();
+    contents.built = SaveBuffer::Build(contents.body, [this](Ombrel::File* f) { return SaveInventory(f); });
+    contents.merging = mergingDisabled;
+    return true;
+}
+
+// The saved user id is read here, where the saves are written in order, so that it is the one
+// the save before left on disk.
+bool InventoryBackupSystem::Write(const Contents& contents, std::string* failedFile, bool mirror)
+{
     s32 saved = GetSavedUserID();
-    if (saved != current && current != 0)
+    if (saved != contents.user && contents.user != 0)
     {
-        saved = current;
-        if (!WriteUserID(current))
+        saved = contents.user;
+        if (!WriteUserID(contents.user, mirror))
             return Failed(failedFile, InventoryUIDFilename);
     }
     char name[64];
     std::snprintf(name, sizeof name, "InventoryBackup%i.bak", static_cast<int>(saved));
     // Built whole first: a backup cut short never replaces the previous one.
-    std::vector<u8> body;
-    if (SaveBuffer::Build(body, [this](Ombrel::File* f) { return SaveInventory(f); }) && !WriteAndMirror(name, body))
+    if (contents.built && !WriteAndMirror(name, contents.body, mirror))
         return Failed(failedFile, name);
-    if (!WriteAndMirror(InventoryMergingFilename, std::vector<u8>(1, mergingDisabled)))
+    if (!WriteAndMirror(InventoryMergingFilename, std::vector<u8>(1, contents.merging), mirror))
         return Failed(failedFile, InventoryMergingFilename);
     return true;
+}
+
+void InventoryBackupSystem::Save()
+{
+    auto contents = std::make_shared<Contents>();
+    if (!Take(*contents))
+        return;
+    GameSaveSystem::QueueWrite([contents] { GetInstance()->Write(*contents, nullptr, true); });
 }

@@ -21,9 +21,24 @@ public:
     // The id of "InventoryUID.dat"; 0 without the file.
     s32 GetSavedUserID() const;
     void SetSavedUserID(s32 id);
-    // Writes the backup; an empty inventory writes nothing and leaves older backups. False
-    // when a file was not written (its name in failedFile).
-    bool Save(std::string* failedFile = nullptr);
+    // The backup as the inventory holds it now, built on the calling thread.
+    struct Contents
+    {
+        s32 user = 0;
+        // False when the body could not be built: the previous backup file is kept.
+        bool built = false;
+        std::vector<u8> body;
+        u8 merging = 0;
+    };
+    // False for an empty inventory: a backup of it writes nothing and leaves older backups.
+    bool Take(Contents& contents) const;
+    // Writes taken contents (the user id first when it changed), on any one thread at a time;
+    // mirror copies each file into the save cache at once. False when a file was not written
+    // (its name in failedFile).
+    bool Write(const Contents& contents, std::string* failedFile, bool mirror);
+    // Takes the backup and writes it after the progress saves still being written, which
+    // write the same files.
+    void Save();
     // The three files a save writes (the backup under the saved user id), copied into the cache.
     std::vector<std::string> FileNames() const;
     // The backup body; false at the first write that fails.
@@ -36,7 +51,7 @@ public:
 
 private:
     InventoryBackupSystem() : mergingDisabled(0) {}
-    bool WriteUserID(s32 id);
+    bool WriteUserID(s32 id, bool mirror);
 
     u8 mergingDisabled;
 };

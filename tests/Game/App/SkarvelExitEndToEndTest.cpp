@@ -3,8 +3,9 @@
 // a save that cannot reach the disk is reported as not saved and keeps the old files; the
 // saved task's state is read back at the next start and never replaced by an empty file;
 // a normal exit leaves no complaint about the surface or the audio device behind; a save
-// that cannot be written is told on screen and makes the exit status fail; a second game on
-// the same folder stops at once; a window that goes away under the game ends it as a close.
+// that cannot be written is told on screen and makes the exit status fail; saves made in
+// quick succession all land before the process ends; a second game on the same
+// folder stops at once; a window that goes away under the game ends it as a close.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -218,6 +219,41 @@ TEST_F(SkarvelExitEndToEnd, ASaveIntoAReadOnlyFolderTellsThePlayerAndFails)
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
     ExpectTheFailedSaveTold(status, "read-only");
     EXPECT_FALSE(fs::exists(MainFile()));
+}
+
+TEST_F(SkarvelExitEndToEnd, SavesInQuickSuccessionAllLandBeforeTheProcessEnds)
+{
+    namespace fs = std::filesystem;
+    // Three saves in three passes, each handed to the writer while the one before may still be
+    // written: the results screen entered from the run, the window hidden, and the end.
+    const std::string script = std::string(EXIT_START_RUN) + std::to_string(EXIT_END - 2) + " results\n" +
+                               std::to_string(EXIT_END - 1) + " window invisible\n";
+    ASSERT_EQ(RunWithScript(script, EXIT_FRAMES + " --trace '" + m_dir + "/trace.txt'"), 0) << m_err;
+    int results = 0;
+    for (const SkarvelRun::TraceLine& line : SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt")))
+        results += line.Number("task") == 5;
+    EXPECT_GT(results, 0) << "the results screen was entered";
+    EXPECT_TRUE(OutHas("(exit), progress saved")) << m_out;
+    // The last set is whole in the save folder, its copies beside it, its copy step finished.
+    const std::string main = SkarvelRun::ReadAll(MainFile());
+    ASSERT_EQ(main.size(), 328u);
+    EXPECT_EQ(main[311], 0) << "made outside a run";
+    EXPECT_EQ(fs::file_size(m_dir + "/run/data/savedir/gamesavedata.dat"), 0u);
+    for (const char* name : {"mainsavedata.dat", "missionmanagersavedata.dat", "coingroupmanagersavedata.dat",
+                             "statisticsmanagersavedata.dat", "shopsavedata.dat"})
+    {
+        const std::string saved = SkarvelRun::ReadAll(m_dir + "/run/data/savedir/" + name);
+        EXPECT_FALSE(saved.empty()) << name;
+        EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/cachesave/" + name), saved) << name;
+    }
+    EXPECT_FALSE(fs::exists(m_dir + "/run/data/savedir/backupspending.dat"));
+    for (const char* folder : {"/run/data/savedir", "/run/cachesave"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_dir + folder))
+        {
+            const std::string name = entry.path().filename().string();
+            EXPECT_FALSE(name.size() > 3 && name.compare(name.size() - 3, 3, "tmp") == 0) << name;
+        }
+    EXPECT_EQ(Run("--check-saves"), 0) << m_out;
 }
 
 TEST_F(SkarvelExitEndToEnd, ASecondGameOnTheSameFolderStopsAtOnceAndTheFirstSaves)

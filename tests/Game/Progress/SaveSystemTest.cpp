@@ -1,8 +1,9 @@
 // The progress files as the save system writes and reads them, in a scratch save folder and
 // save cache: the main record's bytes and what its fields restore, the save cache taking over
 // for a missing, short or damaged file, the crash guard, the gadget and statistics records in
-// their reading order, a disk that fills at any byte of a save, the inventory backup, and the
-// older single-file save ("save.dat"), which nothing in the game starts.
+// their reading order, a disk that fills at any byte of a save, saves written on the writer's
+// thread while the frames go on, the inventory backup, and the older single-file save
+// ("save.dat"), which nothing in the game starts.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -757,6 +759,118 @@ TEST_F(Saves, AFailedSaveIsToldOnceForEachRunOfFailuresAndNamesItsFile)
         EXPECT_FALSE(Saver().TakeFailureNotice()) << "step " << i;
         EXPECT_EQ(Saver().GetUnsavedFile(), step.unsaved) << "step " << i;
         ++i;
+    }
+}
+
+namespace SaveSystemTest
+{
+    // The writer on its own thread for one test, kept busy by a job of the test's until
+    // Release: the saves made meanwhile wait behind it, so what is on disk before and after is
+    // known without timing.
+    class BusyWriter
+    {
+    public:
+        BusyWriter()
+        {
+            GameSaveSystem::WriteInBackground(true);
+            std::shared_future<void> released = m_release.get_future().share();
+            GameSaveSystem::QueueWrite([released] { released.wait(); });
+        }
+        ~BusyWriter()
+        {
+            Release();
+            GameSaveSystem::WriteInBackground(false);
+        }
+        void Release()
+        {
+            if (!m_released)
+                m_release.set_value();
+            m_released = true;
+        }
+
+    private:
+        std::promise<void> m_release;
+        bool m_released = false;
+    };
+}
+
+TEST_F(Saves, SavesMadeWhileTheWriterIsBusyLandInTheirOrderAndLeaveTheNewestSetWhole)
+{
+    Clear();
+    Saver().LoadGame();
+    game_work.bestDistance = 100;
+    Saver().SaveGame();
+    const int saves = Saver().GetSaves();
+    auto best = [this](const char* root) {
+        const Bytes main = Read(root, "MainSaveData.dat");
+        u32 value = 0;
+        if (main.size() == GameSave::SIZE)
+            std::memcpy(&value, &main[GameSave::OFFSET_BEST_DISTANCE], 4);
+        return value;
+    };
+    {
+        SaveSystemTest::BusyWriter writer;
+        for (u32 distance : {201u, 202u, 203u})
+        {
+            game_work.bestDistance = distance;
+            Saver().SaveGame();
+        }
+        // Built and handed over; nothing is written, nor counted, yet.
+        EXPECT_EQ(best("savedir"), 100u);
+        EXPECT_EQ(Saver().GetSaves(), saves);
+        writer.Release();
+        // A load reads the folder only once the saves before it are in.
+        game_work.bestDistance = 0;
+        Saver().LoadGame();
+        EXPECT_EQ(Saver().GetLoadRecord().Word(GameSave::OFFSET_BEST_DISTANCE), 203u);
+    }
+    EXPECT_EQ(Saver().GetSaves(), saves + 3);
+    EXPECT_EQ(Saver().GetUnsavedFile(), "");
+    EXPECT_EQ(best("savedir"), 203u);
+    EXPECT_EQ(best("savecache"), 203u);
+    for (const std::string& name : GameSaveSystem::ProgressFiles())
+    {
+        const Bytes saved = Read("savedir", name);
+        if (!saved.empty())
+            EXPECT_EQ(Read("savecache", name), saved) << name;
+    }
+    EXPECT_FALSE(Exists("savedir", BackupsPendingFilename));
+    for (const char* root : {"savedir", "savecache"})
+        for (const auto& entry : std::filesystem::directory_iterator(m_saves + "/" + root))
+        {
+            const std::string name = entry.path().filename().string();
+            EXPECT_NE(name.substr(name.size() < 3 ? 0 : name.size() - 3), "tmp") << root << "/" << name;
+        }
+}
+
+TEST_F(Saves, AWriteThatFailsOnTheWritersThreadIsToldOnceItsOutcomeIsTakenIn)
+{
+    Clear();
+    Saver().LoadGame();
+    Saver().SaveGame();
+    Saver().TakeFailureNotice();
+    const Bytes main = Read("savedir", "MainSaveData.dat");
+    const int failed = Saver().GetFailedSaves();
+    {
+        SaveSystemTest::BusyWriter writer;
+        game_work.bestDistance = 4242;
+        Ombrel::IFile_Direct::SetWriteFaultForTesting(0);
+        Saver().SaveGame();
+        EXPECT_FALSE(Saver().TakeFailureNotice());
+        EXPECT_EQ(Saver().GetUnsavedFile(), "");
+        writer.Release();
+        GameSaveSystem::WaitForWrites();
+        Ombrel::IFile_Direct::SetWriteFaultForTesting(-1);
+        EXPECT_EQ(Saver().GetFailedSaves(), failed + 1);
+        EXPECT_EQ(Saver().GetUnsavedFile(), "MainSaveData.dat");
+        EXPECT_TRUE(Saver().TakeFailureNotice());
+        EXPECT_EQ(Read("savedir", "MainSaveData.dat"), main);
+        // The next save that lands makes it good.
+        Saver().SaveGame();
+        GameSaveSystem::WaitForWrites();
+        EXPECT_EQ(Saver().GetUnsavedFile(), "");
+        EXPECT_FALSE(Saver().TakeFailureNotice());
+        EXPECT_NE(Read("savedir", "MainSaveData.dat"), main);
     }
 }
 
