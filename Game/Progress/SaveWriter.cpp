@@ -5,22 +5,14 @@
 void SaveWriter::Start()
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (m_thread.joinable())
-        return;
-    m_stop = false;
-    m_thread = std::thread([this] { Run(); });
-}
-
-bool SaveWriter::IsRunning()
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_thread.joinable();
+    m_enabled = true;
 }
 
 void SaveWriter::Stop()
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);
+        m_enabled = false;
         if (!m_thread.joinable())
             return;
         m_stop = true;
@@ -33,6 +25,11 @@ void SaveWriter::Queue(std::function<void()> job)
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);
+        if (m_enabled && !m_thread.joinable())
+        {
+            m_stop = false;
+            m_thread = std::thread([this] { Run(); });
+        }
         if (m_thread.joinable())
         {
             m_jobs.push_back(std::move(job));

@@ -15,10 +15,12 @@ class SaveWriter
 public:
     ~SaveWriter() { Stop(); }
 
+    // From now on the jobs go to the thread, which the first job starts: a thread made at
+    // start-up, before the graphics driver and its thread-local storage are loaded, made the
+    // leak checker's tracer crash when the sanitised game ended.
     void Start();
     // Runs the jobs still queued, then ends the thread.
     void Stop();
-    bool IsRunning();
     void Queue(std::function<void()> job);
     // Returns once every job queued so far has run.
     void Flush();
@@ -32,5 +34,7 @@ private:
     // A job taken off the queue and not finished yet.
     bool m_writing = false;
     bool m_stop = false;
+    // Between Start and Stop.
+    bool m_enabled = false;
     std::thread m_thread;
 };
