@@ -25,6 +25,12 @@
 //   <pass> results                                  the run's results task, as the end of the
 //                                                   mission results leads there (the probe
 //                                                   handler gets "results")
+//   <pass> mission complete <slot>                  that slot's mission (0 to 2) is completed as a
+//                                                   purchase in the shop completes it (the
+//                                                   probe handler gets "mission <slot>")
+//   <pass> player hurt                              the player is hurt as by a hazard, which on
+//                                                   foot ends the run (the probe handler gets
+//                                                   "player hurt")
 //   <pass> notify <category> <text>                 the rest of the line as a notification of
 //                                                   the network layer (the probe handler gets
 //                                                   "notify <category> <text>")
