@@ -322,7 +322,7 @@ void PerkItem::Draw(Game& game, ShopTab* tab, int index)
     }
     // The badge stands in the row's corner left of the icon's disc, clear of it.
     if (m_badgePriority >= 0)
-        DrawBadge(I + _Vector2<float>(-30.5f, 13.0f));
+        DrawBadge(I + _Vector2<float>(-30.0f, 16.0f));
     if (m_nameText)
     {
         const _Vector2<float> corner = m_icon ? I + _Vector2<float>(m_iconCentreOffset, 12.0f) : I;

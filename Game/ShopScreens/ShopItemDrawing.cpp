@@ -38,8 +38,9 @@ namespace
 {
     const float SHOP_ROW_WIDTH = 445.0f;
     const float SHOP_ROW_HALF_WIDTH = 222.5f;
-    // The badge plate's length beyond its word.
-    const float SHOP_BADGE_MARGIN = 8.0f;
+    // The badge plate's length beyond its word, and its height.
+    const float SHOP_BADGE_MARGIN = 6.0f;
+    const float SHOP_BADGE_HEIGHT = 14.0f;
 
     _Vector2<float> ShopDrawnSize(const Ombrel::Texture2DPtr& texture)
     {
@@ -363,14 +364,15 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
 void ShopItem::DrawBadge(_Vector2<float> q)
 {
     const float degrees = 17.0f;
-    // The plate turns with its word and is at least as long as the word, so that the word
-    // lies on it.
+    // The plate turns with its word and is cut to the word's length, so that the word lies on
+    // it and the plate stays small.
     _Vector2<float> plate = ShopDrawnSize(m_badgeBackground);
     if (m_badgeText)
     {
         m_badgeText->Update();
         const Ombrel::OmbrelRectangleT<long> bounds = m_badgeText->GetBounds();
-        plate.x = std::max(plate.x, static_cast<float>(bounds.right - bounds.left) + SHOP_BADGE_MARGIN);
+        plate.x = static_cast<float>(bounds.right - bounds.left) + SHOP_BADGE_MARGIN;
+        plate.y = SHOP_BADGE_HEIGHT;
     }
     if (m_badgeBackground)
         Ombrel::Simple2DSystem::DrawSprite(m_badgeBackground, q, plate, degrees, 0.0f, 1.0f, 0.0f, 1.0f,
