@@ -371,3 +371,27 @@ TEST_F(ShopScreensEndToEnd, BadgesPlatesAndScrollBarsKeepToTheirRows)
     };
     EXPECT_FALSE(ScreensFind(trophies, 125, 126, 190, 201, backing).Empty()) << "the plates meet across the rows";
 }
+
+// A guest with the magnet and the token magnet in both slots equips the coin multiplier: the
+// gadget selection's help strip points up to the slots, and between its top edge and the help
+// text's first line, over the pointer, it shows no glyph of its own.
+TEST_F(ShopScreensEndToEnd, TheSelectionsHelpStripShowsNoStrayGlyph)
+{
+    std::string offline = SkarvelRun::ReadAll(OMBREL_SOURCE_DIR "/assets/xml/offline.json");
+    offline.insert(offline.find('{') + 1, "\"inventory\":{\"lastSyncedServerTime\":1,\"items\":{\"3001\":{\"count\":1},"
+                                          "\"3002\":{\"count\":1},\"3003\":{\"count\":1}}},");
+    UsePackWith("xml/offline.json", offline);
+    ASSERT_TRUE(EquipGadget("PERK_MAGNET01", "PERK_TOKEN_MAGNET01"));
+    // The tab (45); once the second group has opened and the list has scrolled to it, the coin
+    // multiplier's row (200) and its equip button (222): both slots are full.
+    const std::string script = ScreensShopTaps() + ScreensTap(45, 60.0f, 228.0f) + ScreensTap(200, 233.0f, 95.0f) +
+                               ScreensTap(222, 407.5f, 143.0f);
+    const std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 241, "240");
+    ASSERT_EQ(trace.back().Number("shopcategory"), 4.0);
+    StandIn::RgbaImage select;
+    ASSERT_TRUE(Frame(240, select));
+    // The strip's blue over the pointer, above the text.
+    auto blue = [](const uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 60; };
+    EXPECT_GT(ScreensFind(select, 630, 680, 160, 183, blue).right, 0) << "no help strip";
+    EXPECT_TRUE(ScreensFind(select, 630, 680, 160, 183, ScreensWhite).Empty()) << "a glyph on the strip";
+}
