@@ -375,11 +375,14 @@ void ShopTab::MeasureScroll()
 
 void ShopTab::Draw(Game& game)
 {
+    // The rows alternate their backings by their place among the rows shown: a row the list
+    // leaves out (not for sale, hidden until owned) would give two neighbours the same shade.
     int i = 0;
     for (ShopItem* item : m_items)
     {
-        if (!item->ShouldSkip())
-            item->Draw(game, this, i);
+        if (item->ShouldSkip() || !item->IsActive())
+            continue;
+        item->Draw(game, this, i);
         ++i;
     }
     for (ShopDivider* divider : m_dividers)

@@ -193,6 +193,12 @@ TEST_F(ShopScreensEndToEnd, TextsStayInTheirFramesAndListsUnderTheirHeaders)
         for (int x = 100; x < 900; x += 4)
             moved += stuff.Pixel(x, y)[0] != stuffDragged.Pixel(x, y)[0];
     EXPECT_GT(moved, 1000) << "My Stuff's list did not scroll";
+    // Dragged, the gadgets show the second group's first rows under their locks, each row's
+    // backing of another shade than the one before: the icy exterior's and the rewind's,
+    // which the spidey sense, not for sale, no longer parts.
+    auto shade = [&tabDragged](int y) { return tabDragged.Pixel(600, y)[0] + tabDragged.Pixel(600, y)[2]; };
+    EXPECT_NE(shade(330), shade(410)) << "the rubber bones and the icy exterior alike";
+    EXPECT_NE(shade(410), shade(515)) << "the icy exterior and the rewind alike";
 }
 
 // A first start whose guest holds the magnet and the token magnet and 5,000 coins: the
