@@ -22,6 +22,8 @@ namespace
     const char* const ACHIEVEMENT_POINTS_GLYPH = "\xEE\x80\x88";
     const int ACHIEVEMENT_SECRET_TEXT = 74;
     const float ACHIEVEMENT_ROW_HALF_WIDTH = 222.5f;
+    // The tallest plate that keeps 4 units clear of a closed row's 56-unit band.
+    const float ACHIEVEMENT_ICON_HEIGHT = 48.0f;
 
     _Vector2<float> AchievementTexels(const Ombrel::Texture2DPtr& texture)
     {
@@ -126,6 +128,10 @@ void AchievementItem::LoadContent()
     m_icon = m_achievement && m_achievement->IsUnlocked() ? m_achievement->GetTexture() : Ombrel::Texture2DPtr();
     m_iconSize = AchievementTexels(m_icon ? m_icon : pSecretTexture) * 0.5f;
     m_iconCentreOffset = m_iconSize.x / 2.0f;
+    // The plates are painted larger than a row: drawn at half size they would reach over the
+    // rows above and below. Smaller, a plate keeps its centre, and the name its place.
+    if (m_iconSize.y > ACHIEVEMENT_ICON_HEIGHT)
+        m_iconSize = m_iconSize * (ACHIEVEMENT_ICON_HEIGHT / m_iconSize.y);
 }
 
 void AchievementItem::UnloadContent()

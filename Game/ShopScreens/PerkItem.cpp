@@ -168,7 +168,15 @@ void PerkItem::LoadXMLData(TiXmlElement* item)
 
 bool PerkItem::IsLocked()
 {
-    return m_myTab && !m_myTab->IsPerkGroupUnlocked(m_groupID);
+    // A gadget the player owns can always be worn and taken off, whatever its group.
+    return m_myTab && !m_myTab->IsPerkGroupUnlocked(m_groupID) && !IsPurchased();
+}
+
+bool PerkItem::ShouldSkip()
+{
+    // A hidden gadget is not for sale: the list keeps no place, lock or turn in the unlock
+    // for it until it is owned.
+    return IsHidden() && !IsPurchased();
 }
 
 bool PerkItem::IsAnimating()
@@ -312,8 +320,9 @@ void PerkItem::Draw(Game& game, ShopTab* tab, int index)
             PerkDraw(pEquippedTick, I + _Vector2<float>(16.0f, -16.0f), PerkTextureSize(pEquippedTick) * 0.5f,
                      Colour::White);
     }
+    // The badge stands in the row's corner left of the icon's disc, clear of it.
     if (m_badgePriority >= 0)
-        DrawBadge(I + _Vector2<float>(-14.0f, 16.0f));
+        DrawBadge(I + _Vector2<float>(-30.0f, 16.0f));
     if (m_nameText)
     {
         const _Vector2<float> corner = m_icon ? I + _Vector2<float>(m_iconCentreOffset, 12.0f) : I;

@@ -36,6 +36,7 @@ public:
     void Draw(Game& game, ShopTab* tab, int index) override;
     void UpdateInformation(ShopTab* tab, int sortIdx) override;
     bool InputUpdate(Game& game, _Vector2<float> point) override;
+    bool ShouldSkip() override;
     bool CanPurchase() override;
     bool IsEquiped() override;
     // Into the one selected slot display, else the first empty slot, else the tab's select mode.
@@ -76,7 +77,7 @@ public:
 
 private:
     void InitPerkValues();
-    // Has a tab that reports the group as still locked.
+    // Not owned, and its tab reports the group as still locked.
     bool IsLocked();
     void DrawLock(ShopTab* tab, int index);
 

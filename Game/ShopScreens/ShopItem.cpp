@@ -27,6 +27,8 @@
 
 namespace
 {
+    // The tallest icon that keeps 4 units clear of a closed row's 56-unit band.
+    const float SHOP_ITEM_ICON_HEIGHT = 48.0f;
     const char* const SHOP_ITEM_ICON_PATHS[3] = {"textures/menus/shop/ItemIcons/%s.tex",
                                                  "textures/menus/shop/ItemIcons/gadgets/%s.tex",
                                                  "textures/prototypes/gadgets/Icons/%s.tex"};
@@ -435,6 +437,10 @@ void ShopItem::SetIconFrom(const Ombrel::Texture2DPtr& texture)
     m_iconSize = _Vector2<float>(static_cast<float>(m_icon->GetWidth()), static_cast<float>(m_icon->GetHeight())) *
                  0.5f;
     m_iconCentreOffset = m_iconSize.x * 0.5f;
+    // Icons painted larger than a row would reach over the rows above and below it; a smaller
+    // one keeps its centre, so the names of a tab stay in line.
+    if (m_iconSize.y > SHOP_ITEM_ICON_HEIGHT)
+        m_iconSize = m_iconSize * (SHOP_ITEM_ICON_HEIGHT / m_iconSize.y);
 }
 
 void ShopItem::LoadContent()
@@ -479,7 +485,7 @@ void ShopItem::LoadContent()
     if (badge)
     {
         delete m_badgeText;
-        m_badgeText = new Ombrel::BakedStringBox(game_work.pFont, 10.0f, 52, 20, Ombrel::ALIGN_CENTRE, 1, 5);
+        m_badgeText = new Ombrel::BakedStringBox(game_work.pFont, 8.0f, 52, 20, Ombrel::ALIGN_CENTRE, 1, 5);
         m_badgeText->SetStroke(1.0f, Colour::Black);
         m_badgeText->SetColour(textColour, false);
         m_badgeText->SetText(badge);

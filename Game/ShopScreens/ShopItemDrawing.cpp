@@ -1,6 +1,7 @@
 // The visible side of a shop row: height animation, tap test, drawing, and the resources
 // every row shares.
 
+#include <algorithm>
 #include <cmath>
 
 #include "Game/App/GameHelpers.h"
@@ -37,6 +38,9 @@ namespace
 {
     const float SHOP_ROW_WIDTH = 445.0f;
     const float SHOP_ROW_HALF_WIDTH = 222.5f;
+    // The badge plate's length beyond its word, and its height.
+    const float SHOP_BADGE_MARGIN = 6.0f;
+    const float SHOP_BADGE_HEIGHT = 14.0f;
 
     _Vector2<float> ShopDrawnSize(const Ombrel::Texture2DPtr& texture)
     {
@@ -359,20 +363,31 @@ void ShopItem::Draw(Game&, ShopTab* tab, int index)
 
 void ShopItem::DrawBadge(_Vector2<float> q)
 {
+    const float degrees = 17.0f;
+    // The plate turns with its word and is cut to the word's length, so that the word lies on
+    // it and the plate stays small.
+    _Vector2<float> plate = ShopDrawnSize(m_badgeBackground);
+    if (m_badgeText)
+    {
+        m_badgeText->Update();
+        const Ombrel::OmbrelRectangleT<long> bounds = m_badgeText->GetBounds();
+        plate.x = static_cast<float>(bounds.right - bounds.left) + SHOP_BADGE_MARGIN;
+        plate.y = SHOP_BADGE_HEIGHT;
+    }
     if (m_badgeBackground)
-        Ombrel::Simple2DSystem::DrawSprite(m_badgeBackground, q, ShopDrawnSize(m_badgeBackground), 0.0f, 0.0f,
-                                           1.0f, 0.0f, 1.0f, m_badgeBackingColour);
+        Ombrel::Simple2DSystem::DrawSprite(m_badgeBackground, q, plate, degrees, 0.0f, 1.0f, 0.0f, 1.0f,
+                                           m_badgeBackingColour);
     if (m_badgeText)
     {
         const int w = m_badgeText->GetWidth();
         const int hh = m_badgeText->GetHeight();
         const _Vector2<float> c(w / 2.0f, -hh / 2.0f);
-        const float angle = 17.0f * 0.017453292f;
+        const float angle = degrees * 0.017453292f;
         const _Vector2<float> rc(c.x * std::cos(angle) - c.y * std::sin(angle),
                                  c.x * std::sin(angle) + c.y * std::cos(angle));
         const _Vector2<float> t = q - rc + _Vector2<float>(static_cast<float>(w / 2), -static_cast<float>(hh / 2));
         m_badgeText->SetTranslation(_Vector3<float>(t.x, t.y, 0.0f), true);
-        m_badgeText->Draw(1.0f, 17.0f, true);
+        m_badgeText->Draw(1.0f, degrees, true);
     }
 }
 

@@ -95,7 +95,8 @@ namespace
 ShopTab::ShopTab(Shop* shop, int index)
     : m_dragging(false), m_stillFrames(0), m_tabIdx(index), m_autoScrolling(false), m_velocity(0.0f),
       m_lastTouch(-1.0f, -1.0f), m_totalHeight(0.0f), m_shop(shop), m_selectingPerk(nullptr), m_purchasedPerks(0),
-      m_helpText(nullptr), m_sortMode(1), m_thumbHeight(0.0f), m_thumbPos(0.0f), m_shadeAlpha(0)
+      m_helpText(nullptr), m_sortMode(1), m_thumbHeight(0.0f), m_thumbPos(0.0f), m_shadeAlpha(0),
+      m_showsScrollBar(false)
 {
     m_headerGlowName[0] = '\0';
     m_itemGlowName[0] = '\0';

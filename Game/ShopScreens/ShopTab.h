@@ -102,6 +102,8 @@ public:
     float GetScrollThumbHeight() const { return m_thumbHeight; }
     float GetScrollThumbPos() const { return m_thumbPos; }
     int GetShadeAlpha() const { return m_shadeAlpha; }
+    // Whether the last Draw showed the scroll indicator: only a list that can scroll has one.
+    bool ShowsScrollBar() const { return m_showsScrollBar; }
 
     // The order of the sort mode: whether a goes before b.
     bool SortItems(ShopItem* a, ShopItem* b);
@@ -149,6 +151,7 @@ private:
     float HighestOffset() const;
     // The scroll thumb and bottom shade for the current offset and total height.
     void MeasureScroll();
+    void DrawScrollBar();
     void UpdatePerkGroupText(int group);
 
     Ombrel::Delegate2<bool, ShopItem*, ShopItem*> m_sortPredicate;
@@ -178,4 +181,5 @@ private:
     float m_thumbHeight;
     float m_thumbPos;
     s32 m_shadeAlpha;
+    bool m_showsScrollBar;
 };

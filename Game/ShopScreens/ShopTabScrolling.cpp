@@ -356,6 +356,9 @@ void ShopTab::MeasureScroll()
     const float frac = range != 0.0f ? m_scrollOffset / range : 0.0f;
     float ratio = m_totalHeight > 0.0f && track / m_totalHeight < 1.0f ? track / m_totalHeight : 1.0f;
 
+    // A list that fits its area has nothing to scroll: a full-length thumb would only say so.
+    m_showsScrollBar = HighestOffset() > 0.0f;
+
     const float a = (range - m_scrollOffset) / 18.0f;
     m_shadeAlpha = a <= 0.0f ? 0 : a >= 1.0f ? 255 : static_cast<int>(a * 255.0f);
 
@@ -372,11 +375,14 @@ void ShopTab::MeasureScroll()
 
 void ShopTab::Draw(Game& game)
 {
+    // The rows alternate their backings by their place among the rows shown: a row the list
+    // leaves out (not for sale, hidden until owned) would give two neighbours the same shade.
     int i = 0;
     for (ShopItem* item : m_items)
     {
-        if (!item->ShouldSkip())
-            item->Draw(game, this, i);
+        if (item->ShouldSkip() || !item->IsActive())
+            continue;
+        item->Draw(game, this, i);
         ++i;
     }
     for (ShopDivider* divider : m_dividers)
@@ -394,6 +400,14 @@ void ShopTab::Draw(Game& game)
     ShopTabDrawPiece(pFade, _Vector2<float>(-7.0f, -H / 2.0f + fh / 4.0f), _Vector2<float>(445.0f, fh / 2.0f), 0.0f,
                      1.0f, 0.0f, 1.0f, shade);
 
+    if (m_showsScrollBar)
+        DrawScrollBar();
+    DrawPerkSelectMode(game);
+}
+
+void ShopTab::DrawScrollBar()
+{
+    const float H = game_work.screenSize.y;
     const float bw = ShopTabTexelWidth(pScrollBar);
     const float bh = ShopTabTexelHeight(pScrollBar);
     const float gw = ShopTabTexelWidth(pScrollGroove);
@@ -417,8 +431,6 @@ void ShopTab::Draw(Game& game)
         ShopTabDrawPiece(pScrollBar, _Vector2<float>(xs, yt - L / 2.0f - 4.0f), _Vector2<float>(bw / 2.0f, 8.0f), 0.0f,
                          1.0f, (bh - 16.0f) / bh, 1.0f, white);
     }
-
-    DrawPerkSelectMode(game);
 }
 
 void ShopTab::DrawPerkSelectMode(Game& game)

@@ -155,6 +155,35 @@ TEST_F(GadgetRows, ASilentGrantCountsTheGadgetButEquipsNothing)
     EXPECT_EQ(Coins(), 300);
 }
 
+// A gadget the player owns in a group that is still locked (one bought, the group opens at
+// two): its row shows no lock, answers a tap, and the gadget is worn and taken off; the row
+// beside it, not owned, stays locked.
+TEST_F(GadgetRows, AnOwnedGadgetInALockedGroupAnswersAndIsWornAndTakenOff)
+{
+    ShopTab* tab = GadgetTab();
+    PerkItem* owned = Gadget(tab, "GADGET_D01");
+    PerkItem* locked = Gadget(tab, "GADGET_E01");
+    Own(owned);
+    Game& game = *Game::GetInstance();
+    m_shop.GetTouch().Clear();
+    tab->Update(game);
+    tab->UpdateInformation();
+    tab->Update(game);
+    ASSERT_FALSE(tab->IsPerkGroupUnlocked(1));
+    EXPECT_EQ(locked->GetLockTimer(), 1.0f);
+    EXPECT_FALSE(locked->InputUpdate(game, locked->GetPosition()));
+    EXPECT_EQ(owned->GetLockTimer(), 0.0f) << "a lock over an owned gadget";
+    EXPECT_TRUE(owned->InputUpdate(game, owned->GetPosition())) << "the owned row takes no tap";
+    EXPECT_FALSE(tab->IsAnimating());
+
+    owned->EquipItem();
+    EXPECT_EQ(Slot(0), "GADGET_D01");
+    EXPECT_TRUE(owned->IsEquiped());
+    owned->UnEquipItem();
+    EXPECT_EQ(Slot(0), "EMPTY");
+    EXPECT_FALSE(owned->IsEquiped());
+}
+
 TEST_F(GadgetRows, UnequippingAGadgetHeldInBothSlotsEmptiesSlotZeroOnly)
 {
     ShopTab* tab = GadgetTab();

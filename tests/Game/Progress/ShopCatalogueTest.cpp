@@ -617,9 +617,10 @@ TEST_F(ShopCatalogue, ASynchronisationWearsThePieceAGivenItemDelivers)
     EXPECT_EQ(worn[2], "DEFAULT_BODY") << "the piece 4732 delivers";
 }
 
-// The pack's gadgets tab sells every gadget: in the order of the gadget table, five to a
-// group, each row bought once its group has opened (the purchases before it open the next
-// group) and equipped into the emptied first slot, where the perk system finds it.
+// The pack's gadgets tab sells every gadget but the spidey sense: in the order of the gadget
+// table, five to a group and four in the last, each row bought once its group has opened (the
+// purchases before it open the next group) and equipped into the emptied first slot, where
+// the perk system finds it.
 TEST_F(ShopCatalogue, EveryGadgetIsBoughtFromItsRowAndEquipped)
 {
     Shop& shop = Rebuild();
@@ -628,29 +629,35 @@ TEST_F(ShopCatalogue, EveryGadgetIsBoughtFromItsRowAndEquipped)
     {
         const char* deliverable;
         u32 id;
+        int group;
     } const gadgets[] = {
-        {"PERK_MAGNET01", PerkSystemManager::PERK_MAGNET},
-        {"PERK_TOKEN_MAGNET01", PerkSystemManager::PERK_TOKEN_MAGNET},
-        {"PERK_COIN_MULTIPLIER01", PerkSystemManager::PERK_COIN_MULTIPLIER},
-        {"PERK_BONUS_SLOT01", PerkSystemManager::PERK_BONUS_SLOT},
-        {"PERK_GROUND_BOOST01", PerkSystemManager::PERK_GROUND_BOOST},
-        {"PERK_RUBBER_BONES01", PerkSystemManager::PERK_RUBBER_BONES},
-        {"PERK_ICY_EXTERIOR01", PerkSystemManager::PERK_ICY_EXTERIOR},
-        {"PERK_SPIDEY_SENSE01", PerkSystemManager::PERK_SPIDEY_SENSE},
-        {"PERK_REWIND01", PerkSystemManager::PERK_REWIND},
-        {"PERK_LEAD_BOOTS01", PerkSystemManager::PERK_LEAD_BOOTS},
-        {"PERK_SLOW_MISSILES01", PerkSystemManager::PERK_SLOW_MISSILES},
-        {"PERK_NO_SCIENTISTS01", PerkSystemManager::PERK_NO_SCIENTISTS},
-        {"PERK_DUD_MISSILES01", PerkSystemManager::PERK_DUD_MISSILES},
-        {"PERK_IDENTIFY_VEHICLES01", PerkSystemManager::PERK_IDENTIFY_VEHICLES},
-        {"PERK_START_IN_VEHICLE01", PerkSystemManager::PERK_START_IN_VEHICLE},
-        {"PERK_SLOT_GUARANTEE01", PerkSystemManager::PERK_SLOT_GUARANTEE},
-        {"PERK_FLYING_PIG01", PerkSystemManager::PERK_FLYING_PIG},
-        {"PERK_DUD_ZAPPERS01", PerkSystemManager::PERK_DUD_ZAPPERS},
-        {"PERK_ROBOT_DOG01", PerkSystemManager::PERK_ROBOT_DOG},
-        {"PERK_BOOST_MACHINE01", PerkSystemManager::PERK_BOOST_MACHINE},
+        {"PERK_MAGNET01", PerkSystemManager::PERK_MAGNET, 0},
+        {"PERK_TOKEN_MAGNET01", PerkSystemManager::PERK_TOKEN_MAGNET, 0},
+        {"PERK_COIN_MULTIPLIER01", PerkSystemManager::PERK_COIN_MULTIPLIER, 0},
+        {"PERK_BONUS_SLOT01", PerkSystemManager::PERK_BONUS_SLOT, 0},
+        {"PERK_GROUND_BOOST01", PerkSystemManager::PERK_GROUND_BOOST, 0},
+        {"PERK_RUBBER_BONES01", PerkSystemManager::PERK_RUBBER_BONES, 1},
+        {"PERK_ICY_EXTERIOR01", PerkSystemManager::PERK_ICY_EXTERIOR, 1},
+        {"PERK_REWIND01", PerkSystemManager::PERK_REWIND, 1},
+        {"PERK_LEAD_BOOTS01", PerkSystemManager::PERK_LEAD_BOOTS, 1},
+        {"PERK_SLOW_MISSILES01", PerkSystemManager::PERK_SLOW_MISSILES, 1},
+        {"PERK_NO_SCIENTISTS01", PerkSystemManager::PERK_NO_SCIENTISTS, 2},
+        {"PERK_DUD_MISSILES01", PerkSystemManager::PERK_DUD_MISSILES, 2},
+        {"PERK_IDENTIFY_VEHICLES01", PerkSystemManager::PERK_IDENTIFY_VEHICLES, 2},
+        {"PERK_START_IN_VEHICLE01", PerkSystemManager::PERK_START_IN_VEHICLE, 2},
+        {"PERK_SLOT_GUARANTEE01", PerkSystemManager::PERK_SLOT_GUARANTEE, 2},
+        {"PERK_FLYING_PIG01", PerkSystemManager::PERK_FLYING_PIG, 3},
+        {"PERK_DUD_ZAPPERS01", PerkSystemManager::PERK_DUD_ZAPPERS, 3},
+        {"PERK_ROBOT_DOG01", PerkSystemManager::PERK_ROBOT_DOG, 3},
+        {"PERK_BOOST_MACHINE01", PerkSystemManager::PERK_BOOST_MACHINE, 3},
     };
     ASSERT_EQ(tab->GetItemsTotalSize(), 20) << "a row for each gadget, none more";
+    tab->UpdateInformation();
+    std::vector<ShopItem*> shown;
+    for (ShopItem* row : tab->GetItems())
+        if (!row->ShouldSkip())
+            shown.push_back(row);
+    ASSERT_EQ(shown.size(), sizeof gadgets / sizeof gadgets[0]) << "every gadget but one for sale";
     PerkSystemManager* perks = PerkSystemManager::GetInstance();
     int bought = 0;
     for (const Gadget& g : gadgets)
@@ -658,8 +665,8 @@ TEST_F(ShopCatalogue, EveryGadgetIsBoughtFromItsRowAndEquipped)
         SCOPED_TRACE(g.deliverable);
         PerkItem* row = dynamic_cast<PerkItem*>(tab->GetItem(g.deliverable));
         ASSERT_NE(row, nullptr) << "no row in the gadgets tab";
-        EXPECT_EQ(tab->GetItems()[static_cast<size_t>(bought)], row) << "the table's order";
-        EXPECT_EQ(row->GetGroupID(), bought / 5);
+        EXPECT_EQ(shown[static_cast<size_t>(bought)], row) << "the table's order";
+        EXPECT_EQ(row->GetGroupID(), g.group);
         // A layout pass counts the purchases so far; the refresh after it opens the rows.
         tab->Update(*Game::GetInstance());
         tab->UpdateInformation();
@@ -681,6 +688,47 @@ TEST_F(ShopCatalogue, EveryGadgetIsBoughtFromItsRowAndEquipped)
         EXPECT_TRUE(perks->IsUsingPerk(g.id));
         ++bought;
     }
+}
+
+// No run asks for the spidey sense, so the pack's gadgets tab does not sell it: its row
+// keeps its catalogue entry and price but takes no place in the list, which shows five rows
+// in each group but the last. A player who bought it before sees its row in the second group
+// and wears it and takes it off there.
+TEST_F(ShopCatalogue, TheSpideySenseIsNotSoldButItsOwnerWearsIt)
+{
+    Shop& shop = Rebuild();
+    ShopTab* tab = shop.GetTabPtr(ShopTab::TAB_PERKS);
+    PerkItem* spidey = dynamic_cast<PerkItem*>(tab->GetItem("PERK_SPIDEY_SENSE01"));
+    ASSERT_NE(spidey, nullptr) << "the row and its catalogue entry are kept";
+    EXPECT_EQ(spidey->GetCost(), 1750);
+    Game& game = *Game::GetInstance();
+    auto groups = [tab, &game]() {
+        tab->Update(game);
+        std::vector<int> rows(4, 0);
+        for (ShopItem* row : tab->GetItems())
+        {
+            PerkItem* gadget = dynamic_cast<PerkItem*>(row);
+            if (gadget && !row->ShouldSkip() && row->IsActive() && gadget->GetGroupID() < 4)
+                ++rows[static_cast<size_t>(gadget->GetGroupID())];
+        }
+        return rows;
+    };
+    EXPECT_TRUE(spidey->ShouldSkip());
+    EXPECT_EQ(groups(), std::vector<int>({5, 5, 5, 4}));
+    EXPECT_FALSE(spidey->IsActive()) << "on sale";
+    EXPECT_NE(tab->GetShopItemWithBadge(), spidey);
+
+    Owned(spidey->GetUniqueItemID()->c_str()) = 1;
+    EXPECT_FALSE(spidey->ShouldSkip());
+    EXPECT_EQ(groups(), std::vector<int>({5, 6, 5, 4}));
+    EXPECT_TRUE(spidey->IsActive());
+    EXPECT_EQ(spidey->GetGroupID(), 1);
+    spidey->EquipItem();
+    std::string slot;
+    PerkItem::GetPerkInSlot(0, slot);
+    EXPECT_EQ(slot, "PERK_SPIDEY_SENSE01");
+    spidey->UnEquipItem();
+    EXPECT_TRUE(PerkItem::IsSlotEmpty(0));
 }
 
 // The pack's costume catalogue holds the heads and bodies the fashion tab sells, and no

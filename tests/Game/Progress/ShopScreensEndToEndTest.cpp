@@ -193,6 +193,12 @@ TEST_F(ShopScreensEndToEnd, TextsStayInTheirFramesAndListsUnderTheirHeaders)
         for (int x = 100; x < 900; x += 4)
             moved += stuff.Pixel(x, y)[0] != stuffDragged.Pixel(x, y)[0];
     EXPECT_GT(moved, 1000) << "My Stuff's list did not scroll";
+    // Dragged, the gadgets show the second group's first rows under their locks, each row's
+    // backing of another shade than the one before: the icy exterior's and the rewind's,
+    // which the spidey sense, not for sale, no longer parts.
+    auto shade = [&tabDragged](int y) { return tabDragged.Pixel(600, y)[0] + tabDragged.Pixel(600, y)[2]; };
+    EXPECT_NE(shade(330), shade(410)) << "the rubber bones and the icy exterior alike";
+    EXPECT_NE(shade(410), shade(515)) << "the icy exterior and the rewind alike";
 }
 
 // A first start whose guest holds the magnet and the token magnet and 5,000 coins: the
@@ -246,4 +252,152 @@ TEST_F(ShopScreensEndToEnd, AGadgetNeverSoldBeforeIsBoughtFromItsRowAndShapesThe
     }
     EXPECT_GT(ball, death) << "no rubber ball after the fall";
     EXPECT_LT(ball, death + 60);
+}
+
+// A guest who owns and wears the flying pig, one gadget bought, so that the pig's group (the
+// last, opening at nine) is still locked: its slot display scrolls to the pig's row and opens
+// it; the row's unequip button takes the pig off and its equip button puts it back on.
+TEST_F(ShopScreensEndToEnd, AnOwnedGadgetInALockedGroupIsTakenOffAndWornAgain)
+{
+    std::string offline = SkarvelRun::ReadAll(OMBREL_SOURCE_DIR "/assets/xml/offline.json");
+    offline.insert(offline.find('{') + 1, "\"inventory\":{\"lastSyncedServerTime\":1,\"items\":{\"3017\":{\"count\":1}}},");
+    UsePackWith("xml/offline.json", offline);
+    ASSERT_TRUE(EquipGadget("PERK_FLYING_PIG01"));
+    // The tab (45), the first slot display (80), the open row's unequip button once the row
+    // has scrolled to the top (130), and the same button, now the equip button (200).
+    const std::string script = ScreensShopTaps() + ScreensTap(45, 60.0f, 228.0f) + ScreensTap(80, 276.0f, 26.0f) +
+                               ScreensTap(130, 407.5f, 130.0f) + ScreensTap(200, 407.5f, 130.0f);
+    const std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 240, "");
+    char pig[16];
+    std::snprintf(pig, sizeof pig, "%08x", static_cast<unsigned>(StringHash("PERK_FLYING_PIG")));
+
+    const int tab = FirstFrame(trace, "shopcategory", 4.0);
+    ASSERT_GT(tab, 45) << "the gadgets tab";
+    ASSERT_LT(tab, 80);
+    ASSERT_GT(trace.size(), 80u);
+    const std::string rows = "," + trace[79].fields.at("shoprows") + ",";
+    EXPECT_NE(rows.find(",3017:ot,"), std::string::npos) << "owned and worn: " << rows;
+    EXPECT_EQ(trace[79].fields.at("gadget1"), pig);
+
+    // Taken off by the unequip button's release (132), worn again by the equip button's (202).
+    int off = -1, on = -1;
+    for (const SkarvelRun::TraceLine& line : trace)
+    {
+        const int frame = static_cast<int>(line.Number("frame"));
+        if (frame < 80)
+            continue;
+        if (off < 0 && line.fields.at("gadget1") == "00000000")
+            off = frame;
+        if (off > 0 && on < 0 && line.fields.at("gadget1") == pig)
+            on = frame;
+    }
+    EXPECT_GT(off, 130) << "the pig was not taken off";
+    EXPECT_LT(off, 140);
+    EXPECT_GT(on, 200) << "the pig was not worn again";
+    EXPECT_LT(on, 210);
+}
+
+// The first start's tabs, each at rest once open: Fashion (two rows) and Premium (one) fit
+// their area and show no scroll bar, the Other tab, longer than its area, shows its thumb;
+// in the gadgets tab the first row's NEW badge keeps off its icon's disc and its word lies on
+// its plate; the Trophies tab's first plate stays inside its row.
+TEST_F(ShopScreensEndToEnd, BadgesPlatesAndScrollBarsKeepToTheirRows)
+{
+    const struct
+    {
+        float x, y;
+        int frame;
+    } tabs[] = {{60.0f, 108.0f, 85}, {420.0f, 228.0f, 145}, {420.0f, 108.0f, 205}, {60.0f, 228.0f, 265},
+                {300.0f, 228.0f, 325}};
+    std::string script = ScreensShopTaps();
+    std::string frames;
+    for (const auto& t : tabs)
+    {
+        script += ScreensTap(t.frame - 40, t.x, t.y) + ScreensTap(t.frame + 5, 40.0f, 19.0f);
+        frames += (frames.empty() ? "" : ",") + std::to_string(t.frame);
+    }
+    const std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 330, frames);
+    const int categories[] = {0, 7, 3, 4, 6};
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_GT(static_cast<int>(trace.size()), tabs[i].frame);
+        ASSERT_EQ(trace[static_cast<size_t>(tabs[i].frame - 1)].Number("shopcategory"), categories[i]) << i;
+    }
+    StandIn::RgbaImage fashion, premium, other, gadgets, trophies;
+    ASSERT_TRUE(Frame(85, fashion));
+    ASSERT_TRUE(Frame(145, premium));
+    ASSERT_TRUE(Frame(205, other));
+    ASSERT_TRUE(Frame(265, gadgets));
+    ASSERT_TRUE(Frame(325, trophies));
+
+    // The thumb's light grey in the scroll column.
+    auto thumb = [](const uint8_t* p) { return p[0] > 160 && p[1] > 165 && p[2] > 175 && p[2] > p[0]; };
+    EXPECT_EQ(ScreensFind(fashion, 965, 1005, 90, 590, thumb).right, -1) << "a scroll bar on Fashion";
+    EXPECT_EQ(ScreensFind(premium, 965, 1005, 90, 590, thumb).right, -1) << "a scroll bar on Premium";
+    const ScreensBox bar = ScreensFind(other, 965, 1005, 90, 590, thumb);
+    ASSERT_FALSE(bar.Empty()) << "no scroll bar on the Other tab";
+    EXPECT_LT(bar.bottom - bar.top, 450) << "a full-length thumb on a list that scrolls";
+
+    // The magnet's cyan disc in the first gadget row, and the badge's white word and reddish
+    // plate: none of the badge within the disc's box, the word within the plate's box.
+    auto cyan = [](const uint8_t* p) { return p[0] < 40 && p[1] > 200 && p[2] > 230; };
+    auto plate = [](const uint8_t* p) { return p[0] > 60 && p[0] > p[1] + 40 && p[2] < 60; };
+    const ScreensBox disc = ScreensFind(gadgets, 0, 400, 140, 250, cyan);
+    ASSERT_FALSE(disc.Empty()) << "no magnet disc";
+    const ScreensBox badge = ScreensFind(gadgets, 0, disc.left, 130, 250, plate);
+    ASSERT_FALSE(badge.Empty()) << "no badge left of the disc";
+    // Inside the disc, left of the red magnet in its middle.
+    const float cx = (disc.left + disc.right) / 2.0f, cy = (disc.top + disc.bottom) / 2.0f;
+    const float r = (disc.right - disc.left) / 2.0f;
+    int covered = 0;
+    for (int y = disc.top; y <= disc.bottom; ++y)
+        for (int x = disc.left; x < cx - r / 2.0f; ++x)
+            covered += (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r && plate(gadgets.Pixel(x, y));
+    EXPECT_EQ(covered, 0) << "the badge's plate over the icon";
+    const ScreensBox word = ScreensFind(gadgets, 0, disc.left - 2, 130, 250, ScreensWhite);
+    ASSERT_FALSE(word.Empty()) << "no badge word";
+    EXPECT_GE(word.left, badge.left);
+    EXPECT_LE(word.right, badge.right);
+    EXPECT_GE(word.top, badge.top);
+    EXPECT_LE(word.bottom, badge.bottom);
+
+    // The first trophy's plate, down its middle column: its dark rim starts below the row's
+    // top edge (y 90 of the frame), and where the first row meets the second (y 195) the rows'
+    // own backing shows between the two plates.
+    int top = -1;
+    for (int y = 60; y < 240 && top < 0; ++y)
+    {
+        const uint8_t* p = trophies.Pixel(125, y);
+        top = p[0] + p[1] + p[2] < 70 ? y : -1;
+    }
+    ASSERT_GT(top, 0) << "no plate";
+    EXPECT_GE(top, 90) << "the plate reaches over the header";
+    auto backing = [](const uint8_t* p) {
+        return (p[0] == 0x26 && p[1] == 0x32 && p[2] == 0x4a) || (p[0] == 0x3a && p[1] == 0x4a && p[2] == 0x66);
+    };
+    EXPECT_FALSE(ScreensFind(trophies, 125, 126, 190, 201, backing).Empty()) << "the plates meet across the rows";
+}
+
+// A guest with the magnet and the token magnet in both slots equips the coin multiplier: the
+// gadget selection's help strip points up to the slots, and between its top edge and the help
+// text's first line, over the pointer, it shows no glyph of its own.
+TEST_F(ShopScreensEndToEnd, TheSelectionsHelpStripShowsNoStrayGlyph)
+{
+    std::string offline = SkarvelRun::ReadAll(OMBREL_SOURCE_DIR "/assets/xml/offline.json");
+    offline.insert(offline.find('{') + 1, "\"inventory\":{\"lastSyncedServerTime\":1,\"items\":{\"3001\":{\"count\":1},"
+                                          "\"3002\":{\"count\":1},\"3003\":{\"count\":1}}},");
+    UsePackWith("xml/offline.json", offline);
+    ASSERT_TRUE(EquipGadget("PERK_MAGNET01", "PERK_TOKEN_MAGNET01"));
+    // The tab (45); once the second group has opened and the list has scrolled to it, the coin
+    // multiplier's row (200) and its equip button (222): both slots are full.
+    const std::string script = ScreensShopTaps() + ScreensTap(45, 60.0f, 228.0f) + ScreensTap(200, 233.0f, 95.0f) +
+                               ScreensTap(222, 407.5f, 143.0f);
+    const std::vector<SkarvelRun::TraceLine> trace = RunShop(script, 241, "240");
+    ASSERT_EQ(trace.back().Number("shopcategory"), 4.0);
+    StandIn::RgbaImage select;
+    ASSERT_TRUE(Frame(240, select));
+    // The strip's blue over the pointer, above the text.
+    auto blue = [](const uint8_t* p) { return p[2] > 150 && p[2] > p[0] + 60; };
+    EXPECT_GT(ScreensFind(select, 630, 680, 160, 183, blue).right, 0) << "no help strip";
+    EXPECT_TRUE(ScreensFind(select, 630, 680, 160, 183, ScreensWhite).Empty()) << "a glyph on the strip";
 }

@@ -217,12 +217,14 @@ TEST_F(ShopTabScrolling, TheThumbAndShadeFollowTheListsLengthAndOffset)
         float offset;
         float length, centre;
         int shade;
+        bool bar;
     } const cases[] = {
-        {10, 0.0f, 124.0f, 50.0f, 255},    // 560 units: twice the track
-        {10, 280.0f, 124.0f, -90.0f, 0},   // at its end
-        {10, 271.0f, 124.0f, -85.5f, 127}, // the shade fades over the last 18
-        {5, 0.0f, 264.0f, -20.0f, 113},    // 280 units: the full track, range 8
-        {3, -8.0f, 40.0f, 92.0f, 226},    // pulled down: the thumb shrinks
+        {10, 0.0f, 124.0f, 50.0f, 255, true},    // 560 units: twice the track
+        {10, 280.0f, 124.0f, -90.0f, 0, true},   // at its end
+        {10, 271.0f, 124.0f, -85.5f, 127, true}, // the shade fades over the last 18
+        {5, 0.0f, 264.0f, -20.0f, 113, true},    // 280 units: the full track, range 8, 8 to scroll
+        {3, -8.0f, 40.0f, 92.0f, 226, false},    // pulled down: the thumb would shrink
+        {4, 0.0f, 264.0f, -20.0f, 113, false},   // 224 units: nothing to scroll, no bar
     };
     for (const auto& c : cases)
     {
@@ -232,6 +234,7 @@ TEST_F(ShopTabScrolling, TheThumbAndShadeFollowTheListsLengthAndOffset)
         EXPECT_FLOAT_EQ(tab->GetScrollThumbHeight(), c.length) << c.rows << " rows at " << c.offset;
         EXPECT_FLOAT_EQ(tab->GetScrollThumbPos(), c.centre) << c.rows << " rows at " << c.offset;
         EXPECT_EQ(tab->GetShadeAlpha(), c.shade) << c.rows << " rows at " << c.offset;
+        EXPECT_EQ(tab->ShowsScrollBar(), c.bar) << c.rows << " rows at " << c.offset;
     }
 }
 

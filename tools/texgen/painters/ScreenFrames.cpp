@@ -268,6 +268,34 @@ TEXGEN_PAINTER(screenbadge)
                    std::max(1.0, p.h / 20));
 }
 
+// The gadget selection's help strip, param "<colour>": the game cuts it into a left end
+// (texel columns 0 to 8), a stretch (8 to 16), a pointer (16 to 48) and a right end (48 to
+// 56). The pointer piece is the body with a notch rising from its top edge towards the slots
+// above; the stretch is plain, and no glyph stands anywhere under the help text.
+TEXGEN_PAINTER(screenhelpstrip)
+{
+    cairo_t* cr = p.cr;
+    const Rgba colour = ScreenColour(ParamWord(p.param, 0), Hex(0x2f6fd0));
+    const double u = p.w / 64.0, top = p.h * 0.2, bottom = p.h - 1.5 * u, r = std::min(6.0 * u, (bottom - top) / 2);
+    const double left = 1.5 * u, right = 56.0 * u - 1.5 * u, mid = 32.0 * u, half = 7.0 * u;
+    cairo_move_to(cr, left + r, top);
+    cairo_line_to(cr, mid - half, top);
+    cairo_line_to(cr, mid, 1.5 * u);
+    cairo_line_to(cr, mid + half, top);
+    cairo_line_to(cr, right - r, top);
+    cairo_arc(cr, right - r, top + r, r, -M_PI / 2, 0);
+    cairo_line_to(cr, right, bottom - r);
+    cairo_arc(cr, right - r, bottom - r, r, 0, M_PI / 2);
+    cairo_line_to(cr, left + r, bottom);
+    cairo_arc(cr, left + r, bottom - r, r, M_PI / 2, M_PI);
+    cairo_line_to(cr, left, top + r);
+    cairo_arc(cr, left + r, top + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    FillAndOutline(cr, Shade(colour, 0.2), Shade(colour, -0.25), Shade(colour, -0.6), std::max(1.5, u * 1.5), top,
+                   bottom);
+}
+
 // A diagonal ribbon across a corner, param "<text>,<colour>".
 TEXGEN_PAINTER(screenribbon)
 {
