@@ -118,6 +118,7 @@ protected:
     bool GuaranteeArmed() const;
     void SetTickerTexts(Ombrel::BakedStringBox** boxes, const char* text);
     void UpdateStates();
+    void UpdateSpinningReels();
 
     void DrawLever();
     void DrawLeverLights();

@@ -382,3 +382,72 @@ TEST_F(SlotMachineEndToEnd, TheMachineSlidesIntoPlaceAndItsLegendOpensFromTheStr
     EXPECT_FALSE(white(key) || near(key, strip)) << "the first key's icon";
     EXPECT_TRUE(near(rgb(legendOpen, 200.0f, 100.0f), rgb(inPlace, 200.0f, 100.0f)));
 }
+
+TEST_F(SlotMachineEndToEnd, EachVisitOpensOnSpinningReelsUnderTheLeversCall)
+{
+    // Two runs of one game, each ended with a token by the player's death: the first visit's
+    // lever pull pays nothing and spends the token, the results screen's play again starts
+    // the next run, and its death opens the second visit.
+    WriteScript(SkarvelRun::AfterLaunch("30 touch down 0 500 300\n31 touch up 0 500 300\n50 tokens 1\n60 player hurt\n"
+                                        "271 touch down 0 904 206\n273 touch up 0 904 206\n"
+                                        "591 touch down 0 766 510\n592 touch up 0 766 510\n"
+                                        "651 tokens 1\n661 player hurt\n"
+                                        "881 touch down 0 904 206\n883 touch up 0 904 206\n",
+                                        32));
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2024-05-01T10:00:00 --trace '" + m_dir + "/trace.txt' --script '" +
+                  m_dir + "/script.txt' --frames 1000 --capture 320,930:'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = Trace();
+    struct Opening
+    {
+        int start, waiting, pull;
+    };
+    std::vector<Opening> openings;
+    for (int from = 0; openings.size() < 2;)
+    {
+        const int start = FirstFrame(trace, "slotstate", 0, from);
+        ASSERT_GT(start, 0) << "visit " << openings.size() + 1 << "\n" << m_out;
+        const int waiting = FirstFrame(trace, "slotstate", 5, start);
+        const int pull = FirstFrame(trace, "slotstate", 6, start);
+        ASSERT_GT(waiting, start);
+        ASSERT_GT(pull, waiting);
+        openings.push_back({start, waiting, pull});
+        from = FirstFrame(trace, "slotstate", -1, pull);
+        if (openings.size() < 2)
+            ASSERT_GT(from, pull) << "the first visit ends";
+    }
+    ASSERT_GT(FirstFrame(trace, "task", 2, openings[0].pull), openings[0].pull) << "a second run between the visits";
+    // From the machine's first frame to the pull, no reel rests on a symbol: the first pull
+    // of the game and the one of the next run find the reels spinning alike.
+    for (const Opening& opening : openings)
+        for (const SkarvelRun::TraceLine& line : trace)
+        {
+            const long frame = line.Number("frame");
+            if (frame >= opening.start && frame < opening.pull)
+                EXPECT_EQ(SlotRunField(line, "reels"), "-:-:-") << "frame " << frame;
+        }
+    ASSERT_LT(openings[0].waiting, 320);
+    ASSERT_LT(320, openings[0].pull);
+    ASSERT_LT(openings[1].waiting, 930);
+    ASSERT_LT(930, openings[1].pull);
+
+    // Both waits show the same header, the call for the lever: the title's bright gold
+    // letters of the first visit are there in the second.
+    StandIn::RgbaImage first, second;
+    ASSERT_TRUE(Frame(320, first));
+    ASSERT_TRUE(Frame(930, second));
+    int letters = 0, kept = 0;
+    for (float y = 100.0f; y < 150.0f; y += 0.5f)
+        for (float x = -220.0f; x < 110.0f; x += 0.5f)
+        {
+            const uint8_t* p = SkarvelRun::ViewPixel(first, x, y);
+            if (p[0] < 220 || p[1] < 190 || p[2] > 170)
+                continue;
+            ++letters;
+            const uint8_t* q = SkarvelRun::ViewPixel(second, x, y);
+            kept += std::abs(p[0] - q[0]) <= 12 && std::abs(p[1] - q[1]) <= 12 && std::abs(p[2] - q[2]) <= 12 ? 1 : 0;
+        }
+    EXPECT_GT(letters, 2000) << "the first visit's header";
+    EXPECT_GE(kept, letters * 98 / 100) << "the second visit's header differs";
+}
