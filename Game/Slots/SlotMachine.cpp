@@ -99,6 +99,7 @@ SlotMachine::SlotMachine()
     m_blankTexture = Ombrel::Simple2DSystem::LoadImage("textures/blank.tex");
     m_cashInGlowTexture = down("textures/menus/slotMachine/ButtonCashInGlow.tex", 2);
     m_luckyTokenTexture = Ombrel::Simple2DSystem::LoadImage("textures/menus/slotMachine/slotTokenLucky.tex");
+    m_leverPanelTexture = down("textures/menus/slotMachine/leverPanel.tex", factor);
 
     m_cashInButton = new Button(down("textures/menus/slotMachine/ButtonCashIn.tex", 2), 180.0f,
                                 game_work.screenSize.y / -2.0f + 19.0f, &SlotMachine::CashCall, 0.5f, 0.0f, 1.0f, 0.0f,
