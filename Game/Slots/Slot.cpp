@@ -69,12 +69,36 @@ SLOT_INFORMATION slotInformation[NUM_SLOT_TYPES] = {
     {StringHash("TOKENS"), TOKENS, "textures/menus/slotMachine/slotImages/slotTokens.tex", 856, 849},
     {StringHash("DOUBLE_COINS"), DOUBLE_COINS, "textures/menus/slotMachine/slotImages/slotDoubleCoins.tex", 831, 839},
     {StringHash("START_500M"), START_500M, "textures/menus/slotMachine/slotImages/slotStart500m.tex", 853, 846},
-    {StringHash("SLOT_SHOP_ITEM_BOMB"), SLOT_SHOP_ITEM_BOMB, "textures/menus/shop/ItemIcons/bomb.tex", 831, 839},
+    // The bomb's texts are named entries of their own (see SLOT_NAMED_TEXTS).
+    {StringHash("SLOT_SHOP_ITEM_BOMB"), SLOT_SHOP_ITEM_BOMB, "textures/menus/shop/ItemIcons/bomb.tex", 0, 0},
     {StringHash("SLOT_SHOP_ITEM_REVIVE"), SLOT_SHOP_ITEM_REVIVE, "textures/menus/shop/ItemIcons/revive.tex", 854,
      847},
     {StringHash("SLOT_SHOP_ITEM_HEAD_START"), SLOT_SHOP_ITEM_HEAD_START, "textures/menus/shop/ItemIcons/skip.tex", 853,
      846},
 };
+
+namespace
+{
+    // Symbols whose win and legend texts are named entries of the string table rather than
+    // numbered ones.
+    struct SlotNamedTexts
+    {
+        int type;
+        const char* win;
+        const char* legend;
+    };
+    const SlotNamedTexts SLOT_NAMED_TEXTS[] = {
+        {SLOT_SHOP_ITEM_BOMB, "SLOT_WIN_BOMB_ITEM", "SLOT_LEGEND_BOMB_ITEM"},
+    };
+
+    const SlotNamedTexts* FindSlotNamedTexts(int type)
+    {
+        for (const SlotNamedTexts& named : SLOT_NAMED_TEXTS)
+            if (named.type == type)
+                return &named;
+        return nullptr;
+    }
+}
 
 static const char* const LUCKY_PICTURE = "textures/menus/slotMachine/slotImages/slotLucky.tex";
 
@@ -309,6 +333,22 @@ int Slot::GetSlotLegendStringIdxFromType(int type)
     return 0;
 }
 
+const char* Slot::GetSlotWinText(int type)
+{
+    const SlotNamedTexts* named = FindSlotNamedTexts(type);
+    if (named)
+        return GETSTRING(&game_work.stringTable, named->win);
+    return GETSTRING(&game_work.stringTable, static_cast<unsigned long>(GetSlotWinStringIdxFromType(type)));
+}
+
+const char* Slot::GetSlotLegendText(int type)
+{
+    const SlotNamedTexts* named = FindSlotNamedTexts(type);
+    if (named)
+        return GETSTRING(&game_work.stringTable, named->legend);
+    return GETSTRING(&game_work.stringTable, static_cast<unsigned long>(GetSlotLegendStringIdxFromType(type)));
+}
+
 Ombrel::Texture2DPtr Slot::GetIcon(long type)
 {
     if (type < 0 || type >= NUM_SLOT_TYPES)
@@ -453,9 +493,18 @@ void Slot::Update()
         break;
     }
     case 1:
+    {
         // Per update, not per second: the cash-in coasts over a fixed number of frames.
         m_speed = m_speed + 1.0f < 0.0f ? m_speed + 1.0f : 0.0f;
+        if (m_speed < 0.0f)
+            break;
+        // Coasted out: the nearest symbol eases onto the pay line, never left between two.
+        float y = 0.0f;
+        m_index = Nearest(&y);
+        m_stripOffset = y;
+        m_stopPhase = 4;
         break;
+    }
     case 2:
         Steer();
         break;

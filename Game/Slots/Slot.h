@@ -111,6 +111,10 @@ public:
     static unsigned long GetSlotHashFromType(int type);
     static int GetSlotWinStringIdxFromType(int type);
     static int GetSlotLegendStringIdxFromType(int type);
+    // The symbol's win and legend texts from the game's string table, by number or, for a
+    // symbol whose texts are named entries, by name.
+    static const char* GetSlotWinText(int type);
+    static const char* GetSlotLegendText(int type);
     static Ombrel::Texture2DPtr GetIcon(long type);
     static void LoadXML(TiXmlNode* node);
     static void ParseAttribs_ElementFile(TiXmlElement* element);

@@ -83,9 +83,7 @@ void SlotLegendKey::LoadText()
     // The strings are data: only the amount is formatted into them, never read as a
     // format of their own.
     char text[512];
-    FormatAmount(GETSTRING(&game_work.stringTable, static_cast<unsigned long>(
-                                                       Slot::GetSlotLegendStringIdxFromType(m_type))),
-                 m_amount, text, sizeof(text));
+    FormatAmount(Slot::GetSlotLegendText(m_type), m_amount, text, sizeof(text));
     m_text->SetText(text);
     SetTextClipping();
     m_text->Update();

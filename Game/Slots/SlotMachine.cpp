@@ -99,6 +99,7 @@ SlotMachine::SlotMachine()
     m_blankTexture = Ombrel::Simple2DSystem::LoadImage("textures/blank.tex");
     m_cashInGlowTexture = down("textures/menus/slotMachine/ButtonCashInGlow.tex", 2);
     m_luckyTokenTexture = Ombrel::Simple2DSystem::LoadImage("textures/menus/slotMachine/slotTokenLucky.tex");
+    m_leverPanelTexture = down("textures/menus/slotMachine/leverPanel.tex", factor);
 
     m_cashInButton = new Button(down("textures/menus/slotMachine/ButtonCashIn.tex", 2), 180.0f,
                                 game_work.screenSize.y / -2.0f + 19.0f, &SlotMachine::CashCall, 0.5f, 0.0f, 1.0f, 0.0f,
@@ -185,6 +186,15 @@ void SlotMachine::Start()
 
     PlaySlotMachineEffect(111);
     SetTickerTexts(m_tickerTexts, GETSTRING(&game_work.stringTable, 825ul));
+
+    // The reels still show the last visit's result: a visit opens on fresh strips, spinning.
+    for (Slot* reel : m_reels)
+    {
+        if (reel->IsSpinning())
+            continue;
+        reel->Randomise(false);
+        reel->Start();
+    }
 
     SetCounter(game_work.slotTokens, game_work.slotTokens - 1);
     m_counterScroll = _Vector2<float>(0.0f, 0.0f);
@@ -395,8 +405,8 @@ void SlotMachine::CompletePull()
     int first = 0;
     while (first < 3 && !m_reels[first]->IsSpinning())
         ++first;
-    // The reels rest on the last result until a pull sets them going; only a machine restored
-    // from an older snapshot may still be spinning here, and its pull stops the first reel.
+    // Within a visit the reels rest on the last result until a pull sets them going; the
+    // visit's first pull finds them spinning since its start and stops the first reel.
     const bool resting = first == 3;
     bool force = false;
     if (first == 0 || resting)
@@ -451,6 +461,13 @@ void SlotMachine::Update()
     UpdateStates();
 }
 
+void SlotMachine::UpdateSpinningReels()
+{
+    for (Slot* reel : m_reels)
+        if (reel->IsSpinning())
+            reel->Update();
+}
+
 void SlotMachine::UpdateStates()
 {
     const float dt = game_work.frameTime;
@@ -460,6 +477,7 @@ void SlotMachine::UpdateStates()
     {
     case STATE_SLIDE_IN:
     {
+        UpdateSpinningReels();
         m_stateTimer += dt;
         if (m_stateTimer >= 0.2f)
         {
@@ -506,6 +524,7 @@ void SlotMachine::UpdateStates()
         break;
     }
     case STATE_ADD_EXTRA:
+        UpdateSpinningReels();
         m_stateTimer += dt;
         if (scroll < 0.0f && m_stateTimer >= 0.25f)
             scroll += dt * 8.0f * 60.0f;
@@ -529,6 +548,7 @@ void SlotMachine::UpdateStates()
         }
         break;
     case STATE_START_EXTRA:
+        UpdateSpinningReels();
         m_stateTimer = 0.0f;
         SetCounter(game_work.slotTokens + 1, game_work.slotTokens);
         scroll = SLOT_MACHINE_COUNTER_ROW;
@@ -536,6 +556,7 @@ void SlotMachine::UpdateStates()
         break;
     case STATE_NEXT_TOKEN:
     {
+        UpdateSpinningReels();
         m_stopTimer -= dt;
         if (m_stopTimer > 0.0f)
             break;
@@ -564,7 +585,11 @@ void SlotMachine::UpdateStates()
         }
         else
             ShowTitle(855ul, false);
-        // The reels keep showing the last result: the pull lays out and starts the next spin.
+        // Reels set going by the visit's start take the lucky covers now; reels resting on
+        // this visit's last result keep showing it until the pull lays out the next spin.
+        for (Slot* reel : m_reels)
+            if (reel->IsSpinning())
+                reel->SetLucky(lucky, false);
         m_state = STATE_SPINNING;
         m_stateTimer = 0.0f;
         break;
@@ -598,7 +623,9 @@ void SlotMachine::UpdateStates()
         }
         if (SlotMachineAnyTouchPressed())
             m_skipPressed = true;
-        if (m_reels[2]->IsStopped())
+        // The result waits for every reel on the pay line: one still easing into place when
+        // the third lands would freeze off the line, as the result's states leave the reels be.
+        if (m_reels[0]->IsStopped() && m_reels[1]->IsStopped() && m_reels[2]->IsStopped())
         {
             for (Slot* reel : m_reels)
                 reel->Uncover();

@@ -118,12 +118,16 @@ protected:
     bool GuaranteeArmed() const;
     void SetTickerTexts(Ombrel::BakedStringBox** boxes, const char* text);
     void UpdateStates();
+    void UpdateSpinningReels();
 
     void DrawLever();
     void DrawLeverLights();
     void DrawTokens();
     void DrawInformation();
     void DrawRewardIcons();
+    // The reward text and its icon (none when empty) as one line centred in the information
+    // window below the ticker, the text drawn smaller when the line would not fit.
+    void DrawRewardLine(Ombrel::Texture2DPtr& icon);
     void DrawTicker(Ombrel::BakedStringBox** boxes, _Vector2<float> translation, float scrollY);
     void DrawSlotWindow(_Vector2<float> centre);
     void DrawInfoWindow(_Vector2<float> centre);
@@ -174,6 +178,7 @@ protected:
     Ombrel::Texture2DPtr m_blankTexture;
     Ombrel::Texture2DPtr m_cashInGlowTexture;
     Ombrel::Texture2DPtr m_luckyTokenTexture;
+    Ombrel::Texture2DPtr m_leverPanelTexture;
 
     Button* m_cashInButton;
     Ombrel::BakedStringBox* m_titleText;

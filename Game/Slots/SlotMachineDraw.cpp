@@ -21,6 +21,38 @@ namespace
     const float SLOT_SCREEN_LEVER_ROWS[5] = {42.0f, 10.0f, -22.0f, -54.0f, -86.0f};
     const float SLOT_SCREEN_SHOW_ROWS[5] = {-22.0f, -86.0f, 42.0f, 10.0f, -54.0f};
 
+    // The token counter's drum: the pane inside the token window's rim (the window framed at
+    // (179, 117), 114 x 80, with rims of 3.5), where the rows roll in under the rim.
+    const float SLOT_SCREEN_COUNTER_X = 179.0f;
+    const float SLOT_SCREEN_COUNTER_Y = 117.0f;
+    const float SLOT_SCREEN_COUNTER_TOP = 153.5f;
+    const float SLOT_SCREEN_COUNTER_BOTTOM = 80.5f;
+    const float SLOT_SCREEN_COUNTER_WIDTH = 108.0f;
+    // The digit boxes: as tall as the drum, their middles on the token's row; the digits close
+    // together, right of the token.
+    const int SLOT_SCREEN_DIGIT_BOX_WIDTH = 70;
+    const int SLOT_SCREEN_DIGIT_BOX_HEIGHT = 72;
+    const float SLOT_SCREEN_DIGIT_X = 157.0f;
+    const float SLOT_SCREEN_DIGIT_PITCH = 12.0f;
+    const Colour SLOT_SCREEN_DRUM_COLOUR(250, 240, 214, 255);
+
+    // The information window's pane inside its rim, and the reward line's margin within it.
+    const float SLOT_SCREEN_INFO_LEFT = -233.5f;
+    const float SLOT_SCREEN_INFO_RIGHT = 121.5f;
+    const float SLOT_SCREEN_REWARD_MARGIN = 8.0f;
+    const float SLOT_SCREEN_REWARD_ICON_GAP = 6.0f;
+    // The ticker's boxes span the pane, so its texts run in and out under the rim.
+    const float SLOT_SCREEN_TICKER_LEFT = -232.0f;
+    const int SLOT_SCREEN_TICKER_WIDTH = 352;
+
+    // The lever's panel, between the token window and the rate line.
+    const _Vector2<float> SLOT_SCREEN_LEVER_PANEL_AT(179.0f, -16.0f);
+    const _Vector2<float> SLOT_SCREEN_LEVER_PANEL_SIZE(116.0f, 168.0f);
+
+    // The cash-in lamp at the plate's right end, clear of the label's last letter.
+    const float SLOT_SCREEN_GLOW_X = 46.0f;
+    const float SLOT_SCREEN_GLOW_SCALE = 0.75f;
+
     const Colour& SlotScreenGoldTop()
     {
         static const Colour gold(254, 221, 97, 255);
@@ -171,7 +203,7 @@ void SlotMachine::LoadText()
 
     for (int i = 0; i < TICKER_BOXES; ++i)
     {
-        m_tickerTexts[i] = SlotScreenBox(12.0f, 336, 24);
+        m_tickerTexts[i] = SlotScreenBox(12.0f, SLOT_SCREEN_TICKER_WIDTH, 24);
         m_tickerTexts[i]->SetStroke(1.0f, Colour::Black);
         m_tickerTexts[i]->SetGradient(SlotScreenGoldTop(), SlotScreenGoldBottom(), false);
         m_tickerTexts[i]->SetUseLocalClipping(true);
@@ -185,7 +217,7 @@ void SlotMachine::LoadText()
         m_legendTickerTexts[i]->Update();
     }
     m_tickerScroll = _Vector2<float>(0.0f, 0.0f);
-    SlotScreenPlaceTicker(m_tickerTexts, _Vector2<float>(-224.0f, 145.0f), 0.0f, 0.0f);
+    SlotScreenPlaceTicker(m_tickerTexts, _Vector2<float>(SLOT_SCREEN_TICKER_LEFT, 145.0f), 0.0f, 0.0f);
     SlotScreenPlaceTicker(m_legendTickerTexts, _Vector2<float>(-224.0f, 144.0f), 0.0f, 0.0f);
 
     const int rewardWidth = static_cast<int>(336.0f - SlotScreenTextureWidth(m_coinIconTexture) * 0.5f);
@@ -199,10 +231,10 @@ void SlotMachine::LoadText()
         Ombrel::BakedStringBox** rows[2] = {&m_counterTexts[i], &m_nextCounterTexts[i]};
         for (Ombrel::BakedStringBox** box : rows)
         {
-            *box = SlotScreenBox(20.0f, 70, 54);
+            *box = SlotScreenBox(20.0f, SLOT_SCREEN_DIGIT_BOX_WIDTH, SLOT_SCREEN_DIGIT_BOX_HEIGHT);
             (*box)->SetGradient(Colour::Black, Colour::Black, false);
             (*box)->SetUseLocalClipping(true);
-            (*box)->SetTranslation(_Vector3<float>(151.0f, 142.0f, 0.0f), false);
+            (*box)->SetTranslation(_Vector3<float>(SLOT_SCREEN_DIGIT_X, SLOT_SCREEN_COUNTER_TOP - 1.5f, 0.0f), false);
         }
     }
     SetCounter(game_work.slotTokens, game_work.slotTokens - 1);
@@ -256,7 +288,10 @@ void SlotMachine::Draw()
         return;
 
     const _Vector2<float> offset = m_offset;
-    SlotScreenSprite(m_blankTexture, offset + _Vector2<float>(180.0f, 116.0f), _Vector2<float>(92.0f, 56.0f));
+    // The counter's drum fills the token window's pane, so its rows roll in under the rim.
+    SlotScreenSprite(m_blankTexture, offset + _Vector2<float>(SLOT_SCREEN_COUNTER_X, SLOT_SCREEN_COUNTER_Y),
+                     _Vector2<float>(SLOT_SCREEN_COUNTER_WIDTH, SLOT_SCREEN_COUNTER_TOP - SLOT_SCREEN_COUNTER_BOTTOM),
+                     0.0f, 1.0f, 0.0f, 1.0f, SLOT_SCREEN_DRUM_COLOUR);
     for (Slot* reel : m_reels)
     {
         SlotScreenSprite(m_blankTexture, offset + reel->GetPosition(), _Vector2<float>(101.5f, 176.0f));
@@ -268,15 +303,16 @@ void SlotMachine::Draw()
     DrawSlotWindow(offset + _Vector2<float>(64.0f, -24.0f));
     DrawInfoWindow(offset + _Vector2<float>(-56.0f, 117.0f));
     DrawTokenWindow(offset + _Vector2<float>(179.0f, 117.0f));
+    SlotScreenSprite(m_leverPanelTexture, offset + SLOT_SCREEN_LEVER_PANEL_AT, SLOT_SCREEN_LEVER_PANEL_SIZE);
     DrawLeverLights();
     m_cashInButton->Draw(true, _Vector2<float>(1.0f, 1.0f));
 
-    _Vector2<float> glowSize = SlotScreenScaled(m_cashInGlowTexture);
-    float glowX = 38.0f;
+    _Vector2<float> glowSize = SlotScreenScaled(m_cashInGlowTexture) * SLOT_SCREEN_GLOW_SCALE;
+    float glowX = SLOT_SCREEN_GLOW_X;
     Colour glowColour = Colour::White;
     if (m_cashInButton->IsSelected())
     {
-        glowX = 38.0f * 0.9f;
+        glowX = SLOT_SCREEN_GLOW_X * 0.9f;
         glowSize = glowSize * 0.9f;
         glowColour = Colour(128, 128, 128, 255);
     }
@@ -328,8 +364,8 @@ void SlotMachine::DrawTokens()
     const bool armed =
         m_guaranteedSpin || (perks && perks->IsUsingPerk(PerkSystemManager::PERK_SLOT_GUARANTEE) && !m_guaranteeUsed);
     const _Vector2<float> offset = m_offset;
-    Ombrel::OmbrelRectangleT<float> clip(offset.x, offset.y + 142.0f, offset.x + game_work.screenSize.x / 2.0f,
-                                         offset.y + 88.0f);
+    Ombrel::OmbrelRectangleT<float> clip(offset.x, offset.y + SLOT_SCREEN_COUNTER_TOP,
+                                         offset.x + game_work.screenSize.x / 2.0f, offset.y + SLOT_SCREEN_COUNTER_BOTTOM);
     const s32 values[2] = {m_counterValue, m_nextCounterValue};
     for (int row = 0; row < 2; ++row)
     {
@@ -349,8 +385,9 @@ void SlotMachine::DrawTokens()
             Ombrel::BakedStringBox* box = rows[row][i];
             if (box == nullptr)
                 continue;
-            box->SetTranslation(_Vector3<float>(offset.x + 151.0f, offset.y + 142.0f, 0.0f), false);
-            box->SetScrollPos(m_counterScroll + _Vector2<float>(18.0f * i, 64.0f * row));
+            box->SetTranslation(
+                _Vector3<float>(offset.x + SLOT_SCREEN_DIGIT_X, offset.y + SLOT_SCREEN_COUNTER_TOP - 1.5f, 0.0f), false);
+            box->SetScrollPos(m_counterScroll + _Vector2<float>(SLOT_SCREEN_DIGIT_PITCH * i, 64.0f * row));
             box->Draw(1.0f, 0.0f, true);
         }
     }
@@ -420,7 +457,6 @@ void SlotMachine::DrawInformation()
         box->Draw(1.0f, 0.0f, true);
     };
     const bool blinkShows = static_cast<int>(m_stateTimer * 60.0f) % 45 < 34;
-    const float coinIconWidth = SlotScreenTextureWidth(m_coinIconTexture);
     if (IsLegendActive())
     {
         const float slide = m_legend->GetSlidingPercent();
@@ -429,36 +465,15 @@ void SlotMachine::DrawInformation()
     }
     else if (m_state == STATE_RESULT && m_matchCount == 3 && !m_reels[2]->IsUncovering())
     {
-        DrawTicker(m_tickerTexts, _Vector2<float>(offset.x - 224.0f, offset.y + 145.0f), 0.0f);
+        DrawTicker(m_tickerTexts, _Vector2<float>(offset.x + SLOT_SCREEN_TICKER_LEFT, offset.y + 145.0f), 0.0f);
         if (blinkShows && m_rewardText)
-        {
-            const int type = GetWinningType();
-            float icon = 0.0f;
-            if (type == COINS_100 || type == COINS_500 || type == COINS_1000 || type == DOUBLE_COINS)
-                icon = coinIconWidth;
-            else if (type == TOKENS)
-                icon = SlotScreenTextureWidth(m_tokenTexture);
-            m_rewardText->SetTranslation(
-                _Vector3<float>((offset.x - 224.0f) - icon / 4.0f + coinIconWidth / 4.0f, offset.y + 132.0f, 0.0f),
-                false);
-            m_rewardText->Draw(1.0f, 0.0f, true);
             DrawRewardIcons();
-        }
     }
     else if (m_state == STATE_CASHING_IN)
     {
-        DrawTicker(m_tickerTexts, _Vector2<float>(offset.x - 224.0f, offset.y + 145.0f), 0.0f);
+        DrawTicker(m_tickerTexts, _Vector2<float>(offset.x + SLOT_SCREEN_TICKER_LEFT, offset.y + 145.0f), 0.0f);
         if (blinkShows && m_rewardText)
-        {
-            m_rewardText->SetTranslation(
-                _Vector3<float>((offset.x - 224.0f) - coinIconWidth / 4.0f, offset.y + 132.0f, 0.0f), false);
-            m_rewardText->Draw(1.0f, 0.0f, true);
-            SlotScreenSprite(m_coinIconTexture,
-                             offset + _Vector2<float>(SlotScreenLineWidth(m_rewardText) / 2.0f - 204.0f + 168.0f -
-                                                          coinIconWidth / 4.0f,
-                                                      106.0f),
-                             SlotScreenScaled(m_coinIconTexture));
-        }
+            DrawRewardLine(m_coinIconTexture);
     }
     else if (m_state == STATE_NO_TOKENS)
     {
@@ -478,11 +493,39 @@ void SlotMachine::DrawInformation()
 
 void SlotMachine::DrawRewardIcons()
 {
-    const float h = 0.5f * SlotScreenLineWidth(m_rewardText);
     const int type = GetWinningType();
-    const _Vector2<float> at(h - 220.0f + 168.0f, 106.0f);
     if (type == COINS_100 || type == COINS_500 || type == COINS_1000 || type == DOUBLE_COINS)
-        SlotScreenSprite(m_coinIconTexture, at, SlotScreenScaled(m_coinIconTexture));
+        DrawRewardLine(m_coinIconTexture);
     else if (type == TOKENS)
-        SlotScreenSprite(m_tokenTexture, at, SlotScreenScaled(m_tokenTexture));
+        DrawRewardLine(m_tokenTexture);
+    else
+    {
+        Ombrel::Texture2DPtr none;
+        DrawRewardLine(none);
+    }
+}
+
+void SlotMachine::DrawRewardLine(Ombrel::Texture2DPtr& icon)
+{
+    if (m_rewardText == nullptr)
+        return;
+    const _Vector2<float> offset = m_offset;
+    const float boxWidth = static_cast<float>(m_rewardText->GetWidth());
+    const float boxHeight = static_cast<float>(m_rewardText->GetHeight());
+    const _Vector2<float> iconSize = SlotScreenScaled(icon);
+    const float gap = icon ? SLOT_SCREEN_REWARD_ICON_GAP : 0.0f;
+    const float room = SLOT_SCREEN_INFO_RIGHT - SLOT_SCREEN_INFO_LEFT - 2.0f * SLOT_SCREEN_REWARD_MARGIN - iconSize.x - gap;
+    const float textWidth = SlotScreenLineWidth(m_rewardText);
+    const float scale = textWidth > room && textWidth > 0.0f ? room / textWidth : 1.0f;
+    const float lineWidth = textWidth * scale + gap + iconSize.x;
+    const float left = offset.x + (SLOT_SCREEN_INFO_LEFT + SLOT_SCREEN_INFO_RIGHT) / 2.0f - lineWidth / 2.0f;
+    // The box's middle (its text is centred in it) on the text's share of the line; the
+    // box's middle 102 above the screen's, clear below the ticker's band.
+    const float textCentre = left + textWidth * scale / 2.0f;
+    const float top = offset.y + 102.0f + boxHeight / 2.0f;
+    m_rewardText->SetTranslation(_Vector3<float>(textCentre - boxWidth / 2.0f, top, 0.0f), false);
+    m_rewardText->Draw(scale, 0.0f, true);
+    if (icon)
+        SlotScreenSprite(icon, _Vector2<float>(left + textWidth * scale + gap + iconSize.x / 2.0f, top - boxHeight / 2.0f),
+                         iconSize);
 }

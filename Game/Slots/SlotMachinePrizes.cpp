@@ -232,9 +232,7 @@ void SlotMachine::BuildRewardString()
     else if (type == TOKENS)
         amount = 3;
     char formatted[SLOT_PRIZE_WIN_TEXT];
-    FormatNumberText(formatted, sizeof formatted,
-                     GETSTRING(&game_work.stringTable, static_cast<unsigned long>(Slot::GetSlotWinStringIdxFromType(type))),
-                     amount);
+    FormatNumberText(formatted, sizeof formatted, Slot::GetSlotWinText(type), amount);
     char broken[SLOT_PRIZE_WIN_TEXT];
     BreakLines(broken, sizeof broken, formatted);
     strcpy_safe(m_rewardString, sizeof m_rewardString, broken);
@@ -247,22 +245,14 @@ void SlotMachine::GetRewardString(unsigned long hash, char* buffer, int size)
     if (buffer == nullptr || size < 1)
         return;
     buffer[0] = 0;
-    struct PrizeName
-    {
-        unsigned long id;
-        long amount;
-    };
-    static const PrizeName names[NUM_SLOT_TYPES] = {
-        {828, 100}, {830, 500}, {829, 1000}, {832, 0}, {833, 0}, {834, 0}, {852, 0},
-        {856, 3},   {831, 0},   {853, 0},    {831, 0}, {854, 0}, {853, 0},
-    };
+    // A prize's name is its win text, with the amount of the coin and token prizes.
+    static const long amounts[NUM_SLOT_TYPES] = {100, 500, 1000, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
     int type = Slot::GetSlotTypeFromHash(hash);
     if (type < 0 || type >= NUM_SLOT_TYPES)
         type = COINS_100;
-    const PrizeName& name = names[type];
-    const char* text = GETSTRING(&game_work.stringTable, name.id);
-    if (name.amount != 0)
-        FormatNumberText(buffer, static_cast<size_t>(size), text, name.amount);
+    const char* text = Slot::GetSlotWinText(type);
+    if (amounts[type] != 0)
+        FormatNumberText(buffer, static_cast<size_t>(size), text, amounts[type]);
     else
         strcpy_safe(buffer, static_cast<unsigned int>(size), text);
 }

@@ -21,6 +21,8 @@ namespace SlotMachineTest
         static s32* Slot::*Displayed() { return &ReelAccess::m_displayedStrip; }
         static bool Slot::*Spinning() { return &ReelAccess::m_spinning; }
         static u8 Slot::*StopPhase() { return &ReelAccess::m_stopPhase; }
+        static float Slot::*StripOffset() { return &ReelAccess::m_stripOffset; }
+        static float Slot::*Speed() { return &ReelAccess::m_speed; }
     };
 
     class Machine : public SlotMachine

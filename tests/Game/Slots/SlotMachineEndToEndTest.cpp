@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -381,4 +382,159 @@ TEST_F(SlotMachineEndToEnd, TheMachineSlidesIntoPlaceAndItsLegendOpensFromTheStr
     const std::vector<int> key = rgb(legendOpen, -196.0f, 10.0f);
     EXPECT_FALSE(white(key) || near(key, strip)) << "the first key's icon";
     EXPECT_TRUE(near(rgb(legendOpen, 200.0f, 100.0f), rgb(inPlace, 200.0f, 100.0f)));
+}
+
+TEST_F(SlotMachineEndToEnd, EachVisitOpensOnSpinningReelsUnderTheLeversCall)
+{
+    // Two runs of one game, each ended with a token by the player's death: the first visit's
+    // lever pull pays nothing and spends the token, the results screen's play again starts
+    // the next run, and its death opens the second visit.
+    WriteScript(SkarvelRun::AfterLaunch("30 touch down 0 500 300\n31 touch up 0 500 300\n50 tokens 1\n60 player hurt\n"
+                                        "271 touch down 0 904 206\n273 touch up 0 904 206\n"
+                                        "591 touch down 0 766 510\n592 touch up 0 766 510\n"
+                                        "651 tokens 1\n661 player hurt\n"
+                                        "881 touch down 0 904 206\n883 touch up 0 904 206\n",
+                                        32));
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2024-05-01T10:00:00 --trace '" + m_dir + "/trace.txt' --script '" +
+                  m_dir + "/script.txt' --frames 1000 --capture 320,930:'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = Trace();
+    struct Opening
+    {
+        int start, waiting, pull;
+    };
+    std::vector<Opening> openings;
+    for (int from = 0; openings.size() < 2;)
+    {
+        const int start = FirstFrame(trace, "slotstate", 0, from);
+        ASSERT_GT(start, 0) << "visit " << openings.size() + 1 << "\n" << m_out;
+        const int waiting = FirstFrame(trace, "slotstate", 5, start);
+        const int pull = FirstFrame(trace, "slotstate", 6, start);
+        ASSERT_GT(waiting, start);
+        ASSERT_GT(pull, waiting);
+        openings.push_back({start, waiting, pull});
+        from = FirstFrame(trace, "slotstate", -1, pull);
+        if (openings.size() < 2)
+            ASSERT_GT(from, pull) << "the first visit ends";
+    }
+    ASSERT_GT(FirstFrame(trace, "task", 2, openings[0].pull), openings[0].pull) << "a second run between the visits";
+    // From the machine's first frame to the pull, no reel rests on a symbol: the first pull
+    // of the game and the one of the next run find the reels spinning alike.
+    for (const Opening& opening : openings)
+        for (const SkarvelRun::TraceLine& line : trace)
+        {
+            const long frame = line.Number("frame");
+            if (frame >= opening.start && frame < opening.pull)
+                EXPECT_EQ(SlotRunField(line, "reels"), "-:-:-") << "frame " << frame;
+        }
+    ASSERT_LT(openings[0].waiting, 320);
+    ASSERT_LT(320, openings[0].pull);
+    ASSERT_LT(openings[1].waiting, 930);
+    ASSERT_LT(930, openings[1].pull);
+
+    // Both waits show the same header, the call for the lever: the title's bright gold
+    // letters of the first visit are there in the second.
+    StandIn::RgbaImage first, second;
+    ASSERT_TRUE(Frame(320, first));
+    ASSERT_TRUE(Frame(930, second));
+    int letters = 0, kept = 0;
+    for (float y = 100.0f; y < 150.0f; y += 0.5f)
+        for (float x = -220.0f; x < 110.0f; x += 0.5f)
+        {
+            const uint8_t* p = SkarvelRun::ViewPixel(first, x, y);
+            if (p[0] < 220 || p[1] < 190 || p[2] > 170)
+                continue;
+            ++letters;
+            const uint8_t* q = SkarvelRun::ViewPixel(second, x, y);
+            kept += std::abs(p[0] - q[0]) <= 12 && std::abs(p[1] - q[1]) <= 12 && std::abs(p[2] - q[2]) <= 12 ? 1 : 0;
+        }
+    EXPECT_GT(letters, 2000) << "the first visit's header";
+    EXPECT_GE(kept, letters * 98 / 100) << "the second visit's header differs";
+}
+
+TEST_F(SlotMachineEndToEnd, TheCounterRateCashInAndLeverEachShowWhatTheyAre)
+{
+    // Waiting for the first pull (frame 120), then a pull and, with the reels resting on its
+    // result, the cash-in of the two tokens left (its message shows at frame 460).
+    WriteScript(SlotRunTap(150, 424.0f, 110.0f) + SlotRunTap(450, 420.0f, 301.0f));
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2024-05-01T10:00:00 --slot-visit 3 --trace '" + m_dir +
+                  "/trace.txt' --script '" + m_dir + "/script.txt' --frames 462 --capture 120,460:'" + m_dir + "/cap'"),
+              0)
+        << m_err;
+    ASSERT_TRUE(OutHas("slots: cashed in 2 tokens for 100 coins")) << m_out;
+    StandIn::RgbaImage waiting, cashing;
+    ASSERT_TRUE(Frame(120, waiting));
+    ASSERT_TRUE(Frame(460, cashing));
+    auto sum = [](const uint8_t* p) { return p[0] + p[1] + p[2]; };
+
+    // The token counter: a light drum filling its window's pane, down to the rim where its
+    // rows roll away, and the two digits of "03" close together right of the token.
+    for (const std::pair<float, float>& at : {std::make_pair(130.0f, 117.0f), std::make_pair(228.0f, 117.0f),
+                                              std::make_pair(179.0f, 84.0f), std::make_pair(179.0f, 150.0f)})
+        EXPECT_GT(sum(SkarvelRun::ViewPixel(waiting, at.first, at.second)), 300)
+            << "the drum at " << at.first << ", " << at.second;
+    float first = 0.0f, last = 0.0f;
+    for (float x = 176.0f; x <= 224.0f; x += 0.5f)
+        if (sum(SkarvelRun::ViewPixel(waiting, x, 117.0f)) < 200)
+        {
+            first = first == 0.0f ? x : first;
+            last = x;
+        }
+    ASSERT_GT(first, 0.0f) << "the counter's digits";
+    EXPECT_LE(last - first, 23.0f) << "the digits from " << first << " to " << last;
+
+    // The rate reads "token = 50 coins": its first picture is the purple token.
+    int purple = 0;
+    for (float dy = -8.0f; dy <= 8.0f; dy += 0.5f)
+        for (float dx = -8.0f; dx <= 8.0f; dx += 0.5f)
+        {
+            const uint8_t* p = SkarvelRun::ViewPixel(waiting, 160.0f + dx, -112.0f + dy);
+            purple += p[2] > p[0] + 30 && p[2] > p[1] + 30 ? 1 : 0;
+        }
+    EXPECT_GT(purple, 200) << "the rate's token";
+
+    // The cash-in button's lamp lies clear of its label's last letter.
+    float labelRight = 0.0f, lampLeft = 240.0f;
+    for (float x = 150.0f; x < 240.0f; x += 0.5f)
+    {
+        const uint8_t* p = SkarvelRun::ViewPixel(waiting, x, -141.0f);
+        const int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+        if (low >= 200 && high - low < 40)
+            labelRight = x;
+        else if (p[2] > 200 && p[1] > 150 && p[0] < 170)
+            lampLeft = std::min(lampLeft, x);
+    }
+    ASSERT_GT(labelRight, 150.0f) << "the label";
+    EXPECT_GE(lampLeft - labelRight, 4.0f) << "label to " << labelRight << ", lamp from " << lampLeft;
+
+    // The lever stands on its panel: steel round the rod and between the arrow lights.
+    for (const std::pair<float, float>& at : {std::make_pair(150.0f, 0.0f), std::make_pair(210.0f, -60.0f),
+                                              std::make_pair(230.0f, 40.0f), std::make_pair(128.0f, -90.0f)})
+        EXPECT_GT(sum(SkarvelRun::ViewPixel(waiting, at.first, at.second)), 160)
+            << "the panel at " << at.first << ", " << at.second;
+
+    // The cash-in message: one line inside the information window's pane with a margin, and a
+    // clear band between it and the ticker above.
+    auto gold = [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 140; };
+    int message = 0, between = 0;
+    float left = 240.0f, right = -240.0f;
+    for (float y = 86.0f; y < 126.0f; y += 0.5f)
+        for (float x = -240.0f; x < 130.0f; x += 0.5f)
+        {
+            if (!gold(SkarvelRun::ViewPixel(cashing, x, y)))
+                continue;
+            if (y >= 118.0f)
+            {
+                ++between;
+                continue;
+            }
+            ++message;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    EXPECT_GT(message, 1000) << "the message and its coin";
+    EXPECT_GE(left, -224.0f) << "the message runs to the window's left rim";
+    EXPECT_LE(right, 112.0f) << "the message runs to the window's right rim";
+    EXPECT_EQ(between, 0) << "the message touches the ticker";
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@ namespace
                                                   "TEXT_0829 829 %i big coins\n"
                                                   "TEXT_0830 830 %i more coins\n"
                                                   "TEXT_0831 831 Double coins!\n"
+                                                  "SLOT_WIN_BOMB_ITEM - Bomb item!\n"
                                                   "TEXT_0832 832 Boom!\n"
                                                   "TEXT_0833 833 Big boom!\n"
                                                   "TEXT_0834 834 Huge boom!\n"
@@ -106,10 +109,10 @@ namespace
             SlotTest::SlotFixture::TearDown();
         }
 
-        static void UseStrings()
+        static void UseStrings(const std::string& source = SLOT_MACHINE_TEST_STRINGS)
         {
             std::string header, language, error;
-            ASSERT_TRUE(StringTableCompiler::Compile(SLOT_MACHINE_TEST_STRINGS, header, language, error)) << error;
+            ASSERT_TRUE(StringTableCompiler::Compile(source, header, language, error)) << error;
             SpriteTest::WriteAsset("stringtables/slotmachine_header.str", header);
             SpriteTest::WriteAsset("stringtables/slotmachine_english.str", language);
             game_work.stringTable.Clear();
@@ -330,6 +333,89 @@ TEST_F(SlotMachineFixture, TheGuaranteeForcesTheLastTokenOncePerRun)
     M().Cancel();
 }
 
+TEST_F(SlotMachineFixture, EveryReelRestsExactlyOnThePayLineWhenTheResultShows)
+{
+    // The game's weights and steering intensities, less the prizes that end a visit; with the
+    // guarantee gadget the stop before the last token has no pause between the reels.
+    struct Weight
+    {
+        int type, weight, intensity;
+    } const weights[] = {{COINS_100, 30, 0}, {COINS_500, 15, 1},  {COINS_1000, 8, 2}, {TOKENS, 10, 2},
+                         {DOUBLE_COINS, 5, 3}, {START_500M, 5, 3}, {SLOT_SHOP_ITEM_BOMB, 6, 2},
+                         {SLOT_SHOP_ITEM_REVIVE, 4, 3}, {SLOT_SHOP_ITEM_HEAD_START, 5, 3}};
+    Slot::probabilities.clear();
+    for (const Weight& w : weights)
+        Slot::probabilities.push_back(Entry(w.type, w.weight, 0.5f, w.intensity));
+    struct Case
+    {
+        unsigned long seed;
+        bool guarantee;
+        int tokens;
+        float frameTime;
+    } const cases[] = {{5489, false, 12, 1.0f / 60.0f}, {20240501, false, 12, 1.0f / 60.0f},
+                       {77, true, 2, 1.0f / 60.0f},     {1234, true, 2, 1.0f / 60.0f},
+                       {99, true, 2, 1.0f / 60.0f},     {31337, true, 2, 1.0f / 60.0f},
+                       {8, false, 12, 1.0f / 30.0f},    {271828, true, 2, 1.0f / 30.0f},
+                       {4242, false, 8, 1.0f / 20.0f},  {1618, true, 2, 1.0f / 20.0f}};
+    const float frameTime = game_work.frameTime;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        mt.init_genrand(c.seed);
+        game_work.frameTime = c.frameTime;
+        PerkSystemManager::GetInstance()->SetPerkInSlot(0, c.guarantee ? PerkSystemManager::PERK_SLOT_GUARANTEE : 0);
+        M().ResetPerkGuarantee();
+        Visit(c.tokens);
+        // Until the tokens (a won TOKENS prize adds three) are spent.
+        for (int spin = 0; M().GetState() == SlotMachine::STATE_SPINNING; ++spin)
+        {
+            SCOPED_TRACE("spin " + std::to_string(spin));
+            TapBall();
+            ASSERT_GE(RunUntilState(SlotMachine::STATE_RESULT, 1200), 0);
+            for (int reel = 0; reel < 3; ++reel)
+                EXPECT_TRUE(M().GetReel(reel)->IsAtRest()) << "reel " << reel << " of " << M().GetSlotType(0) << ":"
+                                                           << M().GetSlotType(1) << ":" << M().GetSlotType(2);
+            M().m_rewardDelay = 0.0f;
+            for (int n = 0; n < 1200 && M().GetState() != SlotMachine::STATE_SPINNING &&
+                            M().GetState() != SlotMachine::STATE_NO_TOKENS;
+                 ++n)
+                Frame(false);
+        }
+        EXPECT_EQ(M().GetState(), SlotMachine::STATE_NO_TOKENS);
+        M().Cancel();
+    }
+    game_work.frameTime = frameTime;
+}
+
+TEST_F(SlotMachineFixture, AResultWaitsForAReelStillEasingOntoThePayLine)
+{
+    // The third reel has landed while the middle one, stopped first, still eases up from
+    // 12 units below the line (as when the third reel's steered stop is quicker than the
+    // middle reel's spring back). Coin prizes only, so that the visit goes on.
+    Slot::probabilities.clear();
+    for (int type : {COINS_100, COINS_500, COINS_1000})
+        Slot::probabilities.push_back(Entry(type, 10));
+    Visit(2);
+    Spin();
+    M().m_rewardDelay = 0.0f;
+    ASSERT_GE(RunUntilState(SlotMachine::STATE_SPINNING), 0);
+    using SlotMachineTest::ReelAccess;
+    Slot* middle = M().m_reels[1];
+    middle->*ReelAccess::StopPhase() = 4;
+    middle->*ReelAccess::StripOffset() = -12.0f;
+    middle->*ReelAccess::Speed() = 0.0f;
+    M().m_state = SlotMachine::STATE_STOPPING;
+    M().m_stopTimer = 0.0f;
+    game_work.slotTokens = 0;
+    ASSERT_GE(RunUntilState(SlotMachine::STATE_RESULT), 0);
+    EXPECT_TRUE(middle->IsAtRest()) << "shown " << middle->*ReelAccess::StripOffset() << " off the line";
+    // The last token's result ends the visit with the reels as the result left them.
+    M().m_rewardDelay = 0.0f;
+    ASSERT_GE(RunUntilState(SlotMachine::STATE_SLIDE_OUT), 0);
+    for (int reel = 0; reel < 3; ++reel)
+        EXPECT_TRUE(M().GetReel(reel)->IsAtRest()) << "reel " << reel;
+}
+
 TEST_F(SlotMachineFixture, EachPrizePaysAndLowersItsWeights)
 {
     Ombrel::InventoryManager* inventory = Ombrel::InventoryManager::GetInstance();
@@ -446,7 +532,8 @@ TEST_F(SlotMachineFixture, PrizeNamesAreBoundedAndAnUnknownSymbolNamesTheSmalles
                        {StringHash("NO_SUCH_SYMBOL"), 64, "100 coins"},
                        {StringHash("COINS_1000"), 64, "1000 big coins"},
                        {StringHash("TOKENS"), 64, "3 tokens!<n>Spin on"},
-                       {StringHash("SLOT_SHOP_ITEM_BOMB"), 64, "Double coins!"},
+                       {StringHash("SLOT_SHOP_ITEM_BOMB"), 64, "Bomb item!"},
+                       {StringHash("DOUBLE_COINS"), 64, "Double coins!"},
                        {StringHash("EXPLOSION3"), 5, "Huge"},
                        {StringHash("COINS_500"), 4, "500"},
                        {StringHash("REVIVE"), 1, ""}};
@@ -460,6 +547,41 @@ TEST_F(SlotMachineFixture, PrizeNamesAreBoundedAndAnUnknownSymbolNamesTheSmalles
         EXPECT_EQ(buffer[c.size], 'x') << "nothing past the given size";
     }
     SlotMachine::GetRewardString(StringHash("TOKENS"), nullptr, 64);
+}
+
+TEST_F(SlotMachineFixture, EveryPrizeIsNamedByItsOwnTextsInTheGamesStringTable)
+{
+    std::ifstream in(std::string(OMBREL_SOURCE_DIR) + "/assets/strings/english.txt");
+    std::ostringstream source;
+    source << in.rdbuf();
+    ASSERT_FALSE(source.str().empty());
+    UseStrings(source.str());
+    // The head-start prize and the head-start item are the same gift, and share their texts.
+    auto sameGift = [](int a, int b) {
+        return (a == START_500M && b == SLOT_SHOP_ITEM_HEAD_START) || (b == START_500M && a == SLOT_SHOP_ITEM_HEAD_START);
+    };
+    for (int a = 0; a < NUM_SLOT_TYPES; ++a)
+    {
+        EXPECT_STRNE(Slot::GetSlotWinText(a), "STRING NOT FOUND") << a;
+        EXPECT_STRNE(Slot::GetSlotLegendText(a), "STRING NOT FOUND") << a;
+        for (int b = a + 1; b < NUM_SLOT_TYPES; ++b)
+        {
+            // The coin prizes differ by the amount formatted into their shared wording.
+            const bool coins = a <= COINS_1000 && b <= COINS_1000;
+            if (sameGift(a, b) || coins)
+                continue;
+            EXPECT_STRNE(Slot::GetSlotWinText(a), Slot::GetSlotWinText(b)) << "types " << a << " and " << b;
+            EXPECT_STRNE(Slot::GetSlotLegendText(a), Slot::GetSlotLegendText(b)) << "types " << a << " and " << b;
+        }
+    }
+    // Won, the bomb says so in the information window and in a slot mission's prize name.
+    M().SetReelTypes(SLOT_SHOP_ITEM_BOMB, SLOT_SHOP_ITEM_BOMB, SLOT_SHOP_ITEM_BOMB);
+    M().BuildRewardString();
+    EXPECT_STREQ(M().GetRewardText(), Slot::GetSlotWinText(SLOT_SHOP_ITEM_BOMB));
+    EXPECT_EQ(std::string(M().GetRewardText()).find("oubl"), std::string::npos) << M().GetRewardText();
+    char name[64];
+    SlotMachine::GetRewardString(StringHash("SLOT_SHOP_ITEM_BOMB"), name, sizeof name);
+    EXPECT_STREQ(name, Slot::GetSlotWinText(SLOT_SHOP_ITEM_BOMB));
 }
 
 TEST_F(SlotMachineFixture, WinTextsTakeOnlyTheirNumberAndBreakLinesWithinSixtyFourBytes)

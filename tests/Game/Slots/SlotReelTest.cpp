@@ -219,7 +219,7 @@ TEST_F(SlotReel, AFreeStopSettlesOnTheNearestSymbolAfterItsDelay)
     EXPECT_EQ(reel.GetSlotType(), Distinct()[static_cast<size_t>(landed)]);
 }
 
-TEST_F(SlotReel, CashingInCoastsToRestBetweenSymbols)
+TEST_F(SlotReel, CashingInCoastsThenEasesTheNearestSymbolOntoThePayLine)
 {
     Reel reel(0);
     reel.Start();
@@ -234,10 +234,14 @@ TEST_F(SlotReel, CashingInCoastsToRestBetweenSymbols)
         ++updates;
     }
     EXPECT_EQ(updates, 24) << "one unit per update, not per second";
-    for (int n = 0; n < 10; ++n)
-        reel.Update();
-    EXPECT_FALSE(reel.IsStopped());
+    float y = 0.0f;
+    const int nearest = reel.Nearest(&y);
+    EXPECT_EQ(reel.m_index, nearest);
     EXPECT_TRUE(reel.IsAlmostStopped());
+    UpdateUntilStopped(reel, 600);
+    EXPECT_TRUE(reel.IsStopped()) << "not left between two symbols";
+    EXPECT_TRUE(reel.IsAtRest());
+    EXPECT_EQ(reel.m_index, nearest);
 }
 
 TEST_F(SlotReel, ReelOneAimsAtTheHighestMatchOrBesideIt)

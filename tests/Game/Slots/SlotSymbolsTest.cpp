@@ -148,7 +148,8 @@ TEST_F(SlotSymbols, TheFileGivesEntriesInOrderWithTheirDefaults)
     EXPECT_FALSE(Slot::GetIcon(13));
     EXPECT_FALSE(Slot::GetIcon(-1));
     EXPECT_TRUE(Slot::GetIcon(SLOT_SHOP_ITEM_HEAD_START));
-    EXPECT_EQ(Slot::GetSlotWinStringIdxFromType(DOUBLE_COINS), Slot::GetSlotWinStringIdxFromType(SLOT_SHOP_ITEM_BOMB));
+    EXPECT_EQ(Slot::GetSlotWinStringIdxFromType(START_500M), Slot::GetSlotWinStringIdxFromType(SLOT_SHOP_ITEM_HEAD_START));
+    EXPECT_EQ(Slot::GetSlotWinStringIdxFromType(SLOT_SHOP_ITEM_BOMB), 0) << "the bomb's texts are named ones";
     EXPECT_EQ(Slot::GetSlotLegendStringIdxFromType(START_500M), 846);
     EXPECT_EQ(Slot::GetSlotLegendStringIdxFromType(13), 0);
 }

@@ -220,15 +220,79 @@ TEXGEN_PAINTER(screenreelwindow)
 
 // The slot machine's information windows, side by side in the top 160 of 256 rows: the
 // ticker's window over u 0 to 88/256 (its middle strip at 36 to 52 stretched) and the token
-// counter's over 90/256 to 178/256 (its strip at 137 stretched), each a steel rim round a
-// lightly tinted pane (the counter and the ticker show through and over it).
+// counter's over 90/256 to 178/256 (its strip at 137 stretched), each a steel rim. The
+// ticker's pane is a dark, nearly opaque glass, so the reel frames' tops behind it do not show
+// between its texts; the counter's pane is clear over its cream drum, shaded at the top and
+// bottom where the rolling rows turn away under the rim.
 TEXGEN_PAINTER(screeninfowindows)
 {
     cairo_t* cr = p.cr;
-    const double k = p.w / 256, h = 160 * p.h / 256;
-    const Rgba pane = Hex(0x0c1428, 0.4);
-    GlassWindow(cr, 0, 0, 88 * k, h, 7 * k, 16 * k, pane);
-    GlassWindow(cr, 90 * k, 0, 178 * k, h, 7 * k, 16 * k, pane);
+    const double k = p.w / 256, h = 160 * p.h / 256, rim = 7 * k;
+    GlassWindow(cr, 0, 0, 88 * k, h, rim, 16 * k, Hex(0x0c1428, 0.88));
+    GlassWindow(cr, 90 * k, 0, 178 * k, h, rim, 16 * k, Rgba{0, 0, 0, 0});
+    const double x0 = 90 * k + rim + k, x1 = 178 * k - rim - k, fade = (h - 2 * rim) * 0.3;
+    cairo_rectangle(cr, x0, rim + k, x1 - x0, fade);
+    VerticalSource(cr, rim, rim + fade, Rgba{0, 0, 0, 0.55}, Rgba{0, 0, 0, 0});
+    cairo_fill(cr);
+    cairo_rectangle(cr, x0, h - rim - k - fade, x1 - x0, fade);
+    VerticalSource(cr, h - rim - fade, h - rim, Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 0.55});
+    cairo_fill(cr);
+}
+
+// The panel the slot machine's lever stands on (drawn 116 x 168 behind the lever and its two
+// columns of arrow lights, its top 68 above the screen's middle): a steel plate inside a dark
+// rim, and down its middle the slot the rod travels in, from the knob's rest to the pivot
+// (the rod stands 1 unit right of the panel's middle).
+TEXGEN_PAINTER(screenleverpanel)
+{
+    cairo_t* cr = p.cr;
+    const double k = p.w / 116, r = 12 * k;
+    RoundedRect(cr, k, k, p.w - 2 * k, p.h - 2 * k, r);
+    SetColour(cr, Hex(0x0a0d14));
+    cairo_fill(cr);
+    RoundedRect(cr, 3 * k, 3 * k, p.w - 6 * k, p.h - 6 * k, r - 2 * k);
+    FillAndOutline(cr, Hex(0x6a7790), Hex(0x2c3446), Hex(0x9aa6bc), 1.5 * k, 0, p.h);
+    RoundedRect(cr, 8 * k, 8 * k, p.w - 16 * k, p.h - 16 * k, r - 5 * k);
+    VerticalSource(cr, 8 * k, p.h - 8 * k, Hex(0x4a5670), Hex(0x262e3e));
+    cairo_fill(cr);
+    // The rod's slot: 8 units wide, a dark groove with a lit rim, from the knob's rest (18
+    // below the panel's top) to the pivot (109 below it).
+    const double cx = p.w / 2 + k, top = 14 * k, bottom = 113 * k, half = 4 * k;
+    RoundedRect(cr, cx - half, top, 2 * half, bottom - top, half);
+    SetColour(cr, Hex(0x06080c));
+    cairo_fill(cr);
+    RoundedRect(cr, cx - half, top, 2 * half, bottom - top, half);
+    SetColour(cr, Rgba{1, 1, 1, 0.22});
+    cairo_set_line_width(cr, k);
+    cairo_stroke(cr);
+}
+
+// The lever's pivot (drawn 32 across where the rod leaves the panel): a round steel hub with a
+// bevelled rim, lit from the upper left, a dark socket the rod comes out of and two bolts.
+TEXGEN_PAINTER(screenleverpivot)
+{
+    cairo_t* cr = p.cr;
+    const double s = std::min(p.w, p.h), cx = p.w / 2, cy = p.h / 2, r = s / 2 - 1;
+    cairo_arc(cr, cx, cy + s * 0.04, r, 0, 2 * M_PI);
+    SetColour(cr, Rgba{0, 0, 0, 0.45});
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r * 0.94, 0, 2 * M_PI);
+    FillAndOutline(cr, Hex(0xdfe5ee), Hex(0x56607a), Hex(0x10141c), s / 28, cy - r, cy + r);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r * 0.72);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.93, 0.95, 0.98, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.42, 0.47, 0.58, 1);
+    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * M_PI);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_arc(cr, cx, cy, r * 0.3, 0, 2 * M_PI);
+    FillAndOutline(cr, Hex(0x2a3040), Hex(0x06080c), Hex(0x06080c), s / 40, cy - r * 0.3, cy + r * 0.3);
+    for (double a : {M_PI * 0.75, M_PI * 1.75})
+    {
+        const double bx = cx + std::cos(a) * r * 0.52, by = cy + std::sin(a) * r * 0.52;
+        cairo_arc(cr, bx, by, r * 0.09, 0, 2 * M_PI);
+        FillAndOutline(cr, Hex(0xf0f3f8), Hex(0x6a7488), Hex(0x10141c), s / 64, by - r * 0.09, by + r * 0.09);
+    }
 }
 
 // A mission medal's edge or colour plate, param "<colour>[,white]": a metal pill whose
