@@ -156,7 +156,7 @@ namespace
             close(fd);
             return "";
         }
-        if (errno != ENOENT)
+        if (errno != ENOENT && errno != ENOTDIR)
             return std::strerror(errno);
         const std::string parent = ParentOf(path);
         struct stat info;
@@ -177,7 +177,7 @@ namespace
         struct stat info;
         while (stat(existing.c_str(), &info) != 0)
         {
-            if (errno != ENOENT)
+            if (errno != ENOENT && errno != ENOTDIR)
                 return existing + ": " + std::strerror(errno);
             existing = ParentOf(existing);
         }
@@ -884,9 +884,14 @@ int main(int argc, char** argv)
                     return 1;
                 }
             }
-            std::printf("skarvel: no display available (%s); running a short headless session of %d frames, "
-                        "its last frame goes to %s\n",
-                        why.c_str(), frames, capture.substr(capture.find(':') + 1).c_str());
+            // A capture given without "last" keeps its own frames.
+            if (StandIn::CaptureWantsLast())
+                std::printf("skarvel: no display available (%s); running a short headless session of %d frames, "
+                            "its last frame goes to %s\n",
+                            why.c_str(), frames, capture.substr(capture.find(':') + 1).c_str());
+            else
+                std::printf("skarvel: no display available (%s); running a short headless session of %d frames\n",
+                            why.c_str(), frames);
         }
     }
     StandIn::SetHeadless(headless);

@@ -174,7 +174,7 @@ TEST_F(SkarvelEndToEnd, AWrongOptionLeavesEveryFolderUntouched)
         {"--trace ''", "--trace wants a value"},
         {"--trace '" + m_dir + "/trace.txt' --capture 5:" + cap + " --ui-screen nosuchscreen", "no layout"},
         {"--frame-times '" + m_dir + "/no folder/times.txt'", "cannot write the frame times"},
-        {"--frame-times '" + m_dir + "/plain.txt/times.txt'", "cannot write the frame times"},
+        {"--frame-times '" + m_dir + "/plain.txt/times.txt'", "plain.txt is not a folder"},
         {"--frame-times ''", "--frame-times wants a value"},
         {"--ui-screen nosuchscreen", "--ui-screen nosuchscreen: no layout"},
         {"--ui-screen ../uitest", "no layout"},
