@@ -77,6 +77,8 @@ namespace StandIn
         s.captureFolder = folder;
     }
 
+    bool CaptureWantsLast() { return GetState().captureLast; }
+
     void SetDrawOnlyCaptures(bool on) { GetState().drawOnlyCaptures = on; }
 
     void SetProbeHandler(void (*handler)(const std::string& what)) { GetState().probeHandler = handler; }

@@ -52,6 +52,8 @@ namespace StandIn
 
     // Parses "1,5,10-12,last:DIR"; false on a malformed text.
     bool ParseCapture(const std::string& text);
+    // Whether the capture list names "last", which only a frame count given in advance makes a frame.
+    bool CaptureWantsLast();
 
     // A script of timed events (see Script.cpp for its lines); false with a message when
     // the file cannot be read or a line is malformed.

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -15,11 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Game/App/LauncherDemoScene.h"
+#include "Game/App/LauncherLayer.h"
 #include "Game/App/Game.h"
 #include "Game/App/LauncherRandomTouches.h"
 #include "Game/App/LauncherSaveCheck.h"
@@ -74,7 +78,7 @@ namespace
                      "                         value pairs (frame, task, the level, the player, the actors, the\n"
                      "                         screens, ...; docs/launcher.md lists every field)\n"
                      "  --script FILE          timed touch, window-state and network events, UI probes\n"
-                     "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last) as PNG into DIR\n"
+                     "  --capture FRAMES:DIR   write frames (e.g. 1,10-12,last; last needs --frames) as PNG into DIR\n"
                      "  --draw-only-captures   headless: draw only the captured frames and the two before\n"
                      "                         each (the others on a 1 x 1 surface; every GL call is made)\n"
                      "  --frame-times FILE     append each frame's main-thread CPU time and wall time to FILE\n"
@@ -103,7 +107,8 @@ namespace
                      "status 2.\n");
     }
 
-    bool MakeFolders(const std::string& path)
+    // The folders it made go into `made`, when given, outermost first.
+    bool MakeFolders(const std::string& path, std::vector<std::string>* made = nullptr)
     {
         std::string partial;
         size_t pos = 0;
@@ -113,12 +118,90 @@ namespace
             if (slash == std::string::npos)
                 slash = path.size();
             partial = path.substr(0, slash);
-            if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-                return false;
+            if (!partial.empty())
+            {
+                if (mkdir(partial.c_str(), 0755) == 0)
+                {
+                    if (made)
+                        made->push_back(partial);
+                }
+                else if (errno != EEXIST)
+                    return false;
+            }
             pos = slash + 1;
         }
         struct stat info;
         return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
+    // The folder a path names its file or folder in: "." for a bare name, "/" at the root.
+    std::string ParentOf(std::string path)
+    {
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return ".";
+        return slash == 0 ? "/" : path.substr(0, slash);
+    }
+
+    // Why a file could not be written at the path, "" when it can; found without making or
+    // changing anything: an existing file is opened for writing and closed untouched, a new
+    // one needs a folder that takes files.
+    std::string WhyNotWritable(const std::string& path)
+    {
+        const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+        {
+            close(fd);
+            return "";
+        }
+        if (errno != ENOENT && errno != ENOTDIR)
+            return std::strerror(errno);
+        const std::string parent = ParentOf(path);
+        struct stat info;
+        if (stat(parent.c_str(), &info) != 0)
+            return parent + ": " + std::strerror(errno);
+        if (!S_ISDIR(info.st_mode))
+            return parent + " is not a folder";
+        if (access(parent.c_str(), W_OK | X_OK) != 0)
+            return parent + ": " + std::strerror(errno);
+        return "";
+    }
+
+    // Why the folder could not be made or take files, "" when it can; found without making
+    // anything: the nearest part of the path that exists must be a folder that takes files.
+    std::string WhyNoFolder(const std::string& path)
+    {
+        std::string existing = path;
+        struct stat info;
+        while (stat(existing.c_str(), &info) != 0)
+        {
+            if (errno != ENOENT && errno != ENOTDIR)
+                return existing + ": " + std::strerror(errno);
+            existing = ParentOf(existing);
+        }
+        if (!S_ISDIR(info.st_mode))
+            return existing + " is not a folder";
+        if (access(existing.c_str(), W_OK | X_OK) != 0)
+            return existing + ": " + std::strerror(errno);
+        return "";
+    }
+
+    // "en", "en_GB", "fr-FR": a language of two or three letters, then maybe a country.
+    bool ReadLocale(const std::string& text)
+    {
+        const size_t sep = text.find_first_of("_-");
+        const std::string language = text.substr(0, sep);
+        const std::string country = sep == std::string::npos ? "" : text.substr(sep + 1);
+        auto all = [](const std::string& part, int (*kind)(int)) {
+            for (char c : part)
+                if (!kind(static_cast<unsigned char>(c)))
+                    return false;
+            return true;
+        };
+        return language.size() >= 2 && language.size() <= 3 && all(language, isalpha) &&
+               (sep == std::string::npos || (country.size() >= 2 && country.size() <= 3 && all(country, isalnum)));
     }
 
     std::string Absolute(const std::string& path)
@@ -270,6 +353,23 @@ namespace
         return false;
     }
 
+    // A "results" line waiting for the game's next update, and the demo scene's own hook there.
+    bool s_resultsAsked = false;
+    void (*s_sceneUpdated)(Game& game) = nullptr;
+
+    // After the task's update, which runs only while no pause screen is open: nothing can
+    // open one between here and the task switch at the frame's end.
+    void LauncherUpdated(Game& game)
+    {
+        if (s_sceneUpdated)
+            s_sceneUpdated(game);
+        if (s_resultsAsked && game_work.pTaskManager)
+        {
+            s_resultsAsked = false;
+            game_work.pTaskManager->SetTask(5);
+        }
+    }
+
     // A "ui <path>" script line: the component the UI manager finds at the path, as text.
     // A "uiwindow" line ("window <w> <h>"): the UI is re-laid out for that window size, as
     // on a device whose screen the game reports at its own size.
@@ -311,11 +411,27 @@ namespace
             return;
         }
         // "results": straight to the results task (5), without the run's end and the mission
-        // results board that lead there in play.
+        // results board that lead there in play. An open pause screen is closed first: the
+        // task it would enter under it shares its buttons, which the pause frees on closing.
+        // The task is asked for after the game's update, past the pause's toggle.
         if (path == "results")
         {
-            if (game_work.pTaskManager)
-                game_work.pTaskManager->SetTask(5);
+            if (!game_work.pTaskManager)
+                return;
+            if (game_work.paused)
+            {
+                if (Game::pause_exit >= 1 && Game::pause_exit <= 4)
+                {
+                    std::printf("results: not while the pause screen restarts the level\n");
+                    std::fflush(stdout);
+                    return;
+                }
+                if (Game* game = Game::GetInstance())
+                    game->UnpauseGame();
+                std::printf("results: the pause screen is closed first\n");
+                std::fflush(stdout);
+            }
+            s_resultsAsked = true;
             return;
         }
         // "tokens <n>": the run's slot-token tally, which sends a death to the slot machine.
@@ -489,6 +605,7 @@ int main(int argc, char** argv)
     bool headless = false;
     int frames = 0;
     std::string script, capture, dir, locale, frameTimes, memory, trace;
+    std::vector<std::string> uiScreens;
     long long diskFullAfter = -1;
     bool localeFails = false;
     bool drawOnlyCaptures = false;
@@ -498,6 +615,20 @@ int main(int argc, char** argv)
     {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
+        // An empty value would quietly read as the option left out (for --dir: the player's
+        // own folder).
+        static const char* const NAMED[] = {"--trace", "--script", "--capture", "--frame-times", "--memory",
+                                            "--dir", "--locale", "--ui-screen"};
+        if (hasValue && argv[i + 1][0] == '\0' &&
+            std::find(std::begin(NAMED), std::end(NAMED), arg) != std::end(NAMED))
+        {
+            if (arg == "--dir")
+                std::fprintf(stderr, "skarvel: --dir wants a folder, not an empty text (leave the option out for "
+                                     "the default folder)\n");
+            else
+                std::fprintf(stderr, "skarvel: %s wants a value, not an empty text\n", arg.c_str());
+            return 2;
+        }
         if (arg == "--headless")
             headless = true;
         else if (arg == "--frames" && hasValue)
@@ -550,13 +681,20 @@ int main(int argc, char** argv)
         else if (arg == "--dir" && hasValue)
             dir = argv[++i];
         else if (arg == "--locale" && hasValue)
+        {
             locale = argv[++i];
+            if (!ReadLocale(locale))
+            {
+                std::fprintf(stderr, "skarvel: --locale wants LANG or LANG_COUNTRY, e.g. fr or en_GB\n");
+                return 2;
+            }
+        }
         else if (arg == "--locale-fails")
             localeFails = true;
         else if (arg == "--verbose")
             Ombrel::ScoreloopTraceEnabled() = true;
         else if (arg == "--ui-screen" && hasValue)
-            Game::ExtraStartScreens().push_back(argv[++i]);
+            uiScreens.push_back(argv[++i]);
         else if (arg == "--friend-score" && hasValue)
         {
             const std::string value = argv[++i];
@@ -612,8 +750,9 @@ int main(int argc, char** argv)
         }
     }
 
-    // Every option is checked before the working directory is prepared and locked and before
-    // a short session is announced: a wrong value leaves the folder as it was.
+    // Every option is checked before anything is made: the capture folder, the trace, the
+    // working directory and its lock, and a short session announced without a display. A
+    // wrong value leaves every folder as it was.
     if (!script.empty())
     {
         std::string error;
@@ -623,14 +762,28 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    std::string captureFolder;
     if (!capture.empty())
     {
         size_t colon = capture.find(':');
         if (colon != std::string::npos)
             capture = capture.substr(0, colon + 1) + Absolute(capture.substr(colon + 1));
-        if (!StandIn::ParseCapture(capture) || !MakeFolders(capture.substr(capture.find(':') + 1)))
+        if (!StandIn::ParseCapture(capture))
         {
             std::fprintf(stderr, "skarvel: --capture wants FRAMES:DIR, e.g. 1,10-12,last:captures\n");
+            return 2;
+        }
+        // Only a frame count given in advance tells which frame is the last.
+        if (StandIn::CaptureWantsLast() && frames == 0)
+        {
+            std::fprintf(stderr, "skarvel: --capture names the last frame, which needs --frames N\n");
+            return 2;
+        }
+        captureFolder = capture.substr(capture.find(':') + 1);
+        const std::string why = WhyNoFolder(captureFolder);
+        if (!why.empty())
+        {
+            std::fprintf(stderr, "skarvel: --capture cannot write into %s (%s)\n", captureFolder.c_str(), why.c_str());
             return 2;
         }
     }
@@ -641,15 +794,70 @@ int main(int argc, char** argv)
     }
     if (!trace.empty())
     {
-        if (!LauncherTrace::Open(Absolute(trace)))
+        trace = Absolute(trace);
+        const std::string why = WhyNotWritable(trace);
+        if (!why.empty())
         {
-            std::fprintf(stderr, "skarvel: cannot write the trace %s\n", trace.c_str());
+            std::fprintf(stderr, "skarvel: cannot write the trace %s (%s)\n", trace.c_str(), why.c_str());
             return 2;
         }
-        s_launcherTrace = true;
+    }
+    if (!frameTimes.empty())
+    {
+        frameTimes = Absolute(frameTimes);
+        const std::string why = WhyNotWritable(frameTimes);
+        if (!why.empty())
+        {
+            std::fprintf(stderr, "skarvel: cannot write the frame times %s (%s)\n", frameTimes.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    dir = Absolute(dir.empty() ? DefaultDirectory() : dir);
+    {
+        const std::string why = WhyNoFolder(dir);
+        if (!why.empty())
+        {
+            std::fprintf(stderr, "skarvel: %s cannot be the working directory (%s)\n", dir.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    // The layouts come from the folder's own asset pack where it has one instead of the link.
+    {
+        const std::string own = dir + "/app/native/assets";
+        struct stat info;
+        const std::string assets =
+            lstat(own.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? own : std::string(SKARVEL_ASSET_PACK_DIR);
+        for (const std::string& name : uiScreens)
+        {
+            std::string file = name;
+            for (char& c : file)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            file = assets + "/xml/screens/" + file + ".xml";
+            if (name.find('/') != std::string::npos || stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            {
+                std::fprintf(stderr, "skarvel: --ui-screen %s: no layout %s\n", name.c_str(), file.c_str());
+                return 2;
+            }
+            Game::ExtraStartScreens().push_back(name);
+        }
     }
 
-    dir = Absolute(dir.empty() ? DefaultDirectory() : dir);
+    // Made only now that every option reads; a failure takes back what was made.
+    std::vector<std::string> madeFolders;
+    auto refuse = [&madeFolders](const std::string& message) {
+        std::fprintf(stderr, "skarvel: %s\n", message.c_str());
+        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+            rmdir(it->c_str());
+        return 2;
+    };
+    if (!captureFolder.empty() && !MakeFolders(captureFolder, &madeFolders))
+        return refuse("cannot make the capture folder " + captureFolder);
+    if (!trace.empty())
+    {
+        if (!LauncherTrace::Open(trace))
+            return refuse("cannot write the trace " + trace);
+        s_launcherTrace = true;
+    }
     if (!PrepareDirectory(dir))
     {
         std::fprintf(stderr, "skarvel: cannot prepare the working directory %s\n", dir.c_str());
@@ -676,9 +884,14 @@ int main(int argc, char** argv)
                     return 1;
                 }
             }
-            std::printf("skarvel: no display available (%s); running a short headless session of %d frames, "
-                        "its last frame goes to %s\n",
-                        why.c_str(), frames, capture.substr(capture.find(':') + 1).c_str());
+            // A capture given without "last" keeps its own frames.
+            if (StandIn::CaptureWantsLast())
+                std::printf("skarvel: no display available (%s); running a short headless session of %d frames, "
+                            "its last frame goes to %s\n",
+                            why.c_str(), frames, capture.substr(capture.find(':') + 1).c_str());
+            else
+                std::printf("skarvel: no display available (%s); running a short headless session of %d frames\n",
+                            why.c_str(), frames);
         }
     }
     StandIn::SetHeadless(headless);
@@ -695,7 +908,7 @@ int main(int argc, char** argv)
     }
     StandIn::SetLocaleFails(localeFails);
     if (!frameTimes.empty())
-        StandIn::SetFrameTimes(Absolute(frameTimes));
+        StandIn::SetFrameTimes(frameTimes);
 
     if (s_launcherSaveCheck && !LauncherSaveCheck::Begin(dir))
     {
@@ -706,6 +919,8 @@ int main(int argc, char** argv)
         !s_friendScores.empty())
         StandIn::SetFrameObserver(&LauncherFrame);
     LauncherDemoScene::Install(demoScene);
+    s_sceneUpdated = LauncherLayer::Get().updated;
+    LauncherLayer::Get().updated = &LauncherUpdated;
 
     if (chdir(dir.c_str()) != 0)
     {

@@ -30,6 +30,7 @@ GET requests are answered with the file of that path under DIR/files (404 when m
 Files in DIR that the test writes and the peer reads at every request:
   switches.json  {"status": N, "garbage": true, "error": 219 or "404",
                   "noTimeStamp": true, "delay": seconds, "silent": true,
+                  "endless": true (a 200 whose body has no length and no end),
                   "messages": [{"contentType": ..., "subject": ..., "payload": ...}],
                   "registerError": 111..117, 214 or 215, "renameTo": name (a
                   registration answered under that name and not kept),
@@ -293,12 +294,25 @@ def make_handler(peer):
                 peer.log(self.path, content_type, text)
                 # A request that gets no readable answer changes nothing the peer keeps.
                 delivered = not switches.get("silent") and switches.get("status", 200) == 200 and \
-                    not switches.get("garbage")
+                    not switches.get("garbage") and not switches.get("endless")
                 reply = peer.answer(request, switches) if delivered else None
             if switches.get("silent"):
                 # Accepts and says nothing until the client gives up.
                 while True:
                     time.sleep(1)
+            if switches.get("endless"):
+                # A body with no length and no end, as fast as the client takes it.
+                self.send_response(200)
+                self.send_header("Connection", "close")
+                self.end_headers()
+                piece = b"A" * 65536
+                try:
+                    while True:
+                        self.wfile.write(piece)
+                except OSError:
+                    pass
+                self.close_connection = True
+                return
             time.sleep(float(switches.get("delay", 0)))
             if switches.get("status", 200) != 200:
                 self.send(int(switches["status"]), b"")

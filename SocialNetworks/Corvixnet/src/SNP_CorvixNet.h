@@ -96,6 +96,9 @@ namespace Ombrel
         static const std::string& GetSyncUrl();
         // How long one exchange with the service may take, in milliseconds.
         static u32 GetSyncTimeLimitMs();
+        // The largest answer an exchange takes: an answer is a few kilobytes, and a body
+        // without end fails at this size instead of filling memory frame after frame.
+        static const u32 SYNC_ANSWER_MAX_BYTES = 1024 * 1024;
         static std::string ChooseSyncUrl(const char* server);
 
         // The path of a file in the service's folder, the game's folder or a user's folder;

@@ -134,6 +134,7 @@ namespace Ombrel
         HttpRequest request(GetSyncUrl().c_str(), HTTP_REQUEST_TYPE_POST);
         request.AddHeader("Content-type:application/x-www-form-urlencoded");
         request.SetTimeLimitMs(GetSyncTimeLimitMs());
+        request.SetMaxResponseSize(SYNC_ANSWER_MAX_BYTES);
         request.SetResponseCallback(HttpResponseCallback(exchange, &SignInExchange::OnResponse));
         const std::string body = GetSyncUpData(m_signingInUser);
         request.WriteToRequestBuffer(reinterpret_cast<const u8*>(body.data()), static_cast<u32>(body.size()));

@@ -261,6 +261,7 @@ namespace Ombrel
         HttpRequest request(s_url.c_str(), HTTP_REQUEST_TYPE_POST);
         request.AddHeader("Content-type:application/x-www-form-urlencoded");
         request.SetTimeLimitMs(SyncTimeLimitMs());
+        request.SetMaxResponseSize(SYNC_ANSWER_MAX_BYTES);
         const std::string body = GetSyncUpData(user);
         request.WriteToRequestBuffer(reinterpret_cast<const u8*>(body.data()), static_cast<u32>(body.size()));
         const char* caFile = GetCorvixNetSetting(CORVIXNET_CA_FILE);

@@ -67,10 +67,24 @@ static size_t ReadDataFromLibCurlStream(void* buffer, size_t itemSize, size_t nu
     HttpRequestLibCurl* request = static_cast<HttpRequestLibCurl*>(userData);
     const size_t bytes = itemSize * numItems;
     HttpResponse* response = request->GetResponse();
-    if (static_cast<u64>(response->GetResponseBufferSize()) + bytes > request->GetMaxResponseSize())
+    const u64 cap = request->GetMaxResponseSize();
+    if (static_cast<u64>(response->GetResponseBufferSize()) + bytes > cap)
     {
-        request->m_refusal = "the answer is larger than its cap";
+        request->m_refusal = "the answer is larger than its cap of " + std::to_string(cap) + " bytes";
         return 0;
+    }
+    // The whole body's room at its first bytes: the announced length, else the room for an
+    // unannounced one, never more than the cap.
+    if (!request->m_bodyReserved)
+    {
+        request->m_bodyReserved = true;
+        u64 room = request->m_announcedLength >= 0 ? static_cast<u64>(request->m_announcedLength)
+                                                   : HttpClientLibCurl::UNANNOUNCED_BODY_ROOM;
+        if (room > cap)
+            room = cap;
+        if (room > 0xFFFFFFFFull)
+            room = 0xFFFFFFFFull;
+        response->ReserveResponseBuffer(static_cast<u32>(room));
     }
     if (request->m_bodyBytesThisUpdate > 0 &&
         request->m_bodyBytesThisUpdate + bytes > HttpClientLibCurl::BODY_BYTES_PER_UPDATE)
@@ -150,6 +164,19 @@ static size_t ReadHeaderFromLibCurlStream(char* buffer, size_t itemSize, size_t 
         for (; at < bytes && at < first + 3 && buffer[at] >= '0' && buffer[at] <= '9'; ++at)
             code = code * 10 + (buffer[at] - '0');
         request->m_headerStatus = at == first + 3 ? code : 0;
+        request->m_announcedLength = -1;
+        return bytes;
+    }
+    if (StartsWithNoCase(buffer, bytes, "Content-Length:"))
+    {
+        size_t at = 15;
+        while (at < bytes && (buffer[at] == ' ' || buffer[at] == '\t'))
+            ++at;
+        long long length = 0;
+        bool digits = false;
+        for (; at < bytes && buffer[at] >= '0' && buffer[at] <= '9' && length < (1LL << 40); ++at, digits = true)
+            length = length * 10 + (buffer[at] - '0');
+        request->m_announcedLength = digits ? length : -1;
         return bytes;
     }
     if (request->m_headerStatus < 300 || request->m_headerStatus > 399 ||
@@ -184,7 +211,8 @@ static size_t ReadHeaderFromLibCurlStream(char* buffer, size_t itemSize, size_t 
 }
 
 HttpRequestLibCurl::HttpRequestLibCurl(const HttpRequest& originalRequest, CURLM* multiHandle)
-    : HttpRequest(originalRequest), m_headerStatus(0), m_refusal(nullptr), m_bodyBytesThisUpdate(0), m_paused(false),
+    : HttpRequest(originalRequest), m_headerStatus(0), m_announcedLength(-1), m_bodyReserved(false),
+      m_bodyBytesThisUpdate(0), m_paused(false),
       m_singleHandle(nullptr),
       m_multiHandle(multiHandle), m_curlHeaders(nullptr), m_sentRequestBuffer(nullptr), m_shareHandle(nullptr),
       m_caFile(nullptr), m_submitted(false)
@@ -336,7 +364,7 @@ void HttpClientLibCurl::Finish(HttpRequestLibCurl* request, CURL* handle, s32 st
 static std::string TransportErrorText(const HttpRequestLibCurl& request, CURLcode result)
 {
     std::string text = curl_easy_strerror(result);
-    const char* detail = request.m_refusal ? request.m_refusal : request.m_errorText;
+    const char* detail = !request.m_refusal.empty() ? request.m_refusal.c_str() : request.m_errorText;
     if (detail[0])
         text += std::string(": ") + detail;
     return text;

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Source/Network/HttpClient/HttpClient.h"
@@ -41,8 +42,12 @@ public:
     // Status code of the response whose headers are arriving.
     long m_headerStatus;
     // Why the client's own callbacks ended the transfer (a refused redirect, an answer over
-    // the cap); null when they did not.
-    const char* m_refusal;
+    // the cap); empty when they did not.
+    std::string m_refusal;
+    // The body length the answer under way announced; -1 when it announced none.
+    long long m_announcedLength;
+    // Whether the body's room was set aside at its first bytes.
+    bool m_bodyReserved;
     // Body bytes taken in the current Update, and whether the transfer waits for the next
     // one because they reached the bound.
     size_t m_bodyBytesThisUpdate;
@@ -71,6 +76,9 @@ public:
     // Body bytes one transfer may take in per Update: a peer sending without end at full
     // speed costs the frame no more than copying these.
     static const size_t BODY_BYTES_PER_UPDATE = 64 * 1024;
+    // The room set aside for a body that announces no length (less when the cap is lower):
+    // within it the body never moves; past it, it grows by doubling.
+    static const u32 UNANNOUNCED_BODY_ROOM = 1024 * 1024;
     // The connect and stall limits of the transfers submitted from now on; tests lower them.
     // Until set they are the two above.
     static void SetTransferLimits(long connectTimeoutMs, long stallSeconds);

@@ -65,6 +65,9 @@ public:
     bool GetResponseAsString(std::string& responseString);
     // Drops the body, as for a transfer that failed.
     void ClearResponseBuffer() { m_responseBuffer.clear(); }
+    // Room for a body of this many bytes, so that taking it in never moves what arrived
+    // before (a move of a large body is a copy the frame pays for at once).
+    void ReserveResponseBuffer(u32 bytes) { m_responseBuffer.reserve(bytes); }
 
     // Why a transfer ended with status 0: the transport's own error code (0 for none) and
     // its text.

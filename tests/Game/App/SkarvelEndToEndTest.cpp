@@ -1,8 +1,10 @@
 // Runs the real executable headless with a touch script and checks its output, its exit
 // status and the frames it captured.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,34 +139,80 @@ TEST_F(SkarvelEndToEnd, BadOptionsAndScriptsAreRefused)
     EXPECT_NE(m_err.find("script line 1"), std::string::npos) << m_err;
 }
 
-// A wrong value ends the start with status 2 before the working directory is made or locked
-// and before a start without a display announces its short session.
-TEST_F(SkarvelEndToEnd, AWrongOptionLeavesTheFolderUntouched)
+// A wrong value ends the start with status 2 before anything is made: no working directory,
+// no lock, no capture folder, no trace, nothing in the player's own folder, and no short
+// session announced by a start without a display.
+TEST_F(SkarvelEndToEnd, AWrongOptionLeavesEveryFolderUntouched)
 {
+    namespace fs = std::filesystem;
     m_upscaleSeed = false;
     WriteScript("3 touch sideways 0 1 1\n");
+    std::ofstream(m_dir + "/plain.txt") << "a file, not a folder\n";
+    const std::string cap = "'" + m_dir + "/cap'";
     const struct
     {
         std::string options;
         const char* told;
+        // Every case but those about the frame count runs a known number of frames.
+        bool frames = true;
     } cases[] = {
         {"--script '" + m_dir + "/script.txt'", "script line 1"},
         {"--script '" + m_dir + "/missing.txt'", "cannot read"},
+        {"--script ''", "--script wants a value, not an empty text"},
         {"--capture '10-x:" + m_dir + "/cap'", "--capture wants"},
         {"--capture last", "--capture wants"},
-        {"--memory 0", "--memory wants"},
-        {"--memory 30,x", "--memory wants"},
+        {"--capture ''", "--capture wants a value"},
+        // Checked after the capture, whose folder must not be made first.
+        {"--capture 5:" + cap + " --memory 0", "--memory wants"},
+        {"--memory 30,x --capture 5:" + cap, "--memory wants"},
+        {"--memory ''", "--memory wants a value"},
+        {"--capture last:" + cap, "--capture names the last frame, which needs --frames N", false},
+        {"--capture 1,last:" + cap + " --check-saves", "needs --frames N", false},
+        {"--capture '5:" + m_dir + "/plain.txt/cap'", "plain.txt is not a folder"},
         {"--trace '" + m_dir + "/no folder/trace.txt'", "cannot write the trace"},
+        {"--trace '" + m_dir + "'", "cannot write the trace"},
+        {"--trace ''", "--trace wants a value"},
+        {"--trace '" + m_dir + "/trace.txt' --capture 5:" + cap + " --ui-screen nosuchscreen", "no layout"},
+        {"--frame-times '" + m_dir + "/no folder/times.txt'", "cannot write the frame times"},
+        {"--frame-times '" + m_dir + "/plain.txt/times.txt'", "plain.txt is not a folder"},
+        {"--frame-times ''", "--frame-times wants a value"},
+        {"--ui-screen nosuchscreen", "--ui-screen nosuchscreen: no layout"},
+        {"--ui-screen ../uitest", "no layout"},
+        {"--ui-screen ''", "--ui-screen wants a value"},
+        {"--dir ''", "--dir wants a folder, not an empty text"},
+        {"--locale ''", "--locale wants a value"},
+        {"--locale english", "--locale wants LANG or LANG_COUNTRY"},
+        {"--locale fr_", "--locale wants LANG or LANG_COUNTRY"},
         {"headless", "unknown or incomplete option 'headless'"},
     };
+    // Everything in the scratch folder but the run's output, with its kind.
+    auto contents = [this]() {
+        std::vector<std::string> entries;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_dir))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name != "out.txt" && name != "err.txt")
+                entries.push_back(entry.path().string() + (entry.is_directory() ? "/" : ""));
+        }
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    const std::vector<std::string> before = contents();
+    // No display, and the player's own folder in the scratch folder: a start that got as far
+    // would announce a headless session or make that folder.
+    const std::string environment = "DISPLAY= XDG_DATA_HOME='" + m_dir + "/xdg' HOME='" + m_dir + "/home'";
     for (const auto& c : cases)
     {
-        // No display: a start that got as far would announce a headless session of 120 frames.
-        EXPECT_EQ(Run(c.options + " --frames 5", "DISPLAY="), 2) << c.options << "\n" << m_err;
+        EXPECT_EQ(Run(c.options + (c.frames ? " --frames 5" : ""), environment), 2) << c.options << "\n" << m_err;
         EXPECT_TRUE(ErrHas(c.told)) << c.options << "\n" << m_err;
         EXPECT_FALSE(OutHas("headless session")) << c.options << "\n" << m_out;
-        EXPECT_FALSE(std::filesystem::exists(m_dir + "/run")) << c.options;
+        EXPECT_EQ(contents(), before) << c.options;
     }
+    // A working directory that cannot be a folder is refused alike, and stays a file.
+    std::ofstream(m_dir + "/run") << "a file, not a folder\n";
+    EXPECT_EQ(Run("--frames 5", environment), 2) << m_err;
+    EXPECT_TRUE(ErrHas("cannot be the working directory")) << m_err;
+    EXPECT_TRUE(fs::is_regular_file(m_dir + "/run"));
 }
 
 TEST_F(SkarvelEndToEnd, FrameTimesGiveOneLinePerPresentedFrame)

@@ -196,6 +196,47 @@ TEST_F(ResultsScreenEndToEnd, RestsEnlargesTheShotPlaysAgainAndGoesHome)
     EXPECT_EQ(SkarvelRun::ValueAt<u32>(main, GameSave::OFFSET_TOTAL_DISTANCE), first + next);
 }
 
+// The launcher's "results" line under the open pause screen closes the pause first: the
+// results screen's buttons stay its own, and the back key that would have resumed the pause
+// does not free them under the screen.
+TEST_F(ResultsScreenEndToEnd, AResultsLineUnderThePauseScreenClosesThePauseFirst)
+{
+    WriteScript("22 touch down 0 512 300\n23 touch up 0 512 300\n150 back\n200 results\n260 back\n");
+    ASSERT_EQ(Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --frames 280 --trace '" + m_dir +
+                  "/trace.txt'"),
+              0)
+        << m_err;
+    EXPECT_TRUE(OutHas("results: the pause screen is closed first")) << m_out;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_GE(trace.size(), 280u);
+    EXPECT_EQ(trace[198].Number("task"), 2.0);
+    EXPECT_EQ(trace[198].Number("paused"), 1.0);
+    size_t entered = 0;
+    for (size_t i = 199; i < trace.size() && !entered; ++i)
+        if (trace[i].Number("task") == 5.0)
+            entered = i;
+    ASSERT_GT(entered, 0u) << m_out;
+    for (size_t i = entered; i < trace.size(); ++i)
+        EXPECT_EQ(trace[i].Number("paused"), 0.0) << "frame " << i + 1;
+
+    // Once quit is pressed the pause screen is restarting the level: the line does nothing
+    // and says so, and the title follows.
+    StartAfresh();
+    WriteScript("22 touch down 0 512 300\n23 touch up 0 512 300\n150 back\n170 touch down 0 243 553\n"
+                "171 touch up 0 243 553\n173 results\n");
+    ASSERT_EQ(Run("--headless --fixed-step --script '" + m_dir + "/script.txt' --frames 200 --trace '" + m_dir +
+                  "/trace.txt'"),
+              0)
+        << m_err;
+    EXPECT_TRUE(OutHas("results: not while the pause screen restarts the level")) << m_out;
+    EXPECT_TRUE(OutHas("pause screen restart (title)")) << m_out;
+    const std::vector<SkarvelRun::TraceLine> quit = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_GE(quit.size(), 200u);
+    for (const SkarvelRun::TraceLine& line : quit)
+        EXPECT_NE(line.Number("task"), 5.0) << "frame " << line.Number("frame");
+    EXPECT_EQ(quit.back().Number("task"), 1.0);
+}
+
 TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePlayersRowMarked)
 {
     SeedFriends();

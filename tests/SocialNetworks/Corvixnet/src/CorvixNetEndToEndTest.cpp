@@ -409,6 +409,21 @@ TEST_F(CorvixNetPeerEndToEnd, TheShopTakesEachCatalogueRefreshAndCashesPrestigeB
     EXPECT_EQ(players[players.getMemberNames()[0]]["inventory"]["8801"].asInt(), 0) << players;
 }
 
+// An answer is a few kilobytes: one that never ends fails once it passes a megabyte, with the
+// cause named, and the game plays on and takes the next answer.
+TEST_F(CorvixNetPeerEndToEnd, AnAnswerWithoutEndFailsAtItsCapAndTheNextIsTaken)
+{
+    m_peer.Switches("{\"sequence\":[{\"endless\":true},{}]}");
+    WriteScript("18 sync wait\n19 network off\n21 network on\n24 sync wait\n");
+    ASSERT_EQ(Run("--headless --frames 28 --fixed-step --script '" + m_dir + "/script.txt'"), 0) << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: no answer from the service (Failed writing received data to disk/application: "
+                       "the answer is larger than its cap of 1048576 bytes)"))
+        << m_err;
+    EXPECT_TRUE(ErrHas("CorvixNet: synchronised ")) << m_err;
+    EXPECT_FALSE(OutHas("sync wait: 1 in flight")) << m_out;
+    EXPECT_EQ(m_peer.Requests().size(), 2u) << m_err;
+}
+
 TEST_F(CorvixNetPeerEndToEnd, AnAnswerWithoutATimeStampAndAServiceThatDoesNotAnswerAreNamed)
 {
     m_peer.Switches("{\"noTimeStamp\":true}");

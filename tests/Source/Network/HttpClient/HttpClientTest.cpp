@@ -418,7 +418,7 @@ TEST_F(HttpClientTest, TransportFailuresKeepStatusZeroAndSayWhy)
         {server().Http("/stall"), cap, 200, CURLE_OPERATION_TIMEDOUT, "Timeout was reached"},
         {server().Http("/cut?size=4000"), cap, 0, CURLE_PARTIAL_FILE, "Transferred a partial file"},
         {server().Http("/body?size=2000"), 1000, 0, CURLE_FILESIZE_EXCEEDED, "Maximum file size exceeded"},
-        {server().Http("/body?size=2000&chunked=1"), 1000, 0, CURLE_WRITE_ERROR, "larger than its cap"},
+        {server().Http("/body?size=2000&chunked=1"), 1000, 0, CURLE_WRITE_ERROR, "larger than its cap of 1000 bytes"},
         {server().Http("/loop"), cap, 0, CURLE_TOO_MANY_REDIRECTS, "redirects"},
         {server().Https("/redirect/302?to=" + server().Http("/echo")), cap, 0, CURLE_WRITE_ERROR,
          "from https down to http was refused"},
