@@ -168,7 +168,7 @@ void MissionObjective::UpdateDisplayString(bool force)
     if ((m_shownRemaining == m_remaining && !force) || !m_missionInfo)
         return;
     m_shownRemaining = m_remaining;
-    const char* description = GETSTRING(&game_work.stringTable, m_missionInfo->descriptionString);
+    const char* description = MissionDescription(m_missionInfo->descriptionString, m_displayValue1);
     // Every placeholder takes its number as text with thousands commas.
     char value1[64], value2[64];
     itoa_commas(static_cast<u32>(m_displayValue1), value1, sizeof value1);

@@ -1,7 +1,8 @@
 // Every mission the pack can deal, its description worded as the game words it (the largest
 // count, the longest vehicle name, the "to go" tail of a mission that shows its progress), laid
 // out with the game's font in each box that shows it: it keeps the box's own point size, and
-// in the panels' rows it takes no more lines than a row's stripe holds.
+// in the panels' rows it takes no more lines than a row's stripe holds. A count of one reads
+// as a word, never "1 times".
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ namespace
                     name = firstIsCount ? GETSTRING(&game_work.stringTable, "SHOP_LONG_HEAD_START") : "";
                 // The placeholders in the order the classes pass them: a count before a name
                 // when the first parameter is the name.
-                const char* description = GETSTRING(&game_work.stringTable, info.descriptionString);
+                const char* description = MissionDescription(info.descriptionString, target);
                 char text[256];
                 if (type == OBJECTIVE_FLY_DIST && std::atoi(info.param2) != 0)
                     FormatMissionText(text, sizeof text, description, {count.c_str(), bound.c_str()});
@@ -192,4 +193,23 @@ TEST_F(MissionTextFit, ATextTooLongForTheStripeShrinks)
     EXPECT_LT(Ombrel::BakedStringBox::GetFinalPointSize(
                   m_font.get(), 12.0f, "Flip gravity 5 times in one run in the Gravity Suit", -1, 154, STRIPE_LINES),
               12.0f);
+}
+
+TEST_F(MissionTextFit, EveryCountReadsRightOneIncluded)
+{
+    std::vector<MissionWording> missions;
+    Read("missionsystem/missions.xml", missions);
+    Read("dynamicmissionsystem/dynamicmissions.xml", missions);
+    for (const MissionWording& mission : missions)
+    {
+        std::string lower = mission.text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find(" 1 times"), std::string::npos) << mission.file << ": " << mission.text;
+    }
+    char text[128];
+    FormatMissionText(text, sizeof text, MissionDescription("MISSION_MUTE_MUSIC", 1), {1});
+    EXPECT_STREQ(text, "Turn the music off and on once");
+    FormatMissionText(text, sizeof text, MissionDescription("MISSION_MUTE_MUSIC", 3), {3});
+    EXPECT_STREQ(text, "Turn the music off and on 3 times");
 }
