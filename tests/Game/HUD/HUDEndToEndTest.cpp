@@ -1,6 +1,6 @@
 // The run's HUD in the real executable, headless on the fixed frame step: a tap on the pause
 // corner at the top right, or the back key, opens the pause screen a few frames after the
-// scripted release without lifting the character; the distance shows its leading zeros dim
+// scripted release without lifting the character, its missions panel clear of its buttons; the distance shows its leading zeros dim
 // and its significant digits bright, each digit apart from the next and the unit further off,
 // and the pause button keeps clear of the window's edges.
 
@@ -124,6 +124,25 @@ TEST_F(HUDEndToEnd, ThePauseCornerAndTheBackKeyPauseWithoutFiring)
     StandIn::RgbaImage before, pressed;
     ASSERT_TRUE(Frame(HUD_E2E_RESUME - 1, before));
     ASSERT_TRUE(Frame(HUD_E2E_RESUME + 1, pressed));
+    // The missions panel ends above the QUIT / RETRY / RESUME row: down each button's middle,
+    // the panel's body (flat 283c64) and its rim stop 5 pixels before the button's outline
+    // (102749), with the dimmed room between.
+    for (const int x : {250, 512, 774})
+    {
+        int body = -1, outline = -1;
+        for (int y = 400; y < 560 && outline < 0; ++y)
+        {
+            const uint8_t* p = before.Pixel(x, y);
+            if (p[0] == 0x28 && p[1] == 0x3c && p[2] == 0x64)
+                body = y;
+            else if (body >= 0 && std::abs(p[0] - 0x10) <= 4 && std::abs(p[1] - 0x27) <= 4 && std::abs(p[2] - 0x49) <= 4)
+                outline = y;
+        }
+        ASSERT_GE(body, 0) << x;
+        ASSERT_GE(outline, 0) << x;
+        EXPECT_GE(outline - body, 10) << "the missions panel runs into the button at " << x;
+    }
+
     const uint8_t* plain = SkarvelRun::ViewPixel(before, 168.0f, -150.0f);
     const uint8_t* grey = SkarvelRun::ViewPixel(pressed, 168.0f, -150.0f);
     EXPECT_GT(plain[0] + plain[1] + plain[2], 150);
