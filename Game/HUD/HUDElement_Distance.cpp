@@ -14,6 +14,9 @@ namespace
     const float DISTANCE_REWIND_SCALE = 48.0f;
     const s32 PLAYER_STATE_REWIND_CHARGE = 9;
     const s32 PLAYER_STATE_REWIND = 10;
+    // The unit stands this far past the last digit's step: at one step its "M" touched the
+    // widest figures' outlines.
+    const float UNIT_GAP = 4.0f;
 }
 
 void DrawHUDDigits(Ombrel::BakedStringBox* const* boxes, int count, const char* text, _Vector3<float>& P, float step,
@@ -95,6 +98,7 @@ void HUDElement_Distance::Draw(Game&)
     const int count = Format(game_work.pLevel ? game_work.pLevel->GetDistanceRan() : 0, text);
     _Vector3<float> P(2.0f - game_work.screenSize.x / 2.0f, game_work.screenSize.y / 2.0f + 3.0f, 0.0f);
     DrawHUDDigits(m_digits, count, text, P, (m_scale / 24.0f) * 12.0f, colours, dim);
+    P.x += UNIT_GAP;
     P.y -= 2.0f;
     m_digits[DIGITS]->SetGradient(colours[0], colours[1], colours[2], false);
     m_digits[DIGITS]->SetTranslation(P, false);

@@ -23,7 +23,9 @@ HUDElement_Pause::HUDElement_Pause(HUD& hud) : HUDElement(hud), m_button(nullptr
     const float h = game_work.screenSize.y;
     m_texture = Ombrel::Simple2DSystem::LoadImage("textures/pause.tex");
     m_visible = true;
-    m_button = new Button(m_texture, w / 2 - 8, h / 2 - 8, &HUDElement_Pause::PauseGame, 0.6f, 0.0f, 1.0f, 0.0f, 1.0f);
+    // Centred in its touch corner: 8 units in, the plate and its sign ran over the screen's edges.
+    const float inset = PAUSE_CORNER / 2;
+    m_button = new Button(m_texture, w / 2 - inset, h / 2 - inset, &HUDElement_Pause::PauseGame, 0.6f, 0.0f, 1.0f, 0.0f, 1.0f);
     m_button->SetupText(PAUSE_SIGN, 32, Colour::White, _Vector2<float>(0.0f, 0.0f), 0, 0, 0);
     if (Ombrel::BakedStringBox* text = m_button->GetText())
     {

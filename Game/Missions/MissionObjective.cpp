@@ -58,6 +58,9 @@ namespace
 
     bool ObjectiveReduceTextures() { return !(IsiPadResolution() || IsDeviceRetinaDisplay()); }
 
+    const float COMPLETED_TEXT_SIZE = 17.0f;
+    const float COMPLETED_TEXT_TWO_LINE_SIZE = 13.0f;
+
     Ombrel::BakedStringBox* ObjectiveTextBox(float size, int width, int height, Ombrel::ALIGNMENT_TYPE alignment,
                                              int lines, int spacing, bool stroke)
     {
@@ -104,7 +107,7 @@ MissionObjective::MissionObjective(MISSION_INFORMATION* info)
     m_resultText = ObjectiveTextBox(12.0f, 290 + extra, 30, alignment, 2, 6, true);
     m_listText = ObjectiveTextBox(12.0f, 154 + extra, 42, alignment, 3, 4, false);
     m_listText->SetHorizontalLineSpacing(-1);
-    m_completedText = ObjectiveTextBox(17.0f, 290 + extra, 42, alignment, 2, 8, true);
+    m_completedText = NewCompletedText(hasIcon);
     if (hasIcon)
     {
         char path[128];
@@ -168,7 +171,7 @@ void MissionObjective::UpdateDisplayString(bool force)
     if ((m_shownRemaining == m_remaining && !force) || !m_missionInfo)
         return;
     m_shownRemaining = m_remaining;
-    const char* description = GETSTRING(&game_work.stringTable, m_missionInfo->descriptionString);
+    const char* description = MissionDescription(m_missionInfo->descriptionString, m_displayValue1);
     // Every placeholder takes its number as text with thousands commas.
     char value1[64], value2[64];
     itoa_commas(static_cast<u32>(m_displayValue1), value1, sizeof value1);
@@ -215,6 +218,30 @@ void MissionObjective::BuildFonts()
     for (Ombrel::BakedStringBox* box : {m_popupText, m_resultText, m_listText, m_completedText})
         if (box)
             box->SetText(m_displayText);
+    FitCompletedText(m_completedText);
+}
+
+const float MissionObjective::COMPLETED_TEXT_TOP = 73.0f;
+
+Ombrel::BakedStringBox* MissionObjective::NewCompletedText(bool icon)
+{
+    return ObjectiveTextBox(COMPLETED_TEXT_SIZE, 290 + (icon ? 0 : 40), 42,
+                            icon ? Ombrel::ALIGN_LEFT_CENTRE : Ombrel::ALIGN_CENTRE, 2, 8, true);
+}
+
+void MissionObjective::FitCompletedText(Ombrel::BakedStringBox* box)
+{
+    if (!box)
+        return;
+    box->SetFontSize(COMPLETED_TEXT_SIZE);
+    box->ReshapeBounds(box->GetWidth(), box->GetHeight(), 2, 8);
+    box->Update();
+    // At the box's size two lines are taller than the stripe they are drawn on.
+    if (box->GetNumberOfLines() > 1)
+    {
+        box->SetFontSize(COMPLETED_TEXT_TWO_LINE_SIZE);
+        box->ReshapeBounds(box->GetWidth(), box->GetHeight(), 2, 4);
+    }
 }
 
 void MissionObjective::CompleteObjective()

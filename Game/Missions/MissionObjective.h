@@ -93,6 +93,13 @@ public:
 
     // The centre of star i of a row of n stars from base point b, stars s units wide.
     static _Vector2<float> StarRowPosition(_Vector2<float> b, int n, int i, float s);
+    // The completed panel's text box for a mission with or without its icon, and the fitting
+    // of a text set in it: one line keeps the box's size, a text that wraps is set smaller so
+    // that both its lines keep inside the panel's stripe.
+    static Ombrel::BakedStringBox* NewCompletedText(bool icon);
+    static void FitCompletedText(Ombrel::BakedStringBox* box);
+    // The completed text box's top above the panel's position: its middle on the stripe's.
+    static const float COMPLETED_TEXT_TOP;
 
     static Ombrel::Texture2DPtr pBackground;
     static Ombrel::Texture2DPtr pStar;

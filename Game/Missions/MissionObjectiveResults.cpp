@@ -146,7 +146,7 @@ void MissionObjective::DrawCompletedResult(_Vector2<float> pos)
     BuildFonts();
     const _Vector2<float> o = pos + m_slideOffset;
     DrawThreePartBacking(false, RESULT_PANEL_BACKING_LAYER, pBackingLargeDark, o + RESULT_PANEL_CENTRE);
-    DrawResultText(false, RESULT_PANEL_LAYER, m_completedText, _Vector2<float>(o.x - 118.0f, o.y + 70.0f));
+    DrawResultText(false, RESULT_PANEL_LAYER, m_completedText, _Vector2<float>(o.x - 118.0f, o.y + COMPLETED_TEXT_TOP));
     if (m_icon)
         DrawResultSprite(false, RESULT_PANEL_LAYER, m_icon, o + RESULT_PANEL_ICON, ResultHalfSize(m_icon));
     DrawResultStars(false, RESULT_PANEL_LAYER, o + GetStartBase(), m_starsKilled);

@@ -84,7 +84,8 @@ public:
     // The frame's picture on the begun draw queue: the level behind, the state's board and
     // the flash; Draw flushes it.
     void QueueFrame(Game& game);
-    void DrawBacking(Game& game, _Vector2<float> position, bool immediate);
+    // depth: how far below the position the frame's bottom edge is centred.
+    void DrawBacking(Game& game, _Vector2<float> position, bool immediate, float depth = 112.0f);
     void DrawObjectives(Game& game, bool immediate, _Vector2<float> origin);
     static void PauseDrawObjectives(Game& game);
 

@@ -27,6 +27,7 @@
 namespace
 {
     const unsigned long BOARD_DRAW_LIST_TITLE = 325;
+    const float PAUSE_PANEL_DEPTH = 102.0f;
 
     Ombrel::Texture2DPtr BoardDrawLoad(const char* path)
     {
@@ -252,7 +253,7 @@ void MissionResultsTask::QueueFrame(Game& game)
     }
 }
 
-void MissionResultsTask::DrawBacking(Game&, _Vector2<float> p, bool immediate)
+void MissionResultsTask::DrawBacking(Game&, _Vector2<float> p, bool immediate, float depth)
 {
     if (!mMissionsBorder)
         return;
@@ -262,7 +263,7 @@ void MissionResultsTask::DrawBacking(Game&, _Vector2<float> p, bool immediate)
     const float iw = 1.0f / tw;
     const float ih = 1.0f / th;
     const float top = p.y + 79.0f + 2.0f;
-    const float bottom = p.y - 112.0f;
+    const float bottom = p.y - depth;
     const float middle = (top + bottom) / 2.0f - 5.0f;
     const float side = (top - bottom) - th / 4.0f + 2.0f;
     const float edge = 2.0f * (176.0f - tw / 8.0f);
@@ -279,13 +280,16 @@ void MissionResultsTask::DrawBacking(Game&, _Vector2<float> p, bool immediate)
     BoardDrawPiece(immediate, border, {p.x, bottom}, {edge, 20.0f}, innerU0, innerU1, bottomV, 1.0f);
     BoardDrawPiece(immediate, border, {p.x - 176.0f, middle}, {cornerW, side}, 0.0f, 0.5f, midV0, midV1);
     BoardDrawPiece(immediate, border, {p.x + 176.0f, middle}, {cornerW, side}, 0.5f, 1.0f, midV0, midV1);
-    BoardDrawPiece(immediate, border, {p.x, middle}, {320.0f, 164.0f}, innerU0, innerU1, midV0, midV1);
+    BoardDrawPiece(immediate, border, {p.x, middle}, {320.0f, 164.0f - (112.0f - depth)}, innerU0, innerU1, midV0,
+                   midV1);
 }
 
 void MissionResultsTask::DrawObjectives(Game& game, bool immediate, _Vector2<float> origin)
 {
     const float k = immediate ? 3.0f : 26.0f;
-    DrawBacking(game, origin + _Vector2<float>(0.0f, k), immediate);
+    // The pause screen's frame, 23 units lower than the board's, ran under its button row: it
+    // ends 10 units sooner, still below the last mission.
+    DrawBacking(game, origin + _Vector2<float>(0.0f, k), immediate, immediate ? PAUSE_PANEL_DEPTH : 112.0f);
     if (m_missionTitleThree)
     {
         const _Vector3<float> at(origin.x - 166.0f, origin.y + k + 79.0f + 10.0f, 0.0f);

@@ -1,7 +1,11 @@
 #include "Game/Missions/MissionText.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "Game/App/GameHelpers.h"
+#include "Game/App/GameWork.h"
 
 namespace
 {
@@ -54,4 +58,17 @@ size_t FormatMissionText(char* out, size_t size, const char* format, std::initia
     text.copy(out, length);
     out[length] = '\0';
     return length;
+}
+
+const char* MissionDescription(const char* key, int count)
+{
+    if (count == 1)
+    {
+        char singular[160];
+        std::snprintf(singular, sizeof singular, "%s_SINGULAR", key);
+        const char* text = GETSTRING(&game_work.stringTable, singular);
+        if (std::strcmp(text, STRING_NOT_FOUND) != 0)
+            return text;
+    }
+    return GETSTRING(&game_work.stringTable, key);
 }

@@ -25,3 +25,7 @@ private:
 // Writes the filled format into out (size bytes with the terminator; nothing for size 0)
 // and returns the length written. Placeholders past the last argument are left empty.
 size_t FormatMissionText(char* out, size_t size, const char* format, std::initializer_list<MissionTextArg> args);
+
+// The description of a mission by its string key, for a target count: a count of 1 takes the
+// key's "_SINGULAR" form when the table has one ("... once" where the plural reads "... %i times").
+const char* MissionDescription(const char* key, int count);

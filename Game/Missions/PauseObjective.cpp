@@ -80,9 +80,9 @@ void PauseObjective::UpdateDisplayString(bool force)
     if ((m_remaining == m_shownRemaining && !force) || !m_missionInfo)
         return;
     m_shownRemaining = m_remaining;
-    const char* description = GETSTRING(&game_work.stringTable, m_missionInfo->descriptionString);
     // A pause shows its target in whole minutes.
     const s32 shown = ObjectiveType() == OBJECTIVE_PAUSE_DURATION ? m_displayValue1 / 60 : m_displayValue1;
+    const char* description = MissionDescription(m_missionInfo->descriptionString, shown);
     FormatMissionText(m_displayText, sizeof m_displayText, description, {shown, m_displayValue2});
     if (m_missionInfo->showProgress && m_remaining > 0 && m_remaining < shown)
     {

@@ -220,7 +220,7 @@ void Player::DrawVehicle(_Vector2<float> pos, _Vector2<float> shadowPos)
                                           DrawTextureWidth(piece->pTexture) * 0.25f,
                                           DrawTextureHeight(piece->pTexture) * 0.125f, c, c + 0.25f,
                                           mirrored ? r + 0.125f : r, mirrored ? r : r + 0.125f, spriteRotation);
-                m_xRayGlasses.Draw(at, headData->headFrame, false, 10 + headData->priority, spriteRotation);
+                m_xRayGlasses.Draw(at, headData->headFrame, false, 10 + headData->priority, spriteRotation, mirrored);
             }
         }
     }

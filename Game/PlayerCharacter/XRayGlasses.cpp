@@ -66,17 +66,25 @@ void XRayGlasses::Update()
     pGlasses.Update(game_work.frameTime);
 }
 
-void XRayGlasses::Draw(const _Vector2<float>& position, int frame, bool immediate, int layerOffset, float rotation)
+void XRayGlasses::Draw(const _Vector2<float>& position, int frame, bool immediate, int layerOffset, float rotation,
+                       bool mirrored)
 {
     if (!m_current || !m_current->offsets || frame < 0 ||
         !PerkSystemManager::GetInstance()->IsUsingPerk(PerkSystemManager::PERK_IDENTIFY_VEHICLES))
         return;
-    OffsetXMLData::OFFSET_XML_INFO* entry = m_current->offsets->GetOffsetInformation(frame + 1, rotation);
+    // A flipped head's rotation is the upright one negated: the glasses are placed as on the
+    // upright head, then flipped with it about the head's centre.
+    OffsetXMLData::OFFSET_XML_INFO* entry =
+        m_current->offsets->GetOffsetInformation(frame + 1, mirrored ? -rotation : rotation);
     if (!entry)
         return;
     pGlasses.SetDrawPriority(entry->current.priority + layerOffset);
-    pGlasses.Draw(position + entry->current.offset, rotation - entry->current.rotation, Colour::White,
-                  _Vector2<float>(1.0f, 1.0f), immediate);
+    if (mirrored)
+        pGlasses.Draw(position + _Vector2<float>(entry->current.offset.x, -entry->current.offset.y),
+                      rotation + entry->current.rotation, Colour::White, _Vector2<float>(1.0f, -1.0f), immediate);
+    else
+        pGlasses.Draw(position + entry->current.offset, rotation - entry->current.rotation, Colour::White,
+                      _Vector2<float>(1.0f, 1.0f), immediate);
 }
 
 void XRayGlasses::FlashGlasses()

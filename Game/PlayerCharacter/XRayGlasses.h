@@ -31,8 +31,10 @@ public:
     // Advances the shared glasses sprite by the frame time.
     void Update();
     // frame: animation x 4 + frame of that animation, 0..15 (the tables count from 1);
-    // rotation in degrees; layerOffset is added to the entry's priority.
-    void Draw(const _Vector2<float>& position, int frame, bool immediate, int layerOffset, float rotation);
+    // rotation in degrees; layerOffset is added to the entry's priority. mirrored: the head
+    // is drawn upside down (flipped about its centre), and the glasses flip with it.
+    void Draw(const _Vector2<float>& position, int frame, bool immediate, int layerOffset, float rotation,
+              bool mirrored = false);
     // Restarts the glint.
     void FlashGlasses();
 

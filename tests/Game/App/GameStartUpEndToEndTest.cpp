@@ -177,6 +177,16 @@ TEST_F(GameStartUpEndToEnd, TheLoadingPictureStandsUprightAboveItsTexts)
     ASSERT_LT(left, right) << "no logo plate in the first frame";
     EXPECT_GT(bottom, 100.0f);
     EXPECT_GT(right - left, 1.8f * (top - bottom)) << left << ".." << right << " x " << bottom << ".." << top;
+    // It is the title's logo, not a plain plate: the light stripe low on the plate and the
+    // rivets at its corners show on it.
+    int light = 0;
+    for (float y = bottom; y <= top; y += 1.0f)
+        for (float x = left; x <= right; x += 1.0f)
+        {
+            const uint8_t* p = SkarvelRun::LogicalPixel(first, x, y);
+            light += p[0] > 230 && p[1] > 150 && p[1] < 215 && p[2] > 100 && p[2] < 180;
+        }
+    EXPECT_GT(light, 200) << "the title logo's stripe and rivets";
 }
 
 TEST_F(GameStartUpEndToEnd, WindowClosedWhileLoadingEndsCleanlyWithoutSaving)

@@ -1,7 +1,8 @@
 // The run's HUD in the real executable, headless on the fixed frame step: a tap on the pause
 // corner at the top right, or the back key, opens the pause screen a few frames after the
-// scripted release without lifting the character; the distance shows its leading zeros dim
-// and its significant digits bright, each digit apart from the next.
+// scripted release without lifting the character, its missions panel clear of its buttons; the distance shows its leading zeros dim
+// and its significant digits bright, each digit apart from the next and the unit further off,
+// and the pause button keeps clear of the window's edges.
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,25 @@ TEST_F(HUDEndToEnd, ThePauseCornerAndTheBackKeyPauseWithoutFiring)
     StandIn::RgbaImage before, pressed;
     ASSERT_TRUE(Frame(HUD_E2E_RESUME - 1, before));
     ASSERT_TRUE(Frame(HUD_E2E_RESUME + 1, pressed));
+    // The missions panel ends above the QUIT / RETRY / RESUME row: down each button's middle,
+    // the panel's body (flat 283c64) and its rim stop 5 pixels before the button's outline
+    // (102749), with the dimmed room between.
+    for (const int x : {250, 512, 774})
+    {
+        int body = -1, outline = -1;
+        for (int y = 400; y < 560 && outline < 0; ++y)
+        {
+            const uint8_t* p = before.Pixel(x, y);
+            if (p[0] == 0x28 && p[1] == 0x3c && p[2] == 0x64)
+                body = y;
+            else if (body >= 0 && std::abs(p[0] - 0x10) <= 4 && std::abs(p[1] - 0x27) <= 4 && std::abs(p[2] - 0x49) <= 4)
+                outline = y;
+        }
+        ASSERT_GE(body, 0) << x;
+        ASSERT_GE(outline, 0) << x;
+        EXPECT_GE(outline - body, 10) << "the missions panel runs into the button at " << x;
+    }
+
     const uint8_t* plain = SkarvelRun::ViewPixel(before, 168.0f, -150.0f);
     const uint8_t* grey = SkarvelRun::ViewPixel(pressed, 168.0f, -150.0f);
     EXPECT_GT(plain[0] + plain[1] + plain[2], 150);
@@ -179,27 +199,37 @@ TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimItsSignificantDigitsBrightAnd
             EXPECT_GT(third.bright, 0) << frame;
             EXPECT_GT(fourth.bright, 0) << frame;
             // The bright digits, 12 units apart, keep a whole outline (2 units) between them, so
-            // that neither is cut by the other's; the last one's fill keeps clear of the unit's.
+            // that neither is cut by the other's; the unit stands further off, the two outlines
+            // and the backdrop between the last figure's fill and the "M"'s.
             EXPECT_GE(HUDE2EGap(image, 2, 3), 2.0f) << frame;
-            EXPECT_GT(HUDE2EGap(image, 3, 4), 0.0f) << frame;
+            EXPECT_GE(HUDE2EGap(image, 3, 4), 4.0f) << frame;
             ++checkedTens;
         }
     }
     EXPECT_GT(checkedLow, 0);
     EXPECT_GT(checkedTens, 0);
 
-    // The pause button sits whole inside the top right-hand corner: its sign's white bars
-    // keep clear of the window's last columns and first rows.
+    // The pause button sits whole inside the top right-hand corner: its blue plate and its
+    // sign's white bars keep 3 units (6 pixels) clear of the window's top and right edges.
     StandIn::RgbaImage corner;
     ASSERT_TRUE(Frame(first, corner));
-    int inside = 0, edge = 0;
+    int sign = 0, plate = 0, top = 600, right = 0;
     for (int y = 0; y < 48; ++y)
-        for (int x = 976; x < 1024; ++x)
+        for (int x = 968; x < 1024; ++x)
         {
             const uint8_t* p = corner.Pixel(x, y);
-            if (p[0] > 200 && p[1] > 200 && p[2] > 200)
-                ++(x >= 1020 || y < 3 ? edge : inside);
+            const bool white = p[0] > 200 && p[1] > 200 && p[2] > 200;
+            const bool blue = p[2] - p[0] >= 20 && p[2] >= 0x40;
+            sign += white;
+            plate += blue;
+            if (white || blue)
+            {
+                top = std::min(top, y);
+                right = std::max(right, x);
+            }
         }
-    EXPECT_GT(inside, 20) << "the pause sign";
-    EXPECT_EQ(edge, 0) << "the pause sign at the window's edge";
+    EXPECT_GT(sign, 20) << "the pause sign";
+    EXPECT_GT(plate, 50) << "the pause plate";
+    EXPECT_GE(top, 6) << "the pause button against the window's top edge";
+    EXPECT_LE(right, 1024 - 7) << "the pause button against the window's right edge";
 }

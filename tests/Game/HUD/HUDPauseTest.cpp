@@ -1,5 +1,5 @@
-// The pause element: its button in the top-right corner at 0.6 of the texture with a 28 x 28
-// touch corner, a press or the back key becoming the record's pause request at the next
+// The pause element: its button centred in its 28 x 28 touch corner at the top right, at 0.6 of
+// the texture, a press or the back key becoming the record's pause request at the next
 // update, two presses giving one request, and the fire input held off while the button
 // shows its highlight.
 
@@ -58,8 +58,9 @@ TEST_F(PauseElement, TheButtonSitsInTheTopRightCornerAndIsPublished)
     ASSERT_EQ(m_hud.m_buttonManager.Count(), 1u);
     EXPECT_TRUE(m_hud.Elements()[0]->IsVisible());
     Button* button = static_cast<HUDElement_Pause*>(m_hud.Elements()[0])->GetButton();
-    EXPECT_FLOAT_EQ(button->GetPos().x, 232.0f);
-    EXPECT_FLOAT_EQ(button->GetPos().y, 152.0f);
+    // Centred in its touch corner.
+    EXPECT_FLOAT_EQ(button->GetPos().x, 226.0f);
+    EXPECT_FLOAT_EQ(button->GetPos().y, 146.0f);
     EXPECT_FLOAT_EQ(button->GetScale().x, 38.4f);
     const GameRect& r = *button->GetRect();
     EXPECT_EQ(r.GetTop(), 0);

@@ -2,7 +2,7 @@
 // mission of every kind built, every count above 0, each vehicle named as its file names
 // it, and a description in the string table for every mission with the placeholders its
 // class fills, in order; the dynamic groups of one- to three-star missions and their
-// selection weights; the results board's texts, textures and effects.
+// selection weights; the results board's texts, textures and effects; every mission's icon.
 
 #include <gtest/gtest.h>
 
@@ -305,4 +305,113 @@ TEST(MissionAssets, TheResultsBoardsTextsTexturesAndEffectsArePresent)
     for (const char* emitter : {"Star_Splash", "Star_Trail", "metal_dust_bronze", "metal_sparks_bronze",
                                 "metal_dust_silver", "metal_sparks_silver", "metal_dust_gold", "metal_sparks_gold"})
         EXPECT_EQ(MissionAssetCount(particles, std::string("name=\"") + emitter + "\""), 1) << emitter;
+}
+
+// Every mission shows its own subject: a vehicle's mission the vehicle it names, the music's
+// mission a note, and so on; each icon is a texture the pack paints.
+TEST(MissionAssets, EveryMissionsIconShowsItsSubject)
+{
+    struct MissionIcon
+    {
+        int file;  // 0 the fixed missions, 1 the dynamic ones
+        int id;
+        const char* icon;
+    };
+    const MissionIcon icons[] = {
+        {0, 0, "coins"},  // COINS_COLLECT_GAME 50
+        {0, 1, "closecall"},  // CLOSE_CALL GATES
+        {0, 2, "coins"},  // COINS_NOT_COLLECT 200
+        {0, 3, "coins"},  // COINS_COLLECT_TOTAL 200
+        {0, 4, "zapper"},  // FLY_OVER_ZAPPER 3
+        {0, 5, "alarm"},  // TOUCH_ALARM 2
+        {0, 6, "gravity"},  // CHANGE_GRAVITY 5
+        {0, 7, "zapper"},  // SLALOM_ZAPPERS 5
+        {0, 8, "zapper"},  // FLY_OVER_ZAPPER_TOTAL 25
+        {0, 9, "alarm"},  // TOUCH_ALARM_TOTAL 10
+        {0, 10, "game"},  // PLAY_GAME 3
+        {0, 11, "shop"},  // ENTER_SHOP 2
+        {0, 12, "pause"},  // PAUSE_DURATION 120
+        {0, 13, "music"},  // MUTE_MUSIC 1
+        {0, 14, "tokens"},  // TOKENS_COLLECT_GAME 3
+        {0, 15, "slots"},  // SLOTS_WIN COINS_500
+        {0, 16, "item"},  // USE_ITEM PERK_ANY
+        {0, 17, "item"},  // USE_ITEM 13143
+        {0, 60, "fly"},  // FLY_DIST 500
+        {0, 61, "ridemech"},  // VEHICLE_COLLECT Mech
+        {0, 62, "scientist"},  // SCIENTISTS_HIGH_FIVE 5
+        {0, 63, "sign"},  // TOUCH_SIGN 3
+        {0, 64, "run"},  // RUN_DISTANCE 200
+        {0, 65, "ridedragon"},  // VEHICLE_DISTANCE Dragon
+        {0, 66, "fly"},  // FLY_NO_VEHICLE 1000
+        {0, 67, "scientist"},  // NO_HARM_SCIENTIST 750
+        {0, 68, "vehicle"},  // VEHICLE_COLLECT_ANY 5
+        {0, 69, "fly"},  // FLY_DIST_TOTAL 5000
+        {0, 70, "scientist"},  // SCIENTISTS_KNOCK_OVER Roz Ari Red
+        {0, 71, "fly"},  // NO_TOUCH_CEILING_FLOOR 300
+        {0, 72, "rideteleporter"},  // VEHICLE_COLLECT_GAME Teleporter
+        {0, 73, "run"},  // RUB_HEAD_DISTANCE 100
+        {0, 74, "ridebird"},  // VEHICLE_FLY_TOTAL Bird
+        {0, 75, "fly"},  // FLY_NOT_MACHINEGUN_DIST 1000
+        {0, 76, "rideteleporter"},  // SCIENTISTS_DONT_KNOCK_OVER Teleporter
+        {0, 77, "ridegravitysuit"},  // VEHICLE_DESTROY_TOTAL Gravity Suit
+        {0, 78, "fly"},  // SLIDE_DIST_TOTAL 100
+        {0, 79, "ridebird"},  // VEHICLE_COLLECT_TOKEN Bird
+        {0, 80, "scientist"},  // SCIENTISTS_HIGH_FIVE_TOTAL 25
+        {0, 81, "run"},  // RUN_DISTANCE_TOTAL 2000
+        {0, 82, "vehicle"},  // VEHICLE_FLY_TOTAL_ANY 2000
+        {0, 83, "run"},  // RUB_HEAD_DISTANCE_TOTAL 500
+        {0, 84, "fly"},  // FLY_DIST 1000
+        {1, 0, "coins"},  // COINS_COLLECT_GAME 150
+        {1, 1, "coins"},  // COINS_COLLECT_GAME 400
+        {1, 2, "coins"},  // COINS_COLLECT_GAME 900
+        {1, 10, "coins"},  // COINS_COLLECT_TOTAL 1000
+        {1, 11, "coins"},  // SPEND_COINS 2000
+        {1, 12, "coins"},  // COINS_COLLECT_TOTAL 5000
+        {1, 20, "closecall"},  // CLOSE_CALL GATES
+        {1, 21, "closecall"},  // CLOSE_CALL LASERS
+        {1, 22, "closecall"},  // CLOSE_CALL_TOTAL MISSILES
+        {1, 30, "coins"},  // COIN_GROUPS 2
+        {1, 31, "coins"},  // COINS_NOT_COLLECT 800
+        {1, 32, "coins"},  // COIN_GROUPS_TOTAL 25
+        {1, 40, "closecall"},  // CLOSE_CALL MISSILES
+        {1, 41, "closecall"},  // CLOSE_CALL_TOTAL GATES
+        {1, 42, "coins"},  // COINS_NOT_COLLECT 1500
+        {1, 50, "zapper"},  // FLY_OVER_ZAPPER 2
+        {1, 51, "zapper"},  // SLALOM_ZAPPERS 4
+        {1, 52, "zapper"},  // FLY_OVER_ZAPPER_TOTAL 40
+        {1, 60, "alarm"},  // TOUCH_ALARM 2
+        {1, 61, "gravity"},  // CHANGE_GRAVITY 6
+        {1, 62, "alarm"},  // TOUCH_ALARM_TOTAL 15
+        {1, 70, "fly"},  // FLY_DIST 1000
+        {1, 71, "run"},  // RUN_DISTANCE 150
+        {1, 72, "fly"},  // FLY_DIST_TOTAL 10000
+        {1, 80, "ridemech"},  // VEHICLE_COLLECT_GAME Mech
+        {1, 81, "scientist"},  // SCIENTISTS_KNOCK_OVER Dragon
+        {1, 82, "ridegravitysuit"},  // VEHICLE_DISTANCE Gravity Suit
+    };
+    const char* const files[] = {"missionsystem/missions.xml", "dynamicmissionsystem/dynamicmissions.xml"};
+    std::map<std::pair<int, int>, std::string> shown;
+    for (int f = 0; f < 2; ++f)
+    {
+        TiXmlDocument doc((std::string(OMBREL_SOURCE_DIR) + "/assets/xml/" + files[f]).c_str());
+        ASSERT_TRUE(doc.LoadFile()) << files[f];
+        for (TiXmlElement* e = doc.RootElement()->FirstChildElement("Mission"); e; e = e->NextSiblingElement("Mission"))
+        {
+            const MISSION_INFORMATION info = MissionManager::GetMissionInformation(e);
+            shown[{f, info.uniqueId}] = info.icon;
+        }
+    }
+    std::ifstream manifest(std::string(OMBREL_SOURCE_DIR) + "/assets/textures.manifest");
+    std::set<std::string> painted;
+    for (std::string line; std::getline(manifest, line);)
+        painted.insert(line.substr(0, line.find(' ')));
+    EXPECT_EQ(shown.size(), sizeof icons / sizeof icons[0]) << "a mission missing from the table";
+    for (const MissionIcon& m : icons)
+    {
+        SCOPED_TRACE(std::string(files[m.file]) + " mission " + std::to_string(m.id));
+        auto it = shown.find({m.file, m.id});
+        ASSERT_NE(it, shown.end());
+        EXPECT_EQ(it->second, m.icon);
+        EXPECT_EQ(painted.count(std::string("textures/menus/missions/missiontypeicons/") + m.icon + ".tex"), 1u);
+    }
 }

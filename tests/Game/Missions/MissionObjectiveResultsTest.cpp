@@ -279,7 +279,8 @@ TEST_F(ObjectiveResults, KilledStarsLeaveThePanelAndTheRestKeepTheirPlaces)
     EXPECT_EQ(objective.GetStarsKilled(), 2);
     ASSERT_EQ(Texts(17).size(), 1u);
     EXPECT_FLOAT_EQ(Texts(17)[0].position.x, pos.x + 5.0f - 118.0f);
-    EXPECT_FLOAT_EQ(Texts(17)[0].position.y, pos.y + 70.0f);
+    // The text's middle on the stripe's.
+    EXPECT_FLOAT_EQ(Texts(17)[0].position.y, pos.y + 73.0f);
 }
 
 TEST_F(ObjectiveResults, MissingArtworkIsSkippedPieceByPiece)

@@ -1,6 +1,7 @@
 // The mission results board in the real executable, headless on the fixed frame step: a run
 // ended at once by a hurt, with the first mission (here asking for no coins) done, passes
-// the board's star, tick and new missions to the results screen; with a pack of one level
+// the board's star, tick and new missions to the results screen, the medal's panel inside the
+// board's frame; with a pack of one level
 // the star completes it, the reward is paid, and cashing in flashes the screen white and awards
 // the first prestige badge. When three missions are replaced, the board takes no tap until
 // all three new ones have slid in.
@@ -75,7 +76,7 @@ namespace
 TEST_F(MissionResultsEndToEnd, TheFirstMissionsStarAndTickThenTheNewMissionsAndTheResults)
 {
     const int D = BOARD_E2E_D;
-    ASSERT_EQ(RunBoard(Tap(345 + D) + Tap(400 + D), 430 + D), 0) << m_err;
+    ASSERT_EQ(RunBoard(Tap(345 + D) + Tap(400 + D), 430 + D, std::to_string(340 + D)), 0) << m_err;
     const int entered = SkarvelRun::UpdateAfter(m_out, "task 4 (mission results) entered");
     ASSERT_GT(entered, 60 + D) << m_out;
     EXPECT_EQ(State(1), entered);
@@ -94,6 +95,25 @@ TEST_F(MissionResultsEndToEnd, TheFirstMissionsStarAndTickThenTheNewMissionsAndT
     // Slot 0 holds the next fixed mission, 3.
     EXPECT_EQ(trace.back().fields.at("missions").substr(0, 2), "3:");
     EXPECT_EQ(trace.back().Number("badges"), 0.0);
+
+    // The ticked mission's view: the light panel behind the medal ends inside the board's
+    // frame, whose flat body (283c64) still shows below it, down the middle and near the left.
+    StandIn::RgbaImage board;
+    ASSERT_TRUE(Frame(340 + D, board));
+    for (const int x : {150, 512})
+    {
+        int lastLight = -1, bodyBelow = 0;
+        for (int y = 300; y < 560; ++y)
+        {
+            const uint8_t* p = board.Pixel(x, y);
+            if (std::abs(p[0] - 0x89) <= 12 && std::abs(p[1] - 0x8f) <= 12 && std::abs(p[2] - 0x94) <= 12)
+                lastLight = y;
+            else if (lastLight >= 0 && std::abs(p[0] - 0x28) <= 6 && std::abs(p[1] - 0x3c) <= 6 && std::abs(p[2] - 0x64) <= 6)
+                ++bodyBelow;
+        }
+        EXPECT_GE(lastLight, 0) << x;
+        EXPECT_GE(bodyBelow, 3) << "the medal's panel juts below the board's frame at " << x;
+    }
 }
 
 TEST_F(MissionResultsEndToEnd, OneLevelPaysItsRewardAndTheCashInFlashesAndAwardsABadge)

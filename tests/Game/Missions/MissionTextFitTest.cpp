@@ -1,10 +1,12 @@
 // Every mission the pack can deal, its description worded as the game words it (the largest
 // count, the longest vehicle name, the "to go" tail of a mission that shows its progress), laid
 // out with the game's font in each box that shows it: it keeps the box's own point size, and
-// in the panels' rows it takes no more lines than a row's stripe holds.
+// in the panels' rows it takes no more lines than a row's stripe holds; on the board's completed
+// panel it keeps inside the stripe. A count of one reads as a word, never "1 times".
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
 #include "Game/Missions/MissionManager.h"
+#include "Game/Missions/MissionObjective.h"
 #include "Game/Missions/MissionText.h"
 #include "Game/Missions/MissionInformation.h"
 #include "Game/Slots/SlotMachine.h"
@@ -144,7 +147,7 @@ namespace
                     name = firstIsCount ? GETSTRING(&game_work.stringTable, "SHOP_LONG_HEAD_START") : "";
                 // The placeholders in the order the classes pass them: a count before a name
                 // when the first parameter is the name.
-                const char* description = GETSTRING(&game_work.stringTable, info.descriptionString);
+                const char* description = MissionDescription(info.descriptionString, target);
                 char text[256];
                 if (type == OBJECTIVE_FLY_DIST && std::atoi(info.param2) != 0)
                     FormatMissionText(text, sizeof text, description, {count.c_str(), bound.c_str()});
@@ -192,4 +195,53 @@ TEST_F(MissionTextFit, ATextTooLongForTheStripeShrinks)
     EXPECT_LT(Ombrel::BakedStringBox::GetFinalPointSize(
                   m_font.get(), 12.0f, "Flip gravity 5 times in one run in the Gravity Suit", -1, 154, STRIPE_LINES),
               12.0f);
+}
+
+TEST_F(MissionTextFit, EveryCountReadsRightOneIncluded)
+{
+    std::vector<MissionWording> missions;
+    Read("missionsystem/missions.xml", missions);
+    Read("dynamicmissionsystem/dynamicmissions.xml", missions);
+    for (const MissionWording& mission : missions)
+    {
+        std::string lower = mission.text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find(" 1 times"), std::string::npos) << mission.file << ": " << mission.text;
+    }
+    char text[128];
+    FormatMissionText(text, sizeof text, MissionDescription("MISSION_MUTE_MUSIC", 1), {1});
+    EXPECT_STREQ(text, "Turn the music off and on once");
+    FormatMissionText(text, sizeof text, MissionDescription("MISSION_MUTE_MUSIC", 3), {3});
+    EXPECT_STREQ(text, "Turn the music off and on 3 times");
+}
+
+// The board's completed panel: every description, as the objective sets it in the panel's
+// box, keeps inside the stripe it is drawn on, whose flat fill runs from 30 to 73 units above
+// the panel's position (the box's top is COMPLETED_TEXT_TOP above it, box space has y up).
+TEST_F(MissionTextFit, EveryDescriptionKeepsInsideTheBoardsStripe)
+{
+    const float STRIPE_TOP = 73.0f, STRIPE_BOTTOM = 30.0f;
+    std::vector<MissionWording> missions;
+    Read("missionsystem/missions.xml", missions);
+    Read("dynamicmissionsystem/dynamicmissions.xml", missions);
+    for (const MissionWording& mission : missions)
+    {
+        SCOPED_TRACE(mission.file + ": " + mission.text);
+        std::unique_ptr<Ombrel::BakedStringBox> box(MissionObjective::NewCompletedText(mission.icon));
+        box->SetText(mission.text.c_str());
+        MissionObjective::FitCompletedText(box.get());
+        box->Update();
+        ASSERT_FALSE(box->GetLines().empty());
+        float top = -1000.0f, bottom = 1000.0f;
+        for (const Ombrel::FancyBakedString* line : box->GetLines())
+        {
+            const Ombrel::OmbrelRectangleT<long> b = line->GetBounds();
+            top = std::max(top, line->m_position.y + static_cast<float>(b.top));
+            bottom = std::min(bottom, line->m_position.y + static_cast<float>(b.bottom));
+        }
+        // A unit of black outline round the letters.
+        EXPECT_LE(MissionObjective::COMPLETED_TEXT_TOP + top + 1.0f, STRIPE_TOP);
+        EXPECT_GE(MissionObjective::COMPLETED_TEXT_TOP + bottom - 1.0f, STRIPE_BOTTOM);
+    }
 }

@@ -232,20 +232,41 @@ TEST_F(GlassesDrawing, DrawLooksUpTheNextFrameTurnedByTheRotation)
     Equip(PerkSystemManager::PERK_IDENTIFY_VEHICLES, 0);
     glasses.Load(Piece(1, "DEFAULT_HEAD"));
     ASSERT_EQ(glasses.GetCurrent(), &XRayGlasses::m_glassInfo[0]);
-    // Frame 0 is the table's frame 1: offset (4, 20), priority 1; turned at the precision
+    // Frame 0 is the table's frame 1: offset (2, 2) from the head's centre, priority 1; turned at the precision
     // of the engine's angle tables.
     const _Vector2<float> at(100.0f, 50.0f);
     glasses.Draw(at, 0, false, 10, 0.0f);
     ASSERT_EQ(Queued(11).Size(), 1);
-    EXPECT_NEAR((*Queued(11).Begin())->position.x, 104.0f, 0.25f);
-    EXPECT_NEAR((*Queued(11).Begin())->position.y, 70.0f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.x, 102.0f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.y, 52.0f, 0.25f);
 
     game_work.pBatch->Begin();
     glasses.Draw(at, 0, false, 10, 90.0f);
     ASSERT_EQ(Queued(11).Size(), 1);
-    EXPECT_NEAR((*Queued(11).Begin())->position.x, 80.0f, 0.25f);
-    EXPECT_NEAR((*Queued(11).Begin())->position.y, 54.0f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.x, 98.0f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.y, 52.0f, 0.25f);
     EXPECT_NEAR((*Queued(11).Begin())->rotation, 90.0f, 0.01f);
+
+    // On a head drawn upside down (the gravity suit on the ceiling, its head turned by the
+    // upright head's rotation negated) the glasses hang below the head's centre, turned and
+    // flipped with it: the upright placement mirrored about the head's centre.
+    struct Mirror
+    {
+        float rotation;
+        float x, y;
+    } const mirrors[] = {{0.0f, 102.0f, 48.0f}, {-90.0f, 98.0f, 48.0f}};
+    for (const Mirror& m : mirrors)
+    {
+        SCOPED_TRACE(m.rotation);
+        game_work.pBatch->Begin();
+        glasses.Draw(at, 0, false, 10, m.rotation, true);
+        ASSERT_EQ(Queued(11).Size(), 1);
+        const QuadBatchEntry* quad = *Queued(11).Begin();
+        EXPECT_NEAR(quad->position.x, m.x, 0.25f);
+        EXPECT_NEAR(quad->position.y, m.y, 0.25f);
+        EXPECT_NEAR(quad->rotation, m.rotation, 0.01f);
+        EXPECT_LT(quad->scale.y * (quad->v1 - quad->v0), 0.0f) << "the glasses drawn upside down";
+    }
 
     // Frame 15 is the table's last; 16 and negative frames have no place.
     struct Case

@@ -1,5 +1,8 @@
 #include "tools/texgen/painters/ScreenKit.h"
 
+#include "tools/texgen/Painter.h"
+#include "tools/texgen/TextureManifest.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -1164,6 +1167,20 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
     }
     else if (name.compare(0, 7, "vorizuv") == 0)
         Vorizuv(cr, name.substr(7));
+    else if (name.compare(0, 4, "ride") == 0 &&
+             (name == "ridemech" || name == "ridehog" || name == "rideteleporter" || name == "ridegravitysuit" ||
+              name == "ridebird" || name == "ridedragon"))
+    {
+        // A ridden vehicle: its own sheet's first frame, as the run shows it, in the icon's square.
+        const std::string kind = name.substr(4);
+        const std::string head = "head";
+        ManifestEntry one;
+        cairo_translate(cr, -50, kind == "hog" ? -37.5 : -50);
+        if (kind == "dragon")
+            FindPainter("dragonpart")(PaintCell{cr, one, head, 0, 0, 0, 100, 100});
+        else
+            FindPainter("vehicle")(PaintCell{cr, one, kind, 0, 0, 0, 100, kind == "hog" ? 75.0 : 100.0});
+    }
     else if (name == "bird")
         Bird(cr);
     else if (name == "mech")

@@ -22,12 +22,13 @@ void PictureOrMark(cairo_t* cr, const std::string& name, double cx, double cy, d
 }
 }  // namespace
 
-// The game's logo: SKARVEL in cream capitals with a dark outline across the upper part of an
-// orange plate (e04818), whose middle and lower band stay plain under the letters.
-TEXGEN_PAINTER(screenlogo)
+// The game's logo in the box (x, y, w, h): SKARVEL in cream capitals with a dark outline
+// across the upper part of an orange plate (e04818), whose middle and lower band stay plain
+// under the letters. The title's logo and the loading screen's are this one picture.
+static void PaintLogo(cairo_t* cr, double x, double y, double w, double h)
 {
-    cairo_t* cr = p.cr;
-    const double w = p.w, h = p.h;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
     const Rgba orange = Hex(0xe04818);
     RoundedRect(cr, w * 0.03, h * 0.1, w * 0.94, h * 0.8, h * 0.2);
     SetColour(cr, Hex(0x3a1408));
@@ -41,10 +42,10 @@ TEXGEN_PAINTER(screenlogo)
     cairo_fill(cr);
     // Rivets at the corners.
     const double rx[] = {0.09, 0.91}, ry[] = {0.24, 0.76};
-    for (double x : rx)
-        for (double y : ry)
+    for (double px : rx)
+        for (double py : ry)
         {
-            cairo_arc(cr, w * x, h * y, h * 0.03, 0, 2 * M_PI);
+            cairo_arc(cr, w * px, h * py, h * 0.03, 0, 2 * M_PI);
             SetColour(cr, Hex(0xffc8a0));
             cairo_fill(cr);
         }
@@ -53,6 +54,12 @@ TEXGEN_PAINTER(screenlogo)
     RoundedRect(cr, w * 0.2, h * 0.66, w * 0.6, h * 0.035, h * 0.02);
     SetColour(cr, Hex(0xffc8a0, 0.8));
     cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+TEXGEN_PAINTER(screenlogo)
+{
+    PaintLogo(p.cr, 0, 0, p.w, p.h);
 }
 
 // An icon: param "<picture>[,<backing colour>[,<size>]]"; the picture fills most of the cell
@@ -373,15 +380,9 @@ TEXGEN_PAINTER(screenloading)
     FillFlat(cr, Hex(0x3a4456), Hex(0), 0);
     cairo_rectangle(cr, 0, floor + 6, W, H - floor - 6);
     FillAndOutline(cr, Hex(0x111720), Hex(0x0a0e14), Hex(0), 0, floor + 6, H);
-    // The logo's plate and letters, as on the title.
-    const double lw = 272, lh = 108, lx = 200 - lw / 2, ly = 50;
-    RoundedRect(cr, lx, ly, lw, lh, lh * 0.22);
-    SetColour(cr, Hex(0x3a1408));
-    cairo_set_line_width(cr, 6);
-    cairo_stroke_preserve(cr);
-    SetColour(cr, Hex(0xe04818));
-    cairo_fill(cr);
-    FittedText(cr, "SKARVEL", 200, ly + lh * 0.5, lh * 0.52, lw * 0.86, Hex(0xfff2d0), Hex(0x2a0c04), 5);
+    // The title's logo, in the title's proportions, with its soft light behind it.
+    Glow(cr, 200, 104, 170, Hex(0xffd060, 0.3));
+    PaintLogo(cr, 200 - 145, 104 - 72.5, 290, 145);
     // The vorizuv on its stand right of the logo.
     Glow(cr, 398, 120, 56, Hex(0xfff0c0, 0.14));
     cairo_move_to(cr, 368, floor);
