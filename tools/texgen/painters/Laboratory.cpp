@@ -268,8 +268,10 @@ void FloorStrip(cairo_t* cr, const RoomLook& look, double W, int v)
             for (int k = 1; k < 6; ++k)
                 Rect(cr, x + k * 10, 50, 1.5, 8, INK, INK, 0);
         }
+    // Whole dashes only, inside the 384 texels the rooms lay of this floor: a dash is not
+    // cut where the strip begins or ends.
     if (v == 2)
-        for (double x = 0; x < W; x += 16)
+        for (double x = 8; x + 8 <= std::min(W, 384.0) - 4; x += 16)
         {
             cairo_move_to(cr, x, H - 12);
             cairo_line_to(cr, x + 8, H - 12);
