@@ -100,6 +100,23 @@ namespace
                std::to_string(b.bottom) + ".." + std::to_string(b.top);
     }
 
+    // A mission's banner slides in, holds or slides out over the top of the screen.
+    bool RoomsE2EBannerShows(const SkarvelRun::TraceLine& line)
+    {
+        auto it = line.fields.find("missions");
+        if (it == line.fields.end())
+            return false;
+        std::istringstream entries(it->second);
+        std::string entry;
+        while (std::getline(entries, entry, ','))
+        {
+            int id = 0, state = 0;
+            if (std::sscanf(entry.c_str(), "%d:%d", &id, &state) == 2 && state >= 1 && state <= 3)
+                return true;
+        }
+        return false;
+    }
+
     bool RoomsE2ENear(const uint8_t* p, int r, int g, int b)
     {
         return std::abs(p[0] - r) <= 10 && std::abs(p[1] - g) <= 10 && std::abs(p[2] - b) <= 10;
@@ -156,12 +173,12 @@ namespace
 
 TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
 {
-    // One run traces and captures every 30th frame (a sign crosses the middle of the screen
-    // in about 60); a shorter second one only traces.
+    // One run traces and captures every 10th frame (a sign crosses the screen in about 90, a
+    // mission's banner may hide it for a while); a shorter second one only traces.
     UseTwoRoomPack();
     // A run on foot that lasts through three sectors whatever the spawns draw: no zappers.
     UsePackWithoutZappers();
-    const int frames = 800, step = 30;
+    const int frames = 800, step = 10;
     std::string capture;
     for (int f = step; f <= frames; f += step)
         capture += (capture.empty() ? "" : ",") + std::to_string(f);
@@ -187,8 +204,9 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
             }
             const size_t n = sectors.size() - 1;
             const int frame = static_cast<int>(i) + 1;
+            // Whole on the screen and under no banner.
             if (s.sector == sectors[n] && shots[n] < 0 && frame % step == 0 && first[i].Number("task") == 2.0 &&
-                std::abs(s.x) < 150 && first[i].Number("travel") > 0.0)
+                std::abs(s.x) < 200 && first[i].Number("travel") > 0.0 && !RoomsE2EBannerShows(first[i]))
                 shots[n] = frame;
         }
     }
