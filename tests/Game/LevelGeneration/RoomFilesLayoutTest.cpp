@@ -1,8 +1,9 @@
 // Every room file against the pictures it lays, with each picture's size taken from the
 // texture list (and a sprite's cell from its sprite file): a backdrop's pictures are one width
 // (a row steps by one width, so a narrower picture would be drawn into the next); the way in
-// lies under whatever way out comes before it; what hangs on a way in stays inside that way
-// out, and what an ordinary chunk places stays inside the chunk; and no two pieces that a
+// starts under whatever way out comes before it and reaches past it, with no gap; what hangs
+// on a way in stays inside that way out, and what an ordinary chunk places stays inside the
+// chunk; and no two pieces that a
 // chunk can hold at once (its own, each candidate of its random placements, and its room's
 // lamps) overlap.
 
@@ -289,7 +290,7 @@ TEST_F(RoomFilesLayout, EachBackdropsPicturesAreOneWidth)
         }
 }
 
-TEST_F(RoomFilesLayout, TheWayInLiesUnderEveryWayOutAndWhatHangsOnItStaysInside)
+TEST_F(RoomFilesLayout, TheWayInStartsUnderEveryWayOutAndWhatHangsOnItStaysInside)
 {
     // From the place X where the previous room's way out (a wide) begins: the backdrops
     // change at X + a - 64 and the way in (a' wide) is laid from X + a - 129.
@@ -301,7 +302,8 @@ TEST_F(RoomFilesLayout, TheWayInLiesUnderEveryWayOutAndWhatHangsOnItStaysInside)
             ASSERT_GT(a, 0.0f) << before.file;
             ASSERT_GT(in, 0.0f) << room.file;
             EXPECT_GE(a - 64.0f, 16.0f) << where << ": the backdrops change near the way out's left post";
-            EXPECT_LE(a - 129.0f + in, a) << where << ": the way in reaches past the way out";
+            EXPECT_GE(a - 129.0f, -1.0f) << where << ": the way in starts left of the way out";
+            EXPECT_GE(a - 129.0f + in, a) << where << ": a gap between the way out and the room";
             for (const RoomLayoutChunk& chunk : room.chunks)
                 if (chunk.in)
                     ExpectInsideAndApart(Pieces(room, chunk, a - 129.0f + in / 2.0f), 0.0f, a, where + ", way in");

@@ -295,13 +295,14 @@ TEXGEN_PAINTER(labfloor)
 }
 
 // The way into a room or out of it (full height, the floor strip along its bottom): a whole
-// doorway, a thick frame with both posts inside the picture, a warning stripe over the
+// doorway 128 wide, a thick frame with both posts inside it, a warning stripe over the
 // opening, the dim room beyond and, on the way in, door leaves slid apart. The way out is
 // opaque from edge to edge: it stands over the place where one room's backdrops end and the
-// next room's begin, and the next room starts at its right post. The way in lies under the
-// previous room's way out (it shows only where a run begins, beside the title room's wall,
-// which ends at its left post); its first column is left empty, since it reaches one unit
-// left of the way out.
+// next room's begin, and the next room starts at its right post. The way in's doorway lies
+// under the previous room's way out (it shows only where a run begins, beside the title
+// room's wall, which ends at its left post); past it the way in is the next room's floor
+// alone, open above to the room's backdrops; its first column is left empty, since it
+// reaches one unit left of the way out.
 TEXGEN_PAINTER(labdoor)
 {
     cairo_t* cr = p.cr;
@@ -309,7 +310,7 @@ TEXGEN_PAINTER(labdoor)
     const RoomLook look = RoomFor(p.param);
     const double W = p.entry.width, H = p.entry.height;
     const bool exit = p.param.find(":exit") != std::string::npos;
-    const double x0 = exit ? 19 : 40, x1 = W - 19, top = 50, floor = H - 96 + 47;
+    const double x0 = exit ? 19 : 40, x1 = std::min(W, 128.0) - 19, top = 50, floor = H - 96 + 47;
     if (!exit)
     {
         cairo_rectangle(cr, 1, 0, W - 1, H);
