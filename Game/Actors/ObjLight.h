@@ -63,7 +63,7 @@ public:
     bool SaveState(Ombrel::File* file) override;
     bool LoadState(Ombrel::File* file) override;
 
-    // Part 0 (the lamp) or 1 (its glow): the centre and size drawn, in level units (0 by 0
+    // The lamp (0) or its glow (1): the centre and size drawn, in level units (0 by 0
     // with nothing to draw).
     _Vector2<float> GetPartCentre(int part) const;
     _Vector2<float> GetDrawnSize(int part) const;
