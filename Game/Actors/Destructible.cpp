@@ -211,3 +211,10 @@ bool Destructible::LoadState(Ombrel::File* file)
             ShareSprite(sprite);
     return true;
 }
+
+_Vector2<float> Destructible::GetDrawnSize() const
+{
+    if (m_texture)
+        return _Vector2<float>(static_cast<float>(m_frameWidth), static_cast<float>(m_texture->GetHeight()));
+    return _Vector2<float>(m_sprite.GetWidth(), m_sprite.GetHeight());
+}

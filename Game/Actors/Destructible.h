@@ -32,6 +32,8 @@ public:
     void CollisionResponse(Game& game, Actor* other) override;
     bool SaveState(Ombrel::File* file) override;
     bool LoadState(Ombrel::File* file) override;
+    // The size drawn round the position, in level units (0 by 0 with nothing to draw).
+    _Vector2<float> GetDrawnSize() const;
 
 protected:
     void ShareSprite(SpriteFile* sprite);

@@ -186,3 +186,10 @@ bool LevelObj::LoadState(Ombrel::File* file)
             ShareSprite(sprite);
     return true;
 }
+
+_Vector2<float> LevelObj::GetDrawnSize() const
+{
+    if (m_texture)
+        return _Vector2<float>(static_cast<float>(m_frameWidth), static_cast<float>(m_texture->GetHeight()));
+    return _Vector2<float>(m_sprite.GetWidth(), m_sprite.GetHeight());
+}

@@ -27,6 +27,8 @@ public:
     void Draw(Game& game) override;
     bool SaveState(Ombrel::File* file) override;
     bool LoadState(Ombrel::File* file) override;
+    // The size drawn round the position, in level units (0 by 0 with nothing to draw).
+    _Vector2<float> GetDrawnSize() const;
 
 protected:
     void StopEmitter();

@@ -394,3 +394,16 @@ bool ObjLight::LoadState(Ombrel::File* file)
     }
     return true;
 }
+
+_Vector2<float> ObjLight::GetPartCentre(int part) const
+{
+    return part == 0 ? m_position : m_position + m_tex2Offset;
+}
+
+_Vector2<float> ObjLight::GetDrawnSize(int part) const
+{
+    const LIGHT_PRIVATE_INFO& p = m_parts[part == 0 ? 0 : 1];
+    if (p.texture)
+        return _Vector2<float>(static_cast<float>(p.width), static_cast<float>(p.texture->GetHeight()));
+    return _Vector2<float>(p.sprite.GetWidth(), p.sprite.GetHeight());
+}

@@ -63,6 +63,11 @@ public:
     bool SaveState(Ombrel::File* file) override;
     bool LoadState(Ombrel::File* file) override;
 
+    // The lamp (0) or its glow (1): the centre and size drawn, in level units (0 by 0
+    // with nothing to draw).
+    _Vector2<float> GetPartCentre(int part) const;
+    _Vector2<float> GetDrawnSize(int part) const;
+
     // The alarm's 32 x 32 box against the player's.
     bool CollidingWithPlayer(Game& game);
 

@@ -4,10 +4,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Game/Actors/Actor.h"
 #include "Game/Actors/ActorManager.h"
 #include "Game/Actors/BoostRingGenerator.h"
+#include "Game/Actors/Destructible.h"
+#include "Game/Actors/LevelObj.h"
+#include "Game/Actors/ObjLight.h"
 #include "Game/Actors/Lazer.h"
 #include "Game/Actors/Missile.h"
 #include "Game/Actors/Obstacle.h"
@@ -19,6 +23,7 @@
 #include "Game/App/TaskManager.h"
 #include "Game/LevelGeneration/Level.h"
 #include "Game/LevelGeneration/LevelBG.h"
+#include "Game/LevelGeneration/LevelChunk.h"
 #include "Game/LevelGeneration/LevelGeneration.h"
 #include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/Missions/MissionBadgeManager.h"
@@ -302,6 +307,87 @@ static unsigned TraceBackgroundWobble(const Level* level)
             if (node->item)
                 wobble = std::max(wobble, static_cast<unsigned>(node->item->GetWobbleSize()));
     return wobble;
+}
+
+// "1203.00:1139.00:1267.00,...": each room join: the view x where one room's backdrops end
+// and the next room's begin, then the left and right of the way-out strip laid over it (both
+// "-" when none covers it); "-" for none.
+static std::string TraceJoins(const Level* level)
+{
+    if (!level)
+        return "-";
+    const float offset = level->GetOffset().x;
+    std::vector<float> joins;
+    for (const List<LevelBG*>::Node* node = level->Backgrounds().Head(); node; node = node->next)
+        if (node->item && node->item->GetEndPosition() != 0.0f &&
+            std::find(joins.begin(), joins.end(), node->item->GetEndPosition()) == joins.end())
+            joins.push_back(node->item->GetEndPosition());
+    std::string text;
+    char entry[96];
+    for (float join : joins)
+    {
+        const LevelChunk* cover = nullptr;
+        for (const List<LevelChunk*>::Node* node = level->Chunks().Head(); node; node = node->next)
+        {
+            const LevelChunk* chunk = node->item;
+            if (chunk && chunk->GetLayer() != 3 && chunk->GetPos().x - chunk->GetWidth() / 2.0f <= join &&
+                join <= chunk->GetPos().x + chunk->GetWidth() / 2.0f)
+                cover = chunk;
+        }
+        if (cover)
+            std::snprintf(entry, sizeof entry, "%s%.2f:%.2f:%.2f", text.empty() ? "" : ",", join + offset,
+                          cover->GetPos().x - cover->GetWidth() / 2.0f + offset,
+                          cover->GetPos().x + cover->GetWidth() / 2.0f + offset);
+        else
+            std::snprintf(entry, sizeof entry, "%s%.2f:-:-", text.empty() ? "" : ",", join + offset);
+        text += entry;
+    }
+    return text.empty() ? "-" : text;
+}
+
+// "9:-56.00:60.00:-8.00:148.00,...": each piece the rooms place (7 destructible, 8 decoration,
+// 9 lamp with its glow, 10 sector sign): its type and the box it draws in view units, left,
+// bottom, right, top; "-" for none.
+static std::string TracePieces(const Level* level)
+{
+    const float offset = level ? level->GetOffset().x : 0.0f;
+    std::string text;
+    char entry[96];
+    List<Actor*>::Iterator it;
+    for (long type : {7L, 8L, 9L, 10L})
+        for (long n = 0; Actor* actor = ActorManager::Instance()->GetActor(type, n, &it); ++n)
+        {
+            float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+            auto take = [&](_Vector2<float> centre, _Vector2<float> size) {
+                if (size.x <= 0.0f || size.y <= 0.0f)
+                    return;
+                left = std::min(left, centre.x - size.x / 2.0f);
+                right = std::max(right, centre.x + size.x / 2.0f);
+                bottom = std::min(bottom, centre.y - size.y / 2.0f);
+                top = std::max(top, centre.y + size.y / 2.0f);
+            };
+            if (type == 7)
+                take(actor->GetPosition(), static_cast<const Destructible*>(actor)->GetDrawnSize());
+            else if (type == 8)
+                take(actor->GetPosition(), static_cast<const LevelObj*>(actor)->GetDrawnSize());
+            else if (type == 9)
+                for (int part = 0; part < 2; ++part)
+                {
+                    const ObjLight* light = static_cast<const ObjLight*>(actor);
+                    take(light->GetPartCentre(part), light->GetDrawnSize(part));
+                }
+            else
+            {
+                const SpriteFile& sign = static_cast<const SectorNumbers*>(actor)->GetSprite();
+                take(actor->GetPosition(), _Vector2<float>(sign.GetWidth(), sign.GetHeight()));
+            }
+            if (left > right)
+                continue;
+            std::snprintf(entry, sizeof entry, "%s%ld:%.2f:%.2f:%.2f:%.2f", text.empty() ? "" : ",", type,
+                          left + offset, bottom, right + offset, top);
+            text += entry;
+        }
+    return text.empty() ? "-" : text;
 }
 
 // "VORIZUV_DEFAULT:TOPHAT:DEFAULT_BODY": the items worn in the vorizuv, head and body slots,
@@ -623,6 +709,8 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("worn", TraceWorn());
     line.Add("reels", TraceSlotReels());
     line.Add("wobble", "%u", TraceBackgroundWobble(level));
+    line.Add("joins", TraceJoins(level));
+    line.Add("pieces", TracePieces(level));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

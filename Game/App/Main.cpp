@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Actors/ActorManager.h"
 #include "Game/App/LauncherDemoScene.h"
 #include "Game/App/LauncherLayer.h"
 #include "Game/App/Game.h"
@@ -31,6 +32,7 @@
 #include "Game/App/GameWork.h"
 #include "Game/App/LauncherTrace.h"
 #include "Game/App/TaskManager.h"
+#include "Game/LevelGeneration/Level.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/PlayerCharacter/Player.h"
 #include "Game/Progress/GameSaveSystem.h"
@@ -99,6 +101,8 @@ namespace
                      "  --random-touches SEED[,RATE]  random taps, holds, drags and back-key presses, RATE\n"
                      "                         gestures a second of 60 frames (default 3); the same seed gives\n"
                      "                         the same input at the same frames\n"
+                     "  --harmless             zappers about to pass the player, missiles and lasers at its\n"
+                     "                         height go before they reach it: a run lasts as long as it is let\n"
                      "  --check-saves          headless: start on the working directory, let the game load every\n"
                      "                         saved file, then exit 1 naming each file that did not load or was\n"
                      "                         lost, else 0 (the start-up writes into the folder: check a copy)\n"
@@ -566,6 +570,31 @@ namespace
     bool s_launcherSlotVisit = false;
     bool s_launcherRandomTouches = false;
     bool s_launcherSaveCheck = false;
+    bool s_launcherHarmless = false;
+
+    // --harmless: the hazards that would reach the player go first (a zapper about to pass it,
+    // a missile, a laser at its height), so that a run lasts as long as it is let to.
+    void LauncherKeepPlayerUnharmed()
+    {
+        const Player* player = game_work.pPlayer;
+        const Level* level = game_work.pLevel;
+        if (!player || !level)
+            return;
+        const _Vector2<float> at = player->GetPosition();
+        ActorManager* actors = ActorManager::Instance();
+        List<Actor*>::Iterator it;
+        for (long n = 0; Actor* zapper = actors->GetActor(3, n, &it); ++n)
+        {
+            const float x = zapper->GetPosition().x + level->GetOffset().x;
+            if (x > at.x - 200.0f && x < at.x + 240.0f)
+                zapper->Kill();
+        }
+        for (long n = 0; Actor* missile = actors->GetActor(5, n, &it); ++n)
+            missile->Kill();
+        for (long n = 0; Actor* laser = actors->GetActor(4, n, &it); ++n)
+            if (std::fabs(laser->GetPosition().y - at.y) < 72.0f)
+                laser->Kill();
+    }
     // The friends' best distances given on the command line, put into the game's friends
     // list once it exists: nothing downloads friends on this platform.
     std::vector<std::pair<std::string, int>> s_friendScores;
@@ -587,6 +616,8 @@ namespace
             LauncherRandomTouches::Frame(frame);
         if (s_launcherSaveCheck)
             LauncherSaveCheck::Frame(frame);
+        if (s_launcherHarmless)
+            LauncherKeepPlayerUnharmed();
     }
 
     bool ReadCount(const char* text, int& value)
@@ -732,6 +763,8 @@ int main(int argc, char** argv)
             LauncherRandomTouches::Arm(seed, rate, [] { PrintUiComponent("back"); });
             s_launcherRandomTouches = true;
         }
+        else if (arg == "--harmless")
+            s_launcherHarmless = true;
         else if (arg == "--check-saves")
         {
             s_launcherSaveCheck = true;
@@ -916,7 +949,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (s_launcherTrace || s_launcherSlotVisit || s_launcherRandomTouches || s_launcherSaveCheck ||
-        !s_friendScores.empty())
+        s_launcherHarmless || !s_friendScores.empty())
         StandIn::SetFrameObserver(&LauncherFrame);
     LauncherDemoScene::Install(demoScene);
     s_sceneUpdated = LauncherLayer::Get().updated;

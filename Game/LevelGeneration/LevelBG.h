@@ -55,6 +55,7 @@ public:
     ~LevelBG();
 
     void SetEndPosition(float x) { m_endPosition = x; }
+    float GetEndPosition() const { return m_endPosition; }
     // True when the layer must be removed.
     bool Update();
     void Draw();

@@ -3,7 +3,9 @@
 // and parallax pieces; every sign shows its sector's frame and the n-th sign of the run is
 // sector n, tinted in the capture with its colour; and a second run with the same date
 // places the same objects. Through all four rooms, cut short: no backdrop wobbles (they are
-// walls and furniture) and the rooms reach the top of the screen.
+// walls and furniture) and the rooms reach the top of the screen; and in a long run through
+// many rooms, every join of two rooms' backdrops lies inside an opaque way out, no placed
+// piece crosses a way out's edge, and no two placed pieces overlap.
 
 #include <algorithm>
 #include <cstdio>
@@ -40,6 +42,79 @@ namespace
                 signs.push_back(s);
         }
         return signs;
+    }
+
+    // A box in view units: left, bottom, right, top.
+    struct RoomsE2EBox
+    {
+        int type;
+        float left, bottom, right, top;
+    };
+
+    // The "pieces" field: "type:left:bottom:right:top,..." or "-".
+    std::vector<RoomsE2EBox> RoomsE2EPieces(const SkarvelRun::TraceLine& line)
+    {
+        std::vector<RoomsE2EBox> pieces;
+        auto it = line.fields.find("pieces");
+        if (it == line.fields.end() || it->second == "-")
+            return pieces;
+        std::istringstream entries(it->second);
+        std::string entry;
+        while (std::getline(entries, entry, ','))
+        {
+            RoomsE2EBox b{};
+            if (std::sscanf(entry.c_str(), "%d:%f:%f:%f:%f", &b.type, &b.left, &b.bottom, &b.right, &b.top) == 5)
+                pieces.push_back(b);
+        }
+        return pieces;
+    }
+
+    struct RoomsE2EJoin
+    {
+        float x;
+        bool covered;
+        float left, right;
+    };
+
+    // The "joins" field: "x:left:right,..." ("x:-:-" for a join no way out covers) or "-".
+    std::vector<RoomsE2EJoin> RoomsE2EJoins(const SkarvelRun::TraceLine& line)
+    {
+        std::vector<RoomsE2EJoin> joins;
+        auto it = line.fields.find("joins");
+        if (it == line.fields.end() || it->second == "-")
+            return joins;
+        std::istringstream entries(it->second);
+        std::string entry;
+        while (std::getline(entries, entry, ','))
+        {
+            RoomsE2EJoin j{};
+            j.covered = std::sscanf(entry.c_str(), "%f:%f:%f", &j.x, &j.left, &j.right) == 3;
+            joins.push_back(j);
+        }
+        return joins;
+    }
+
+    std::string RoomsE2EText(const RoomsE2EBox& b)
+    {
+        return std::to_string(b.type) + " at " + std::to_string(b.left) + ".." + std::to_string(b.right) + " x " +
+               std::to_string(b.bottom) + ".." + std::to_string(b.top);
+    }
+
+    // A mission's banner slides in, holds or slides out over the top of the screen.
+    bool RoomsE2EBannerShows(const SkarvelRun::TraceLine& line)
+    {
+        auto it = line.fields.find("missions");
+        if (it == line.fields.end())
+            return false;
+        std::istringstream entries(it->second);
+        std::string entry;
+        while (std::getline(entries, entry, ','))
+        {
+            int id = 0, state = 0;
+            if (std::sscanf(entry.c_str(), "%d:%d", &id, &state) == 2 && state >= 1 && state <= 3)
+                return true;
+        }
+        return false;
     }
 
     bool RoomsE2ENear(const uint8_t* p, int r, int g, int b)
@@ -98,12 +173,12 @@ namespace
 
 TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
 {
-    // One run traces and captures every 30th frame (a sign crosses the middle of the screen
-    // in about 60); a shorter second one only traces.
+    // One run traces and captures every 10th frame (a sign crosses the screen in about 90, a
+    // mission's banner may hide it for a while); a shorter second one only traces.
     UseTwoRoomPack();
     // A run on foot that lasts through three sectors whatever the spawns draw: no zappers.
     UsePackWithoutZappers();
-    const int frames = 800, step = 30;
+    const int frames = 800, step = 10;
     std::string capture;
     for (int f = step; f <= frames; f += step)
         capture += (capture.empty() ? "" : ",") + std::to_string(f);
@@ -129,8 +204,9 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
             }
             const size_t n = sectors.size() - 1;
             const int frame = static_cast<int>(i) + 1;
+            // Whole on the screen and under no banner.
             if (s.sector == sectors[n] && shots[n] < 0 && frame % step == 0 && first[i].Number("task") == 2.0 &&
-                std::abs(s.x) < 150 && first[i].Number("travel") > 0.0)
+                std::abs(s.x) < 200 && first[i].Number("travel") > 0.0 && !RoomsE2EBannerShows(first[i]))
                 shots[n] = frame;
         }
     }
@@ -217,4 +293,76 @@ TEST_F(FurnishedRoomsEndToEnd, EveryRoomHoldsStillAndReachesTheCeiling)
         ++shots;
     }
     EXPECT_GE(shots, 8);
+}
+
+TEST_F(FurnishedRoomsEndToEnd, RoomsJoinInsideAWayOutAndTheirPiecesKeepClear)
+{
+    // The pack's rooms as they are, over some 1500 m: the hazards that would reach the player
+    // go first, and the finger lifts the character up and down through the rooms.
+    std::string script = "22 touch down 0 512 300\n23 touch up 0 512 300\n"
+                         "200 touch down 0 512 300\n205 touch up 0 512 300\n";
+    for (int pass = 300; pass < 2400; pass += 70)
+        script += std::to_string(pass) + " touch down 0 512 300\n" + std::to_string(pass + 28) +
+                  " touch up 0 512 300\n";
+    WriteScript(script);
+    const int frames = 2400;
+    ASSERT_EQ(Run("--headless --fixed-step --harmless --start-date 2026-03-01T09:30:00 --frames " +
+                  std::to_string(frames) + " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
+
+    // A piece crosses an edge when the edge lies inside it (touching does not count).
+    const float slack = 0.5f;
+    std::vector<float> previous, now;
+    int crossings = 0, failures = 0;
+    for (size_t i = 0; i < trace.size() && failures < 10; ++i)
+    {
+        if (trace[i].Number("task") != 2.0)
+            continue;
+        const int frame = static_cast<int>(i) + 1;
+        previous.swap(now);
+        now.clear();
+        // What the screen shows and a little beyond its edges.
+        std::vector<RoomsE2EBox> pieces;
+        for (const RoomsE2EBox& b : RoomsE2EPieces(trace[i]))
+            if (b.right > -300.0f && b.left < 300.0f)
+                pieces.push_back(b);
+        for (const RoomsE2EJoin& j : RoomsE2EJoins(trace[i]))
+        {
+            if (j.x < -300.0f || j.x > 300.0f)
+                continue;
+            // A join crosses the middle of the screen between the last frame and this one.
+            for (float before : previous)
+                crossings += j.x <= 0.0f && before > 0.0f && before <= j.x + 40.0f;
+            now.push_back(j.x);
+            // The backdrops change well inside the way out, whose own edges are its posts.
+            EXPECT_TRUE(j.covered && j.left + 16.0f <= j.x && j.x <= j.right - 16.0f)
+                << "frame " << frame << ": the join at " << j.x << " is not inside a way out ("
+                << (j.covered ? std::to_string(j.left) + ".." + std::to_string(j.right) : "none") << ")";
+            failures += !(j.covered && j.left + 16.0f <= j.x && j.x <= j.right - 16.0f);
+            if (!j.covered)
+                continue;
+            for (const RoomsE2EBox& b : pieces)
+                for (float edge : {j.left, j.right})
+                    if (b.left < edge - slack && edge + slack < b.right)
+                    {
+                        ADD_FAILURE() << "frame " << frame << ": the way out's edge at " << edge << " cuts piece "
+                                      << RoomsE2EText(b);
+                        ++failures;
+                    }
+        }
+        for (size_t a = 0; a < pieces.size(); ++a)
+            for (size_t b = a + 1; b < pieces.size(); ++b)
+                if (pieces[a].left < pieces[b].right - slack && pieces[b].left < pieces[a].right - slack &&
+                    pieces[a].bottom < pieces[b].top - slack && pieces[b].bottom < pieces[a].top - slack)
+                {
+                    ADD_FAILURE() << "frame " << frame << ": pieces overlap: " << RoomsE2EText(pieces[a]) << " and "
+                                  << RoomsE2EText(pieces[b]);
+                    ++failures;
+                }
+    }
+    // The run passes many rooms.
+    EXPECT_GE(crossings, 6);
 }

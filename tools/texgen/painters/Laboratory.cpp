@@ -4,6 +4,7 @@
 // ("start", "lab", "corridor", "store"), which picks its colours. Backdrops and floors tile
 // side by side, so what touches one edge continues at the other.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -153,7 +154,8 @@ TEXGEN_PAINTER(labfar)
 }
 
 // The furniture in front of the far wall (transparent above it): benches with flasks,
-// cabinets and tanks along the bottom, by variant.
+// cabinets and tanks along the bottom, by variant, none taller than 70 over its base, so
+// that the wall objects the rooms place hang clear above them.
 TEXGEN_PAINTER(labnear)
 {
     cairo_t* cr = p.cr;
@@ -210,7 +212,7 @@ TEXGEN_PAINTER(labnear)
     {
         if (v == 1)
         {
-            cabinet(6, 40, 84);
+            cabinet(6, 40, 70);
             bench(56, 92);
             tank(160, 30, 70);
             bench(200, 50);
@@ -218,15 +220,15 @@ TEXGEN_PAINTER(labnear)
         else
         {
             bench(4, 100);
-            tank(112, 26, 80);
+            tank(112, 26, 70);
             cabinet(146, 44, 70);
             bench(198, 54);
         }
     }
     else
     {
-        tank(10, 34, 90);
-        cabinet(56, 52, 76);
+        tank(10, 34, 70);
+        cabinet(56, 52, 70);
     }
 }
 
@@ -266,8 +268,10 @@ void FloorStrip(cairo_t* cr, const RoomLook& look, double W, int v)
             for (int k = 1; k < 6; ++k)
                 Rect(cr, x + k * 10, 50, 1.5, 8, INK, INK, 0);
         }
+    // Whole dashes only, inside the 384 texels the rooms lay of this floor: a dash is not
+    // cut where the strip begins or ends.
     if (v == 2)
-        for (double x = 0; x < W; x += 16)
+        for (double x = 8; x + 8 <= std::min(W, 384.0) - 4; x += 16)
         {
             cairo_move_to(cr, x, H - 12);
             cairo_line_to(cr, x + 8, H - 12);
@@ -290,22 +294,36 @@ TEXGEN_PAINTER(labfloor)
     FloorStrip(p.cr, RoomFor(p.param), p.entry.width, Variant(p.param));
 }
 
-// The way into a room or out of it (full height, the floor strip along its bottom,
-// transparent round the frame above): a thick frame, a warning stripe over the opening, the
-// dim room beyond and, on the way in, door leaves slid apart.
+// The way into a room or out of it (full height, the floor strip along its bottom): a whole
+// doorway 128 wide, a thick frame with both posts inside it, a warning stripe over the
+// opening, the dim room beyond and, on the way in, door leaves slid apart. The way out is
+// opaque from edge to edge: it stands over the place where one room's backdrops end and the
+// next room's begin, and the next room starts at its right post. The way in's doorway lies
+// under the previous room's way out (it shows only where a run begins, beside the title
+// room's wall, which ends at its left post); past it the way in is the next room's floor
+// alone, open above to the room's backdrops; its first column is left empty, since it
+// reaches one unit left of the way out.
 TEXGEN_PAINTER(labdoor)
 {
     cairo_t* cr = p.cr;
     WholeImage(p);
     const RoomLook look = RoomFor(p.param);
     const double W = p.entry.width, H = p.entry.height;
-    const bool exit = W < H / 2;
-    const double x0 = exit ? 16 : 40, x1 = W - x0, top = 50, floor = H - 96 + 47;
+    const bool exit = p.param.find(":exit") != std::string::npos;
+    const double x0 = exit ? 19 : 40, x1 = std::min(W, 128.0) - 19, top = 50, floor = H - 96 + 47;
+    if (!exit)
+    {
+        cairo_rectangle(cr, 1, 0, W - 1, H);
+        cairo_clip(cr);
+    }
     // The floor runs through the doorway; the room beyond is dim.
     cairo_save(cr);
     cairo_translate(cr, 0, H - 96);
     FloorStrip(cr, look, W, 0);
     cairo_restore(cr);
+    // A threshold plate under each post, where the floor of one room meets the next.
+    for (double x : {x0 - 18, x1})
+        Rect(cr, x - 2, floor, 22, H - 10 - floor, Shade(look.trim, -0.1), INK, 1.2);
     // The bulkhead over the doorway up to the ceiling: where one room's backdrops end and the
     // next room's begin (in the middle of the way out), nothing of either shows above it.
     cairo_rectangle(cr, x0 - 18, 0, x1 - x0 + 36, top - 24);
@@ -329,13 +347,16 @@ TEXGEN_PAINTER(labdoor)
     cairo_rectangle(cr, x0, top, x1 - x0, floor - top);
     FillAndOutline(cr, Hex(0x22262e), Shade(look.wall, -0.55), INK, 0, top, floor);
     if (!exit)
+    {
+        const double leaf = std::min(34.0, (x1 - x0) / 5);
         for (int s = 0; s < 2; ++s)
         {
-            const double x = s ? x1 - 34 : x0;
-            Rect(cr, x, top, 34, floor - top, Shade(look.panel, -0.1), INK, 1.5);
+            const double x = s ? x1 - leaf : x0;
+            Rect(cr, x, top, leaf, floor - top, Shade(look.panel, -0.1), INK, 1.5);
             for (int k = 0; k < 6; ++k)
-                Rect(cr, x + 6, top + 20 + k * 30, 22, 3, Shade(look.panel, -0.35), INK, 0);
+                Rect(cr, x + 3, top + 20 + k * 30, leaf - 6, 3, Shade(look.panel, -0.35), INK, 0);
         }
+    }
     // Lights on the posts.
     for (int s = 0; s < 2; ++s)
     {
