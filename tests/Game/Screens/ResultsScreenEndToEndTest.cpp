@@ -278,6 +278,37 @@ TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePla
     EXPECT_EQ(cut, 0) << "the missions tab cut by the bottom edge";
 }
 
+// Online with only the player on the board, the friends tab says there are no friends here
+// yet and offers no find-friends button: the score service the game prefers has no page to
+// find friends on, so the button would lead nowhere.
+TEST_F(ResultsScreenEndToEnd, OnlineWithNoFriendsTheTabOffersNoButtonThatLeadsNowhere)
+{
+    std::filesystem::create_directories(m_dir + "/run");
+    std::ofstream(m_dir + "/run/scoreloop.json")
+        << "{\"users\": [{\"login\": \"tester\", \"player\": true, \"best\": {\"1\": 1}}]}\n";
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n200 results\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
+                  "/script.txt' --frames 340 --capture 340:'" + m_dir + "/cap' --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), 340u);
+    EXPECT_EQ(StatsMenuOf(trace.back())[0], "0") << "the friends tab";
+    EXPECT_EQ(StatsMenuOf(trace.back())[1], "3") << "no friends";
+    // Where the button would stand, under the message (about x 46 to 191, y 40 to 83): the
+    // panel's dark, no button's blue.
+    StandIn::RgbaImage image;
+    ASSERT_TRUE(Frame(340, image));
+    int plate = 0;
+    for (float y = 45.0f; y <= 78.0f; y += 1.0f)
+        for (float x = 55.0f; x <= 180.0f; x += 1.0f)
+        {
+            const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+            plate += p[2] > 150 && p[2] > p[0] + 60;
+        }
+    EXPECT_EQ(plate, 0) << "a button on the friends tab";
+}
+
 TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffersToConnect)
 {
     SeedFriends();
