@@ -91,13 +91,12 @@ void ComponentTextInput::InputFinishedLoadingHandler(Component*, bool&)
     SetAlignment("textbox");
     m_caretBlink = 0;
     m_caretShowing = false;
-    // The sizes a layout gives came before the caret followed them: it takes them now, so it
-    // stands as tall as the input's own text, not the definition's.
+    // The font a layout gives came before the caret followed it: the caret takes it now, and
+    // the text's size when that is smaller than its own, so that it stays inside a small field.
     if (ComponentText* caret = Caret())
     {
-        caret->SetHeight(GetHeight());
         caret->SetFontName(GetFontName());
-        caret->SetFontSize(GetFontSize());
+        caret->SetFontSize(std::min(caret->GetFontSize(), GetFontSize()));
     }
 }
 
