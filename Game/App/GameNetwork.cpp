@@ -57,7 +57,10 @@ void Game::LoadSetupNetwork()
     social->InitializeProviders();
     if (Ombrel::SNP_CorvixNet::HasInstance())
         if (Ombrel::CorvixNet_GUI* gui = Ombrel::SNP_CorvixNet::GetInstance()->GetGui())
+        {
             gui->SetGamesPlayedSource(Ombrel::Delegate0<unsigned long>(&GamesPlayed));
+            gui->SetStringTable(&game_work.stringTable);
+        }
     Shop::MoveFormerItems();
     social->SetSignInStatusChangedCallback(
         Ombrel::SocialNetworkManager::SignInCallback(this, &Game::SignInStatus));

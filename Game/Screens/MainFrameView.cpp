@@ -245,8 +245,9 @@ void MainFrameView::DrawBacking(bool immediate, _Vector2<float> p)
     float u0 = 0.0f, u1 = 1.0f;
     if (m_isOut)
         SWAP(u0, u1);
-    const BackingLayout layout = {112, 0, 1, -11, 186, 0.09375f, 0.1015625f, 116, u0, u1, m_isOut ? 2.0f : -2.0f,
-                                  116, -90, m_layer};
+    // Hidden, the screen's edge meets the body's end beside the tab, so the tab shows whole.
+    const BackingLayout layout = {116, 0, 1, -9, 190, 0.09375f, 0.1015625f, 120, u0, u1, m_isOut ? 2.0f : -2.0f,
+                                  120, -90, m_layer};
     DrawBackingLayout(immediate, p, layout);
 }
 

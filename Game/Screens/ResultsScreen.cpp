@@ -161,8 +161,9 @@ void ResultsScreen::PlaceSubObjects()
     const float W = game_work.screenSize.x;
     if (m_statsMenu)
         m_statsMenu->SetPosition(m_offset + _Vector2<float>(119.0f, 93.0f));
+    // High enough for the missions panel's tab to end above the screen's bottom edge.
     if (m_missionList)
-        m_missionList->SetPosition(m_offset + _Vector2<float>(-W / 2.0f + 103.0f, -65.0f));
+        m_missionList->SetPosition(m_offset + _Vector2<float>(-W / 2.0f + 103.0f, -57.0f));
     if (m_actionShot)
     {
         const _Vector2<float> o = m_missionList ? m_missionList->GetOffset() : _Vector2<float>(0.0f, 0.0f);
@@ -308,7 +309,7 @@ void ResultsScreen::CreateButtons()
         bool (*callback)();
     };
     const ButtonSpec specs[] = {
-        {&m_homeButton, 213.0f, -41.0f, 36.0f, 36.0f, HOME_GLYPH, 16.0f, _Vector2<float>(0.0f, 2.0f), 0.0f,
+        {&m_homeButton, 213.0f, -41.0f, 36.0f, 36.0f, HOME_GLYPH, 16.0f, _Vector2<float>(0.0f, 4.0f), 0.0f,
          &ResultsScreen::MainMenuCallback},
         {&m_playAgainButton, 119.0f, -112.0f, 225.0f, 80.0f, Text(STRING_PLAY_AGAIN), 22.0f,
          _Vector2<float>(0.0f, 0.0f), 16.0f, &ResultsScreen::PlayAgainCallback},

@@ -206,7 +206,7 @@ void ResultsScreen::DrawGlows()
         Ombrel::Texture2DPtr* glow;
         Button* button;
         _Vector2<float> at, k;
-    } glows[] = {{&m_homeGlow, m_homeButton, HOME_AT, _Vector2<float>(0.0f, -13.0f)},
+    } glows[] = {{&m_homeGlow, m_homeButton, HOME_AT, _Vector2<float>(0.0f, -10.0f)},
                  {&m_playAgainGlow, m_playAgainButton, PLAY_AGAIN_AT, _Vector2<float>(-101.0f, 0.0f)},
                  {&m_myStashGlow, m_shopButton, SHOP_AT, _Vector2<float>(-80.0f, 0.0f)}};
     for (const auto& g : glows)

@@ -111,10 +111,8 @@ namespace Ombrel
         SC_ScoresController_SetSearchList(m_scoresController, SC_SCORE_SEARCH_LIST_GLOBAL);
         SC_ScoresController_SetTimeInterval(m_scoresController, SC_TIME_INTERVAL_GLOBAL);
         RequestUser();
-        // The dashboard pages default, achievements, leaderboards and add friends.
-        const int pages[] = {0, 1, 2, 5};
-        for (int page : pages)
-            SetCapability(static_cast<SocialNetworkProviderCapability>(page), true);
+        // No dashboard page: this client shows none, and a page claimed here would put up
+        // buttons that lead nowhere (a page number is also its capability).
         SetCapability(SOCIAL_NETWORK_PROVIDER_CAPABILITY_LEADERBOARDS, true);
         SetCapability(SOCIAL_NETWORK_PROVIDER_CAPABILITY_ACHIEVEMENTS, true);
         SetCapability(SOCIAL_NETWORK_PROVIDER_CAPABILITY_FRIENDINVITE, true);

@@ -1,6 +1,7 @@
 #include "Source/UserInterface/ComponentTextInput.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Source/Types/Utf8String.h"
 
@@ -90,6 +91,13 @@ void ComponentTextInput::InputFinishedLoadingHandler(Component*, bool&)
     SetAlignment("textbox");
     m_caretBlink = 0;
     m_caretShowing = false;
+    // The font a layout gives came before the caret followed it: the caret takes it now, and
+    // the text's size when that is smaller than its own, so that it stays inside a small field.
+    if (ComponentText* caret = Caret())
+    {
+        caret->SetFontName(GetFontName());
+        caret->SetFontSize(std::min(caret->GetFontSize(), GetFontSize()));
+    }
 }
 
 void ComponentTextInput::PropertyChangedHandler(Component*, const IUIPropertyMapEntry* entry, bool& handled)
@@ -126,15 +134,30 @@ void ComponentTextInput::Update(float dt)
         {
             caret->SetIsEnabled(visible);
             if (visible)
-            {
-                float width = CARET_PAD;
-                if (!GetText().IsEmpty())
-                    width += std::min(static_cast<float>(GetTextBounds().Width()), GetWidth());
-                caret->SetWidth(width);
-            }
+                caret->SetWidth(std::min(CARET_PAD + TextWidth(), GetWidth()));
         }
     }
+    KeepCaretRoom();
     ComponentText::Update(dt);
+}
+
+float ComponentTextInput::TextWidth() const
+{
+    return GetText().IsEmpty() ? 0.0f : static_cast<float>(GetTextBounds().Width());
+}
+
+void ComponentTextInput::KeepCaretRoom()
+{
+    if (!m_boxText)
+        return;
+    // A text too long for the field shows its end; that end stops the caret's room short of
+    // the field's right edge, so the caret after it stays inside the field.
+    const float width = TextWidth();
+    const float end = width < GetWidth() ? width : GetWidth();
+    const float shift = std::min(0.0f, GetWidth() - CARET_PAD - end);
+    const _Vector2<float> scroll(std::trunc(shift), 0.0f);
+    if (m_boxText->GetScrollPos().x != scroll.x)
+        m_boxText->SetScrollPos(scroll);
 }
 
 void ComponentTextInput::Anchor(const Vector2& totalFactor, const Vector2& oldTotalFactor)

@@ -50,6 +50,10 @@ public:
 
 protected:
     ComponentText* Caret();
+    // The shown text's width, 0 for none.
+    float TextWidth() const;
+    // Moves a text that leaves no room for the caret left by what it lacks.
+    void KeepCaretRoom();
 
     UIPropertyMapEntry<bool>* m_pMaskText;
     UIPropertyMapEntry<float>* m_pScrollOffset;

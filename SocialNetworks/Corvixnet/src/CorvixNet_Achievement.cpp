@@ -53,6 +53,7 @@ namespace Ombrel
     {
         SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
         SyncValue* progressDocument = client ? client->GetAchievementsUp() : nullptr;
+        const bool unlockedBefore = IsUnlocked();
         if (progressDocument)
         {
             const char* providerId = GetProviderID();
@@ -62,6 +63,8 @@ namespace Ombrel
             item["achievementId"] = providerId;
             progressDocument->SaveToFile();
         }
+        if (!unlockedBefore && IsUnlocked() && client->GetGui())
+            client->GetGui()->AchievementUnlocked(this);
         Achievement::Unlock();
     }
 

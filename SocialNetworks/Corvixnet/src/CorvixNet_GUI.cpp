@@ -7,6 +7,7 @@
 
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "Source/Network/WebPage/Web.h"
+#include "Source/StringTable/StringTable.h"
 #include "Source/UserInterface/ComponentButton.h"
 #include "Source/UserInterface/ComponentContainer.h"
 #include "Source/UserInterface/ComponentDialog.h"
@@ -26,6 +27,9 @@ namespace Ombrel
         const char* const ARROW_DOWN_DISABLED = "textures/corvixnet/arrow_down_disabled.tex";
         const char* const MENU_BADGE = "CXlogin.userProfileMenu.Menu.ComponentVisual.ComponentButton";
         const char* const LOGO = "CXBack.AnimationContainer.background.logo";
+        // Every animation that moves a page or the user menu.
+        const char* const PAGE_SLIDES[] = {"leftIn", "leftOut", "rightIn", "rightOut", "show", "hide"};
+        const char* const SERVICE_NOT_SET_UP = "CX_SERVICE_NOT_SET_UP";
         // Placeholder address of the privacy policy.
         const char* const PRIVACY_POLICY_URL = "https://www.example.com/privacy";
 
@@ -235,7 +239,7 @@ namespace Ombrel
           m_noteOpen(false), m_tickerToolInitialised(false), m_moreGamesInitialised(false),
           m_promotionalToolInitialised(false), m_leaderboardLoaded{}, m_achievementsLoaded(false),
           m_totalNewsNotifications(0), m_totalLeaderboardNotifications(0), m_totalAchievementNotifications(0),
-          m_totalMoreGamesNotifications(0), m_isRegistered(false)
+          m_totalMoreGamesNotifications(0), m_isRegistered(false), m_lastUnlocked(nullptr), m_strings(nullptr)
     {
     }
 
@@ -371,10 +375,15 @@ namespace Ombrel
 
         AttachEvents();
 
+        // A slide cut short by a disabled page would wake with it and carry it off again.
         for (Component* element : {m_registerPage, m_blackPage, m_notePage, m_loginPage, m_welcomePage, m_loadingPage,
                                    m_settingsPage, m_newsPage, m_gameDetailsPage, m_userMenuPage, m_moreGamesPage,
                                    m_noteText, m_leaderboardsScreen_, m_achievementsScreen})
+        {
+            for (const char* slide : PAGE_SLIDES)
+                element->StopAnimation(slide, true);
             element->SetIsEnabled(false);
+        }
 
         Show(m_welcomePage, "leftIn");
         Show(m_userMenuPage, "show");
@@ -533,6 +542,19 @@ namespace Ombrel
     }
 
     void CorvixNet_GUI::SetMenuArrow(const char* texture) { SetTextureOf(MENU_ARROW, texture); }
+
+    void CorvixNet_GUI::RemoveAchievement(Achievement* achievement)
+    {
+        m_achievements.remove(achievement);
+        if (m_lastUnlocked == achievement)
+            m_lastUnlocked = nullptr;
+    }
+
+    void CorvixNet_GUI::ShowServiceNotSetUp()
+    {
+        const StringTableData::StringEntry* entry = m_strings ? m_strings->GetString(SERVICE_NOT_SET_UP) : nullptr;
+        ShowMessage("Error", entry && entry->Utf8 ? entry->Utf8 : SERVICE_NOT_SET_UP);
+    }
 
     namespace
     {
@@ -702,27 +724,29 @@ namespace Ombrel
             return;
         }
         Component* back = Find("CXBack");
-        bool menuDisabled = true;
+        bool menuDisabled = false;
         std::vector<Component*> leaving;
         switch (m_currentPage)
         {
         case PAGE_SIGNIN:
             leaving = {back, m_loginPage};
-            menuDisabled = false;
             break;
         case PAGE_REGISTER:
             leaving = {m_registerPage, back};
-            menuDisabled = false;
             break;
         case PAGE_WELCOME:
             leaving = {back, m_welcomePage, m_userMenuPage};
-            menuDisabled = false;
             break;
         default:
-            if (IsMenuPage(m_currentPage))
-                leaving = {back, PageElement(m_currentPage), m_userMenuPage};
+            if (!IsMenuPage(m_currentPage))
+                break;
+            leaving = {back, PageElement(m_currentPage)};
+            // An open menu slides out with its page; a folded one would first drop to its
+            // open place to slide from there, so it goes at once.
+            if (isMenuShowing)
+                leaving.push_back(m_userMenuPage);
             else
-                menuDisabled = false;
+                menuDisabled = true;
             break;
         }
         for (Component* element : leaving)

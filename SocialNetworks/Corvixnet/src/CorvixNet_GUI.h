@@ -28,6 +28,7 @@ namespace Ombrel
     class ComponentList;
     class ComponentText;
     class ComponentTexture;
+    class StringTable;
 
     // Marks the touch handled and does nothing else: the dimming layer swallows touches.
     void EatInput(Component* sender, const Vector2& location, bool& handled);
@@ -159,6 +160,11 @@ namespace Ombrel
         // Where the welcome page reads the games played: the game's own statistics, the same
         // figure its other screens show; none given reads 0.
         void SetGamesPlayedSource(const Delegate0<unsigned long>& source) { m_gamesPlayed = source; }
+        // The game's string table, where the dashboard's own notes are worded; none names them
+        // by their identifiers.
+        void SetStringTable(StringTable* table) { m_strings = table; }
+        // The note that sign-in and registration cannot reach any service: none is set up.
+        void ShowServiceNotSetUp();
 
         // Leaderboard and achievement pages (CorvixNet_GUI_Lists.cpp). The lists fill from the
         // service's caches the first time they are shown after a launch.
@@ -182,7 +188,10 @@ namespace Ombrel
         void SetAchievementTitle(const AsciiString& title, bool isLocalised);
         void AddAchievement(Achievement* achievement) { m_achievements.push_back(achievement); }
         // An achievement object about to be deleted leaves the list.
-        void RemoveAchievement(Achievement* achievement) { m_achievements.remove(achievement); }
+        void RemoveAchievement(Achievement* achievement);
+        // The service keeps no time of unlocking: the welcome page shows the one unlocked last
+        // here, before the last unlocked in the service's order.
+        void AchievementUnlocked(Achievement* achievement) { m_lastUnlocked = achievement; }
 
         // The news ticker, the promotional strip and the news page (CorvixNet_GUI_Lists.cpp).
         void AddNewsTickerItem(const AsciiString& text, const AsciiString& id, Colour backgroundColour, bool linkNews,
@@ -311,5 +320,7 @@ namespace Ombrel
         std::list<Achievement*> m_achievements;
         bool m_isRegistered;
         Delegate0<unsigned long> m_gamesPlayed;
+        Achievement* m_lastUnlocked;
+        StringTable* m_strings;
     };
 }

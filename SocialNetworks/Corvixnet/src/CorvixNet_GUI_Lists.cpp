@@ -418,11 +418,14 @@ namespace Ombrel
         const unsigned long played = m_gamesPlayed();
         SetTotalGamesPlayed(played ? std::vector<AsciiString>{GAME_ICON} : std::vector<AsciiString>());
         SetGamesPlayedText(played);
-        // The service keeps no time of unlocking: the last of the unlocked in the service's order.
+        // The one unlocked last while the game ran, else (the service keeps no time of
+        // unlocking) the last of the unlocked in the service's order.
         Achievement* last = nullptr;
         for (Achievement* achievement : m_achievements)
             if (achievement->IsUnlocked())
                 last = achievement;
+        if (m_lastUnlocked && last && m_lastUnlocked->IsUnlocked())
+            last = m_lastUnlocked;
         const char* name = last ? last->GetName() : nullptr;
         CorvixNet_Achievement* service = dynamic_cast<CorvixNet_Achievement*>(last);
         AsciiString icon = service ? service->GetIcon() : AsciiString();

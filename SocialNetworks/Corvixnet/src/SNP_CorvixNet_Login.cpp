@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
 #include "Source/Network/HttpClient/HttpClient.h"
 
 namespace Ombrel
@@ -128,6 +129,19 @@ namespace Ombrel
 
     void SNP_CorvixNet::SendSignIn(bool registration)
     {
+        // Without a host or a request key no answer can ever come: the player is told so
+        // rather than asked to try again.
+        if (GetSyncUrl().empty() || !IsNetEncryptionConfigured())
+        {
+            std::fprintf(stderr, "CorvixNet: no service is set up: %s %s is not sent\n",
+                         registration ? "registering" : "signing in", m_signingInUser->GetDisplayName());
+            if (m_gui)
+                m_gui->ShowServiceNotSetUp();
+            SynchronizedCallback callback = m_callback;
+            AbandonSignIn();
+            callback(SOCIAL_NETWORK_ERROR_NOT_SUPPORTED, 0);
+            return;
+        }
         ++m_signInSerial;
         SignInExchange* exchange = new SignInExchange(this, m_signInSerial, registration);
         m_signInExchanges.push_back(exchange);

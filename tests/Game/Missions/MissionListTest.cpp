@@ -275,7 +275,7 @@ TEST_F(MissionListTest, TheResultsScreenOwnsALeftHandPanelAtTheLeftEdge)
     MissionList* panel = results.GetMissions();
     ASSERT_NE(panel, nullptr);
     EXPECT_FLOAT_EQ(panel->GetPosition().x, 103.0f - 240.0f);
-    EXPECT_FLOAT_EQ(panel->GetPosition().y, 320.0f - 65.0f) << "below the screen, sliding in with it";
+    EXPECT_FLOAT_EQ(panel->GetPosition().y, 320.0f - 57.0f) << "below the screen, sliding in with it";
     EXPECT_FLOAT_EQ(panel->Centre().x, 103.0f - 240.0f - 208.0f) << "waiting to the left";
     EXPECT_EQ(panel->Layer(), 12);
     results.Enter(*Game::GetInstance());

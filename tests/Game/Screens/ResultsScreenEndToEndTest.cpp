@@ -5,7 +5,8 @@
 // second visit's home button returns to the title with the title's music and the column's
 // tab in its corner; the statistics and the main record count both visits. The statistics
 // menu beside the figures: online, its friends tab downloads the best distances from the
-// Scoreloop service after 2 s and shows them with the player's row marked; offline, it opens
+// Scoreloop service after 2 s and shows them with the player's row marked, the home button's
+// lamp inside its button and the missions tab whole above the bottom edge; offline, it opens
 // on the gadgets tab, whose equipped gadgets' icons fill their slots alike and whose caption
 // names both, its friends tab offers to connect in two lines clear of the button, and the
 // rows come once the network is back.
@@ -296,6 +297,57 @@ TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePla
             lamp += p[0] > 170 && p[1] > 120 && p[2] < 90;
         }
     EXPECT_EQ(lamp, 0) << "the lamp's yellow over SHOP";
+    // The home button's lamp lies inside its button (from y -59 down to -61, its frame's
+    // edge): nothing of it below.
+    int spilt = 0;
+    for (float y = -61.5f; y >= -72.0f; y -= 0.5f)
+        for (float x = 195.0f; x <= 231.0f; x += 0.5f)
+        {
+            const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+            spilt += p[0] > 170 && p[1] > 120 && p[2] < 90;
+        }
+    EXPECT_EQ(spilt, 0) << "the home lamp's yellow below its button";
+    // The missions panel's tab, at the left edge, ends above the screen's bottom edge: the
+    // bottom rows below it hold neither its gold outline nor its navy.
+    int cut = 0;
+    for (float y = -157.5f; y >= -159.8f; y -= 0.25f)
+        for (float x = -239.8f; x <= -205.0f; x += 0.5f)
+        {
+            const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+            cut += (p[0] > 170 && p[1] > 120 && p[2] < 90) || (p[2] > 60 && p[2] > p[0] + 25);
+        }
+    EXPECT_EQ(cut, 0) << "the missions tab cut by the bottom edge";
+}
+
+// Online with only the player on the board, the friends tab says there are no friends here
+// yet and offers no find-friends button: the score service the game prefers has no page to
+// find friends on, so the button would lead nowhere.
+TEST_F(ResultsScreenEndToEnd, OnlineWithNoFriendsTheTabOffersNoButtonThatLeadsNowhere)
+{
+    std::filesystem::create_directories(m_dir + "/run");
+    std::ofstream(m_dir + "/run/scoreloop.json")
+        << "{\"users\": [{\"login\": \"tester\", \"player\": true, \"best\": {\"1\": 1}}]}\n";
+    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n200 results\n");
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
+                  "/script.txt' --frames 340 --capture 340:'" + m_dir + "/cap' --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), 340u);
+    EXPECT_EQ(StatsMenuOf(trace.back())[0], "0") << "the friends tab";
+    EXPECT_EQ(StatsMenuOf(trace.back())[1], "3") << "no friends";
+    // Where the button would stand, under the message (about x 46 to 191, y 40 to 83): the
+    // panel's dark, no button's blue.
+    StandIn::RgbaImage image;
+    ASSERT_TRUE(Frame(340, image));
+    int plate = 0;
+    for (float y = 45.0f; y <= 78.0f; y += 1.0f)
+        for (float x = 55.0f; x <= 180.0f; x += 1.0f)
+        {
+            const uint8_t* p = SkarvelRun::ViewPixel(image, x, y);
+            plate += p[2] > 150 && p[2] > p[0] + 60;
+        }
+    EXPECT_EQ(plate, 0) << "a button on the friends tab";
 }
 
 TEST_F(ResultsScreenEndToEnd, OfflineTheGadgetsTabIsChosenAndTheFriendsTabOffersToConnect)

@@ -122,9 +122,14 @@ TEST_F(InputFixture, CaretWidthFollowsTheTextUpToTheInputWidth)
     EXPECT_GT(textWidth, 0);
     EXPECT_FLOAT_EQ(caret->GetWidth(), textWidth + 5);
 
+    EXPECT_FLOAT_EQ(input->GetBoxText()->GetScrollPos().x, 0) << "room for the caret after a short text";
+
+    // Too long for the field: the caret stays inside it, at its right end, and the text's end
+    // moves left to leave the caret its room.
     input->KeyboardTextCallback(std::string(40, 'w').c_str());
     input->Update(0);
-    EXPECT_FLOAT_EQ(caret->GetWidth(), 100 + 5);
+    EXPECT_FLOAT_EQ(caret->GetWidth(), 100);
+    EXPECT_FLOAT_EQ(input->GetBoxText()->GetScrollPos().x, -5);
 
     input->ClearText();
     EXPECT_EQ(input->GetRealText(), "");

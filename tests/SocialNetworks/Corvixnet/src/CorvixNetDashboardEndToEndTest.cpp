@@ -6,7 +6,9 @@
 // achievement entry the game's achievements, each row with its name and description (from
 // the pack's offline snapshot, as the service sends none), the first rows' letters whole under
 // the lists' top edges, the typed address shown from its start and a long user name shown
-// whole; the close cross slides it out, after which the title takes touches again and a tap
+// whole, typed texts and the caret inside their fields, the registration's two buttons with
+// their labels clear of their frames and the menu's entries on button plates; the close
+// cross slides it out, after which the title takes touches again and a tap
 // starts a run. Started again, the account signs out to the sign-in page, whose user name
 // field shows a long name whole, where a sign-in without a password is refused unsent (the
 // refusal's two lines apart on the note), one with a wrong password is refused by the service,
@@ -166,7 +168,7 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 Tap(360, EMPTY_X, EMPTY_Y) + Tap(410, EMPTY_X, EMPTY_Y));
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + std::to_string(425 + SkarvelRun::TITLE_LAUNCH_DELAY) +
-                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,187,197,257,317,355:'" + m_dir + "/cap'"),
+                  " --trace '" + m_dir + "/trace.txt' --capture 44,150,187,197,199,257,317,355:'" + m_dir + "/cap'"),
               0)
         << m_err;
     const std::vector<std::string> requests = m_peer.Requests();
@@ -214,11 +216,45 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
         EXPECT_TRUE(Plain(leaderboards, y, 21, 280, 230, 230, 240)) << "first leaderboard row cut at " << y;
     EXPECT_TRUE(Lettered(leaderboards, 95, 110, 21, 280)) << "the first leaderboard row";
     // The typed address shown from its start: the e-mail field (from 134) begins with the same
-    // letters as the user name field above it (from 88, 46 lower), both typed "wren".
+    // letters as the user name field above it (from 88, 46 lower), both typed "wren" (to x 50,
+    // where the address goes on).
     double difference = 1;
     for (int down = 85; down <= 88; ++down)
-        difference = std::min(difference, WhiteDifference(registering, 88, 112, 20, 70, down));
+        difference = std::min(difference, WhiteDifference(registering, 88, 112, 20, 50, down));
     EXPECT_LT(difference, 0.1) << "the e-mail field does not show the address from its start";
+    // Typed text and the caret stand inside their fields: the bottom edge of each field's box
+    // on the registration page (boxes 26 high from 87, 46 apart; the user name's 158 wide, the
+    // others 288) holds no white of a letter or of the caret, shown in the last field the
+    // update after its text came.
+    StandIn::RgbaImage typedIn;
+    ASSERT_TRUE(Frame(199, typedIn));
+    for (int field = 0; field < 4; ++field)
+    {
+        const float bottom = 87 + 46 * field + 26, right = field == 0 ? 172 : 302;
+        int crossing = 0;
+        for (float y = bottom - 3.5f; y <= bottom; y += 0.5f)
+            for (float x = 18; x <= right; x += 0.5f)
+            {
+                const uint8_t* p = SkarvelRun::LogicalPixel(typedIn, x, 320 - y);
+                crossing += p[0] > 230 && p[1] > 230 && p[2] > 230;
+            }
+        EXPECT_EQ(crossing, 0) << "field " << field << ": its text or caret crosses its bottom edge";
+    }
+    // The two buttons below the fields (from 260, 30 high: "Create account" from x 20 and
+    // "Privacy policy" from 165, 135 wide) keep their labels clear of their frames: the bands
+    // just inside each end hold no white letter.
+    for (float left : {20.0f, 165.0f})
+        for (float band : {left + 3, left + 135 - 7})
+        {
+            int letters = 0;
+            for (float y = 266; y <= 284; y += 0.5f)
+                for (float x = band; x <= band + 4; x += 0.5f)
+                {
+                    const uint8_t* p = SkarvelRun::LogicalPixel(typedIn, x, 320 - y);
+                    letters += p[0] > 230 && p[1] > 230 && p[2] > 230;
+                }
+            EXPECT_EQ(letters, 0) << "a label against the frame of the button from " << left;
+        }
     // The long name shows whole in the registration's user name field (logical x 20 to 170
     // from 88 down, left of the avatar picker's arrow from 175): up to its last letter the
     // field shows what the e-mail field 46 below does (a name the field cannot hold would show
@@ -248,16 +284,21 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                 const uint8_t* p = SkarvelRun::LogicalPixel(open, x, 320 - y);
                 EXPECT_FALSE(p[0] > 230 && p[1] > 230 && p[2] > 230) << "menu entry " << entry << " at " << x << "," << y;
             }
+    // The menu's entries are buttons on blue plates like the page's own, not bare words on the
+    // menu's orange: each plate's fill just inside its top edge, above its label.
+    const auto plate = [&open](float x, float y) {
+        const uint8_t* p = SkarvelRun::LogicalPixel(open, x, 320 - y);
+        return p[2] > 150 && p[0] < 90 && p[1] < 140;
+    };
+    for (int entry = 0; entry < 6; ++entry)
+        EXPECT_TRUE(plate(400, 40 + 4 + 34 * entry + 6)) << "menu entry " << entry << " on its plate";
     // The menu's counts on round red badges, each centred on its entry's label: the
     // leaderboard entry's (from 78, 32 high, its label's middle at 94) reaches as far above
-    // that middle as below it, the page's orange beyond.
-    const auto page = [&open](float x, float y) {
-        return Near(SkarvelRun::LogicalPixel(open, x, 320 - y), 0xc0, 0x80, 0x40);
-    };
+    // that middle as below it, its plate beyond.
     const uint8_t* badge = SkarvelRun::LogicalPixel(open, 449, 320 - 94);
     EXPECT_TRUE(badge[0] > 150 && badge[1] < 100 && badge[2] < 100) << "the badge left of its count";
-    EXPECT_FALSE(page(455, 87) || page(455, 101)) << "the badge about the label's middle";
-    EXPECT_TRUE(page(455, 84) && page(455, 104)) << "the badge's ends";
+    EXPECT_FALSE(plate(455, 87) || plate(455, 101)) << "the badge about the label's middle";
+    EXPECT_TRUE(plate(455, 84) && plate(455, 104)) << "the badge's ends";
     EXPECT_FALSE(Near(SkarvelRun::LogicalPixel(closed, 315, 320 - 175), 0x18, 0x28, 0x4a)) << "slid away";
     EXPECT_TRUE(OutHas("task 2 (play) entered")) << m_out;
 
@@ -310,9 +351,9 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
                   "/script.txt' --frames 302 --capture 184,207:'" + m_dir + "/cap'"),
               0)
         << m_err;
-    // The long name shows whole in the sign-in page's user name field (logical x 20 to 160 from
-    // 90 down, left of the promotional strip): as the registration's e-mail field (44 below)
-    // showed the name with one more letter, as far as that letter.
+    // The long name shows whole in the sign-in page's user name field (from x 20 and 90 down,
+    // left of the promotional strip): as the registration's e-mail field (44 below) showed the
+    // name with one more letter, as far as that letter (x 92).
     StandIn::RgbaImage signingIn;
     ASSERT_TRUE(Frame(184, signingIn));
     // The password field, empty still, is a box of its own on the page.
@@ -323,7 +364,7 @@ TEST_F(DashboardEndToEnd, MessagesWaitTheirTurnAndTheDashboardOpensRegistersSign
         << m_out;
     double typed = 1;
     for (int down = 80; down <= 85; ++down)
-        typed = std::min(typed, WhiteDifference(signingIn, 90, 114, 20, 130, down, &longName));
+        typed = std::min(typed, WhiteDifference(signingIn, 90, 114, 20, 92, down, &longName));
     EXPECT_LT(typed, 0.1) << "the sign-in page's user name field does not show the long name whole";
     // The refusal's two lines on the note, apart: some row of pixels between them holds no
     // white of either.

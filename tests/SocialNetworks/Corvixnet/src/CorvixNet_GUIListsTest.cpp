@@ -1,22 +1,27 @@
 // The dashboard's list pages over the game's own layouts: the leaderboards filled from the
 // service's cache once per launch, the achievement rows, the pages of the user menu, the
-// news ticker's bars, and the more-games and game-details pages.
+// news ticker's bars, the more-games and game-details pages, the dashboard closed on each
+// page and opened again, the achievement unlocked last on the welcome page, and sign-in and
+// registration with no service set up.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "SocialNetworks/Corvixnet/src/CorvixNet_Achievement.h"
 #include "SocialNetworks/Corvixnet/src/CorvixNet_GUI.h"
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "Source/Network/SocialNetworking/Achievement.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
+#include "Source/StringTable/StringTable.h"
 #include "Source/UserInterface/ComponentContainer.h"
 #include "Source/UserInterface/ComponentList.h"
 #include "Source/UserInterface/ComponentListCell.h"
 #include "Source/UserInterface/ComponentListItem.h"
 #include "tests/SocialNetworks/Corvixnet/src/CorvixNetTestFiles.h"
 #include "tests/SocialNetworks/Corvixnet/src/DashboardFixture.h"
+#include "tools/strtab/StringTableCompiler.h"
 
 namespace
 {
@@ -655,4 +660,180 @@ TEST_F(DashboardListsTest, AnEntryByTextureHandleStartsAtTheLeftOneByNameToTheRi
                               ->GetClipBehaviour()
                               .c_str()),
               ":.MoreGamesLayer.ComponentVisual.moreGamesContainer");
+}
+
+namespace
+{
+    // A visual element's place on the screen: left, top, right, bottom.
+    struct ScreenBox
+    {
+        float left, top, right, bottom;
+        bool Meets(const ScreenBox& o) const
+        {
+            return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+        }
+    };
+    ScreenBox BoxOf(Component* element)
+    {
+        ComponentVisual* visual = element->TryConvertTo<ComponentVisual>();
+        const Vector3 at = visual->GetAbsolutePosition();
+        return {at.x, at.y, at.x + visual->GetWidth(), at.y + visual->GetHeight()};
+    }
+}
+
+// Closed by the cross on any page and opened again, the dashboard shows its welcome page with
+// the user menu open in its place, whose entries lead on; on every page the menu, open or
+// folded to its foot, keeps clear of the cross.
+TEST_F(DashboardListsTest, ClosedOnAnyPageItOpensAgainOnTheWelcomePageWithItsMenu)
+{
+    OpenSettled();
+    const std::string entry = std::string(MENU) + ".Menu.";
+    const std::string game1 = std::string(GAMES) + ".game1";
+    const struct
+    {
+        const char* what;
+        CorvixNet_GUI::CorvixNetDashboardPage page;
+        std::vector<std::string> presses;
+    } cases[] = {
+        {"welcome", CorvixNet_GUI::PAGE_WELCOME, {}},
+        {"sign-in", CorvixNet_GUI::PAGE_SIGNIN, {"CXlogin.Welcome Back.LoginButton"}},
+        {"registration", CorvixNet_GUI::PAGE_REGISTER, {"CXlogin.Welcome Back.RegisterButton"}},
+        {"leaderboards", CorvixNet_GUI::PAGE_LEADERBOARDS, {entry + "LeaderboardsButton"}},
+        {"achievements", CorvixNet_GUI::PAGE_ACHIEVEMENTS, {entry + "AcheivementsButton"}},
+        {"news", CorvixNet_GUI::PAGE_NEWS, {entry + "NewsButton"}},
+        {"more games", CorvixNet_GUI::PAGE_MOREGAMES, {entry + "MoreGamesButton"}},
+        {"game details", CorvixNet_GUI::PAGE_GAMEDETAILS, {entry + "MoreGamesButton", game1}},
+        {"settings", CorvixNet_GUI::PAGE_SETTINGS, {entry + "SettingsButton"}},
+        {"achievements, the menu dropped open",
+         CorvixNet_GUI::PAGE_ACHIEVEMENTS,
+         {entry + "AcheivementsButton", entry + "ComponentVisual.MenuButton"}},
+    };
+    const ScreenBox screen = {0, 0, 480, 320};
+    for (const auto& c : cases)
+    {
+        for (const std::string& press : c.presses)
+        {
+            Press(press.c_str());
+            RunFrames(6);
+        }
+        ASSERT_EQ(m_gui.GetCurrentPage(), c.page) << c.what;
+        const ScreenBox cross = BoxOf(Find("CXBack.AnimationContainer.cross"));
+        if (Enabled(MENU) && BoxOf(Find(MENU)).Meets(screen))
+            EXPECT_FALSE(BoxOf(Find(MENU)).Meets(cross)) << c.what << ": the menu over the cross";
+
+        Press("CXBack.AnimationContainer.cross");
+        RunFrames(8);
+        ASSERT_FALSE(m_gui.IsDashboardOpen()) << c.what;
+        Open();
+        RunFrames(6);
+        EXPECT_TRUE(Enabled(MENU)) << c.what;
+        const ScreenBox menu = BoxOf(Find(MENU));
+        EXPECT_FLOAT_EQ(menu.left, 320) << c.what;
+        EXPECT_FLOAT_EQ(menu.top, 40) << c.what;
+        EXPECT_TRUE(m_gui.IsMenuShowing()) << c.what;
+        Press((entry + "NewsButton").c_str());
+        RunFrames(6);
+        EXPECT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_NEWS) << c.what;
+        // Back on the welcome page for the next case.
+        Press("CXBack.AnimationContainer.background.logo");
+        RunFrames(6);
+        ASSERT_EQ(m_gui.GetCurrentPage(), CorvixNet_GUI::PAGE_WELCOME) << c.what;
+    }
+}
+
+// The service keeps no time of unlocking: the welcome page's last achievement is the one
+// unlocked last here, wherever it stands in the service's order; unlocking one held already
+// changes nothing.
+TEST_F(DashboardListsTest, TheLastAchievementIsTheOneUnlockedLast)
+{
+    OpenSettled();
+    StartClientWithLeaderboards(Json::Value());
+    SNP_CorvixNet* client = SNP_CorvixNet::GetInstance();
+    CorvixNet_GUI* gui = client->GetGui();
+    ASSERT_NE(gui, nullptr);
+    client->GetAchievements()->GetRef("items") = CorvixNetTest::ParseJson(
+        R"({"101": {"name": "First Flight", "maxProgress": 1}, "102": {"name": "Long Haul", "maxProgress": 1},
+            "103": {"name": "On the Dot", "maxProgress": 1}})");
+    CorvixNet_Achievement first("ACH_DISTANCE_50"), second("ACH_DISTANCE_TOTAL"), third("ACH_DISTANCE_EXACT");
+    const char* const ids[] = {"101", "102", "103"};
+    CorvixNet_Achievement* all[] = {&first, &second, &third};
+    for (int i = 0; i < 3; ++i)
+    {
+        all[i]->SetProviderID(ids[i]);
+        all[i]->SetRange(1);
+        gui->AddAchievement(all[i]);
+    }
+    const auto shown = [this, gui]() {
+        gui->LaunchDashboardPage(SOCIAL_NETWORK_DASHBOARD_PAGE_DEFAULT, nullptr);
+        return Text("CXlogin.Welcome Back.Backgroundnest.PromotionUnit.AchievementTitle");
+    };
+    EXPECT_EQ(shown(), "None yet");
+    third.Unlock();
+    EXPECT_EQ(shown(), "On the Dot");
+    first.Unlock();
+    EXPECT_EQ(shown(), "First Flight") << "an unlock before the last in the service's order";
+    third.ForceUnlock();
+    EXPECT_EQ(shown(), "First Flight") << "held already";
+    second.Unlock();
+    EXPECT_EQ(shown(), "Long Haul");
+    for (CorvixNet_Achievement* achievement : all)
+        gui->RemoveAchievement(achievement);
+    EXPECT_EQ(shown(), "None yet");
+}
+
+// With no service set up (no host, as by default) a sign-in or a registration could never be
+// answered: nothing is sent, and the note says that no service is set up, in the game's words
+// (by the text's identifier without a string table) rather than asking to try again.
+TEST_F(DashboardListsTest, WithoutAServiceSignInAndRegistrationSayNoneIsSetUp)
+{
+    std::string header, language, error;
+    ASSERT_TRUE(StringTableCompiler::Compile("CX_SERVICE_NOT_SET_UP - Nothing to sign in to\n", header, language,
+                                             error))
+        << error;
+    m_scratch.Write("stringtables/cxnotes_header.str", header);
+    m_scratch.Write("stringtables/cxnotes_english.str", language);
+    StringTable strings;
+    ASSERT_TRUE(strings.LoadHeader("stringtables/cxnotes_header.str"));
+    ASSERT_TRUE(strings.LoadLanguage("stringtables/cxnotes_english.str", false));
+    OpenSettled();
+    CorvixNetTest::Settings().erase(std::string(CORVIXNET_HOST_PREFIX) + "live");
+    StartClientWithLeaderboards(Json::Value());
+    CorvixNet_GUI* gui = SNP_CorvixNet::GetInstance()->GetGui();
+    ASSERT_NE(gui, nullptr);
+    gui->LaunchDashboardPage(SOCIAL_NETWORK_DASHBOARD_PAGE_DEFAULT, nullptr);
+    RunFrames(6);
+    const auto note = [this, gui]() {
+        if (!gui->IsNoteOpen())
+            return std::string("(no note)");
+        const std::string text =
+            Text("CXsupport.note.notebox.notetitle") + ": " + Text("CXsupport.note.notebox.text");
+        bool handled = false;
+        gui->SupportNoteOKButton(nullptr, handled);
+        return text;
+    };
+    bool handled = false;
+    Type("CXlogin.LoginLayout.ContentNest.UsernameInput", "wren");
+    Type("CXlogin.LoginLayout.ContentNest.PasswordInput", "hunter22");
+    gui->SetCurrentPage(CorvixNet_GUI::PAGE_SIGNIN);
+    testing::internal::CaptureStderr();
+    gui->LoginButton(nullptr, handled);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(note(), "Error: CX_SERVICE_NOT_SET_UP");
+    EXPECT_NE(err.find("CorvixNet: no service is set up: signing in wren is not sent"), std::string::npos) << err;
+    EXPECT_EQ(gui->GetCurrentPage(), CorvixNet_GUI::PAGE_SIGNIN);
+
+    gui->SetStringTable(&strings);
+    Type("CXlogin.register.ContentNest.UsernameBar.UsernameInput", "wren");
+    Type("CXlogin.register.ContentNest.EmailBar.EmailInput", "wren@example.com");
+    Type("CXlogin.register.ContentNest.PasswordBar.PasswordInput", "hunter22");
+    Type("CXlogin.register.ContentNest.ConfirmPasswordBar.ConfirmPasswordInput", "hunter22");
+    gui->SetCurrentPage(CorvixNet_GUI::PAGE_REGISTER);
+    testing::internal::CaptureStderr();
+    gui->RegisterConfirmationButtonClickEvent(nullptr, handled);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(note(), "Error: Nothing to sign in to");
+    EXPECT_NE(err.find("CorvixNet: no service is set up: registering wren is not sent"), std::string::npos) << err;
+    EXPECT_EQ(gui->GetCurrentPage(), CorvixNet_GUI::PAGE_REGISTER);
+    EXPECT_EQ(std::string(SNP_CorvixNet::GetInstance()->GetSignedInUser()->GetDisplayName()), "Guest");
+    gui->SetStringTable(nullptr);
 }

@@ -149,8 +149,21 @@ TEST_F(ScoreloopProvider, AStartTracesItsStepsTakesTheKeysAndSetsExactlyItsCapab
     for (int c = 0; c < SOCIAL_NETWORK_PROVIDER_CAPABILITY_COUNT; ++c)
         if (provider->HasCapability(static_cast<SocialNetworkProviderCapability>(c)))
             set.push_back(c);
-    EXPECT_EQ(set, (std::vector<int>{0, 1, 2, 5, 11, 12, 14}));
+    EXPECT_EQ(set, (std::vector<int>{11, 12, 14}));
     EXPECT_TRUE(provider->IsUserOperationInProgress());
+}
+
+// A page number is also the capability to show that page, and what a provider claims puts
+// up buttons (the results screen's find-friends): every page claimed opens, none lead nowhere.
+TEST_F(ScoreloopProvider, ItClaimsOnlyDashboardPagesItOpens)
+{
+    SocialNetworkProvider_Scoreloop* provider = Start();
+    for (int page = 0; page < SOCIAL_NETWORK_DASHBOARD_COUNT; ++page)
+        if (provider->HasCapability(static_cast<SocialNetworkProviderCapability>(page)))
+            EXPECT_TRUE(provider->LaunchDashboardPage(static_cast<SocialNetworkDashboardPage>(page), nullptr))
+                << "page " << page << " claimed and not opened";
+    manager->SetPreferredProvider(SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+    EXPECT_FALSE(manager->PreferredHasCapability(SOCIAL_NETWORK_DASHBOARD_PAGE_ADD_FRIENDS));
 }
 
 TEST_F(ScoreloopProvider, ARefusedStartStopsWithItsMessageAndNoCapability)
