@@ -9,6 +9,7 @@
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
 #include "Source/File/IFile_Direct.h"
+#include "Source/Threading/BackgroundWriter.h"
 #include "tests/SocialNetworks/Corvixnet/src/CorvixNetTestFiles.h"
 
 using Ombrel::SyncValue;
@@ -235,7 +236,8 @@ TEST(SyncValue, AWriteThatFailsIsNamedAndKeptUntilALaterWriteSucceeds)
     for (bool background : {false, true})
     {
         CorvixNetTest::ScratchFiles files;
-        SyncValue::WriteInBackground(background);
+        if (background)
+            Ombrel::BackgroundWriter::GetInstance().Start();
         SyncValue::TakeWriteFailureNotice();
         SyncValue doc("full.json", false, true);
         doc.SetValue("coins", 5, true);
@@ -261,7 +263,7 @@ TEST(SyncValue, AWriteThatFailsIsNamedAndKeptUntilALaterWriteSucceeds)
         SyncValue::FlushWrites();
         EXPECT_TRUE(SyncValue::UnwrittenFiles().empty());
         EXPECT_NE(files.Plain("full.json").find("\"coins\":6"), std::string::npos);
-        SyncValue::WriteInBackground(false);
+        Ombrel::BackgroundWriter::GetInstance().Stop();
     }
 }
 
@@ -270,7 +272,7 @@ TEST(SyncValue, AWriteThatFailsIsNamedAndKeptUntilALaterWriteSucceeds)
 TEST(SyncValue, QueuedSavesLandInOrderAndADocumentOpenedLaterReadsTheNewest)
 {
     CorvixNetTest::ScratchFiles files;
-    SyncValue::WriteInBackground(true);
+    Ombrel::BackgroundWriter::GetInstance().Start();
     {
         SyncValue doc("queued.json", false, true);
         for (int i = 1; i <= 50; ++i)
@@ -281,7 +283,7 @@ TEST(SyncValue, QueuedSavesLandInOrderAndADocumentOpenedLaterReadsTheNewest)
         SyncValue again("queued.json", false, true);
         EXPECT_EQ(again["count"].asInt(), 51);
     }
-    SyncValue::WriteInBackground(false);
+    Ombrel::BackgroundWriter::GetInstance().Stop();
     EXPECT_NE(files.Plain("queued.json").find("\"count\":51"), std::string::npos);
     EXPECT_NE(files.Plain("other.json").find("\"after\":1"), std::string::npos);
 }
