@@ -357,7 +357,7 @@ namespace Ombrel
         std::string meta = WriteJsonText(m_meta);
         const std::string file(m_file.c_str());
         return Writer().Queue(
-            [file, cipher, meta] {
+            [file, cipher = std::move(cipher), meta = std::move(meta)] {
                 const bool data = WriteDocumentFile(file, cipher);
                 return WriteDocumentFile(file + "_meta", meta) && data;
             },

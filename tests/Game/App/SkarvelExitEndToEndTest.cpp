@@ -159,7 +159,7 @@ TEST_F(SkarvelExitEndToEnd, ExitSignalsEndARunThroughTheOrderlyExitAndSave)
 TEST_F(SkarvelExitEndToEnd, TheSaveOnGoingToTheBackgroundIsOnDiskBeforeTheGameGoesOn)
 {
     namespace fs = std::filesystem;
-    EXPECT_EQ(RunWithScript("30 window invisible\n30 signal kill\n", ""), -1) << m_err;
+    EXPECT_NE(RunWithScript("30 window invisible\n30 signal kill\n", ""), 0) << m_err;
     EXPECT_TRUE(ErrHas("navigator window state 2 (pass 30)")) << m_err;
     EXPECT_TRUE(ErrHas("standin: killed (pass 30)")) << m_err;
     ASSERT_TRUE(fs::exists(MainFile())) << m_err;

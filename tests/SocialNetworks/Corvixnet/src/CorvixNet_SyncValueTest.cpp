@@ -267,6 +267,37 @@ TEST(SyncValue, AWriteThatFailsIsNamedAndKeptUntilALaterWriteSucceeds)
     }
 }
 
+// A document whose folder cannot be made (a plain file stands there) fails its save and is
+// named; another writable file system never takes it.
+TEST(SyncValue, ADocumentIsWrittenInTheDocumentsFileSystemOnly)
+{
+    CorvixNetTest::ScratchFiles files;
+    const std::string cache = files.m_dir + "/othercache";
+    TestFiles::AddCacheFolder(cache);
+    files.WriteRaw("guest", "not a folder");
+    SyncValue::TakeWriteFailureNotice();
+    testing::internal::CaptureStderr();
+    bool saved = true;
+    {
+        SyncValue doc("guest/bank.json", false, true);
+        doc.ForceSetValue<int>("coins", 7, false);
+        saved = doc.SaveToFile();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(log.find("CorvixNet: guest/bank.json could not be written; the previous file is kept"), std::string::npos)
+        << log;
+    EXPECT_TRUE(SyncValue::TakeWriteFailureNotice());
+    EXPECT_EQ(files.Raw("guest"), "not a folder");
+    EXPECT_TRUE(std::filesystem::is_empty(cache)) << "written in another file system";
+    EXPECT_FALSE(SyncValue::UnwrittenFiles().empty());
+    // A later save of the same files that lands makes them good again.
+    std::filesystem::remove(files.m_dir + "/guest");
+    SyncValue again("guest/bank.json", false, true);
+    EXPECT_TRUE(again.SaveToFile());
+    EXPECT_TRUE(SyncValue::UnwrittenFiles().empty());
+}
+
 // Saves queued for the background writer reach the disk in order, and a document opened
 // afterwards reads the newest of them.
 TEST(SyncValue, QueuedSavesLandInOrderAndADocumentOpenedLaterReadsTheNewest)
