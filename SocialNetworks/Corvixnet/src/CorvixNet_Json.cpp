@@ -1,5 +1,6 @@
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
 
+#include <atomic>
 #include <exception>
 
 #include "Source/File/File.h"
@@ -58,11 +59,15 @@ namespace Ombrel
     namespace
     {
         // Set before any document is opened; read on the writer's thread too. 0: the default.
-        u32 s_documentFileSystem = 0;
+        std::atomic<u32> s_documentFileSystem{0};
     }
 
     void SetCorvixNetDocumentFileSystem(u32 hash) { s_documentFileSystem = hash; }
-    u32 DocumentFileSystem() { return s_documentFileSystem ? s_documentFileSystem : StringHash("savedir"); }
+    u32 DocumentFileSystem()
+    {
+        const u32 hash = s_documentFileSystem;
+        return hash ? hash : StringHash("savedir");
+    }
 
     bool WriteWholeFile(const char* name, const void* data, u32 size)
     {
