@@ -127,7 +127,14 @@ namespace StandIn
             if (int signal = s.script[s.scriptNext].signal)
             {
                 ++s.scriptNext;
-                kill(getpid(), signal);
+                if (signal == SIGKILL)
+                {
+                    bps_event_t e = {};
+                    e.domain = DOMAIN_KILL;
+                    s.queue.push_back(e);
+                }
+                else
+                    kill(getpid(), signal);
                 continue;
             }
             if (!s.script[s.scriptNext].probe.empty())
@@ -399,6 +406,12 @@ int bps_get_event(bps_event_t** event, int timeout_ms)
         return BPS_SUCCESS;
     s.current = s.queue.front();
     s.queue.pop_front();
+    if (s.current.domain == DOMAIN_KILL)
+    {
+        Log("killed (pass %d)", s.framesPresented + 1);
+        std::fflush(nullptr);
+        kill(getpid(), SIGKILL);
+    }
     if (s.current.domain == DOMAIN_NAVIGATOR)
     {
         if (s.current.code == NAVIGATOR_EXIT)

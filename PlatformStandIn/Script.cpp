@@ -4,6 +4,9 @@
 //   <pass> network on|off
 //   <pass> exit
 //   <pass> signal term|int                          the process sends itself SIGTERM or SIGINT
+//   <pass> signal kill                              the process is killed (SIGKILL) when the
+//                                                   event pump reaches the line, after the
+//                                                   pass's events before it are handled
 //   <pass> ui <path>                                the launcher prints the UI component at
 //                                                   the path (the probe handler gets
 //                                                   "ui <path>"); a path is the rest of the
@@ -163,9 +166,9 @@ namespace StandIn
             {
                 std::string what;
                 in >> what;
-                e.signal = what == "term" ? SIGTERM : what == "int" ? SIGINT : 0;
+                e.signal = what == "term" ? SIGTERM : what == "int" ? SIGINT : what == "kill" ? SIGKILL : 0;
                 if (e.signal == 0)
-                    return Fail(error, number, "expected term or int");
+                    return Fail(error, number, "expected term, int or kill");
             }
             else if (kind == "ui")
             {

@@ -37,6 +37,8 @@ namespace StandIn
         DOMAIN_NAVIGATOR = 2,
         DOMAIN_NETSTATUS = 3,
         DOMAIN_SCORELOOP = 4,
+        // The script's kill, taken by the pump in its place among the events; never handed out.
+        DOMAIN_KILL = 5,
     };
 
     // One line of a script: delivered by the event pump of loop pass `frame` (1-based:

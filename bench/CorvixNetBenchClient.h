@@ -48,7 +48,8 @@ public:
         files.AddSystem(base, StringHash("base"), 3);
         Ombrel::FileSystem_Direct* save = new Ombrel::FileSystem_Direct();
         save->Initialise("", false);
-        files.AddSystem(save, StringHash("save"), 1);
+        // The documents' file system, as the game names its save folder.
+        files.AddSystem(save, StringHash("savedir"), 2);
         Ombrel::SetCorvixNetKeySource(&Keys, nullptr);
         Ombrel::RegisterCorvixNet();
         m_client = Ombrel::SNP_CorvixNet::GetInstance();

@@ -36,6 +36,9 @@ void EnteringBackground()
 {
     game_work.inBackground = true;
     GameSaveSystem::GetInstance()->SaveGame();
+    // The platform may end a game in the background without a word: the save and the online
+    // documents queued before it are on disk before this returns (no frame is shown meanwhile).
+    GameSaveSystem::WaitForWrites();
     game_work.openFeintUploadTimer = 1.0f;
     game_work.gameCenterUploadTimer = 1.0f;
     if (game_work.frameBufferCountdown > 0)

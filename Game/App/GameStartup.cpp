@@ -37,6 +37,7 @@
 #include "Source/File/File.h"
 #include "Source/File/FileManager.h"
 #include "Source/File/FileSystem_Direct.h"
+#include "Source/Threading/BackgroundWriter.h"
 #include "Source/File/StringHash.h"
 #include "Source/InAppStore/InAppStoreManager.h"
 #include "Source/Input/InputManager.h"
@@ -138,10 +139,6 @@ void Game::CreateFileSystems(const char* rootDataDir, const char* rootDocDir, co
 void GameInitialise(void* platformData)
 {
     Ombrel::SetCorvixNetKeySource(&ServiceKey, &StoreServiceKey);
-    // A synchronisation saves about ten documents at once: the frame does not wait for them.
-    Ombrel::SyncValue::WriteInBackground(true);
-    // Nor for the progress's files, written in order beside the frames.
-    GameSaveSystem::WriteInBackground(true);
     Ombrel::RegisterCorvixNet();
     Ombrel::SetScoreloopKeySource(&ServiceKey);
     Ombrel::RegisterScoreloop();
@@ -153,6 +150,10 @@ void GameInitialise(void* platformData)
     Ombrel::OmbrelRectangleT<long> window = display.GetWindowSize();
     display.SetAspectRatio(static_cast<u32>(window.Width()), static_cast<u32>(window.Height()));
     display.Init(platformData, "Skarvel", false);
+    // From here the progress's saves and the online documents (a synchronisation saves about
+    // ten at once) are written beside the frames, in the order made; its thread comes with the
+    // first of them, the graphics driver loaded.
+    Ombrel::BackgroundWriter::GetInstance().Start();
     display.SetClearColour(Colour::Black);
     int drawCaches[2] = {1000, 1000};
     Ombrel::Simple2DSystem::Init(2, drawCaches);
@@ -175,6 +176,9 @@ void GameDestroy()
     ActorManager::Instance()->Deinit();
     Ombrel::InputManager::GetInstance().Destroy();
     SystemManager::GetInstance().Destroy();
+    // The saves still queued land before the program ends, and the thread ends with them.
+    Ombrel::BackgroundWriter::GetInstance().Stop();
+    GameSaveSystem::GetInstance()->Update();
 }
 
 // The language index of a two-letter device language, compared as whole texts.

@@ -963,14 +963,11 @@ int main(int argc, char** argv)
     Ombrel::IFile_Direct::SetWriteFaultForTesting(diskFullAfter);
     StandIn::CatchExitSignals();
     int status = OmbrelMain(argc, const_cast<const char**>(argv));
-    // A save still being written lands before the process ends (and before the check reads).
-    GameSaveSystem::WriteInBackground(false);
     LauncherTrace::Close();
     if (s_launcherSaveCheck)
         status = LauncherSaveCheck::Finish(status);
     // An online document whose last write failed and none made it good (said before the
-    // progress, whose line stays the last).
-    Ombrel::SyncValue::FlushWrites();
+    // progress, whose line stays the last). The game's end has stopped the writer.
     const std::vector<std::string> unwritten = Ombrel::SyncValue::UnwrittenFiles();
     if (!unwritten.empty())
     {

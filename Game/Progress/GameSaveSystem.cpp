@@ -29,7 +29,6 @@
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Progress/Save.h"
 #include "Game/Progress/SaveBuffer.h"
-#include "Game/Progress/SaveWriter.h"
 #include "Game/Progress/StatisticsManager.h"
 #include "Game/Screens/TitleMenu.h"
 #include "Game/ShopScreens/Shop.h"
@@ -38,6 +37,7 @@
 #include "Source/File/IFile_Direct.h"
 #include "Source/File/IFileSystem.h"
 #include "Source/File/StringHash.h"
+#include "Source/Threading/BackgroundWriter.h"
 #include "Source/InventoryManager/InventoryManager.h"
 #include "Source/Network/SocialNetworking/SocialNetworkManager.h"
 #include "Source/Sound/SoundManager.h"
@@ -77,11 +77,7 @@ namespace
 {
     const int WRITE_CREATE = Ombrel::File::WRITE | Ombrel::File::CREATE;
 
-    SaveWriter& Writer()
-    {
-        static SaveWriter s_writer;
-        return s_writer;
-    }
+    Ombrel::BackgroundWriter& Writer() { return Ombrel::BackgroundWriter::GetInstance(); }
 
     // The outcomes of the saves the writer finished, in order, until the frame takes them in.
     std::mutex s_outcomesLock;
@@ -302,15 +298,6 @@ bool GameSaveSystem::SaveInventoryBackup(SaveSet& set)
     return true;
 }
 
-void GameSaveSystem::WriteInBackground(bool on)
-{
-    if (on)
-        Writer().Start();
-    else
-        Writer().Stop();
-    GetInstance()->Update();
-}
-
 void GameSaveSystem::WaitForWrites()
 {
     Writer().Flush();
@@ -319,7 +306,10 @@ void GameSaveSystem::WaitForWrites()
 
 void GameSaveSystem::QueueWrite(std::function<void()> job)
 {
-    Writer().Queue(std::move(job));
+    Writer().Queue([job] {
+        job();
+        return true;
+    });
 }
 
 void GameSaveSystem::Update()
@@ -360,11 +350,18 @@ void GameSaveSystem::SaveGame()
         }
     }
     saving = false;
-    Writer().Queue([set] {
-        SaveOutcome outcome = Commit(*set);
-        std::lock_guard<std::mutex> hold(s_outcomesLock);
-        s_outcomes.emplace_back(std::move(outcome.unsaved), std::move(outcome.uncopied));
-    });
+    Writer().Queue(
+        [set] {
+            SaveOutcome outcome = Commit(*set);
+            std::lock_guard<std::mutex> hold(s_outcomesLock);
+            s_outcomes.emplace_back(std::move(outcome.unsaved), std::move(outcome.uncopied));
+            return true;
+        },
+        [](const std::string& why) {
+            // Stopped part way: the files wait under their temporary names, the previous set stays.
+            std::lock_guard<std::mutex> hold(s_outcomesLock);
+            s_outcomes.emplace_back("its files (" + why + ")", std::string());
+        });
     // Written already when the writer is off.
     Update();
 }

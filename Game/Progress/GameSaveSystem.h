@@ -3,7 +3,7 @@
 // record, the missions, the dynamic missions, the achievements, the gadgets, the statistics,
 // the current task's state, the mission badges, the additional record, the coin groups, the
 // inventory backup, the shop and the in-run snapshot. Each body is built in memory first, in
-// the frame that saves; the writer (a thread of its own once started, saves in the order made)
+// the frame that saves; the engine's background writer (its thread once started, in the order made)
 // then puts each into the save folder in one write; the files replace the previous ones only
 // once every one of them is complete, together with a mark that their copies are still to be
 // made; then the copies that differ go into the save cache the same way and the mark goes. The
@@ -63,11 +63,11 @@ public:
     // Waits for the saves still being written first.
     void LoadGame();
 
-    // Saves written on a thread of their own (on) or before SaveGame returns (off, the
-    // default); off waits for the saves queued.
-    static void WriteInBackground(bool on);
+    // The saves go to the engine's background writer (Ombrel::BackgroundWriter): on its thread
+    // once it is started, else before SaveGame returns.
     // Returns once every save made so far is on disk or has failed, its outcome taken in: before
-    // anything reads the save folder back, and before the game ends.
+    // anything reads the save folder back, before the game ends or goes to the background. The
+    // online documents queued before are written too (the writer is one).
     static void WaitForWrites();
     // Takes in the outcome of the saves written since (counts, failure notice, log): each frame.
     void Update();

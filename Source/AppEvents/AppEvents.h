@@ -1,6 +1,7 @@
 #pragma once
-// The hub of application-wide events. The game subscribes to several; this platform
-// raises none of them (window-state changes reach the game through pauseOnSleep).
+// The hub of application-wide events. The game subscribes to several; this platform raises
+// only EnteringBackground (the window hidden) and EnteringForeground then BecameActive (back
+// from hidden), from its window-state events, which also reach the game through pauseOnSleep.
 
 #include "Source/Startup/OmbrelGame.h"
 #include "Source/Types/Delegates.h"

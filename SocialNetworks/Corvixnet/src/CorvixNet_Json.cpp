@@ -1,8 +1,10 @@
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
 
+#include <atomic>
 #include <exception>
 
 #include "Source/File/File.h"
+#include "Source/File/StringHash.h"
 
 // The documents' format is the library's classic reader and compact writer.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -54,18 +56,31 @@ namespace Ombrel
         return writer.write(value);
     }
 
+    namespace
+    {
+        // Set before any document is opened; read on the writer's thread too. 0: the default.
+        std::atomic<u32> s_documentFileSystem{0};
+    }
+
+    void SetCorvixNetDocumentFileSystem(u32 hash) { s_documentFileSystem = hash; }
+    u32 DocumentFileSystem()
+    {
+        const u32 hash = s_documentFileSystem;
+        return hash ? hash : StringHash("savedir");
+    }
+
     bool WriteWholeFile(const char* name, const void* data, u32 size)
     {
-        File out(name, File::WRITE | File::CREATE | File::TRUNCATE, 0);
+        File out(name, File::WRITE | File::CREATE | File::TRUNCATE, DocumentFileSystem());
         if (!out.Open(nullptr))
             return false;
         const bool written = size == 0 || out.Write(data, size);
         return out.Close() && written;
     }
 
-    bool ReadWholeFile(const char* name, std::string& out)
+    bool ReadWholeFile(const char* name, std::string& out, u32 system)
     {
-        File in(name, File::READ, 0);
+        File in(name, File::READ, system);
         if (!in.Load(nullptr, 0))
             return false;
         const char* data = static_cast<const char*>(in.Data());

@@ -23,8 +23,13 @@ namespace Ombrel
     bool ParseJsonText(const std::string& text, Json::Value& out);
     // Compact text ending in a line feed.
     std::string WriteJsonText(const Json::Value& value);
-    // Through the file layer, created or truncated; false when it cannot be written.
+    // The file system of the client's documents (the save folder's, "savedir", unless set):
+    // they are read and written there only, never in another file system that would take them.
+    void SetCorvixNetDocumentFileSystem(u32 hash);
+    u32 DocumentFileSystem();
+    // A document's file, created or truncated in the documents' file system; false when it
+    // cannot be written there.
     bool WriteWholeFile(const char* name, const void* data, u32 size);
-    // False when the file does not open.
-    bool ReadWholeFile(const char* name, std::string& out);
+    // False when the file does not open; system 0 searches every file system (the assets).
+    bool ReadWholeFile(const char* name, std::string& out, u32 system = 0);
 }

@@ -1,17 +1,15 @@
 #include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
 
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <random>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
 #include "Source/File/File.h"
+#include "Source/Threading/BackgroundWriter.h"
 #include "Source/Types/Version.h"
 
 namespace Ombrel
@@ -62,151 +60,39 @@ namespace Ombrel
         std::set<std::string> s_unwritten;
         bool s_failureNotice = false;
 
-        // Writes one file of a document; a failure is logged and kept until a later write of
-        // the same file succeeds.
-        bool WriteDocumentFile(const std::string& file, const std::string& bytes)
+        // Logged, and kept until a later write of the same file succeeds.
+        void WriteFailed(const std::string& file, const std::string& why)
         {
-            const bool written = WriteWholeFile(file.c_str(), bytes.data(), static_cast<u32>(bytes.size()));
             std::lock_guard<std::mutex> hold(s_failuresLock);
-            if (written)
-            {
-                s_unwritten.erase(file);
-                return true;
-            }
             if (s_unwritten.empty())
                 s_failureNotice = true;
             s_unwritten.insert(file);
-            std::fprintf(stderr, "CorvixNet: %s could not be written; the previous file is kept\n", file.c_str());
-            return false;
+            std::fprintf(stderr, "CorvixNet: %s could not be written%s%s%s; the previous file is kept\n", file.c_str(),
+                         why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
         }
 
-        // Writes the documents' files in the order they were saved, off the main thread: each
-        // still goes through a synced temporary file and a rename, but the frame does not wait
-        // for the disk. A save of the document whose save is the last one waiting replaces it.
-        class DocumentWriter
+        // Writes one file of a document, in the documents' file system only.
+        bool WriteDocumentFile(const std::string& file, const std::string& bytes)
         {
-        public:
-            ~DocumentWriter() { Stop(); }
-
-            void Start()
+            if (!WriteWholeFile(file.c_str(), bytes.data(), static_cast<u32>(bytes.size())))
             {
-                std::lock_guard<std::mutex> hold(m_lock);
-                if (m_thread.joinable())
-                    return;
-                m_stop = false;
-                m_thread = std::thread([this] { Run(); });
+                WriteFailed(file, std::string());
+                return false;
             }
-
-            bool IsRunning()
-            {
-                std::lock_guard<std::mutex> hold(m_lock);
-                return m_thread.joinable();
-            }
-
-            void Stop()
-            {
-                {
-                    std::lock_guard<std::mutex> hold(m_lock);
-                    if (!m_thread.joinable())
-                        return;
-                    m_stop = true;
-                }
-                m_wake.notify_all();
-                m_thread.join();
-            }
-
-            void Queue(const std::string& file, std::string data, std::string meta)
-            {
-                {
-                    std::lock_guard<std::mutex> hold(m_lock);
-                    if (!m_jobs.empty() && m_jobs.back().file == file)
-                    {
-                        m_jobs.back().data.swap(data);
-                        m_jobs.back().meta.swap(meta);
-                    }
-                    else
-                        m_jobs.push_back(Job{file, std::move(data), std::move(meta)});
-                }
-                m_wake.notify_all();
-            }
-
-            // Returns once every save queued so far is on disk (or has failed).
-            void Flush()
-            {
-                std::unique_lock<std::mutex> hold(m_lock);
-                m_idle.wait(hold, [this] { return m_jobs.empty() && m_writing.empty(); });
-            }
-
-            // The same for the saves of one document only.
-            void Flush(const std::string& file)
-            {
-                std::unique_lock<std::mutex> hold(m_lock);
-                m_idle.wait(hold, [this, &file] {
-                    if (m_writing == file)
-                        return false;
-                    for (const Job& job : m_jobs)
-                        if (job.file == file)
-                            return false;
-                    return true;
-                });
-            }
-
-        private:
-            struct Job
-            {
-                std::string file, data, meta;
-            };
-
-            void Run()
-            {
-                std::unique_lock<std::mutex> hold(m_lock);
-                for (;;)
-                {
-                    m_wake.wait(hold, [this] { return m_stop || !m_jobs.empty(); });
-                    if (m_jobs.empty())
-                        break;
-                    Job job = std::move(m_jobs.front());
-                    m_jobs.pop_front();
-                    m_writing = job.file;
-                    hold.unlock();
-                    WriteDocumentFile(job.file, job.data);
-                    WriteDocumentFile(job.file + "_meta", job.meta);
-                    hold.lock();
-                    m_writing.clear();
-                    m_idle.notify_all();
-                }
-                m_idle.notify_all();
-            }
-
-            std::mutex m_lock;
-            std::condition_variable m_wake, m_idle;
-            std::deque<Job> m_jobs;
-            // The document being written, empty while none is.
-            std::string m_writing;
-            bool m_stop = false;
-            std::thread m_thread;
-        };
-
-        DocumentWriter& Writer()
-        {
-            static DocumentWriter s_writer;
-            return s_writer;
+            std::lock_guard<std::mutex> hold(s_failuresLock);
+            s_unwritten.erase(file);
+            return true;
         }
+
+        // The documents' saves go to the engine's one background writer, in the order they were
+        // made, after the saves queued before them: each still goes through a synced temporary
+        // file and a rename, but the frame does not wait for the disk.
+        BackgroundWriter& Writer() { return BackgroundWriter::GetInstance(); }
     }
 
-    void SyncValue::WriteInBackground(bool on)
-    {
-        if (on)
-            Writer().Start();
-        else
-            Writer().Stop();
-    }
+    void SyncValue::FlushWrites() { Writer().Flush(); }
 
-    void SyncValue::FlushWrites()
-    {
-        if (Writer().IsRunning())
-            Writer().Flush();
-    }
+    bool SyncValue::WriteFile(const std::string& file, const std::string& bytes) { return WriteDocumentFile(file, bytes); }
 
     std::vector<std::string> SyncValue::UnwrittenFiles()
     {
@@ -302,7 +188,6 @@ namespace Ombrel
     {
         // A save of this document may still be on its way to the disk (the "_meta" file
         // travels with its document).
-        if (Writer().IsRunning())
         {
             std::string document(file.c_str());
             const std::string meta = "_meta";
@@ -310,7 +195,7 @@ namespace Ombrel
                 document.erase(document.size() - meta.size());
             Writer().Flush(document);
         }
-        File in(file.c_str(), File::READ, 0);
+        File in(file.c_str(), File::READ, DocumentFileSystem());
         if (!in.Load(nullptr, 0) || in.Size() == 0)
         {
             ResetTimeStamp();
@@ -470,13 +355,18 @@ namespace Ombrel
             return true;
         std::string cipher = Encode(m_value);
         std::string meta = WriteJsonText(m_meta);
-        if (Writer().IsRunning())
-        {
-            Writer().Queue(m_file.c_str(), std::move(cipher), std::move(meta));
-            return true;
-        }
-        const bool data = WriteDocumentFile(m_file.c_str(), cipher);
-        return WriteDocumentFile(std::string(m_file.c_str()) + "_meta", meta) && data;
+        const std::string file(m_file.c_str());
+        return Writer().Queue(
+            [file, cipher = std::move(cipher), meta = std::move(meta)] {
+                const bool data = WriteDocumentFile(file, cipher);
+                return WriteDocumentFile(file + "_meta", meta) && data;
+            },
+            [file](const std::string& why) {
+                // Each file that failed is named already; a job stopped part way is named here.
+                if (!why.empty())
+                    WriteFailed(file, why);
+            },
+            file);
     }
 
     void SyncValue::ClearFile()
@@ -499,8 +389,7 @@ namespace Ombrel
     void SyncValue::NukeFile()
     {
         // After the saves of this document already queued, not overtaken by them.
-        if (Writer().IsRunning())
-            Writer().Flush(m_file.c_str());
+        Writer().Flush(m_file.c_str());
         WriteWholeFile(m_file.c_str(), " ", 1);
         const AsciiString metaFile = m_file + "_meta";
         WriteWholeFile(metaFile.c_str(), " ", 1);

@@ -99,11 +99,13 @@ namespace Ombrel
         // Reads one file into target; with encryption it is the data file, else the metadata.
         void ParseFile(Json::Value& target, const AsciiString& file, bool useEncryption);
 
-        // Saves go to a thread of their own, in order, instead of waiting for the disk in the
-        // caller's frame; reading a document waits for the saves queued before it.
-        static void WriteInBackground(bool on);
+        // Saves go to the engine's background writer (Ombrel::BackgroundWriter), in order,
+        // instead of waiting for the disk in the caller's frame once it is started; reading a
+        // document waits for the saves of it queued before.
         // Returns once every queued save is on disk or has failed.
         static void FlushWrites();
+        // Writes a file of the client at once, a failure told as a document's is.
+        static bool WriteFile(const std::string& file, const std::string& bytes);
         // The document files whose last write failed, until a later write of each succeeds.
         static std::vector<std::string> UnwrittenFiles();
         // True once after a write failed while none was failing: the player is told.

@@ -134,7 +134,7 @@ namespace Ombrel
         std::string text;
         std::string name = "Guest";
         m_metaCache = Json::Value();
-        if (ReadWholeFile(GetCorvixNetGlobalPathFile("corvixnet.json").c_str(), text) && ParseJsonText(text, m_metaCache))
+        if (ReadWholeFile(GetCorvixNetGlobalPathFile("corvixnet.json").c_str(), text, DocumentFileSystem()) && ParseJsonText(text, m_metaCache))
         {
             const Json::Value& user = JsonMember(JsonMember(m_metaCache, "signedInUser"), "username");
             if (user.isString() && !user.asString().empty())
@@ -256,7 +256,7 @@ namespace Ombrel
     void SNP_CorvixNet::WriteCacheFile()
     {
         const std::string text = WriteJsonText(m_metaCache);
-        WriteWholeFile(GetCorvixNetGlobalPathFile("corvixnet.json").c_str(), text.data(), static_cast<u32>(text.size()));
+        SyncValue::WriteFile(GetCorvixNetGlobalPathFile("corvixnet.json").c_str(), text);
     }
 
     void SNP_CorvixNet::ProcessOfflineFile()

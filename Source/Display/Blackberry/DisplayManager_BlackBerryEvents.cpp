@@ -9,6 +9,7 @@
 #include "PlatformStandIn/bps/netstatus.h"
 #include "PlatformStandIn/scoreloop/ScoreloopCore.h"
 #include "SocialNetworks/Scoreloop/SocialNetworkProvider_Scoreloop.h"
+#include "Source/AppEvents/AppEvents.h"
 #include "Source/Display/Blackberry/DisplayManager_BlackBerry.h"
 #include "Source/Input/Touch.h"
 #include "Source/Sound/SoundManager.h"
@@ -18,6 +19,12 @@
 namespace Ombrel
 {
     std::vector<TouchPoint> points;
+
+    namespace
+    {
+        // Between a hidden window and its return: the game hears each once.
+        bool s_inBackground = false;
+    }
 
     void DisplayManager_BlackBerry::handle_events()
     {
@@ -119,11 +126,23 @@ namespace Ombrel
         case NAVIGATOR_WINDOW_FULLSCREEN:
             SoundManager::GetInstance()->SongResume();
             ReturnsAnInstanceOfThisOmbrelGame()->pauseOnSleep();
+            if (s_inBackground)
+            {
+                s_inBackground = false;
+                AppEvents::GetInstance().EnteringForeground();
+                AppEvents::GetInstance().BecameActive();
+            }
             break;
         case NAVIGATOR_WINDOW_THUMBNAIL:
         case NAVIGATOR_WINDOW_INVISIBLE:
             ReturnsAnInstanceOfThisOmbrelGame()->pauseOnSleep();
             SoundManager::GetInstance()->SongPause();
+            // A hidden window may be the last the player sees of the game: it saves then.
+            if (navigator_event_get_window_state(event) == NAVIGATOR_WINDOW_INVISIBLE && !s_inBackground)
+            {
+                s_inBackground = true;
+                AppEvents::GetInstance().EnteringBackground();
+            }
             break;
         default:
             break;

@@ -4,7 +4,8 @@
 // saved task's state is read back at the next start and never replaced by an empty file;
 // a normal exit leaves no complaint about the surface or the audio device behind; a save
 // that cannot be written is told on screen and makes the exit status fail; saves made in
-// quick succession all land before the process ends; a second game on the same
+// quick succession all land before the process ends; the save on going to the background is
+// on disk before the game goes on; a second game on the same
 // folder stops at once; a window that goes away under the game ends it as a close.
 
 #include <fcntl.h>
@@ -151,6 +152,25 @@ TEST_F(SkarvelExitEndToEnd, ExitSignalsEndARunThroughTheOrderlyExitAndSave)
         EXPECT_GE(groups, 8u) << signal;
         EXPECT_EQ((groups - 8u) % 12u, 0u) << signal;
     }
+}
+
+// A hidden window may be the game's end, without an orderly exit: the save made then is on
+// disk, whole with its copies, before the game hears anything more (here a kill right after).
+TEST_F(SkarvelExitEndToEnd, TheSaveOnGoingToTheBackgroundIsOnDiskBeforeTheGameGoesOn)
+{
+    namespace fs = std::filesystem;
+    EXPECT_NE(RunWithScript("30 window invisible\n30 signal kill\n", ""), 0) << m_err;
+    EXPECT_TRUE(ErrHas("navigator window state 2 (pass 30)")) << m_err;
+    EXPECT_TRUE(ErrHas("standin: killed (pass 30)")) << m_err;
+    ASSERT_TRUE(fs::exists(MainFile())) << m_err;
+    EXPECT_EQ(fs::file_size(MainFile()), 328u);
+    for (const char* name : {"mainsavedata.dat", "statisticsmanagersavedata.dat", "shopsavedata.dat"})
+        EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/cachesave/" + name),
+                  SkarvelRun::ReadAll(m_dir + "/run/data/savedir/" + name))
+            << name;
+    EXPECT_FALSE(fs::exists(m_dir + "/run/data/savedir/backupspending.dat"));
+    EXPECT_TRUE(fs::exists(m_dir + "/run/data/savedir/quenwick/corvixnet/skarvel/guest/bank.json"));
+    EXPECT_EQ(Run("--check-saves"), 0) << m_out << SkarvelRun::ReadAll(m_dir + "/run/savecheck.log");
 }
 
 TEST_F(SkarvelExitEndToEnd, ASignalDuringLoadingEndsWithoutSaving)

@@ -27,6 +27,7 @@
 #include "Game/Progress/Save.h"
 #include "Source/File/IFile_Direct.h"
 #include "Source/File/StringHash.h"
+#include "Source/Threading/BackgroundWriter.h"
 #include <tinyxml.h>
 #include "tests/Game/Progress/AchievementTestSupport.h"
 
@@ -772,14 +773,15 @@ namespace SaveSystemTest
     public:
         BusyWriter()
         {
-            GameSaveSystem::WriteInBackground(true);
+            Ombrel::BackgroundWriter::GetInstance().Start();
             std::shared_future<void> released = m_release.get_future().share();
             GameSaveSystem::QueueWrite([released] { released.wait(); });
         }
         ~BusyWriter()
         {
             Release();
-            GameSaveSystem::WriteInBackground(false);
+            Ombrel::BackgroundWriter::GetInstance().Stop();
+            GameSaveSystem::GetInstance()->Update();
         }
         void Release()
         {

@@ -113,6 +113,39 @@ TEST_F(CorvixNetEndToEnd, ADocumentThatCannotBeWrittenIsNamedAndTheGameEndsWithT
     EXPECT_GE(shown, 1);
 }
 
+// A plain file where the guest's folder goes: no write can land there, whoever runs the
+// game. The documents are not written in another file system that would take them (where the
+// next start would not look): each is named, the player is told and the end fails; the
+// progress is saved as usual.
+TEST_F(CorvixNetEndToEnd, ADocumentFolderThatIsAFileIsToldAndNothingIsWrittenElsewhere)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(Global() + "/skarvel");
+    std::ofstream(Documents()) << "not a folder";
+    EXPECT_EQ(Run("--headless --frames 20 --fixed-step --trace '" + m_dir + "/trace.txt'"), 1) << m_err;
+    for (const char* name : {"Bank.json", "sync.json", "LeaderboardUp.json"})
+        EXPECT_TRUE(ErrHas(std::string("CorvixNet: Quenwick/CorvixNet/skarvel/Guest/") + name +
+                           " could not be written; the previous file is kept"))
+            << name << "\n" << m_err;
+    EXPECT_TRUE(ErrHas("skarvel: online documents not saved: ")) << m_err;
+    EXPECT_TRUE(OutHas("(exit), progress saved")) << m_out;
+    EXPECT_EQ(SkarvelRun::ReadAll(Documents()), "not a folder");
+    // The client's other files are where they belong; none is anywhere else.
+    EXPECT_TRUE(fs::exists(Global() + "/corvixnet.json"));
+    std::vector<std::string> elsewhere;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_dir + "/run"))
+    {
+        const std::string path = entry.path().string();
+        if (path.find("quenwick") != std::string::npos && path.rfind(Data() + "/savedir/quenwick", 0) != 0)
+            elsewhere.push_back(path);
+    }
+    EXPECT_TRUE(elsewhere.empty()) << elsewhere.front();
+    int shown = 0;
+    for (const SkarvelRun::TraceLine& line : SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt")))
+        shown = std::max(shown, static_cast<int>(line.Number("savepopup")));
+    EXPECT_GE(shown, 1);
+}
+
 TEST_F(CorvixNetEndToEnd, AKeyOfAnotherLengthIsRefused)
 {
     std::ofstream(Data() + "/servicekeys.txt") << "CorvixNetLocalKey=short\nCorvixNetLocalIV=" << E2E_IV << "\n";

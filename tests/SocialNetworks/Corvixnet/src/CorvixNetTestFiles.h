@@ -15,6 +15,7 @@
 
 #include <map>
 
+#include "SocialNetworks/Corvixnet/src/CorvixNet_Json.h"
 #include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
 #include "SocialNetworks/Corvixnet/src/SNP_CorvixNet.h"
 #include "tests/Support/DirectFiles.h"
@@ -84,8 +85,13 @@ namespace CorvixNetTest
         {
             TestFiles::AddSaveOverWorkingFolder();
             Ombrel::SetCorvixNetKeySource(&FixedKeys, nullptr);
+            Ombrel::SetCorvixNetDocumentFileSystem(StringHash("save"));
         }
-        ~ScratchFiles() { Ombrel::SetCorvixNetKeySource(nullptr, nullptr); }
+        ~ScratchFiles()
+        {
+            Ombrel::SetCorvixNetKeySource(nullptr, nullptr);
+            Ombrel::SetCorvixNetDocumentFileSystem(0);
+        }
         ScratchFiles(const ScratchFiles&) = delete;
         ScratchFiles& operator=(const ScratchFiles&) = delete;
 

@@ -9,6 +9,7 @@
 
 #include "SocialNetworks/Corvixnet/src/CorvixNet_SyncValue.h"
 #include "Source/File/IFile_Direct.h"
+#include "Source/Threading/BackgroundWriter.h"
 #include "tests/SocialNetworks/Corvixnet/src/CorvixNetTestFiles.h"
 
 using Ombrel::SyncValue;
@@ -235,7 +236,8 @@ TEST(SyncValue, AWriteThatFailsIsNamedAndKeptUntilALaterWriteSucceeds)
     for (bool background : {false, true})
     {
         CorvixNetTest::ScratchFiles files;
-        SyncValue::WriteInBackground(background);
+        if (background)
+            Ombrel::BackgroundWriter::GetInstance().Start();
         SyncValue::TakeWriteFailureNotice();
         SyncValue doc("full.json", false, true);
         doc.SetValue("coins", 5, true);
@@ -261,8 +263,39 @@ TEST(SyncValue, AWriteThatFailsIsNamedAndKeptUntilALaterWriteSucceeds)
         SyncValue::FlushWrites();
         EXPECT_TRUE(SyncValue::UnwrittenFiles().empty());
         EXPECT_NE(files.Plain("full.json").find("\"coins\":6"), std::string::npos);
-        SyncValue::WriteInBackground(false);
+        Ombrel::BackgroundWriter::GetInstance().Stop();
     }
+}
+
+// A document whose folder cannot be made (a plain file stands there) fails its save and is
+// named; another writable file system never takes it.
+TEST(SyncValue, ADocumentIsWrittenInTheDocumentsFileSystemOnly)
+{
+    CorvixNetTest::ScratchFiles files;
+    const std::string cache = files.m_dir + "/othercache";
+    TestFiles::AddCacheFolder(cache);
+    files.WriteRaw("guest", "not a folder");
+    SyncValue::TakeWriteFailureNotice();
+    testing::internal::CaptureStderr();
+    bool saved = true;
+    {
+        SyncValue doc("guest/bank.json", false, true);
+        doc.ForceSetValue<int>("coins", 7, false);
+        saved = doc.SaveToFile();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(log.find("CorvixNet: guest/bank.json could not be written; the previous file is kept"), std::string::npos)
+        << log;
+    EXPECT_TRUE(SyncValue::TakeWriteFailureNotice());
+    EXPECT_EQ(files.Raw("guest"), "not a folder");
+    EXPECT_TRUE(std::filesystem::is_empty(cache)) << "written in another file system";
+    EXPECT_FALSE(SyncValue::UnwrittenFiles().empty());
+    // A later save of the same files that lands makes them good again.
+    std::filesystem::remove(files.m_dir + "/guest");
+    SyncValue again("guest/bank.json", false, true);
+    EXPECT_TRUE(again.SaveToFile());
+    EXPECT_TRUE(SyncValue::UnwrittenFiles().empty());
 }
 
 // Saves queued for the background writer reach the disk in order, and a document opened
@@ -270,7 +303,7 @@ TEST(SyncValue, AWriteThatFailsIsNamedAndKeptUntilALaterWriteSucceeds)
 TEST(SyncValue, QueuedSavesLandInOrderAndADocumentOpenedLaterReadsTheNewest)
 {
     CorvixNetTest::ScratchFiles files;
-    SyncValue::WriteInBackground(true);
+    Ombrel::BackgroundWriter::GetInstance().Start();
     {
         SyncValue doc("queued.json", false, true);
         for (int i = 1; i <= 50; ++i)
@@ -281,7 +314,7 @@ TEST(SyncValue, QueuedSavesLandInOrderAndADocumentOpenedLaterReadsTheNewest)
         SyncValue again("queued.json", false, true);
         EXPECT_EQ(again["count"].asInt(), 51);
     }
-    SyncValue::WriteInBackground(false);
+    Ombrel::BackgroundWriter::GetInstance().Stop();
     EXPECT_NE(files.Plain("queued.json").find("\"count\":51"), std::string::npos);
     EXPECT_NE(files.Plain("other.json").find("\"after\":1"), std::string::npos);
 }
