@@ -972,7 +972,7 @@ int main(int argc, char** argv)
     if (!unwritten.empty())
     {
         std::fflush(stdout);
-        std::fprintf(stderr, "skarvel: online documents not saved: %s%s could not be written in %s/data\n",
+        std::fprintf(stderr, "skarvel: online documents not saved: %s%s could not be written in %s/data/savedir\n",
                      unwritten.front().c_str(), unwritten.size() > 1 ? " and others" : "", dir.c_str());
         if (status == 0)
             status = 1;
