@@ -437,6 +437,13 @@ namespace
     {
         return name.size() > 3 && name.compare(name.size() - 3, 3, "tmp") == 0;
     }
+
+    // The files that the save check's own start, which ends with a save at the title, writes
+    // back as it loaded them: the achievements take the session's progress, the snapshot the
+    // title's place.
+    const char* const LOADED_AS_SAVED[] = {"mainsavedata.dat",          "missionmanagersavedata.dat",
+                                          "statisticsmanagersavedata.dat", "perksystemmanagersavedata.dat",
+                                          "missionbadgessavedata.dat",  "shopsavedata.dat"};
 }
 
 TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAndACutBeforeThemTheWholeOld)
@@ -470,10 +477,14 @@ TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAnd
     EXPECT_NE(log.find("game: the last save stopped while its files were put in place; it is finished now"),
               std::string::npos)
         << log;
-    EXPECT_EQ(SaveFolder(saves), fresh);
-    for (const auto& file : fresh)
-        if (!file.second.empty())
-            EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/cachesave/" + file.first), file.second) << file.first;
+    std::map<std::string, std::string> now = SaveFolder(saves);
+    for (const auto& file : now)
+        EXPECT_FALSE(Temporary(file.first)) << file.first;
+    for (const char* name : LOADED_AS_SAVED)
+    {
+        EXPECT_EQ(now[name], fresh.at(name)) << name;
+        EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/cachesave/" + name), fresh.at(name)) << name;
+    }
 
     // A save stopped while its files were still written (the last one half): no marker, no
     // rename yet. The start drops them and loads the set before.
@@ -494,5 +505,9 @@ TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAnd
     EXPECT_NE(log.find("game: the last save stopped before all its files were written; the one before it is kept"),
               std::string::npos)
         << log;
-    EXPECT_EQ(SaveFolder(saves), old);
+    now = SaveFolder(saves);
+    for (const auto& file : now)
+        EXPECT_FALSE(Temporary(file.first)) << file.first;
+    for (const char* name : LOADED_AS_SAVED)
+        EXPECT_EQ(now[name], old.at(name)) << name;
 }
