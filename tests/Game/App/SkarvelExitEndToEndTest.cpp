@@ -472,7 +472,7 @@ TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAnd
     fs::copy(m_dir + "/run", cutCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
 
     // The save's files were all written: the next start puts the rest in place.
-    ASSERT_EQ(Run("--check-saves"), 0) << m_out;
+    EXPECT_EQ(Run("--check-saves"), 0) << m_out;
     std::string log = SkarvelRun::ReadAll(m_dir + "/run/savecheck.log");
     EXPECT_NE(log.find("game: the last save stopped while its files were put in place; it is finished now"),
               std::string::npos)
@@ -482,8 +482,8 @@ TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAnd
         EXPECT_FALSE(Temporary(file.first)) << file.first;
     for (const char* name : LOADED_AS_SAVED)
     {
-        EXPECT_EQ(now[name], fresh.at(name)) << name;
-        EXPECT_EQ(SkarvelRun::ReadAll(m_dir + "/run/cachesave/" + name), fresh.at(name)) << name;
+        EXPECT_TRUE(now[name] == fresh.at(name)) << name << ": not the new one";
+        EXPECT_TRUE(SkarvelRun::ReadAll(m_dir + "/run/cachesave/" + name) == fresh.at(name)) << name << "'s copy";
     }
 
     // A save stopped while its files were still written (the last one half): no marker, no
@@ -509,5 +509,5 @@ TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAnd
     for (const auto& file : now)
         EXPECT_FALSE(Temporary(file.first)) << file.first;
     for (const char* name : LOADED_AS_SAVED)
-        EXPECT_EQ(now[name], old.at(name)) << name;
+        EXPECT_TRUE(now[name] == old.at(name)) << name << ": not the one before";
 }

@@ -790,12 +790,13 @@ TEST_F(Saves, ASaveCutBetweenItsRenamesIsFinishedAndOneCutBeforeItsMarkerIsDropp
     std::filesystem::remove(PathOf("savedir", third));
     Write("savedir", third, oldSave.at(third));
     const std::map<std::string, Bytes> cut = folder("savedir");
+    ASSERT_EQ(cut.count(third + "tmp"), 1u) << "the rest wait under their temporary names";
+    ASSERT_EQ(cut.count("backupspending.dattmp"), 1u);
     EXPECT_EQ(cut.at("mainsavedata.dat"), newSave.at("mainsavedata.dat"));
     EXPECT_EQ(cut.at("missionmanagersavedata.dat"), newSave.at("missionmanagersavedata.dat"));
     EXPECT_EQ(cut.at(third), oldSave.at(third));
     EXPECT_EQ(cut.at(third + "tmp"), newSave.at(third));
     EXPECT_EQ(cut.at("statisticsmanagersavedata.dattmp"), newSave.at("statisticsmanagersavedata.dat"));
-    ASSERT_EQ(cut.count("backupspending.dattmp"), 1u);
 
     // The next start puts the rest in place and makes their copies.
     put(cut, oldCache);
