@@ -202,6 +202,8 @@ struct GameSaveSystem::SaveSet
     // The file whose body was not built whole: nothing of this save is written.
     std::string unbuilt;
     std::vector<std::string> refused;
+    // The save's number in the session (its request's).
+    int number = 0;
 
     void Add(const char* name, std::vector<u8> bytes, bool keepPresent = false)
     {
@@ -339,6 +341,7 @@ void GameSaveSystem::SaveGame()
         return;
     saving = true;
     auto set = std::make_shared<SaveSet>();
+    set->number = m_saveRequests;
     set->refused.assign(s_refusedInSaveFolder.begin(), s_refusedInSaveFolder.end());
     for (const SavedFile& file : SavedFiles())
     {
@@ -372,6 +375,17 @@ GameSaveSystem::SaveOutcome GameSaveSystem::Commit(const SaveSet& set)
     if (!set.unbuilt.empty())
     {
         outcome.unsaved = set.unbuilt;
+        return outcome;
+    }
+    // The moment the disk work starts, for tools that stop the game inside a save.
+    std::printf("game: writing save %d\n", set.number);
+    std::fflush(stdout);
+    // A save before this one whose renames failed part way is finished first: its
+    // temporaries must not be taken for this save's.
+    std::string unfinished;
+    if (FinishCutSave(&unfinished) == CutSave::NOT_FINISHED)
+    {
+        outcome.unsaved = unfinished;
         return outcome;
     }
     // Every file waits under its temporary name until all of them are written: a save that
@@ -470,17 +484,64 @@ std::string GameSaveSystem::CopyIntoCache(const std::vector<std::string>& refuse
     return failed;
 }
 
-// What a start finds of a save or a copy step that stopped part way: the temporary files
-// go, and copies still to be made are made from the files this load accepted.
+// A save stopped between its renames (killed, or a rename failed): the marker is written last,
+// after every other file of the save is whole and synced, so its temporary says the save was
+// finished; its remaining renames are made, the marker's last. Without it nothing is moved.
+GameSaveSystem::CutSave GameSaveSystem::FinishCutSave(std::string* unplaced)
+{
+    Ombrel::IFileSystem* saves = FileManager::GetInstance().FindSystem(SysSaveHash());
+    const std::string marker = std::string(BackupsPendingFilename) + "tmp";
+    if (!saves || !saves->FileExists(marker.c_str()))
+        return CutSave::NONE;
+    // Twice: the inventory backup is named after the user id that the first pass may place.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const std::string& name : CopiedFiles())
+            if (saves->FileExists((name + "tmp").c_str()) && !saves->PlaceTemporaryFile(name.c_str()))
+            {
+                *unplaced = name;
+                return CutSave::NOT_FINISHED;
+            }
+    if (!saves->PlaceTemporaryFile(BackupsPendingFilename))
+    {
+        *unplaced = BackupsPendingFilename;
+        return CutSave::NOT_FINISHED;
+    }
+    return CutSave::FINISHED;
+}
+
+// What a start finds of a save or a copy step that stopped part way: a save whose files were
+// all written is finished, the temporaries of one that was not go (the previous set stays
+// whole), and copies still to be made are made from the files this load accepted.
 void GameSaveSystem::RemoveLeftoverTemporaries()
 {
+    std::string unplaced;
+    const CutSave cut = FinishCutSave(&unplaced);
+    if (cut == CutSave::FINISHED)
+        std::printf("game: the last save stopped while its files were put in place; it is finished now\n");
+    else if (cut == CutSave::NOT_FINISHED)
+        std::printf("game: the last save could not be finished (%s could not be put in place); the next save or "
+                    "start tries again\n",
+                    unplaced.c_str());
     std::vector<std::string> names = CopiedFiles();
     names.push_back(BackupsPendingFilename);
-    names.push_back(GameSaveCrashCheckFilename);
-    names.push_back(MissionSaveCrashCheckFilename);
+    bool dropped = false;
     for (const std::string& name : names)
         for (u32 system : {SysSaveHash(), SysCacheHash()})
-            RemoveFrom(system, name + "tmp");
+        {
+            // The unfinished save's files wait for the next try.
+            if (system == SysSaveHash() && cut == CutSave::NOT_FINISHED)
+                continue;
+            const std::string temporary = name + "tmp";
+            if (system == SysSaveHash() && Ombrel::File::Exists(temporary.c_str(), system))
+                dropped = true;
+            RemoveFrom(system, temporary);
+        }
+    if (dropped)
+        std::printf("game: the last save stopped before all its files were written; the one before it is kept\n");
+    for (const char* name : {GameSaveCrashCheckFilename, MissionSaveCrashCheckFilename})
+        for (u32 system : {SysSaveHash(), SysCacheHash()})
+            RemoveFrom(system, std::string(name) + "tmp");
+    std::fflush(stdout);
 }
 
 void GameSaveSystem::MakePendingCopies()

@@ -157,6 +157,16 @@ private:
     // The copy step: the file whose copy could not be made (the earlier copies are kept), or
     // empty once every copy is in place. The files the last load refused are not copied.
     static std::string CopyIntoCache(const std::vector<std::string>& refused);
+    enum class CutSave
+    {
+        NONE,
+        FINISHED,
+        // A file could not be put in place: the save's temporaries stay for the next try.
+        NOT_FINISHED
+    };
+    // The renames left by a save cut short between them; unplaced names the file that
+    // could not be put in place.
+    static CutSave FinishCutSave(std::string* unplaced);
     void RemoveLeftoverTemporaries();
     // At start, when the last copy step did not finish.
     void MakePendingCopies();

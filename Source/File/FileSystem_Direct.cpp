@@ -256,6 +256,18 @@ bool FileSystem_Direct::RemoveFile(const char* filename)
     return !m_read_only && PlatformPath(filename, path) && remove(path) == 0;
 }
 
+bool FileSystem_Direct::PlaceTemporaryFile(const char* filename)
+{
+    char path[PLATFORM_PATH_BUFFER_SIZE];
+    if (m_read_only || !PlatformPath(filename, path))
+        return false;
+    struct stat info;
+    if (stat((std::string(path) + "tmp").c_str(), &info) != 0 || !IFile_Direct::PlaceTemporary(path))
+        return false;
+    IFile_Direct::SyncFolderOf(path);
+    return true;
+}
+
 bool FileSystemDirectCreateDirectory(AsciiString path)
 {
     if (path.IsEmpty())

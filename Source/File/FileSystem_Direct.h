@@ -26,6 +26,7 @@ public:
     virtual IFile* OpenFile(const char* filename, u32 access);
     virtual bool RemoveDirectory(const char* dir);
     virtual bool RemoveFile(const char* filename);
+    virtual bool PlaceTemporaryFile(const char* filename);
 
     // Joins the root and the name into dest (destSize bytes). False, with dest empty,
     // when the name is absolute, climbs above the root with "..", or does not fit:

@@ -26,6 +26,9 @@ public:
     virtual bool RemoveDirectory(const char* dir) = 0;
     // Removes one file; false when it was not there or could not be removed.
     virtual bool RemoveFile(const char* /*filename*/) { return false; }
+    // Puts the file left under its temporary name by a write group cut short between its
+    // renames in place of the file; false when there is none or it could not be moved.
+    virtual bool PlaceTemporaryFile(const char* /*filename*/) { return false; }
 
     void RegisterIFile(IFile* file) {}
     void DeregisterIFile(IFile* file) {}

@@ -114,7 +114,7 @@ bool IFile_Direct::Seek(u32 origin, s32 offset, bool read_only)
 }
 
 // Makes a rename inside dir survive a power loss.
-static void SyncFolderOf(const char* path)
+void IFile_Direct::SyncFolderOf(const char* path)
 {
     AsciiString parent = PathGetParent(AsciiString(path));
     if (path[0] == '/')
@@ -142,32 +142,51 @@ void IFile_Direct::DiscardWriteGroup()
     t_group.open = false;
 }
 
+// The folders of the paths, each synced once.
+static void SyncFoldersOf(const std::vector<std::string>& paths)
+{
+    std::set<std::string> synced;
+    for (const std::string& path : paths)
+        if (synced.insert(path.substr(0, path.find_last_of('/') + 1)).second)
+            IFile_Direct::SyncFolderOf(path.c_str());
+}
+
+bool IFile_Direct::PlaceTemporary(const char* finalPath)
+{
+    const std::string temporary = std::string(finalPath) + "tmp";
+    // rename replaces the old file in one step; removing it first would lose the save
+    // if the process died between the two.
+    if (rename(temporary.c_str(), finalPath) != 0)
+    {
+        perror("Error renaming file");
+        return false;
+    }
+    return true;
+}
+
 bool IFile_Direct::CommitWriteGroup(AsciiString* failedName)
 {
     std::vector<std::pair<std::string, std::string>> files;
     files.swap(t_group.files);
     t_group.open = false;
-    std::set<std::string> placed;
-    for (size_t i = 0; i < files.size(); ++i)
+    std::vector<std::string> temporaries, placed;
+    for (const auto& file : files)
+        temporaries.push_back(file.first);
+    // Every temporary is synced; their names must be too before the first rename, so that a
+    // stop between two renames leaves the whole group for the next start to put in place.
+    SyncFoldersOf(temporaries);
+    for (const auto& file : files)
     {
-        if (rename(files[i].first.c_str(), files[i].second.c_str()) != 0)
+        if (!PlaceTemporary(file.second.c_str()))
         {
-            perror("Error renaming file");
             if (failedName)
-                *failedName = AsciiString(files[i].second.c_str());
-            for (size_t j = i; j < files.size(); ++j)
-                remove(files[j].first.c_str());
+                *failedName = AsciiString(file.second.c_str());
+            SyncFoldersOf(placed);
             return false;
         }
-        placed.insert(files[i].second);
+        placed.push_back(file.second);
     }
-    std::set<std::string> synced;
-    for (const std::string& path : placed)
-    {
-        const std::string parent = path.substr(0, path.find_last_of('/') + 1);
-        if (synced.insert(parent).second)
-            SyncFolderOf(path.c_str());
-    }
+    SyncFoldersOf(placed);
     return true;
 }
 
@@ -216,13 +235,8 @@ bool IFile_Direct::Close()
         return true;
     }
 
-    // rename replaces the old file in one step; removing it first would lose the save
-    // if the process died between the two.
-    if (rename(m_filename, finalPath) != 0)
-    {
-        perror("Error renaming file");
+    if (!PlaceTemporary(finalPath))
         return false;
-    }
     SyncFolderOf(finalPath);
     return true;
 }

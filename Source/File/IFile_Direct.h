@@ -39,9 +39,17 @@ public:
     // temporary name; the commit puts every one in place, the discard removes them all, so
     // a set of files is replaced only when each of them was written whole.
     static void BeginWriteGroup();
-    // False when one could not be put in place (its name in failedName); the rest are removed.
+    // False when one could not be put in place (its name in failedName): it and the ones
+    // after it stay under their temporary names, whole and synced, for the next start to put
+    // in place (a group whose renames were cut short is never undone, only finished).
     static bool CommitWriteGroup(AsciiString* failedName = nullptr);
     static void DiscardWriteGroup();
+
+    // Renames the temporary of finalPath (finalPath followed by "tmp") over it; false, with
+    // the C library's reason printed, when it could not.
+    static bool PlaceTemporary(const char* finalPath);
+    // Syncs the folder holding path, so that a rename in it survives a power loss.
+    static void SyncFolderOf(const char* path);
 
     u32 m_size;
     u32 m_pos;

@@ -5,14 +5,16 @@
 // a normal exit leaves no complaint about the surface or the audio device behind; a save
 // that cannot be written is told on screen and makes the exit status fail; saves made in
 // quick succession all land before the process ends; the save on going to the background is
-// on disk before the game goes on; a second game on the same
-// folder stops at once; a window that goes away under the game ends it as a close.
+// on disk before the game goes on; a second game on the same folder stops at once; a window
+// that goes away under the game ends it as a close; a kill between two renames of a save
+// leaves the whole new set, a save cut before its files were all written the whole old one.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -433,4 +435,98 @@ TEST_F(SkarvelExitEndToEnd, TheSaveCheckPassesACopyStepCutShortAndNamesACopyThat
     EXPECT_TRUE(OutHas("save check: " + statistics + ": the save cache's copy does not match the save folder's"))
         << m_out;
     EXPECT_TRUE(OutHas("save check: FAILED, 1 problem")) << m_out;
+}
+
+namespace
+{
+    // The save folder's files by name, but for the crash guards, which every start writes.
+    std::map<std::string, std::string> SaveFolder(const std::string& folder)
+    {
+        std::map<std::string, std::string> files;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.find("safetyfallback") == std::string::npos)
+                files[name] = SkarvelRun::ReadAll(entry.path().string());
+        }
+        return files;
+    }
+
+    bool Temporary(const std::string& name)
+    {
+        return name.size() > 3 && name.compare(name.size() - 3, 3, "tmp") == 0;
+    }
+
+    // The files that the save check's own start, which ends with a save at the title, writes
+    // back as it loaded them: the achievements take the session's progress, the snapshot the
+    // title's place.
+    const char* const LOADED_AS_SAVED[] = {"mainsavedata.dat",          "missionmanagersavedata.dat",
+                                          "statisticsmanagersavedata.dat", "perksystemmanagersavedata.dat",
+                                          "missionbadgessavedata.dat",  "shopsavedata.dat"};
+}
+
+TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAndACutBeforeThemTheWholeOld)
+{
+    namespace fs = std::filesystem;
+    ASSERT_EQ(FromTheEndedRun(), 0) << m_err;
+    const std::string saves = m_dir + "/run/data/savedir/";
+    const std::map<std::string, std::string> old = SaveFolder(saves);
+
+    // The results screen's save, killed right after its second progress file landed.
+    const int status = RunWithScript(SAVE_AT_RESULTS, SaveAtResultsOptions(),
+                                     "LD_PRELOAD='" RENAME_KILL_LIBRARY "' RENAME_KILL_AFTER=2 "
+                                     "RENAME_KILL_SUFFIX=savedata.dat");
+    ASSERT_NE(status, 0) << m_out;
+    const std::map<std::string, std::string> cut = SaveFolder(saves);
+    ASSERT_EQ(cut.count("backupspending.dattmp"), 1u) << "killed between the renames";
+    // The set the save wrote: the files in place, the rest under their temporary names.
+    std::map<std::string, std::string> fresh;
+    for (const auto& file : cut)
+        if (!Temporary(file.first) && file.first != "backupspending.dat")
+            fresh[file.first] = cut.count(file.first + "tmp") ? cut.at(file.first + "tmp") : file.second;
+    ASSERT_NE(cut.at("mainsavedata.dat"), old.at("mainsavedata.dat"));
+    ASSERT_NE(fresh.at("statisticsmanagersavedata.dat"), old.at("statisticsmanagersavedata.dat"))
+        << "the run's statistics are new after the second rename";
+    const std::string cutCopy = m_dir + "/cut";
+    fs::copy(m_dir + "/run", cutCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+
+    // The save's files were all written: the next start puts the rest in place.
+    EXPECT_EQ(Run("--check-saves"), 0) << m_out;
+    std::string log = SkarvelRun::ReadAll(m_dir + "/run/savecheck.log");
+    EXPECT_NE(log.find("game: the last save stopped while its files were put in place; it is finished now"),
+              std::string::npos)
+        << log;
+    std::map<std::string, std::string> now = SaveFolder(saves);
+    for (const auto& file : now)
+        EXPECT_FALSE(Temporary(file.first)) << file.first;
+    for (const char* name : LOADED_AS_SAVED)
+    {
+        EXPECT_TRUE(now[name] == fresh.at(name)) << name << ": not the new one";
+        EXPECT_TRUE(SkarvelRun::ReadAll(m_dir + "/run/cachesave/" + name) == fresh.at(name)) << name << "'s copy";
+    }
+
+    // A save stopped while its files were still written (the last one half): no marker, no
+    // rename yet. The start drops them and loads the set before.
+    fs::remove_all(m_dir + "/run");
+    fs::copy(cutCopy, m_dir + "/run", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    for (const auto& file : cut)
+        fs::remove(saves + file.first);
+    for (const auto& file : old)
+        std::ofstream(saves + file.first, std::ios::binary) << file.second;
+    for (const char* name : {"mainsavedata.dat", "missionmanagersavedata.dat", "statisticsmanagersavedata.dat"})
+    {
+        const std::string& bytes = fresh.at(name);
+        std::ofstream(saves + name + "tmp", std::ios::binary)
+            << (std::string(name) == "statisticsmanagersavedata.dat" ? bytes.substr(0, bytes.size() / 2) : bytes);
+    }
+    ASSERT_EQ(Run("--check-saves"), 0) << m_out;
+    log = SkarvelRun::ReadAll(m_dir + "/run/savecheck.log");
+    EXPECT_NE(log.find("game: the last save stopped before all its files were written; the one before it is kept"),
+              std::string::npos)
+        << log;
+    now = SaveFolder(saves);
+    for (const auto& file : now)
+        EXPECT_FALSE(Temporary(file.first)) << file.first;
+    for (const char* name : LOADED_AS_SAVED)
+        EXPECT_TRUE(now[name] == old.at(name)) << name << ": not the one before";
 }

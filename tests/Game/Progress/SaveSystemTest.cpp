@@ -734,6 +734,116 @@ TEST_F(Saves, ACopyStepCutShortIsMadeAtTheNextStartAndALostFileThenComesBackNewe
     }
 }
 
+// A save stopped between its renames. A folder standing where its third file goes stops the
+// commit there, as a kill right after the second rename would: the two first files are new,
+// the rest wait whole under their temporary names with the marker's. The next start finishes
+// it; a save stopped before its marker was written is dropped whole; and a save made in the
+// same session first finishes the one before, so a kill inside it cannot mix the two.
+TEST_F(Saves, ASaveCutBetweenItsRenamesIsFinishedAndOneCutBeforeItsMarkerIsDropped)
+{
+    StatisticsManager* stats = StatisticsManager::GetInstance();
+    const u32 key = StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT;
+    auto setState = [&](u32 value) {
+        SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+        stats->SetValue(key, value);
+        game_work.bestDistance = value;
+    };
+    auto folder = [&](const char* root) {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : std::filesystem::directory_iterator(m_saves + "/" + root))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name != "gamesafetyfallback.dat" && name != "missionsafetyfallback.dat")
+                files[name] = Read(root, name);
+        }
+        return files;
+    };
+    auto put = [&](const std::map<std::string, Bytes>& save, const std::map<std::string, Bytes>& cache) {
+        Clear();
+        for (const auto& file : save)
+            Write("savedir", file.first, file.second);
+        for (const auto& file : cache)
+            Write("savecache", file.first, file.second);
+    };
+    auto loadsWith = [&](u32 value, const std::string& what) {
+        setState(0);
+        Saver().LoadGame();
+        EXPECT_EQ(stats->GetValue(key), value) << what;
+        EXPECT_EQ(game_work.bestDistance, value) << what;
+    };
+    Clear();
+    Saver().LoadGame();
+    setState(111);
+    Saver().SaveGame();
+    const std::map<std::string, Bytes> oldSave = folder("savedir"), oldCache = folder("savecache");
+    setState(222);
+    Saver().SaveGame();
+    const std::map<std::string, Bytes> newSave = folder("savedir"), newCache = folder("savecache");
+    const std::string third = "dynamicmissionmanagersavedata.dat";
+    ASSERT_NE(oldSave.at("statisticsmanagersavedata.dat"), newSave.at("statisticsmanagersavedata.dat"));
+
+    put(oldSave, oldCache);
+    std::filesystem::remove(PathOf("savedir", third));
+    std::filesystem::create_directory(PathOf("savedir", third));
+    setState(222);
+    Saver().SaveGame();
+    EXPECT_EQ(Saver().GetUnsavedFile(), third);
+    std::filesystem::remove(PathOf("savedir", third));
+    Write("savedir", third, oldSave.at(third));
+    const std::map<std::string, Bytes> cut = folder("savedir");
+    ASSERT_EQ(cut.count(third + "tmp"), 1u) << "the rest wait under their temporary names";
+    ASSERT_EQ(cut.count("backupspending.dattmp"), 1u);
+    EXPECT_EQ(cut.at("mainsavedata.dat"), newSave.at("mainsavedata.dat"));
+    EXPECT_EQ(cut.at("missionmanagersavedata.dat"), newSave.at("missionmanagersavedata.dat"));
+    EXPECT_EQ(cut.at(third), oldSave.at(third));
+    EXPECT_EQ(cut.at(third + "tmp"), newSave.at(third));
+    EXPECT_EQ(cut.at("statisticsmanagersavedata.dattmp"), newSave.at("statisticsmanagersavedata.dat"));
+
+    // The next start puts the rest in place and makes their copies.
+    put(cut, oldCache);
+    loadsWith(222, "finished at the start");
+    EXPECT_EQ(folder("savedir"), newSave);
+    EXPECT_EQ(folder("savecache"), newCache);
+
+    // Without the marker the files were not all written (the last one half): the start drops
+    // them and loads the set before.
+    put(oldSave, oldCache);
+    for (const char* name : {"mainsavedata.dat", "missionmanagersavedata.dat", "dynamicmissionmanagersavedata.dat"})
+        Write("savedir", std::string(name) + "tmp", newSave.at(name));
+    const Bytes& stats222 = newSave.at("statisticsmanagersavedata.dat");
+    Write("savedir", "statisticsmanagersavedata.dattmp", Bytes(stats222.begin(), stats222.begin() + stats222.size() / 2));
+    loadsWith(111, "not finished");
+    EXPECT_EQ(folder("savedir"), oldSave);
+    EXPECT_EQ(folder("savecache"), oldCache);
+
+    // In the session: the next save finishes the cut one first. Killed inside its first
+    // file, it leaves that file half written beside what the cut save left; the start must
+    // not take it for one of the cut save's files.
+    put(oldSave, oldCache);
+    Saver().LoadGame();
+    std::filesystem::remove(PathOf("savedir", third));
+    std::filesystem::create_directory(PathOf("savedir", third));
+    setState(222);
+    Saver().SaveGame();
+    ASSERT_EQ(Saver().GetUnsavedFile(), third);
+    std::filesystem::remove(PathOf("savedir", third));
+    Write("savedir", third, oldSave.at(third));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        setState(333);
+        Ombrel::IFile_Direct::SetWriteFaultForTesting(100, true);
+        Saver().SaveGame();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    loadsWith(222, "killed in the save after");
+    EXPECT_EQ(folder("savedir"), newSave);
+}
+
 TEST_F(Saves, AFailedSaveIsToldOnceForEachRunOfFailuresAndNamesItsFile)
 {
     Clear();

@@ -116,6 +116,42 @@ TEST_F(FileTest, AWriteGroupReplacesItsFilesOnlyAllTogether)
     EXPECT_EQ(ReadDiskFile("data/one.dat"), "alone");
 }
 
+TEST_F(FileTest, AGroupWhoseRenameFailsPartWayKeepsTheRestWholeForTheirPlacing)
+{
+    // A folder standing where two.dat goes: its rename fails after one.dat is in place.
+    WriteDiskFile("data/one.dat", "old one");
+    MakeFolder("data/two.dat");
+    WriteDiskFile("data/three.dat", "old three");
+    IFile_Direct::BeginWriteGroup();
+    ASSERT_TRUE(WriteFile("one.dat", "new one") && WriteFile("two.dat", "new two") &&
+                WriteFile("three.dat", "new three"));
+    AsciiString failed;
+    EXPECT_FALSE(IFile_Direct::CommitWriteGroup(&failed));
+    EXPECT_NE(std::string(failed.c_str()).find("two.dat"), std::string::npos) << failed.c_str();
+    EXPECT_EQ(ReadDiskFile("data/one.dat"), "new one");
+    EXPECT_EQ(ReadDiskFile("data/two.dattmp"), "new two");
+    EXPECT_EQ(ReadDiskFile("data/three.dattmp"), "new three");
+    EXPECT_EQ(ReadDiskFile("data/three.dat"), "old three");
+
+    // Once the obstacle is gone, each is put in place by its name; a name without a
+    // temporary, or in a read-only system, moves nothing.
+    std::filesystem::remove_all("data/two.dat");
+    IFileSystem* save = FileManager::GetInstance().FindSystem(StringHash("save"));
+    IFileSystem* base = FileManager::GetInstance().FindSystem(StringHash("base"));
+    ASSERT_TRUE(save && base);
+    WriteDiskFile("assets/four.dattmp", "asset");
+    EXPECT_FALSE(base->PlaceTemporaryFile("four.dat"));
+    EXPECT_TRUE(DiskFileExists("assets/four.dattmp"));
+    EXPECT_FALSE(save->PlaceTemporaryFile("one.dat"));
+    EXPECT_EQ(ReadDiskFile("data/one.dat"), "new one");
+    EXPECT_TRUE(save->PlaceTemporaryFile("Two.dat"));
+    EXPECT_TRUE(save->PlaceTemporaryFile("three.dat"));
+    EXPECT_EQ(ReadDiskFile("data/two.dat"), "new two");
+    EXPECT_EQ(ReadDiskFile("data/three.dat"), "new three");
+    EXPECT_FALSE(DiskFileExists("data/two.dattmp"));
+    EXPECT_FALSE(DiskFileExists("data/three.dattmp"));
+}
+
 TEST_F(FileTest, AnUnclosedWriteLeavesThePreviousFileInPlace)
 {
     // A process that dies before Close leaves only the temporary file behind.
