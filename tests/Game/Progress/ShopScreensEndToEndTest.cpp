@@ -441,11 +441,10 @@ TEST_F(ShopScreensEndToEnd, TheTopStripClosesTheRowAfterEachOfItsButtons)
         const size_t at = rows.find(",3006:");
         return at == std::string::npos ? std::string("?") : rows.substr(at + 6, rows.find(',', at + 1) - at - 6);
     };
-    ASSERT_NE(marks(steps[0].press - 1).find('h'), std::string::npos)
-        << "the row is not open for the buy button: " << trace[static_cast<size_t>(steps[0].press - 1)].fields.at("shoprows");
+    const std::string before = "," + trace[static_cast<size_t>(steps[0].press - 1)].fields.at("shoprows") + ",";
+    ASSERT_NE(marks(steps[0].press - 1).find('h'), std::string::npos) << "not open for the buy button: " << before;
     // Two gadgets bought: the last two groups (3012 to 3020) lie under their locks, which show
     // no price, and so neither does their trace.
-    const std::string before = "," + trace[static_cast<size_t>(steps[0].press - 1)].fields.at("shoprows") + ",";
     for (int id = 3012; id <= 3020; ++id)
         EXPECT_NE(before.find("," + std::to_string(id) + ":.,"), std::string::npos) << id << " in " << before;
     const int bought = FirstFrame(trace, "shoppopup", 0.0, steps[0].press);
