@@ -446,8 +446,8 @@ static int TraceDashboardRows()
 }
 
 // The rows of the shop's open tab in list order, each "<unique id>:<marks>" with o when it
-// is owned, t when it shows the equipped tick and c when it shows its price ("." for
-// none), comma-separated; "-" while no tab is open.
+// is owned, t when it shows the equipped tick, c when it shows its price and h while it is
+// open ("." for none), comma-separated; "-" while no tab is open.
 static std::string TraceShopRows()
 {
     ShopTab* tab = game_work.pShop ? game_work.pShop->GetTabPtr(game_work.pShop->GetCurrentCategory()) : nullptr;
@@ -457,7 +457,7 @@ static std::string TraceShopRows()
     for (ShopItem* item : tab->GetItems())
     {
         std::string marks = std::string(item->IsPurchased() ? "o" : "") + (item->ShowsTick(tab) ? "t" : "") +
-                            (item->ShowsCost(tab) ? "c" : "");
+                            (item->ShowsCost(tab) ? "c" : "") + (item->IsHighlighted() ? "h" : "");
         text += (text.empty() ? "" : ",") + std::string(item->GetUniqueItemID()->c_str()) + ":" +
                 (marks.empty() ? "." : marks);
     }

@@ -189,6 +189,11 @@ bool PerkItem::CanPurchase()
     return !IsLocked() && m_lockTimer <= 0.0f;
 }
 
+bool PerkItem::ShowsCost(ShopTab*)
+{
+    return m_costText && (!IsPurchased() || IsConsumable()) && CanPurchase();
+}
+
 bool PerkItem::InputUpdate(Game& game, _Vector2<float> point)
 {
     if (!CanPurchase())
@@ -329,7 +334,7 @@ void PerkItem::Draw(Game& game, ShopTab* tab, int index)
         m_nameText->SetTranslation(_Vector3<float>(corner.x, corner.y, 0.0f), false);
         m_nameText->Draw(1.0f, 0.0f, true);
     }
-    if (m_costText && (!IsPurchased() || IsConsumable()) && CanPurchase())
+    if (ShowsCost(tab))
     {
         m_costText->ApplyAlpha(m_priceAlpha);
         m_costText->Draw(_Vector3<float>(p.x + 170.5f, p.y, 0.0f), 1.0f, 0.0f, Ombrel::ALIGN_RIGHT_CENTRE);

@@ -38,6 +38,8 @@ public:
     bool InputUpdate(Game& game, _Vector2<float> point) override;
     bool ShouldSkip() override;
     bool CanPurchase() override;
+    // A locked or unlocking gadget shows no price.
+    bool ShowsCost(ShopTab* tab) override;
     bool IsEquiped() override;
     // Into the one selected slot display, else the first empty slot, else the tab's select mode.
     void EquipItem() override;

@@ -124,7 +124,7 @@ public:
     // Whether the row, drawn in the tab, shows the equipped tick on its icon, and its price
     // with the coin.
     bool ShowsTick(ShopTab* tab);
-    bool ShowsCost(ShopTab* tab);
+    virtual bool ShowsCost(ShopTab* tab);
 
     // Drawing, tap test and the shared resources.
     void DrawItemBackingHighlighted();

@@ -220,24 +220,33 @@ void ShopItem::UpdateButtonsPositions()
 void ShopItem::UpdateButtons()
 {
     UpdateButtonsPositions();
+    GameButton* shown[2] = {nullptr, nullptr};
     if (IsPurchased() && !IsConsumable())
     {
         if (m_equipButton && CanEquip())
         {
             m_equipButton->Update();
             currentPurchaseItem = this;
+            shown[0] = m_equipButton;
         }
         if (m_unequipButton && CanUnequip())
         {
             m_unequipButton->Update();
             currentPurchaseItem = this;
+            shown[1] = m_unequipButton;
         }
     }
     else if (m_buyButton && CanPurchase())
     {
         m_buyButton->Update();
         currentPurchaseItem = this;
+        shown[0] = m_buyButton;
     }
+    // A button its own press took away (buy once bought, equip once worn) is no longer updated:
+    // its highlight would never run down and every later touch would count as a button press.
+    for (GameButton* button : {m_buyButton, m_equipButton, m_unequipButton})
+        if (button && button != shown[0] && button != shown[1])
+            button->Reset();
 }
 
 bool ShopItem::BuyCallback()

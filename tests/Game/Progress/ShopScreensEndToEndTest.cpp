@@ -401,3 +401,62 @@ TEST_F(ShopScreensEndToEnd, TheSelectionsHelpStripShowsNoStrayGlyph)
     EXPECT_GT(ScreensFind(select, 630, 680, 160, 183, blue).right, 0) << "no help strip";
     EXPECT_TRUE(ScreensFind(select, 630, 680, 160, 183, ScreensWhite).Empty()) << "a glyph on the strip";
 }
+
+// The rubber bones bought from its open row, then taken off and worn again from it: after each
+// press, a tap on the row's top strip closes the row (a pressed button that the press took
+// away must not keep counting as held), and a second tap opens it again for the next button.
+TEST_F(ShopScreensEndToEnd, TheTopStripClosesTheRowAfterEachOfItsButtons)
+{
+    std::string offline = SkarvelRun::ReadAll(OMBREL_SOURCE_DIR "/assets/xml/offline.json");
+    const size_t qty = offline.find("\"qty\": 1000");
+    ASSERT_NE(qty, std::string::npos) << "no coin balance in the offline reply";
+    offline.replace(qty, 11, "\"qty\": 5000");
+    offline.insert(offline.find('{') + 1,
+                   "\"inventory\":{\"lastSyncedServerTime\":1,\"items\":{\"3001\":{\"count\":1},\"3002\":{\"count\":1}}},");
+    UsePackWith("xml/offline.json", offline);
+    char rubber[16];
+    std::snprintf(rubber, sizeof rubber, "%08x", static_cast<unsigned>(StringHash("PERK_RUBBER_BONES")));
+
+    // The open row's top strip, its button below it: the row opened at 210 lies with its strip
+    // centred at 233.5 from the top. The buy ends in a popup, gone before the strip is tapped.
+    const struct
+    {
+        const char* button;
+        int press, strip;
+        const char* gadget1;
+    } steps[] = {{"buy", 262, 380, rubber}, {"unequip", 430, 460, "00000000"}, {"equip", 510, 540, rubber}};
+    const float stripY = 233.5f, buttonY = 281.5f;
+    std::string script = ScreensShopTaps() + ScreensTap(40, 60.0f, 228.0f) + ScreensTap(210, 233.0f, 283.0f);
+    for (const auto& step : steps)
+    {
+        if (step.press != steps[0].press)
+            script += ScreensTap(step.press - 30, 233.0f, stripY);
+        script += ScreensTap(step.press, 407.0f, buttonY) + ScreensTap(step.strip, 233.0f, stripY);
+    }
+    const std::vector<SkarvelRun::TraceLine> trace = RunShop(script, steps[2].strip + 12, "");
+    ASSERT_GT(trace.size(), static_cast<size_t>(steps[2].strip + 10));
+    // The marks of the rubber bones' row (3006) in a frame's trace.
+    auto marks = [&trace](int frame) {
+        const std::string rows = "," + trace[static_cast<size_t>(frame)].fields.at("shoprows") + ",";
+        const size_t at = rows.find(",3006:");
+        return at == std::string::npos ? std::string("?") : rows.substr(at + 6, rows.find(',', at + 1) - at - 6);
+    };
+    const std::string before = "," + trace[static_cast<size_t>(steps[0].press - 1)].fields.at("shoprows") + ",";
+    ASSERT_NE(marks(steps[0].press - 1).find('h'), std::string::npos) << "not open for the buy button: " << before;
+    // Two gadgets bought: the last two groups (3012 to 3020) lie under their locks, which show
+    // no price, and so neither does their trace.
+    for (int id = 3012; id <= 3020; ++id)
+        EXPECT_NE(before.find("," + std::to_string(id) + ":.,"), std::string::npos) << id << " in " << before;
+    const int bought = FirstFrame(trace, "shoppopup", 0.0, steps[0].press);
+    ASSERT_GT(bought, steps[0].press) << "the buy button bought the row";
+    const int gone = FirstFrame(trace, "shoppopup", -1.0, bought);
+    ASSERT_GT(gone, bought);
+    ASSERT_LT(gone, steps[0].strip) << "the popup still up when the strip is tapped";
+    for (const auto& step : steps)
+    {
+        EXPECT_EQ(trace[static_cast<size_t>(step.strip - 1)].fields.at("gadget1"), step.gadget1) << step.button;
+        EXPECT_NE(marks(step.strip - 1).find('h'), std::string::npos) << step.button << ": open before the tap";
+        EXPECT_EQ(marks(step.strip + 8).find('h'), std::string::npos)
+            << step.button << ": the top strip left the row open: " << marks(step.strip + 8);
+    }
+}
