@@ -169,7 +169,9 @@ namespace
 
     void SayNotBuilt(const char* name)
     {
-        std::printf("game: %s was not built whole; nothing of this save is written, the previous files are kept\n", name);
+        std::printf("game: %s was not built whole; nothing of this save is written, the previous files are "
+                    "kept\n",
+                    name);
         std::fflush(stdout);
     }
 
