@@ -7,15 +7,13 @@
 #include "Game/App/GameWork.h"
 #include "Game/Slots/Slot.h"
 #include "Game/Slots/SlotLegendKey.h"
+#include "Game/Slots/SlotTimings.h"
 #include "Game/Upscale/Downscaler.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/Font/BakedStringBox.h"
 
 namespace
 {
-    const float LEGEND_SLIDE = 0.4f;
-    const float LEGEND_DECAY = 0.85f;
-    const int LEGEND_STILL_FRAMES = 8;
     const float LEGEND_DRAG_START = 8.0f;
 
     void PlayLegendEffect(int effect)
@@ -150,7 +148,7 @@ void SlotLegend::Update(_Vector2<float> machineOffset)
         }
         const float d = 0.0f - m_offset.y;
         if (std::fabs(d) > 1.0f)
-            m_offset.y += LEGEND_SLIDE * d;
+            m_offset.y += SLOT_MACHINE_LEGEND_SLIDE * d;
         else
         {
             m_offset.y = 0.0f;
@@ -166,7 +164,7 @@ void SlotLegend::Update(_Vector2<float> machineOffset)
     {
         const float d = closed - m_offset.y;
         if (std::fabs(d) > 1.0f)
-            m_offset.y += LEGEND_SLIDE * d;
+            m_offset.y += SLOT_MACHINE_LEGEND_SLIDE * d;
         else
         {
             m_offset.y = closed;
@@ -279,7 +277,7 @@ void SlotLegend::UpdateOffsets()
         {
             ++m_stillFrames;
         }
-        if (m_stillFrames > LEGEND_STILL_FRAMES)
+        if (m_stillFrames > SLOT_MACHINE_LEGEND_STILL_FRAMES)
             m_scrollVelocity = 0.0f;
         m_lastDragPos = t;
         return;
@@ -293,7 +291,7 @@ void SlotLegend::UpdateOffsets()
     }
     if (std::fabs(m_scrollVelocity) <= 0.5f)
         m_scrollVelocity = 0.0f;
-    m_scrollVelocity *= LEGEND_DECAY;
+    m_scrollVelocity *= SLOT_MACHINE_LEGEND_COAST_DECAY;
     if (m_scroll.y < 0.0f || m_scroll.y > limit)
         m_scrollVelocity = 0.0f;
     if (std::fabs(m_scrollVelocity) <= 2.0f)
@@ -302,12 +300,14 @@ void SlotLegend::UpdateOffsets()
         if (m_scroll.y < 0.0f)
         {
             const float e = std::fabs(m_scroll.y);
-            m_scroll.y += std::fmax(0.25f * e, std::fmin(e, 2.0f));
+            m_scroll.y += std::fmax(SLOT_MACHINE_LEGEND_SPRING_SHARE * e,
+                                    std::fmin(e, SLOT_MACHINE_LEGEND_SPRING_STEP));
         }
         else if (m_scroll.y > limit)
         {
             const float e = m_scroll.y - limit;
-            m_scroll.y -= std::fmax(0.25f * e, std::fmin(e, 2.0f));
+            m_scroll.y -= std::fmax(SLOT_MACHINE_LEGEND_SPRING_SHARE * e,
+                                    std::fmin(e, SLOT_MACHINE_LEGEND_SPRING_STEP));
         }
     }
     else
