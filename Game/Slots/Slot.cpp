@@ -10,6 +10,7 @@
 #include "Game/App/MathHelper.h"
 #include "Game/App/MersenneTwister.h"
 #include "Game/Slots/SlotMachine.h"
+#include "Game/Slots/SlotTimings.h"
 #include "Game/Sprites/PSPParticleManager.h"
 #include "Game/Upscale/Downscaler.h"
 #include "Game/Upscale/Upscaler.h"
@@ -22,9 +23,6 @@
 namespace
 {
     const float SYMBOL_PITCH = 80.0f;
-    const float START_STAGGER = 0.083333336f;
-    const float REVEAL_TIME = 0.26666668f;
-    const float REVEAL_LUCKY_TIME = 0.13333334f;
     const float WINDOW_Y = -24.0f;
     const float WINDOW_TOP = 64.0f;
     const float WINDOW_BOTTOM = -112.0f;
@@ -412,11 +410,11 @@ void Slot::Randomise(bool lucky)
 
 void Slot::Start()
 {
-    m_startDelay = static_cast<float>(m_reel) * START_STAGGER;
+    m_startDelay = static_cast<float>(m_reel) * SLOT_MACHINE_REEL_START_STAGGER;
     m_spinning = true;
     ++m_spinningCount;
     m_stopPhase = 0;
-    m_stopDelay = static_cast<float>(mt.genrand_real1() * 0.08);
+    m_stopDelay = static_cast<float>(mt.genrand_real1() * SLOT_MACHINE_REEL_STOP_DELAY);
     m_speed = static_cast<float>(mt.genrand_real1() * -8.0 - 20.0);
 }
 
@@ -495,7 +493,8 @@ void Slot::Update()
     case 1:
     {
         // Per update, not per second: the cash-in coasts over a fixed number of frames.
-        m_speed = m_speed + 1.0f < 0.0f ? m_speed + 1.0f : 0.0f;
+        m_speed = m_speed + SLOT_MACHINE_REEL_COAST_SLOWING < 0.0f ? m_speed + SLOT_MACHINE_REEL_COAST_SLOWING
+                                                                   : 0.0f;
         if (m_speed < 0.0f)
             break;
         // Coasted out: the nearest symbol eases onto the pay line, never left between two.
@@ -518,7 +517,8 @@ void Slot::Update()
         break;
     case 4:
     case 5:
-        m_stripOffset *= GetFrictionValue(m_stopPhase == 4 ? 0.8f : 0.6f, dt);
+        m_stripOffset *=
+            GetFrictionValue(m_stopPhase == 4 ? SLOT_MACHINE_REEL_SETTLE_UP : SLOT_MACHINE_REEL_SETTLE_DOWN, dt);
         if (std::fabs(m_stripOffset) <= 0.5f)
         {
             m_stripOffset = 0.0f;
@@ -737,7 +737,7 @@ void Slot::SetLucky(bool lucky, bool all)
 void Slot::Uncover()
 {
     m_lucky = false;
-    m_uncoverTimer = -static_cast<float>(m_reel) * REVEAL_LUCKY_TIME - REVEAL_TIME;
+    m_uncoverTimer = -static_cast<float>(m_reel) * SLOT_MACHINE_REEL_REVEAL_LUCKY - SLOT_MACHINE_REEL_REVEAL;
 }
 
 bool Slot::IsUncovering() const
@@ -752,15 +752,16 @@ void Slot::Draw(_Vector2<float> origin)
     if (revealing)
     {
         const float prev = m_uncoverTimer;
-        m_uncoverTimer = m_uncoverTimer + game_work.frameTime < REVEAL_TIME ? m_uncoverTimer + game_work.frameTime
-                                                                            : REVEAL_TIME;
+        m_uncoverTimer = m_uncoverTimer + game_work.frameTime < SLOT_MACHINE_REEL_REVEAL
+                             ? m_uncoverTimer + game_work.frameTime
+                             : SLOT_MACHINE_REEL_REVEAL;
         float c = m_uncoverTimer;
         if (c < 0.0f)
             c = 0.0f;
-        if (c > REVEAL_TIME)
-            c = REVEAL_TIME;
-        scale = 1.0f - std::sin(MathHelper::DegreesToRads(c / REVEAL_TIME * 180.0f));
-        if (m_uncoverTimer >= REVEAL_TIME)
+        if (c > SLOT_MACHINE_REEL_REVEAL)
+            c = SLOT_MACHINE_REEL_REVEAL;
+        scale = 1.0f - std::sin(MathHelper::DegreesToRads(c / SLOT_MACHINE_REEL_REVEAL * 180.0f));
+        if (m_uncoverTimer >= SLOT_MACHINE_REEL_REVEAL)
             m_covered[m_index] = 0;
         if (prev < 0.0f && m_uncoverTimer >= 0.0f)
             PlaySlotEffect(239);
@@ -771,7 +772,7 @@ void Slot::Draw(_Vector2<float> origin)
         const bool centre = position == m_index;
         bool covered = m_covered[position] != 0;
         if (centre && revealing)
-            covered = m_uncoverTimer < REVEAL_LUCKY_TIME;
+            covered = m_uncoverTimer < SLOT_MACHINE_REEL_REVEAL_LUCKY;
         const bool drawn = DrawTexture(_Vector2<float>(x, y), m_displayedStrip[position], origin, covered,
                                        centre ? scale : 1.0f);
         if (!drawn && !stopped)

@@ -7,16 +7,17 @@
 #include "Game/App/GameWork.h"
 #include "Game/Slots/Slot.h"
 #include "Game/Slots/SlotLegendKey.h"
+#include "Game/Slots/SlotTimings.h"
 #include "Game/Upscale/Downscaler.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/Font/BakedStringBox.h"
 
 namespace
 {
-    const float LEGEND_SLIDE = 0.4f;
-    const float LEGEND_DECAY = 0.85f;
-    const int LEGEND_STILL_FRAMES = 8;
     const float LEGEND_DRAG_START = 8.0f;
+    // The frame's rim under the list's window, in the backing picture; the frame's foot meets
+    // the screen's bottom edge while the legend is open.
+    const float LEGEND_FRAME_FOOT = 4.0f;
 
     void PlayLegendEffect(int effect)
     {
@@ -126,10 +127,10 @@ float SlotLegend::GetSlidingPercent() const
 float SlotLegend::GetScrollLimit() const
 {
     const int rows = static_cast<int>((m_keys.size() + 1) / 2);
-    const float limit = static_cast<float>((rows - 4 > 0 ? rows - 4 : 0) * 50 + (rows >= 4 ? 20 : 0)) -
-                        (IsiPadResolution() ? 32.0f : 0.0f);
-    // A list that fits its window rests at 0 instead of bouncing between crossed bounds.
-    return limit > 0.0f ? limit : 0.0f;
+    // Whole rows: at the limit the last row rests on the window's foot. A list that fits its
+    // window rests at 0.
+    const int hidden = rows - SlotLegendKey::ROWS_SHOWN;
+    return hidden > 0 ? static_cast<float>(hidden) * SlotLegendKey::ROW_PITCH : 0.0f;
 }
 
 void SlotLegend::Update(_Vector2<float> machineOffset)
@@ -150,7 +151,7 @@ void SlotLegend::Update(_Vector2<float> machineOffset)
         }
         const float d = 0.0f - m_offset.y;
         if (std::fabs(d) > 1.0f)
-            m_offset.y += LEGEND_SLIDE * d;
+            m_offset.y += SLOT_MACHINE_LEGEND_SLIDE * d;
         else
         {
             m_offset.y = 0.0f;
@@ -166,7 +167,7 @@ void SlotLegend::Update(_Vector2<float> machineOffset)
     {
         const float d = closed - m_offset.y;
         if (std::fabs(d) > 1.0f)
-            m_offset.y += LEGEND_SLIDE * d;
+            m_offset.y += SLOT_MACHINE_LEGEND_SLIDE * d;
         else
         {
             m_offset.y = closed;
@@ -279,7 +280,7 @@ void SlotLegend::UpdateOffsets()
         {
             ++m_stillFrames;
         }
-        if (m_stillFrames > LEGEND_STILL_FRAMES)
+        if (m_stillFrames > SLOT_MACHINE_LEGEND_STILL_FRAMES)
             m_scrollVelocity = 0.0f;
         m_lastDragPos = t;
         return;
@@ -293,7 +294,7 @@ void SlotLegend::UpdateOffsets()
     }
     if (std::fabs(m_scrollVelocity) <= 0.5f)
         m_scrollVelocity = 0.0f;
-    m_scrollVelocity *= LEGEND_DECAY;
+    m_scrollVelocity *= SLOT_MACHINE_LEGEND_COAST_DECAY;
     if (m_scroll.y < 0.0f || m_scroll.y > limit)
         m_scrollVelocity = 0.0f;
     if (std::fabs(m_scrollVelocity) <= 2.0f)
@@ -302,12 +303,23 @@ void SlotLegend::UpdateOffsets()
         if (m_scroll.y < 0.0f)
         {
             const float e = std::fabs(m_scroll.y);
-            m_scroll.y += std::fmax(0.25f * e, std::fmin(e, 2.0f));
+            m_scroll.y += std::fmax(SLOT_MACHINE_LEGEND_SPRING_SHARE * e,
+                                    std::fmin(e, SLOT_MACHINE_LEGEND_SPRING_STEP));
         }
         else if (m_scroll.y > limit)
         {
             const float e = m_scroll.y - limit;
-            m_scroll.y -= std::fmax(0.25f * e, std::fmin(e, 2.0f));
+            m_scroll.y -= std::fmax(SLOT_MACHINE_LEGEND_SPRING_SHARE * e,
+                                    std::fmin(e, SLOT_MACHINE_LEGEND_SPRING_STEP));
+        }
+        else if (!m_touching)
+        {
+            // A list let go between its ends settles on the nearest row, so no row rests sliced.
+            const float pitch = SlotLegendKey::ROW_PITCH;
+            const float e = std::round(m_scroll.y / pitch) * pitch - m_scroll.y;
+            const float step = std::fmax(SLOT_MACHINE_LEGEND_SPRING_SHARE * std::fabs(e),
+                                         std::fmin(std::fabs(e), SLOT_MACHINE_LEGEND_SPRING_STEP));
+            m_scroll.y += e < 0.0f ? -step : step;
         }
     }
     else
@@ -325,11 +337,12 @@ bool SlotLegend::UpdateTextureData(_Vector2<float>* position, _Vector2<float>* s
 
 void SlotLegend::Draw(_Vector2<float> machineOffset)
 {
-    const bool tablet = IsiPadResolution();
     const _Vector2<float> p = machineOffset + m_offset;
+    const float listTop = SlotLegendKey::LIST_TOP;
+    const float listBottom = SlotLegendKey::LIST_BOTTOM;
     if (m_blankTexture)
-        Ombrel::Simple2DSystem::DrawSprite(m_blankTexture, p + _Vector2<float>(0.0f, tablet ? -70.0f : -54.0f),
-                                           _Vector2<float>(456.0f, tablet ? 224.0f : 192.0f), 0.0f, 1.0f, 0.0f, 1.0f,
+        Ombrel::Simple2DSystem::DrawSprite(m_blankTexture, p + _Vector2<float>(0.0f, (listTop + listBottom) / 2.0f),
+                                           _Vector2<float>(456.0f, listTop - listBottom), 0.0f, 1.0f, 0.0f, 1.0f,
                                            Colour::White);
     for (SlotLegendKey* key : m_keys)
         key->Draw();
@@ -344,7 +357,6 @@ void SlotLegend::Draw(_Vector2<float> machineOffset)
 
 void SlotLegend::DrawBacking(_Vector2<float> machineOffset)
 {
-    const bool tablet = IsiPadResolution();
     const _Vector2<float> p = machineOffset + m_offset;
     const float w = game_work.screenSize.x;
     const float h = game_work.screenSize.y;
@@ -354,8 +366,13 @@ void SlotLegend::DrawBacking(_Vector2<float> machineOffset)
     {
         const float texelWidth = static_cast<float>(m_backingTexture->GetWidth());
         const float h4 = static_cast<float>(m_backingTexture->GetHeight()) / 4.0f;
-        const float rowsY[3] = {56.0f, tablet ? -54.0f : -38.0f, tablet ? -164.0f : -132.0f};
-        const float rowsH[3] = {h4, (tablet ? 284.0f : 252.0f) - 2.0f * h4, h4};
+        // The top row fixed, the bottom row's foot under the list's window, the middle row
+        // stretched between them.
+        const float foot = SlotLegendKey::LIST_BOTTOM - LEGEND_FRAME_FOOT;
+        const float middleTop = 56.0f - h4 / 2.0f;
+        const float middleBottom = foot + h4;
+        const float rowsY[3] = {56.0f, (middleTop + middleBottom) / 2.0f, foot + h4 / 2.0f};
+        const float rowsH[3] = {h4, middleTop - middleBottom, h4};
         const float rowsV[3][2] = {{0.0f, 0.5f}, {0.5f, 0.625f}, {0.5f, 1.0f}};
         for (const LegendBackingColumn& column : LEGEND_COLUMNS)
             for (int row = 0; row < 3; ++row)

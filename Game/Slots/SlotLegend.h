@@ -40,7 +40,7 @@ public:
 
     // The slide offset of a closed legend: -H/2 - 48.
     static float ClosedOffset();
-    // How far the list scrolls: 50 a row beyond four, with a margin; never below 0.
+    // How far the list scrolls: 50 a row beyond the four its window shows; never below 0.
     float GetScrollLimit() const;
 
     u8 GetState() const { return m_state; }

@@ -31,7 +31,8 @@ namespace
 }
 
 SlotLegendKey::SlotLegendKey(long type, long column, long row)
-    : m_position(static_cast<float>(column) * 224.0f - 180.0f, static_cast<float>(row) * -50.0f + 10.0f),
+    : m_position(static_cast<float>(column) * 224.0f - 180.0f,
+                 LIST_TOP - (ROW_PITCH - ROW_GAP) / 2.0f - static_cast<float>(row) * ROW_PITCH),
       m_legendOffset(0.0f, 0.0f), m_scrollOffset(0.0f, 0.0f), m_amount(SlotLegendAmount(type)),
       m_type(static_cast<s32>(type)), m_text(nullptr)
 {
@@ -98,11 +99,10 @@ void SlotLegendKey::UnloadText()
 void SlotLegendKey::SetTextClipping()
 {
     const float w = game_work.screenSize.x;
-    const float bottomOffset = IsiPadResolution() ? -182.0f : -150.0f;
     const float left = m_legendOffset.x - w / 2.0f;
-    const float top = m_legendOffset.y + 40.0f;
+    const float top = m_legendOffset.y + LIST_TOP;
     const float right = m_legendOffset.x + w / 2.0f;
-    const float bottom = m_legendOffset.y + bottomOffset + 2.0f;
+    const float bottom = m_legendOffset.y + LIST_BOTTOM;
     m_text->SetWorldspaceClipping(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                                   static_cast<int>(top - bottom));
 }
@@ -124,10 +124,9 @@ void SlotLegendKey::Draw()
     const _Vector2<float> q = m_position + m_legendOffset + m_scrollOffset;
     const float w = game_work.screenSize.x;
     const float h = game_work.screenSize.y;
-    const float bottomOffset = IsiPadResolution() ? -182.0f : -150.0f;
-    Ombrel::OmbrelRectangleT<float> clip(m_legendOffset.x - w / 2.0f, std::fmax(m_legendOffset.y + 42.0f, -h / 2.0f),
+    Ombrel::OmbrelRectangleT<float> clip(m_legendOffset.x - w / 2.0f, std::fmax(m_legendOffset.y + LIST_TOP, -h / 2.0f),
                                          m_legendOffset.x + w / 2.0f,
-                                         std::fmax(m_legendOffset.y + bottomOffset, -h / 2.0f));
+                                         std::fmax(m_legendOffset.y + LIST_BOTTOM, -h / 2.0f));
     _Vector2<float> size(static_cast<float>(m_icon->GetWidth()) * 0.3f, static_cast<float>(m_icon->GetHeight()) * 0.3f);
     _Vector2<float> centre = q + _Vector2<float>(-16.0f, 0.0f);
     float v0 = 0.0f;

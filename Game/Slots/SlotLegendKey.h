@@ -16,6 +16,14 @@ namespace Ombrel
 class SlotLegendKey
 {
 public:
+    // The list's window about the legend's panel point: four rows of keys (48 high, 2 apart)
+    // fill it exactly, so a list at rest at either end of its scroll shows only whole rows.
+    static constexpr float LIST_TOP = 42.0f;
+    static constexpr float ROW_PITCH = 50.0f;
+    static constexpr float ROW_GAP = 2.0f;
+    static constexpr int ROWS_SHOWN = 4;
+    static constexpr float LIST_BOTTOM = LIST_TOP - ROWS_SHOWN * ROW_PITCH + ROW_GAP;
+
     SlotLegendKey(long type, long column, long row);
     ~SlotLegendKey();
 

@@ -14,6 +14,7 @@
 #include "Game/Progress/PerkSystemManager.h"
 #include "Game/Slots/Slot.h"
 #include "Game/Slots/SlotLegend.h"
+#include "Game/Slots/SlotTimings.h"
 #include "Game/Upscale/Downscaler.h"
 #include "Game/Upscale/Upscaler.h"
 #include "Source/Display/Simple2DSystem.h"
@@ -21,6 +22,7 @@
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Sound/SoundManager.h"
 
+// Every wait, pause, blink and slide of the machine is named in SlotTimings.h.
 namespace
 {
     const float SLOT_MACHINE_BALL_REST = 50.0f;
@@ -28,8 +30,6 @@ namespace
     const float SLOT_MACHINE_BALL_X = 184.0f;
     const float SLOT_MACHINE_COUNTER_ROW = -64.0f;
     const float SLOT_MACHINE_COUNTER_OVERSHOOT = -89.6f;
-    // How long the reels spin after the pull has set them going before the first one stops.
-    const float SLOT_MACHINE_SPIN_UP = 0.5f;
 
     void PlaySlotMachineEffect(int effect)
     {
@@ -68,8 +68,9 @@ SlotMachine::SlotMachine()
     : m_guaranteedSpin(false), m_active(false), m_leverHeld(false), m_tokenInserted(false), m_counterBounce(true),
       m_skipPressed(false), m_returnToPlay(false), m_guaranteeUsed(false), m_luckySpin(false),
       m_keepReelSymbols(false), m_winSoundPlayed(false), m_matchCount(0), m_state(STATE_NEXT_TOKEN), m_leverTouch(-1),
-      m_spinsUntilForcedWin(0), m_cashinCount(0), m_leverState(LEVER_REST), m_stopTimer(0.125f),
-      m_winPulseTimer(0.0f), m_rewardDelay(0.0f), m_recordFloats{0.0f, 0.0f, 0.0f}, m_leverLightTimer(0.0f),
+      m_spinsUntilForcedWin(0), m_cashinCount(0), m_leverState(LEVER_REST),
+      m_stopTimer(SLOT_MACHINE_BUILT_TOKEN_WAIT), m_winPulseTimer(0.0f), m_rewardDelay(0.0f),
+      m_recordFloats{0.0f, 0.0f, 0.0f}, m_leverLightTimer(0.0f),
       m_stateTimer(0.0f), m_leverHoldTimer(0.0f), m_leverBall(0.0f, 0.0f), m_grabStart(0.0f, 0.0f),
       m_offset(0.0f, 0.0f), m_cashInButton(nullptr), m_titleText(nullptr), m_altTitleText(nullptr),
       m_tickerTexts{}, m_legendTickerTexts{}, m_rewardText(nullptr), m_counterTexts{}, m_nextCounterTexts{},
@@ -163,7 +164,7 @@ void SlotMachine::Start()
     const char* song = game_work.pGame && game_work.pGame->IsUsingDJHeadphones() ? "Music_Dubstep_Menu" : "Music_Menu";
     Ombrel::SoundManager* sounds = Ombrel::SoundManager::GetInstance();
     if (sounds && sounds->GetCurrentSong() != StringHash(song))
-        sounds->SongSwitchCrossFade(song, 1.25f);
+        sounds->SongSwitchCrossFade(song, SLOT_MACHINE_MUSIC_FADE);
 
     const float h = game_work.screenSize.y;
     m_recordFloats[0] = 1.0f;
@@ -178,7 +179,7 @@ void SlotMachine::Start()
     m_tokenInserted = false;
     m_leverHeld = false;
     m_winPulseTimer = 0.0f;
-    m_stopTimer = 0.25f;
+    m_stopTimer = SLOT_MACHINE_FIRST_TOKEN_WAIT;
     m_leverState = LEVER_REST;
     m_leverBall = _Vector2<float>(SLOT_MACHINE_BALL_X, SLOT_MACHINE_BALL_REST);
     m_state = STATE_SLIDE_IN;
@@ -269,7 +270,7 @@ void SlotMachine::CounterDrop()
     float& scroll = m_counterScroll.y;
     if (!m_counterBounce)
     {
-        scroll += (SLOT_MACHINE_COUNTER_ROW - scroll) * 0.2f;
+        scroll += (SLOT_MACHINE_COUNTER_ROW - scroll) * SLOT_MACHINE_COUNTER_SETTLE;
         return;
     }
     const float d = SLOT_MACHINE_COUNTER_OVERSHOOT - scroll;
@@ -279,7 +280,7 @@ void SlotMachine::CounterDrop()
         m_counterBounce = false;
     }
     else
-        scroll += d * 0.4f;
+        scroll += d * SLOT_MACHINE_COUNTER_BOUNCE;
 }
 
 void SlotMachine::UpdateButtonInput()
@@ -355,7 +356,7 @@ void SlotMachine::UpdateLeverState()
         break;
     case LEVER_FALLING:
         m_leverTouch = -1;
-        m_leverBall.y += (SLOT_MACHINE_BALL_BOTTOM - m_leverBall.y) * 18.0f * dt;
+        m_leverBall.y += (SLOT_MACHINE_BALL_BOTTOM - m_leverBall.y) * SLOT_MACHINE_LEVER_SPEED * dt;
         if (m_leverBall.y <= -94.0f)
         {
             m_leverBall.y = SLOT_MACHINE_BALL_BOTTOM;
@@ -369,7 +370,7 @@ void SlotMachine::UpdateLeverState()
     case LEVER_BOTTOM:
         m_leverTouch = -1;
         m_leverHoldTimer += dt;
-        if (m_leverHoldTimer >= 0.2f)
+        if (m_leverHoldTimer >= SLOT_MACHINE_LEVER_HOLD)
         {
             scroll = SLOT_MACHINE_COUNTER_ROW;
             m_leverState = LEVER_RETURNING;
@@ -379,7 +380,7 @@ void SlotMachine::UpdateLeverState()
         break;
     case LEVER_RETURNING:
         m_leverTouch = -1;
-        m_leverBall.y += (SLOT_MACHINE_BALL_REST - m_leverBall.y) * 18.0f * dt;
+        m_leverBall.y += (SLOT_MACHINE_BALL_REST - m_leverBall.y) * SLOT_MACHINE_LEVER_SPEED * dt;
         if (m_state == STATE_SPINNING)
             scroll = ((m_leverBall.y + 96.0f) / -146.0f + 1.0f) * SLOT_MACHINE_COUNTER_ROW;
         if (m_leverBall.y >= 48.0f)
@@ -437,7 +438,7 @@ void SlotMachine::CompletePull()
     {
         m_state = STATE_STOPPING;
         m_skipPressed = false;
-        m_stopTimer = resting ? SLOT_MACHINE_SPIN_UP : 0.25f;
+        m_stopTimer = resting ? SLOT_MACHINE_SPIN_UP : SLOT_MACHINE_STOP_GAP;
         game_work.slotTokens -= 1;
     }
 }
@@ -448,7 +449,7 @@ void SlotMachine::Update()
         return;
     const float dt = game_work.frameTime;
     m_leverLightTimer += dt;
-    if (m_leverLightTimer >= 1.5f)
+    if (m_leverLightTimer >= SLOT_MACHINE_LEVER_LIGHT_CYCLE)
         m_leverLightTimer = 0.0f;
     UpdateLeverState();
     m_legend->Update(m_offset);
@@ -479,9 +480,9 @@ void SlotMachine::UpdateStates()
     {
         UpdateSpinningReels();
         m_stateTimer += dt;
-        if (m_stateTimer >= 0.2f)
+        if (m_stateTimer >= SLOT_MACHINE_SLIDE_TIME)
         {
-            m_stateTimer = 0.2f;
+            m_stateTimer = SLOT_MACHINE_SLIDE_TIME;
             if (m_offset.y == 0.0f)
             {
                 m_state = SlotMachineExtraTokens() >= 1 ? STATE_START_EXTRA : STATE_NEXT_TOKEN;
@@ -490,7 +491,7 @@ void SlotMachine::UpdateStates()
         }
         const float d = -m_offset.y;
         if (std::fabs(d) > 1.0f)
-            m_offset.y += d * 0.5f;
+            m_offset.y += d * SLOT_MACHINE_SLIDE_IN_EASE;
         else
             m_offset.y = 0.0f;
         break;
@@ -499,13 +500,13 @@ void SlotMachine::UpdateStates()
     {
         const float d = -h - m_offset.y;
         if (std::fabs(d) > 1.0f)
-            m_offset.y += d * 0.3f;
+            m_offset.y += d * SLOT_MACHINE_SLIDE_OUT_EASE;
         else
             m_offset.y = -h;
         m_stateTimer += dt;
-        if (m_stateTimer >= 0.2f)
+        if (m_stateTimer >= SLOT_MACHINE_SLIDE_TIME)
         {
-            m_stateTimer = 0.2f;
+            m_stateTimer = SLOT_MACHINE_SLIDE_TIME;
             if (m_offset.y == -h)
             {
                 m_active = false;
@@ -526,8 +527,8 @@ void SlotMachine::UpdateStates()
     case STATE_ADD_EXTRA:
         UpdateSpinningReels();
         m_stateTimer += dt;
-        if (scroll < 0.0f && m_stateTimer >= 0.25f)
-            scroll += dt * 8.0f * 60.0f;
+        if (scroll < 0.0f && m_stateTimer >= SLOT_MACHINE_EXTRA_TOKEN_WAIT)
+            scroll += dt * SLOT_MACHINE_EXTRA_TOKEN_ROLL * 60.0f;
         if (scroll >= 0.0f)
         {
             game_work.slotTokens += 1;
@@ -575,7 +576,7 @@ void SlotMachine::UpdateStates()
             m_stateTimer = 0.0f;
             break;
         }
-        m_rewardDelay = 0.125f;
+        m_rewardDelay = SLOT_MACHINE_LOSS_PAUSE;
         const bool lucky = GuaranteeArmed();
         m_luckySpin = lucky;
         if (lucky)
@@ -596,7 +597,7 @@ void SlotMachine::UpdateStates()
     }
     case STATE_SPINNING:
         m_stateTimer += dt;
-        if (IsLegendActive() || m_leverHeld || m_stateTimer >= 6.0f)
+        if (IsLegendActive() || m_leverHeld || m_stateTimer >= SLOT_MACHINE_IDLE_CYCLE)
             m_stateTimer = 0.0f;
         for (Slot* reel : m_reels)
             reel->Update();
@@ -610,7 +611,7 @@ void SlotMachine::UpdateStates()
         if (m_stopTimer <= 0.0f && m_reels[2]->IsSpinning())
         {
             // Tested after the token was taken, unlike the pull's test.
-            m_stopTimer = GuaranteeArmed() ? 0.0f : 0.25f;
+            m_stopTimer = GuaranteeArmed() ? 0.0f : SLOT_MACHINE_STOP_GAP;
             const bool force = m_spinsUntilForcedWin < 1 || m_guaranteedSpin;
             for (int i = 0; i < 3; ++i)
             {
@@ -637,7 +638,7 @@ void SlotMachine::UpdateStates()
             m_winSoundPlayed = false;
             if (m_matchCount == 3)
                 BuildRewardString();
-            m_rewardDelay = m_matchCount == 3 ? 2.5f : 0.125f;
+            m_rewardDelay = m_matchCount == 3 ? SLOT_MACHINE_WIN_PAUSE : SLOT_MACHINE_LOSS_PAUSE;
             if (m_skipPressed)
                 m_rewardDelay = 0.0f;
             m_state = STATE_RESULT;
@@ -658,7 +659,7 @@ void SlotMachine::UpdateStates()
             m_winSoundPlayed = true;
         }
         m_tokenInserted = false;
-        const float pulse = 0.4f * static_cast<float>(m_matchCount > 2 ? m_matchCount : 2);
+        const float pulse = SLOT_MACHINE_WIN_PULSE * static_cast<float>(m_matchCount > 2 ? m_matchCount : 2);
         m_winPulseTimer += dt;
         if (m_winPulseTimer >= pulse)
             m_winPulseTimer -= pulse;
@@ -675,9 +676,9 @@ void SlotMachine::UpdateStates()
             reel->Update();
         const float step = game_work.slotTokens == 1 ? SLOT_MACHINE_COUNTER_OVERSHOOT : SLOT_MACHINE_COUNTER_ROW;
         if (scroll > step)
-            scroll += dt * 12.0f * -60.0f;
+            scroll += dt * SLOT_MACHINE_CASH_IN_ROLL * -60.0f;
         else if (game_work.slotTokens == 0)
-            scroll += (SLOT_MACHINE_COUNTER_ROW - scroll) * 0.2f;
+            scroll += (SLOT_MACHINE_COUNTER_ROW - scroll) * SLOT_MACHINE_COUNTER_SETTLE;
         else
         {
             SetCounter(game_work.slotTokens, game_work.slotTokens - 1);
@@ -686,12 +687,12 @@ void SlotMachine::UpdateStates()
             game_work.slotTokens -= 1;
         }
         if (SlotMachineAnyTouchPressed())
-            m_stateTimer = 2.5f;
+            m_stateTimer = SLOT_MACHINE_CASH_IN_PAUSE;
         m_tokenInserted = false;
         if (game_work.slotTokens == 0)
         {
             m_stateTimer += dt;
-            if (m_stateTimer >= 2.5f)
+            if (m_stateTimer >= SLOT_MACHINE_CASH_IN_PAUSE)
             {
                 m_state = STATE_SLIDE_OUT;
                 m_stateTimer = 0.0f;
@@ -703,14 +704,14 @@ void SlotMachine::UpdateStates()
     case STATE_NO_TOKENS:
         if (SlotMachineAnyTouchPressed())
         {
-            m_stateTimer = 1.25f;
+            m_stateTimer = SLOT_MACHINE_NO_TOKENS_PAUSE;
             if (game_work.pSound)
                 game_work.pSound->KillEffect(120);
         }
         m_leverHeld = false;
         m_tokenInserted = false;
         m_stateTimer += dt;
-        if (m_stateTimer >= 1.25f)
+        if (m_stateTimer >= SLOT_MACHINE_NO_TOKENS_PAUSE)
         {
             m_state = STATE_SLIDE_OUT;
             m_stateTimer = 0.0f;

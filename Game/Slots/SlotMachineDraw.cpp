@@ -9,6 +9,7 @@
 #include "Game/Slots/Slot.h"
 #include "Game/Slots/SlotLegend.h"
 #include "Game/Slots/SlotMachine.h"
+#include "Game/Slots/SlotTimings.h"
 #include "Source/Display/Simple2DSystem.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Font/FancyBakedString.h"
@@ -277,11 +278,11 @@ void SlotMachine::Draw()
     const Colour backdropColour(10, 10, 25, 192);
     Colour backdrop = backdropColour;
     if (m_state == STATE_SLIDE_IN)
-        backdrop.a = static_cast<u8>(m_stateTimer / 0.2f * 192.0f);
+        backdrop.a = static_cast<u8>(m_stateTimer / SLOT_MACHINE_SLIDE_TIME * 192.0f);
     else if (m_state == STATE_SLIDE_OUT && !m_returnToPlay)
-        backdrop = Colour::Lerp(Colour(0, 0, 0, 192), backdropColour, m_stateTimer / 0.2f);
+        backdrop = Colour::Lerp(Colour(0, 0, 0, 192), backdropColour, m_stateTimer / SLOT_MACHINE_SLIDE_TIME);
     else if (m_state == STATE_SLIDE_OUT)
-        backdrop.a = static_cast<u8>((1.0f - m_stateTimer / 0.2f) * 192.0f);
+        backdrop.a = static_cast<u8>((1.0f - m_stateTimer / SLOT_MACHINE_SLIDE_TIME) * 192.0f);
     SlotScreenSprite(m_blankTexture, _Vector2<float>(0.0f, 0.0f), _Vector2<float>(w, h), 0.0f, 1.0f, 0.0f, 1.0f,
                      backdrop);
     if (!m_active)
@@ -420,10 +421,10 @@ void SlotMachine::DrawLeverLights()
     int row = -1;
     const float* rows = SLOT_SCREEN_LEVER_ROWS;
     if (m_state == STATE_SPINNING)
-        row = static_cast<int>(m_leverLightTimer / 0.25f);
+        row = static_cast<int>(m_leverLightTimer / SLOT_MACHINE_LEVER_LIGHT_STEP);
     else if ((m_state == STATE_RESULT && m_matchCount == 3) || m_state == STATE_CASHING_IN)
     {
-        row = lightTable[static_cast<int>(m_stateTimer * 10.0f) % 12];
+        row = lightTable[static_cast<int>(m_stateTimer * SLOT_MACHINE_LIGHT_SHOW_RATE) % 12];
         rows = SLOT_SCREEN_SHOW_ROWS;
     }
     if (row < 0 || row > 4)
@@ -438,7 +439,7 @@ void SlotMachine::DrawTicker(Ombrel::BakedStringBox** boxes, _Vector2<float> tra
     if (boxes[0] == nullptr)
         return;
     const float step = SlotScreenLineWidth(boxes[0]) + 22.0f;
-    m_tickerScroll.x = SlotScreenWrapTicker(m_tickerScroll.x - 1.0f, step);
+    m_tickerScroll.x = SlotScreenWrapTicker(m_tickerScroll.x - SLOT_MACHINE_TICKER_STEP, step);
     SlotScreenPlaceTicker(boxes, translation, m_tickerScroll.x, scrollY);
     for (int i = 0; i < TICKER_BOXES; ++i)
         if (boxes[i])
@@ -456,7 +457,8 @@ void SlotMachine::DrawInformation()
         box->SetScrollPos(_Vector2<float>(0.0f, scrollY));
         box->Draw(1.0f, 0.0f, true);
     };
-    const bool blinkShows = static_cast<int>(m_stateTimer * 60.0f) % 45 < 34;
+    const bool blinkShows =
+        static_cast<int>(m_stateTimer * 60.0f) % SLOT_MACHINE_BLINK_FRAMES < SLOT_MACHINE_BLINK_SHOWN_FRAMES;
     if (IsLegendActive())
     {
         const float slide = m_legend->GetSlidingPercent();
@@ -477,15 +479,19 @@ void SlotMachine::DrawInformation()
     }
     else if (m_state == STATE_NO_TOKENS)
     {
-        if ((static_cast<int>(m_stateTimer * 60.0f) + 34) % 45 < 34)
+        if ((static_cast<int>(m_stateTimer * 60.0f) + SLOT_MACHINE_BLINK_SHOWN_FRAMES) % SLOT_MACHINE_BLINK_FRAMES <
+                 SLOT_MACHINE_BLINK_SHOWN_FRAMES)
             drawTitle(m_titleText, 0.0f);
     }
-    else if (m_stateTimer < 3.0f)
+    else if (m_stateTimer < SLOT_MACHINE_TITLE_HOLD)
         drawTitle(m_titleText, 0.0f);
     else
     {
-        const float u = m_stateTimer - 3.0f;
-        const float p = u < 1.5f ? std::fmin(1.0f, u / 0.2f) : std::fmin(1.0f, (3.0f - u) / 0.2f);
+        const float u = m_stateTimer - SLOT_MACHINE_TITLE_HOLD;
+        // The titles roll back over the cycle's last moments.
+        const float left = SLOT_MACHINE_IDLE_CYCLE - SLOT_MACHINE_TITLE_HOLD - u;
+        const float p = u < SLOT_MACHINE_TITLE_SWAP_BACK ? std::fmin(1.0f, u / SLOT_MACHINE_TITLE_ROLL)
+                                                         : std::fmin(1.0f, left / SLOT_MACHINE_TITLE_ROLL);
         drawTitle(m_titleText, p * 64.0f);
         drawTitle(m_altTitleText, (1.0f - p) * -64.0f);
     }

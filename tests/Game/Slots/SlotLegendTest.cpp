@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ namespace
     class SlotLegendProbe : public SlotLegend
     {
     public:
+        using SlotLegend::m_backingTexture;
+        using SlotLegend::m_blankTexture;
         using SlotLegend::m_scroll;
         using SlotLegend::m_scrollVelocity;
     };
@@ -168,9 +171,9 @@ TEST_F(SlotLegendFixture, KeysFillTwoColumnsOfTheTypesThatCanComeUpOnce)
     {
         SlotLegend legend;
         ASSERT_EQ(legend.GetKeys().size(), 13u);
-        EXPECT_FLOAT_EQ(legend.GetScrollLimit(), 138.0f);
+        EXPECT_FLOAT_EQ(legend.GetScrollLimit(), 150.0f) << "three rows beyond the four shown";
         EXPECT_FLOAT_EQ(legend.GetKeys()[12]->GetPosition().x, -180.0f);
-        EXPECT_FLOAT_EQ(legend.GetKeys()[12]->GetPosition().y, -290.0f);
+        EXPECT_FLOAT_EQ(legend.GetKeys()[12]->GetPosition().y, -282.0f);
         EXPECT_FLOAT_EQ(legend.GetKeys()[1]->GetPosition().x, 44.0f);
     }
     // Weight 0 gets no key; the keys close up in type order; later weights change nothing.
@@ -343,8 +346,84 @@ TEST_F(SlotLegendFixture, KeyIconsDrawOnlyInsideTheLegendWindow)
                     EXPECT_GE(c->quadData->trans.y - c->quadData->scale.y / 2.0f, -160.0f - 1e-4f);
                 }
         }
-    // Rows at 10, -40, -90, -140 show; the one at -190 is below the screen.
+    // Rows at 18, -32, -82, -132 show; the one at -182 is below the window.
     EXPECT_EQ(icons, 8);
+    Ombrel::Simple2DSystem::StartFrame();
+    Ombrel::Simple2DSystem::Destroy();
+    Ombrel::Simple2DSystem::debug_DisableTextureMesh = false;
+}
+
+TEST_F(SlotLegendFixture, TheOpenLegendStaysOnTheScreenWithItsRowsWhole)
+{
+    // Open and at rest: the list's backing and the whole frame, its bottom edge included, lie
+    // on the screen, and every key shown is whole, none sliced by the screen's edge or by the
+    // window.
+    const Ombrel::Texture2DPtr frame =
+        SpriteTest::RegisterTexture("textures/menus/slotMachine/LegendBacking.tex", 256, 256);
+    const Ombrel::Texture2DPtr blank = SpriteTest::RegisterTexture("textures/blank.tex", 8, 8);
+    SlotLegendProbe legend;
+    ASSERT_TRUE(legend.m_backingTexture && legend.m_blankTexture);
+    legend.LoadText();
+    Open(legend);
+    const float top = game_work.screenSize.y / 2.0f;
+    const float bottom = -top;
+    int sizes[2] = {256, 256};
+    Ombrel::Simple2DSystem::debug_DisableTextureMesh = true;
+    Ombrel::Simple2DSystem::Init(2, sizes);
+    // At either end, and wherever a fling leaves it: it settles on whole rows.
+    for (float start : {0.0f, legend.GetScrollLimit(), 70.0f, 80.0f})
+    {
+        legend.m_scroll.y = start;
+        legend.m_scrollVelocity = 0.0f;
+        Settle(legend);
+        const float scroll = legend.m_scroll.y;
+        EXPECT_EQ(std::fmod(scroll, SlotLegendKey::ROW_PITCH), 0.0f) << "from " << start;
+        EXPECT_NEAR(scroll, start, SlotLegendKey::ROW_PITCH / 2.0f) << "the nearest row";
+        Ombrel::Simple2DSystem::StartFrame();
+        legend.Draw(_Vector2<float>(0.0f, 0.0f));
+        const Ombrel::Simple2DSystem::TransformGroup& group = Ombrel::Simple2DSystem::GetInstance().Groups()[0];
+        int icons = 0;
+        int frameFoot = 0;
+        int backings = 0;
+        bool lastKeyShown = false;
+        for (const Ombrel::Simple2DSystem::DrawCacheList* list : {&group.drawCache, &group.opaqueCache})
+            for (const Ombrel::Simple2DSystem::DrawCache* c = list->Begin(); c != list->End(); ++c)
+            {
+                if (c->drawType != Ombrel::Simple2DSystem::DRAW_TYPE_QUAD)
+                    continue;
+                const Ombrel::QuadDrawingCache& q = *c->quadData;
+                const float high = q.trans.y + std::fabs(q.scale.y) / 2.0f;
+                const float low = q.trans.y - std::fabs(q.scale.y) / 2.0f;
+                if (c->tex.GetPtr() == legend.m_blankTexture.GetPtr())
+                {
+                    ++backings;
+                    EXPECT_GE(low, bottom - 1e-3f) << "the list's backing at scroll " << scroll;
+                    EXPECT_LE(high, top + 1e-3f) << "the list's backing at scroll " << scroll;
+                }
+                if (c->tex.GetPtr() == legend.m_backingTexture.GetPtr() && q.v1 > 0.999f)
+                {
+                    ++frameFoot;
+                    EXPECT_GE(low, bottom - 1e-3f) << "the frame's foot at scroll " << scroll;
+                }
+                for (int type = 0; type < NUM_SLOT_TYPES; ++type)
+                {
+                    if (c->tex.GetPtr() != Slot::m_slotTexture[type].GetPtr())
+                        continue;
+                    ++icons;
+                    lastKeyShown = lastKeyShown || type == legend.GetKeys().back()->GetType();
+                    const float whole = static_cast<float>(Slot::m_slotTexture[type]->GetHeight()) * 0.3f;
+                    EXPECT_FLOAT_EQ(q.scale.y, whole) << "a key sliced at " << q.trans.y << ", scroll " << scroll;
+                    EXPECT_EQ(q.v0, 0.0f) << "a key sliced at " << q.trans.y << ", scroll " << scroll;
+                    EXPECT_EQ(q.v1, 1.0f) << "a key sliced at " << q.trans.y << ", scroll " << scroll;
+                    EXPECT_GE(low, bottom) << "scroll " << scroll;
+                }
+            }
+        EXPECT_EQ(backings, 1);
+        EXPECT_EQ(frameFoot, 5) << "each of the frame's five columns ends on the screen, scroll " << scroll;
+        EXPECT_GE(icons, 7) << "four rows show, scroll " << scroll;
+        if (scroll == legend.GetScrollLimit())
+            EXPECT_TRUE(lastKeyShown) << "the last row is reached";
+    }
     Ombrel::Simple2DSystem::StartFrame();
     Ombrel::Simple2DSystem::Destroy();
     Ombrel::Simple2DSystem::debug_DisableTextureMesh = false;

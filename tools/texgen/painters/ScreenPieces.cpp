@@ -122,9 +122,10 @@ TEXGEN_PAINTER(screenlegend)
     SetColour(cr, colour);
     cairo_fill(cr);
     // The list's window, where the white backing and the keys drawn before the frame show:
-    // from 42 above the panel point down to 182 below it and 228 either side of it, that is
-    // the texels 23 to 167 across and 92 to 228 down, inside a shaded and a dark rim.
-    const double vy = p.h / 256, x0 = 23 * k, x1 = 167 * k, y0 = 92 * vy, y1 = 228 * vy;
+    // from 42 above the panel point down to 156 below it (the bottom row drawn with its foot
+    // on the screen's bottom edge) and 228 either side of it, that is the texels 23 to 167
+    // across and 92 to 248 down, inside a shaded and a dark rim that meet the frame's own.
+    const double vy = p.h / 256, x0 = 23 * k, x1 = 167 * k, y0 = 92 * vy, y1 = 248 * vy;
     RoundedRect(cr, x0 - 4 * k, y0 - 4 * vy, x1 - x0 + 8 * k, y1 - y0 + 8 * vy, border * 0.7);
     SetColour(cr, Shade(colour, -0.12));
     cairo_fill(cr);
