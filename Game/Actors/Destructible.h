@@ -34,6 +34,7 @@ public:
     bool LoadState(Ombrel::File* file) override;
     // The size drawn round the position, in level units (0 by 0 with nothing to draw).
     _Vector2<float> GetDrawnSize() const;
+    bool IsWhole() const { return m_life != 0; }
 
 protected:
     void ShareSprite(SpriteFile* sprite);

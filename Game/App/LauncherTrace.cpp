@@ -390,6 +390,26 @@ static std::string TracePieces(const Level* level)
     return text.empty() ? "-" : text;
 }
 
+// "left:right,...": the view span of each smashable object still whole; "-" for none.
+static std::string TraceWhole(const Level* level)
+{
+    const float offset = level ? level->GetOffset().x : 0.0f;
+    std::string text;
+    char entry[48];
+    List<Actor*>::Iterator it;
+    for (long n = 0; Actor* actor = ActorManager::Instance()->GetActor(7, n, &it); ++n)
+    {
+        const Destructible* object = static_cast<const Destructible*>(actor);
+        const float half = object->GetDrawnSize().x / 2.0f;
+        if (!object->IsWhole() || half <= 0.0f)
+            continue;
+        const float x = actor->GetPosition().x + offset;
+        std::snprintf(entry, sizeof entry, "%s%.2f:%.2f", text.empty() ? "" : ",", x - half, x + half);
+        text += entry;
+    }
+    return text.empty() ? "-" : text;
+}
+
 // "VORIZUV_DEFAULT:TOPHAT:DEFAULT_BODY": the items worn in the vorizuv, head and body slots,
 // "-" for an empty slot.
 static std::string TraceWorn()
@@ -711,6 +731,7 @@ void LauncherTrace::WriteFrame(int frame)
     line.Add("wobble", "%u", TraceBackgroundWobble(level));
     line.Add("joins", TraceJoins(level));
     line.Add("pieces", TracePieces(level));
+    line.Add("whole", TraceWhole(level));
     std::fprintf(s_traceFile, "%s\n", line.Text().c_str());
 }
 

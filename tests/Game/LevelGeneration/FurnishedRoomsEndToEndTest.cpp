@@ -5,7 +5,8 @@
 // places the same objects. Through all four rooms, cut short: no backdrop wobbles (they are
 // walls and furniture) and the rooms reach the top of the screen; and in a long run through
 // many rooms, every join of two rooms' backdrops lies inside an opaque way out, no placed
-// piece crosses a way out's edge, and no two placed pieces overlap.
+// piece crosses a way out's edge, and no two placed pieces overlap. The mech striding along the
+// floor breaks the crates and canisters it walks into instead of standing inside them.
 
 #include <algorithm>
 #include <cstdio>
@@ -92,6 +93,24 @@ namespace
             joins.push_back(j);
         }
         return joins;
+    }
+
+    // The "whole" field: "left:right,..." of each smashable object still whole, or "-".
+    std::vector<std::pair<float, float>> RoomsE2EWhole(const SkarvelRun::TraceLine& line)
+    {
+        std::vector<std::pair<float, float>> spans;
+        auto it = line.fields.find("whole");
+        if (it == line.fields.end() || it->second == "-")
+            return spans;
+        std::istringstream entries(it->second);
+        std::string entry;
+        while (std::getline(entries, entry, ','))
+        {
+            float left = 0.0f, right = 0.0f;
+            if (std::sscanf(entry.c_str(), "%f:%f", &left, &right) == 2)
+                spans.emplace_back(left, right);
+        }
+        return spans;
     }
 
     std::string RoomsE2EText(const RoomsE2EBox& b)
@@ -365,4 +384,43 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsJoinInsideAWayOutAndTheirPiecesKeepClear)
     }
     // The run passes many rooms.
     EXPECT_GE(crossings, 6);
+}
+
+TEST_F(FurnishedRoomsEndToEnd, TheMechBreaksTheCratesItWalksInto)
+{
+    // Only the mech, its pickup on the floor every 50 m; no hazards, and no touch after the
+    // launch: the mech strides along the floor through the rooms' crates and canisters.
+    UsePackWithVehicleTable("<spawnRange value='50'/><BottomWeight value='100'/><vehicleType filename='mech.xml'/>");
+    WriteScript(ROOMS_E2E_TAP);
+    const int frames = 3600;
+    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +
+                  " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),
+              0)
+        << m_err;
+    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
+
+    int ridden = 0, met = 0, failures = 0;
+    for (size_t i = 0; i < trace.size() && failures < 10; ++i)
+    {
+        auto vehicle = trace[i].fields.find("vehicle");
+        if (trace[i].Number("task") != 2.0 || vehicle == trace[i].fields.end() ||
+            vehicle->second.rfind("Mech:", 0) != 0 || trace[i].Number("playery") > -110.0)
+            continue;
+        ++ridden;
+        const float x = static_cast<float>(trace[i].Number("playerx"));
+        for (const std::pair<float, float>& span : RoomsE2EWhole(trace[i]))
+        {
+            // Whole just ahead of the mech; none whole well inside its stride.
+            met += span.first < x + 100.0f && span.second > x;
+            if (span.first < x - 8.0f && x + 8.0f < span.second)
+            {
+                ADD_FAILURE() << "frame " << i + 1 << ": the mech at " << x << " stands inside a whole object at "
+                              << span.first << ".." << span.second;
+                ++failures;
+            }
+        }
+    }
+    EXPECT_GT(ridden, 600) << "frames of the mech on the floor";
+    EXPECT_GT(met, 0) << "crates or canisters met on the floor";
 }

@@ -263,7 +263,8 @@ TEST_F(MechRide, ALandingCrashesShakesSmashesAColumnAndThenWalks)
     EXPECT_TRUE(mech.Playing("land"));
     EXPECT_TRUE(mech.GetLandSparks().IsPlayingAnim(Ombrel::AsciiString("landsparks")));
     EXPECT_TRUE(m_level.IsShaking());
-    ASSERT_EQ(fitting->hits, 1);
+    // The landing's column, then the body striding into it.
+    ASSERT_EQ(fitting->hits, 2);
     // The pickup rectangle at the position before the update, in screen-corner coordinates,
     // stretched 500 up and down and 5 to each side.
     EXPECT_EQ(fitting->tested.GetTop(), -136 + 160 - 500);
@@ -281,7 +282,10 @@ TEST_F(MechRide, ALandingCrashesShakesSmashesAColumnAndThenWalks)
     }
     EXPECT_GT(frames, 1);
     EXPECT_TRUE(mech.Playing("drive"));
-    EXPECT_EQ(fitting->hits, 1);
+    // No second column: after the landing's, only the body's own 60 by 60 box tests it.
+    ASSERT_EQ(fitting->all.size(), static_cast<size_t>(fitting->hits));
+    for (size_t i = 1; i < fitting->all.size(); ++i)
+        EXPECT_EQ(fitting->all[i].GetBottom() - fitting->all[i].GetTop(), 60) << "test " << i;
 }
 
 TEST_F(MechRide, TheWreckCountsTheRideAndEndsIt)

@@ -44,13 +44,17 @@ class VehicleTestFitting : public SupportActor
 {
 public:
     VehicleTestFitting() : SupportActor(7) {}
+    // Keeps the first rectangle it is tested against, and every one after it.
     bool IsColliding(Game&, GameRect* rect) override
     {
-        tested = *rect;
+        if (all.empty())
+            tested = *rect;
+        all.push_back(*rect);
         return true;
     }
     void CollisionResponse(Game&, Actor*) override { ++hits; }
     GameRect tested;
+    std::vector<GameRect> all;
     int hits = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -285,4 +286,77 @@ TEST(AssetTexturesTest, OnlyTheTestsOwnTexturesShowLabels)
             EXPECT_FALSE(labelled) << e.path << " would show its name or cell numbers";
         }
     }
+}
+
+// A smashed crate or canister is rubble on the floor: its cells after the intact ones are at
+// most half as tall as an intact one, so whatever passes in front of it does not seem to stand
+// inside a whole box.
+TEST(AssetTexturesTest, SmashedObjectsLieLowWhereTheyStood)
+{
+    struct Case
+    {
+        const char* path;
+        u32 cells, intact;
+    } const cases[] = {
+        {"textures/levelobjects/crate.tex", 4, 2},
+        {"textures/levelobjects/canister.tex", 3, 1},
+    };
+    for (const Case& c : cases)
+    {
+        u32 w = 0, h = 0;
+        std::vector<u8> rgba;
+        ASSERT_TRUE(ReadPackRgba(c.path, w, h, rgba)) << c.path;
+        const u32 cell = w / c.cells;
+        // The rows holding an opaque texel of the cell, and where the lowest and highest are.
+        auto extent = [&](u32 n, u32& first, u32& last) {
+            first = h;
+            last = 0;
+            for (u32 y = 0; y < h; ++y)
+                for (u32 x = n * cell; x < (n + 1) * cell; ++x)
+                    if (rgba[(y * w + x) * 4 + 3] > 128)
+                    {
+                        first = std::min(first, y);
+                        last = std::max(last, y);
+                    }
+            return first <= last ? last - first + 1 : 0u;
+        };
+        u32 top = 0, bottom = 0;
+        const u32 whole = extent(0, top, bottom);
+        ASSERT_GT(whole, h / 2) << c.path;
+        for (u32 n = c.intact; n < c.cells; ++n)
+        {
+            u32 first = 0, last = 0;
+            const u32 tall = extent(n, first, last);
+            EXPECT_GT(tall, 0u) << c.path << " cell " << n;
+            EXPECT_LE(tall * 2, whole) << c.path << " cell " << n << " is as tall as a whole one";
+            // On the floor the intact one stands on.
+            EXPECT_TRUE(first == top || last == bottom || (first <= top + 3 && top <= first + 3) ||
+                        (last + 3 >= bottom && bottom + 3 >= last))
+                << c.path << " cell " << n << " rows " << first << ".." << last << ", whole " << top << ".." << bottom;
+        }
+    }
+}
+
+// A laser's emitter slides in over whatever the room shows at its height (a window, a lamp
+// and its light): each of its cells casts a soft shadow of its own, translucent and dark, so
+// that the device stands in front of them rather than seeming fixed to them.
+TEST(AssetTexturesTest, LaserEmittersCastTheirOwnShadow)
+{
+    u32 w = 0, h = 0;
+    std::vector<u8> rgba;
+    ASSERT_TRUE(ReadPackRgba("textures/entities/laser.tex", w, h, rgba));
+    const u32 cell = w / 4;
+    for (u32 row = 0; row < 4; ++row)
+        for (u32 column = 0; column < 4; ++column)
+        {
+            u32 shadow = 0;
+            for (u32 y = row * cell; y < (row + 1) * cell; ++y)
+                for (u32 x = column * cell; x < (column + 1) * cell; ++x)
+                {
+                    const u8* t = &rgba[(y * w + x) * 4];
+                    shadow += t[3] >= 48 && t[3] <= 144 && std::max(t[0], std::max(t[1], t[2])) < 48;
+                }
+            // A band a few texels wide along two sides of the device, not just its edges' antialiasing.
+            EXPECT_GE(shadow * 40, cell * cell) << "cell " << column << ", " << row << ": " << shadow;
+        }
 }

@@ -121,24 +121,44 @@ TEXGEN_PAINTER(chargeglow)
     }
 }
 
-// A laser emitter facing right: a wall bracket and a barrel with a red lens; rows idle,
-// charging (the lens brightening), firing, and switching off.
+// A laser emitter facing right: a hazard-striped housing and a dark barrel with a red lens,
+// over a soft shadow of its own, so that it reads as a device standing in front of the room,
+// never as a fitting of the wall, a window or a lamp behind it (it slides in over all of
+// them); rows idle, charging (the lens brightening), firing, switching off.
 TEXGEN_PAINTER(laseremitter)
 {
     cairo_t* cr = p.cr;
     cairo_save(cr);
     cairo_scale(cr, p.w / 32, p.h / 32);
-    RoundedRect(cr, 3, 4, 12, 24, 2.5);
-    FillAndOutline(cr, Hex(0x8a929c), Hex(0x4a5058), INK, 1.2, 4, 28);
-    for (int i = 0; i < 2; ++i)
+    // Its shadow, down and to the right of the whole device.
+    SetColour(cr, Hex(0x000000, 0.35));
+    RoundedRect(cr, 4.5, 8, 13.5, 20, 3);
+    cairo_fill(cr);
+    RoundedRect(cr, 13.5, 13, 15.5, 11.5, 3.5);
+    cairo_fill(cr);
+    // The housing in yellow and black.
+    RoundedRect(cr, 2.5, 5, 13, 21, 2.5);
+    FillAndOutline(cr, Hex(0xffd020), Hex(0xd0a010), INK, 1.6, 5, 26);
+    cairo_save(cr);
+    RoundedRect(cr, 2.5, 5, 13, 21, 2.5);
+    cairo_clip(cr);
+    SetColour(cr, INK);
+    for (double k = -12; k < 26; k += 7)
     {
-        Ellipse(cr, 6, 8 + i * 16, 1, 1);
-        FillFlat(cr, Hex(0x2a2e34), INK, 0);
+        cairo_move_to(cr, 2.5, 5 + k);
+        cairo_line_to(cr, 2.5, 8.5 + k);
+        cairo_line_to(cr, 15.5, 21.5 + k);
+        cairo_line_to(cr, 15.5, 18 + k);
+        cairo_close_path(cr);
     }
+    cairo_fill(cr);
+    cairo_restore(cr);
+    RoundedRect(cr, 2.5, 5, 13, 21, 2.5);
+    SetColour(cr, INK);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
     RoundedRect(cr, 12, 10, 14, 12, 3);
-    FillAndOutline(cr, Hex(0xd0d4da), Hex(0x707880), INK, 1.2, 10, 22);
-    cairo_rectangle(cr, 15, 10.5, 2, 11);
-    FillFlat(cr, Hex(0xf0b020), INK, 0);
+    FillAndOutline(cr, Hex(0x5a6068), Hex(0x2a2e34), INK, 1.4, 10, 22);
     double lit = p.row == 0 ? 0.1 : p.row == 1 ? 0.3 + 0.2 * p.column : p.row == 2 ? 1.0 : 0.5;
     if (lit > 0.4)
         Glow(cr, 27, 16, 8 * lit, Hex(0xff4040, 0.8));

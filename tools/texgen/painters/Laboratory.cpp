@@ -434,12 +434,26 @@ TEXGEN_PAINTER(vent)
         Rect(cr, 11, y, p.w - 22, 3, Hex(0x2a2e34), INK, 0);
 }
 
-// A wooden crate, cracking frame by frame (idle frames, then smashed).
+// A wooden crate, cracking frame by frame, then smashed: its broken planks in a low heap on
+// the floor (what walks past it stands over rubble, not inside a box). Idle cells 0 and 1.
 TEXGEN_PAINTER(crate)
 {
     cairo_t* cr = p.cr;
     const double s = std::min(p.w, p.h), x = (p.w - s * 0.9) / 2, y = p.h - s * 0.9 - 1, e = s * 0.9;
     const int damage = (int)p.column;
+    if (damage >= 2)
+    {
+        // Planks lying on the floor line, a few tilted over the others; the last cell settled.
+        const double floor = p.h - 2, lift = damage == 2 ? 3 : 0;
+        for (int k = 0; k < 5; ++k)
+        {
+            const double x0 = x + Random01(k + 40) * e * 0.5, len = e * (0.35 + Random01(k + 50) * 0.3);
+            const double tilt = (k % 2 ? -1 : 1) * (2 + Random01(k + 60) * 7) - lift * (k == 4);
+            const double y0 = floor - 3 - (k / 2) * 4 - lift;
+            Limb(cr, x0, y0, x0 + len, y0 - tilt, 4, k % 2 ? Hex(0xa87438) : Hex(0xc08a48), Hex(0x6a4420));
+        }
+        return;
+    }
     Rect(cr, x, y, e, e, Hex(0xc08a48), INK, 2);
     Rect(cr, x + 4, y + 4, e - 8, e - 8, Hex(0xa87438), Hex(0x6a4420), 1.2);
     Limb(cr, x + 6, y + 6, x + e - 6, y + e - 6, 4, Hex(0xc89450), Hex(0x6a4420));
@@ -448,20 +462,32 @@ TEXGEN_PAINTER(crate)
         Bolt(cr, x + e * (0.2 + 0.25 * k), y, x + e * (0.5 + 0.1 * k), y + e * 0.6, 4, 3, k + 5, 1.4);
 }
 
-// A gas canister with a valve, dented when hit.
+// A gas canister with a valve (idle cell 0), then burst: its torn-open foot on the floor and
+// the top lying beside it, low, so that nothing passing stands inside a whole canister.
 TEXGEN_PAINTER(canister)
 {
     cairo_t* cr = p.cr;
     const double w = p.w, h = p.h, cx = w / 2;
+    if (p.column > 0)
+    {
+        const double foot = 14 + (p.column == 1 ? 2 : 0);
+        cairo_move_to(cr, cx - 13, h - 2);
+        cairo_line_to(cr, cx - 13, h - foot);
+        for (int k = 0; k <= 6; ++k)
+            cairo_line_to(cr, cx - 13 + k * 26.0 / 6, h - foot - (k % 2 ? 5 : 0) - Random01(k + 70) * 3);
+        cairo_line_to(cr, cx + 13, h - 2);
+        cairo_close_path(cr);
+        FillAndOutline(cr, Hex(0x50c060), Hex(0x2c7838), INK, 1.8, h - foot - 8, h);
+        // The top with its valve, fallen on its side beside the foot.
+        RoundedRect(cr, cx + 14, h - 13, 16, 11, 4);
+        FillAndOutline(cr, Hex(0x50c060), Hex(0x2c7838), INK, 1.5, h - 13, h);
+        Rect(cr, cx + 29, h - 10, 4, 6, Hex(0x8a9098), INK, 1);
+        return;
+    }
     RoundedRect(cr, cx - 13, 14, 26, h - 16, 10);
     FillAndOutline(cr, Hex(0x50c060), Hex(0x2c7838), INK, 1.8, 14, h);
     Rect(cr, cx - 4, 6, 8, 9, Hex(0x8a9098), INK, 1.2);
     Rect(cr, cx - 13, h * 0.5, 26, 6, Hex(0xf0f0e0), INK, 0);
-    if (p.column > 0)
-    {
-        SetColour(cr, INK);
-        Bolt(cr, cx - 10, 24, cx + 8, h - 10, 5, 3, p.column, 1.5);
-    }
 }
 
 // A wall monitor (2 x 2 frames): a dark screen with a moving graph in the room's green.
