@@ -154,6 +154,28 @@ std::vector<std::string> LauncherSaveCheck::ProblemsInCopies(const std::string& 
     return problems;
 }
 
+void LauncherSaveCheck::KeepLoadedFiles(const std::string& dir, const std::vector<std::string>& names)
+{
+    const std::string kept = dir + "/" + LOADED_FOLDER;
+    mkdir(kept.c_str(), 0755);
+    std::ofstream list(dir + "/" + LOADED_LIST, std::ios::binary | std::ios::trunc);
+    int count = 0;
+    for (std::string name : names)
+    {
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        list << name << "\n";
+        std::string bytes;
+        if (!ReadFile(dir + "/data/savedir/" + name, bytes))
+            continue;
+        std::ofstream(kept + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+        ++count;
+    }
+    // The soak reads this line's place among the writer's lines: no save may come before it.
+    std::printf("save check: the %d loaded save files are kept in %s\n", count, LOADED_FOLDER);
+    std::fflush(stdout);
+}
+
 bool LauncherSaveCheck::Begin(const std::string& dir)
 {
     s_dir = dir;
@@ -182,6 +204,7 @@ void LauncherSaveCheck::Frame(int frame)
         GameSaveSystem::WaitForWrites();
         // After the load, which makes the copies the last save left undone, and before the
         // end's save writes them again.
+        KeepLoadedFiles(s_dir, GameSaveSystem::CopiedFiles());
         // A file the load refused is named by the loader; its copy is the good one.
         std::vector<std::string> names = GameSaveSystem::CopiedFiles();
         names.erase(std::remove_if(names.begin(), names.end(), &GameSaveSystem::RefusedInSaveFolder), names.end());

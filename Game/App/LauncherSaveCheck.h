@@ -26,6 +26,15 @@ namespace LauncherSaveCheck
     // the non-empty file of DIR/data/savedir.
     std::vector<std::string> ProblemsInCopies(const std::string& dir, const std::vector<std::string>& names);
 
+    // Where the check keeps the save folder's files as its start loaded them (under DIR),
+    // and the list of every file name of a save, kept or missing, one a line.
+    constexpr const char* LOADED_FOLDER = "savecheck-loaded";
+    constexpr const char* LOADED_LIST = "savecheck-loaded.txt";
+    // Copies each of `names` found in DIR/data/savedir into DIR/LOADED_FOLDER, lists every
+    // name in DIR/LOADED_LIST and logs a line: taken after the load and before any save, so
+    // a tool can tell what the start loaded from what its closing save wrote afterwards.
+    void KeepLoadedFiles(const std::string& dir, const std::vector<std::string>& names);
+
     // Before the game starts: looks at the folder and sends the standard output and error
     // into DIR/savecheck.log, to be read back by Finish.
     bool Begin(const std::string& dir);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,4 +107,20 @@ TEST_F(LauncherSaveCheckFolder, ACopyThatDiffersFromItsFileIsNamedUnlessTheFileI
     std::ofstream(m_dir + "/cachesave/inventoryuid.dat") << "7";
     EXPECT_EQ(LauncherSaveCheck::ProblemsInCopies(m_dir, names),
               std::vector<std::string>{"shopsavedata.dat: the save cache's copy does not match the save folder's"});
+}
+
+TEST_F(LauncherSaveCheckFolder, TheLoadedFilesAreKeptByteForByteAndEveryNameIsListed)
+{
+    // What the soak compares with the sets before and after a save: a file missing from the
+    // save folder is listed but not kept, a copy in the save cache is not taken for it.
+    std::ofstream(m_dir + "/data/savedir/mainsavedata.dat") << "main record";
+    std::ofstream(m_dir + "/cachesave/gamesavedata.dat") << "run";
+    LauncherSaveCheck::KeepLoadedFiles(m_dir, {"MainSaveData.dat", "GameSaveData.dat", "ShopSaveData.dat"});
+    const std::string kept = m_dir + "/" + LauncherSaveCheck::LOADED_FOLDER;
+    std::ifstream record(kept + "/mainsavedata.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(record), {}), "main record");
+    EXPECT_TRUE(std::filesystem::is_regular_file(kept + "/shopsavedata.dat"));
+    EXPECT_FALSE(std::filesystem::exists(kept + "/gamesavedata.dat"));
+    std::ifstream list(m_dir + "/" + LauncherSaveCheck::LOADED_LIST);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(list), {}), "mainsavedata.dat\ngamesavedata.dat\nshopsavedata.dat\n");
 }
