@@ -126,6 +126,25 @@ namespace SaveSystemTest
                 c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             return m_saves + "/" + root + "/" + lower;
         }
+        // The progress two saves are told apart by: the coins spent and the best distance.
+        static void SetSpentAndBest(u32 value)
+        {
+            SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
+            StatisticsManager::GetInstance()->SetValue(StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT, value);
+            game_work.bestDistance = value;
+        }
+        // Every file of a save folder by name, but for the start's crash guards.
+        std::map<std::string, Bytes> FolderWithoutGuards(const char* root) const
+        {
+            std::map<std::string, Bytes> files;
+            for (const auto& entry : std::filesystem::directory_iterator(m_saves + "/" + root))
+            {
+                const std::string name = entry.path().filename().string();
+                if (name != "gamesafetyfallback.dat" && name != "missionsafetyfallback.dat")
+                    files[name] = Read(root, name);
+            }
+            return files;
+        }
         Bytes Read(const char* root, const std::string& name) const
         {
             // Read in one go: this runs thousands of times in the disk-full test.
@@ -614,21 +633,8 @@ TEST_F(Saves, ACopyStepCutShortIsMadeAtTheNextStartAndALostFileThenComesBackNewe
 {
     StatisticsManager* stats = StatisticsManager::GetInstance();
     const u32 key = StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT;
-    auto setState = [&](u32 value) {
-        SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
-        stats->SetValue(key, value);
-        game_work.bestDistance = value;
-    };
-    auto folder = [&](const char* root) {
-        std::map<std::string, Bytes> files;
-        for (const auto& entry : std::filesystem::directory_iterator(m_saves + "/" + root))
-        {
-            const std::string name = entry.path().filename().string();
-            if (name != "gamesafetyfallback.dat" && name != "missionsafetyfallback.dat")
-                files[name] = Read(root, name);
-        }
-        return files;
-    };
+    auto setState = [&](u32 value) { SetSpentAndBest(value); };
+    auto folder = [&](const char* root) { return FolderWithoutGuards(root); };
     // The names of the files that differ between two folders.
     auto differing = [](const std::map<std::string, Bytes>& a, const std::map<std::string, Bytes>& b) {
         std::string names;
@@ -743,21 +749,8 @@ TEST_F(Saves, ASaveCutBetweenItsRenamesIsFinishedAndOneCutBeforeItsMarkerIsDropp
 {
     StatisticsManager* stats = StatisticsManager::GetInstance();
     const u32 key = StatisticsManager::STATISTICS_TYPE_TOTAL_COINS_SPENT;
-    auto setState = [&](u32 value) {
-        SetPreferredProvider(Ombrel::SOCIAL_NETWORK_PROVIDER_SCORELOOP);
-        stats->SetValue(key, value);
-        game_work.bestDistance = value;
-    };
-    auto folder = [&](const char* root) {
-        std::map<std::string, Bytes> files;
-        for (const auto& entry : std::filesystem::directory_iterator(m_saves + "/" + root))
-        {
-            const std::string name = entry.path().filename().string();
-            if (name != "gamesafetyfallback.dat" && name != "missionsafetyfallback.dat")
-                files[name] = Read(root, name);
-        }
-        return files;
-    };
+    auto setState = [&](u32 value) { SetSpentAndBest(value); };
+    auto folder = [&](const char* root) { return FolderWithoutGuards(root); };
     auto put = [&](const std::map<std::string, Bytes>& save, const std::map<std::string, Bytes>& cache) {
         Clear();
         for (const auto& file : save)

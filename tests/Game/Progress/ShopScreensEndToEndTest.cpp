@@ -93,6 +93,18 @@ namespace
     {
     protected:
         ShopScreensEndToEnd() : ShopRunFixture("skarvel-shopscreens") {}
+
+        // A first start whose guest holds the magnet and the token magnet and 5,000 coins.
+        void UsePackWithTwoMagnetsAndFiveThousandCoins()
+        {
+            std::string offline = SkarvelRun::ReadAll(OMBREL_SOURCE_DIR "/assets/xml/offline.json");
+            const size_t qty = offline.find("\"qty\": 1000");
+            ASSERT_NE(qty, std::string::npos) << "no coin balance in the offline reply";
+            offline.replace(qty, 11, "\"qty\": 5000");
+            offline.insert(offline.find('{') + 1, "\"inventory\":{\"lastSyncedServerTime\":1,\"items\":{\"3001\":{"
+                                                  "\"count\":1},\"3002\":{\"count\":1}}},");
+            UsePackWith("xml/offline.json", offline);
+        }
     };
 }
 
@@ -207,13 +219,7 @@ TEST_F(ShopScreensEndToEnd, TextsStayInTheirFramesAndListsUnderTheirHeaders)
 // run starts with the gadget in use, and the fall that ends it bounces on as a rubber ball.
 TEST_F(ShopScreensEndToEnd, AGadgetNeverSoldBeforeIsBoughtFromItsRowAndShapesTheRun)
 {
-    std::string offline = SkarvelRun::ReadAll(OMBREL_SOURCE_DIR "/assets/xml/offline.json");
-    const size_t qty = offline.find("\"qty\": 1000");
-    ASSERT_NE(qty, std::string::npos) << "no coin balance in the offline reply";
-    offline.replace(qty, 11, "\"qty\": 5000");
-    offline.insert(offline.find('{') + 1,
-                   "\"inventory\":{\"lastSyncedServerTime\":1,\"items\":{\"3001\":{\"count\":1},\"3002\":{\"count\":1}}},");
-    UsePackWith("xml/offline.json", offline);
+    ASSERT_NO_FATAL_FAILURE(UsePackWithTwoMagnetsAndFiveThousandCoins());
 
     // The tab opens (40), the second group's locks open and the list scrolls to its first row
     // by frame 200; the row is tapped, then its buy button; back and done lead to the title,
@@ -407,13 +413,7 @@ TEST_F(ShopScreensEndToEnd, TheSelectionsHelpStripShowsNoStrayGlyph)
 // away must not keep counting as held), and a second tap opens it again for the next button.
 TEST_F(ShopScreensEndToEnd, TheTopStripClosesTheRowAfterEachOfItsButtons)
 {
-    std::string offline = SkarvelRun::ReadAll(OMBREL_SOURCE_DIR "/assets/xml/offline.json");
-    const size_t qty = offline.find("\"qty\": 1000");
-    ASSERT_NE(qty, std::string::npos) << "no coin balance in the offline reply";
-    offline.replace(qty, 11, "\"qty\": 5000");
-    offline.insert(offline.find('{') + 1,
-                   "\"inventory\":{\"lastSyncedServerTime\":1,\"items\":{\"3001\":{\"count\":1},\"3002\":{\"count\":1}}},");
-    UsePackWith("xml/offline.json", offline);
+    ASSERT_NO_FATAL_FAILURE(UsePackWithTwoMagnetsAndFiveThousandCoins());
     char rubber[16];
     std::snprintf(rubber, sizeof rubber, "%08x", static_cast<unsigned>(StringHash("PERK_RUBBER_BONES")));
 
