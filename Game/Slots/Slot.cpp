@@ -88,7 +88,7 @@ namespace
         const char* legend;
     };
     const SlotNamedTexts SLOT_NAMED_TEXTS[] = {
-        {SLOT_SHOP_ITEM_BOMB, "SLOT_WIN_BOMB_ITEM", "SLOT_LEGEND_BOMB_ITEM"},
+        {SLOT_SHOP_ITEM_BOMB, "UI_SLOT_WIN_BOMB_ITEM", "UI_SLOT_LEGEND_BOMB_ITEM"},
     };
 
     const SlotNamedTexts* FindSlotNamedTexts(int type)

@@ -37,7 +37,7 @@ namespace
                                                   "TEXT_0829 829 %i big coins\n"
                                                   "TEXT_0830 830 %i more coins\n"
                                                   "TEXT_0831 831 Double coins!\n"
-                                                  "SLOT_WIN_BOMB_ITEM - Bomb item!\n"
+                                                  "UI_SLOT_WIN_BOMB_ITEM - Bomb item!\n"
                                                   "TEXT_0832 832 Boom!\n"
                                                   "TEXT_0833 833 Big boom!\n"
                                                   "TEXT_0834 834 Huge boom!\n"
