@@ -550,11 +550,13 @@ namespace Ombrel
             m_lastUnlocked = nullptr;
     }
 
-    void CorvixNet_GUI::ShowServiceNotSetUp()
+    std::string CorvixNet_GUI::ServiceNotSetUpText() const
     {
         const StringTableData::StringEntry* entry = m_strings ? m_strings->GetString(SERVICE_NOT_SET_UP) : nullptr;
-        ShowMessage("Error", entry && entry->Utf8 ? entry->Utf8 : SERVICE_NOT_SET_UP);
+        return entry && entry->Utf8 ? entry->Utf8 : SERVICE_NOT_SET_UP;
     }
+
+    void CorvixNet_GUI::ShowServiceNotSetUp() { ShowMessage("Error", ServiceNotSetUpText()); }
 
     namespace
     {
@@ -893,7 +895,8 @@ namespace Ombrel
             body = "Your login details are incorrect";
             break;
         case -1:
-            body = "Connection failed, please try again.";
+            // Trying again cannot help where no service is set up.
+            body = SNP_CorvixNet::IsServiceSetUp() ? "Connection failed, please try again." : ServiceNotSetUpText();
             break;
         case -2:
             // An answer the client could not read: the title alone, so a failed sign-in

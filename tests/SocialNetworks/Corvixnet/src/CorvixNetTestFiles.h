@@ -83,7 +83,7 @@ namespace CorvixNetTest
         ScratchFiles() : m_dir(MakeFolder()), m_files(m_dir)
         {
             TestFiles::AddSaveOverWorkingFolder();
-            Ombrel::SetCorvixNetKeySource(&FixedKeys, nullptr);
+            Ombrel::SetCorvixNetKeySource(&Setting, nullptr);
         }
         ~ScratchFiles() { Ombrel::SetCorvixNetKeySource(nullptr, nullptr); }
         ScratchFiles(const ScratchFiles&) = delete;
