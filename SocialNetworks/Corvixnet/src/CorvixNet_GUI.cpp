@@ -895,8 +895,7 @@ namespace Ombrel
             body = "Your login details are incorrect";
             break;
         case -1:
-            // Trying again cannot help where no service is set up.
-            body = SNP_CorvixNet::IsServiceSetUp() ? "Connection failed, please try again." : ServiceNotSetUpText();
+            body = "Connection failed, please try again.";
             break;
         case -2:
             // An answer the client could not read: the title alone, so a failed sign-in

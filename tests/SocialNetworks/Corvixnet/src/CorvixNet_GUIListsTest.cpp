@@ -847,7 +847,7 @@ TEST_F(DashboardListsTest, WithoutAServiceSignInAndRegistrationSayNoneIsSetUp)
 
 // With no service set up the leaderboard page, offline as it always is then, says that none is
 // set up, in the same words as sign-in (by the text's identifier without a string table), on
-// every table it pages to; and a request that got no answer says so too, not "try again".
+// every table it pages to.
 TEST_F(DashboardListsTest, WithoutAServiceTheLeaderboardPageSaysNoneIsSetUp)
 {
     const char* const MESSAGE = "CXlogin.LeaderboardScreen.txtMessage";
@@ -877,10 +877,6 @@ TEST_F(DashboardListsTest, WithoutAServiceTheLeaderboardPageSaysNoneIsSetUp)
         bool handled = false;
         m_gui.LeaderboardChangeHandler(Container(), nullptr, Find(LISTS[CorvixNet_GUI::LB_GLOBAL_ALLTIME]), handled);
         EXPECT_EQ(Text(MESSAGE), expected) << "all time";
-        m_gui.ProcessUIError(-1);
-        ASSERT_TRUE(m_gui.IsNoteOpen());
-        EXPECT_EQ(Text("CXsupport.note.notebox.text"), expected) << "a request without an answer";
-        m_gui.SupportNoteOKButton(nullptr, handled);
     }
     m_gui.SetStringTable(nullptr);
     SocialNetworkManager::GetInstance()->Destroy();
