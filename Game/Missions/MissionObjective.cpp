@@ -58,8 +58,11 @@ namespace
 
     bool ObjectiveReduceTextures() { return !(IsiPadResolution() || IsDeviceRetinaDisplay()); }
 
-    const float COMPLETED_TEXT_SIZE = 17.0f;
-    const float COMPLETED_TEXT_TWO_LINE_SIZE = 13.0f;
+    // The board's completed panel: one line at 17 points; two at 13, closer, inside its stripe.
+    const MissionObjective::TextFit COMPLETED_TEXT_FIT = {17.0f, 2, 8, 1, 13.0f, 4};
+    // A missions panel's row: up to two lines at 12 points; three at 9, closer, inside its
+    // stripe with room to spare above and below.
+    const MissionObjective::TextFit LIST_TEXT_FIT = {12.0f, 3, 4, 2, 9.0f, 2};
 
     Ombrel::BakedStringBox* ObjectiveTextBox(float size, int width, int height, Ombrel::ALIGNMENT_TYPE alignment,
                                              int lines, int spacing, bool stroke)
@@ -105,8 +108,7 @@ MissionObjective::MissionObjective(MISSION_INFORMATION* info)
     const Ombrel::ALIGNMENT_TYPE alignment = hasIcon ? Ombrel::ALIGN_LEFT_CENTRE : Ombrel::ALIGN_CENTRE;
     m_popupText = ObjectiveTextBox(11.0f, 192 + extra, 27, alignment, 2, 5, true);
     m_resultText = ObjectiveTextBox(12.0f, 290 + extra, 30, alignment, 2, 6, true);
-    m_listText = ObjectiveTextBox(12.0f, 154 + extra, 42, alignment, 3, 4, false);
-    m_listText->SetHorizontalLineSpacing(-1);
+    m_listText = NewListText(hasIcon);
     m_completedText = NewCompletedText(hasIcon);
     if (hasIcon)
     {
@@ -218,29 +220,47 @@ void MissionObjective::BuildFonts()
     for (Ombrel::BakedStringBox* box : {m_popupText, m_resultText, m_listText, m_completedText})
         if (box)
             box->SetText(m_displayText);
-    FitCompletedText(m_completedText);
+    FitText(m_completedText, COMPLETED_TEXT_FIT);
+    FitText(m_listText, LIST_TEXT_FIT);
 }
 
 const float MissionObjective::COMPLETED_TEXT_TOP = 73.0f;
 
+const float MissionObjective::LIST_TEXT_TOP = 21.6f;
+
 Ombrel::BakedStringBox* MissionObjective::NewCompletedText(bool icon)
 {
-    return ObjectiveTextBox(COMPLETED_TEXT_SIZE, 290 + (icon ? 0 : 40), 42,
-                            icon ? Ombrel::ALIGN_LEFT_CENTRE : Ombrel::ALIGN_CENTRE, 2, 8, true);
+    return ObjectiveTextBox(COMPLETED_TEXT_FIT.size, 290 + (icon ? 0 : 40), 42,
+                            icon ? Ombrel::ALIGN_LEFT_CENTRE : Ombrel::ALIGN_CENTRE, COMPLETED_TEXT_FIT.lines,
+                            COMPLETED_TEXT_FIT.spacing, true);
 }
 
-void MissionObjective::FitCompletedText(Ombrel::BakedStringBox* box)
+Ombrel::BakedStringBox* MissionObjective::NewListText(bool icon)
+{
+    Ombrel::BakedStringBox* box =
+        ObjectiveTextBox(LIST_TEXT_FIT.size, 154 + (icon ? 0 : 40), 42,
+                         icon ? Ombrel::ALIGN_LEFT_CENTRE : Ombrel::ALIGN_CENTRE, LIST_TEXT_FIT.lines,
+                         LIST_TEXT_FIT.spacing, false);
+    box->SetHorizontalLineSpacing(-1);
+    return box;
+}
+
+void MissionObjective::FitCompletedText(Ombrel::BakedStringBox* box) { FitText(box, COMPLETED_TEXT_FIT); }
+
+void MissionObjective::FitListText(Ombrel::BakedStringBox* box) { FitText(box, LIST_TEXT_FIT); }
+
+void MissionObjective::FitText(Ombrel::BakedStringBox* box, const TextFit& fit)
 {
     if (!box)
         return;
-    box->SetFontSize(COMPLETED_TEXT_SIZE);
-    box->ReshapeBounds(box->GetWidth(), box->GetHeight(), 2, 8);
+    box->SetFontSize(fit.size);
+    box->ReshapeBounds(box->GetWidth(), box->GetHeight(), fit.lines, fit.spacing);
     box->Update();
-    // At the box's size two lines are taller than the stripe they are drawn on.
-    if (box->GetNumberOfLines() > 1)
+    // At the box's size more lines are taller than the stripe they are drawn on.
+    if (box->GetNumberOfLines() > fit.linesAtSize)
     {
-        box->SetFontSize(COMPLETED_TEXT_TWO_LINE_SIZE);
-        box->ReshapeBounds(box->GetWidth(), box->GetHeight(), 2, 4);
+        box->SetFontSize(fit.smallSize);
+        box->ReshapeBounds(box->GetWidth(), box->GetHeight(), fit.lines, fit.smallSpacing);
     }
 }
 

@@ -100,6 +100,21 @@ public:
     static void FitCompletedText(Ombrel::BakedStringBox* box);
     // The completed text box's top above the panel's position: its middle on the stripe's.
     static const float COMPLETED_TEXT_TOP;
+    // The same for a missions panel's row (title, pause and results screens): its text box, the
+    // same fitting at the row's sizes, and the box's top above the row's centre.
+    static Ombrel::BakedStringBox* NewListText(bool icon);
+    static void FitListText(Ombrel::BakedStringBox* box);
+    static const float LIST_TEXT_TOP;
+    // A text box's fitting: its point size, line limit and spacing; a text taking more than
+    // linesAtSize lines at that size is set at smallSize with smallSpacing instead.
+    struct TextFit
+    {
+        float size;
+        int lines, spacing, linesAtSize;
+        float smallSize;
+        int smallSpacing;
+    };
+    static void FitText(Ombrel::BakedStringBox* box, const TextFit& fit);
 
     static Ombrel::Texture2DPtr pBackground;
     static Ombrel::Texture2DPtr pStar;

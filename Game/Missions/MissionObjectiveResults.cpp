@@ -131,7 +131,7 @@ void MissionObjective::DrawResultList(bool immediate, _Vector2<float> pos, _Vect
     BuildFonts();
     if (m_listText)
         DrawResultText(immediate, RESULT_LIST_TEXT_LAYER, m_listText,
-                       _Vector2<float>(ResultTextX(m_icon, m_listText, pos.x, pos.x - 56.0f), pos.y + 21.6f));
+                       _Vector2<float>(ResultTextX(m_icon, m_listText, pos.x, pos.x - 56.0f), pos.y + LIST_TEXT_TOP));
     const _Vector2<float> icon = pos + iconOffset;
     DrawResultIcon(immediate, RESULT_LIST_TEXT_LAYER, icon);
     if (!IsComplete())

@@ -550,11 +550,13 @@ namespace Ombrel
             m_lastUnlocked = nullptr;
     }
 
-    void CorvixNet_GUI::ShowServiceNotSetUp()
+    std::string CorvixNet_GUI::ServiceNotSetUpText() const
     {
         const StringTableData::StringEntry* entry = m_strings ? m_strings->GetString(SERVICE_NOT_SET_UP) : nullptr;
-        ShowMessage("Error", entry && entry->Utf8 ? entry->Utf8 : SERVICE_NOT_SET_UP);
+        return entry && entry->Utf8 ? entry->Utf8 : SERVICE_NOT_SET_UP;
     }
+
+    void CorvixNet_GUI::ShowServiceNotSetUp() { ShowMessage("Error", ServiceNotSetUpText()); }
 
     namespace
     {

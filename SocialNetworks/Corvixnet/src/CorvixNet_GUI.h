@@ -165,6 +165,8 @@ namespace Ombrel
         void SetStringTable(StringTable* table) { m_strings = table; }
         // The note that sign-in and registration cannot reach any service: none is set up.
         void ShowServiceNotSetUp();
+        // What a page that would reach the service says when none is set up.
+        std::string ServiceNotSetUpText() const;
 
         // Leaderboard and achievement pages (CorvixNet_GUI_Lists.cpp). The lists fill from the
         // service's caches the first time they are shown after a launch.

@@ -229,7 +229,8 @@ namespace Ombrel
         const bool online = client && client->IsOnline();
         const bool empty = RowsOf(m_LeaderboardsList[lb]) == 0;
         message->SetLocaliseText(false);
-        message->SetText(!online ? OFFLINE_TEXT : empty ? NO_SCORES_TEXT : "");
+        const std::string offline = SNP_CorvixNet::IsServiceSetUp() ? OFFLINE_TEXT : ServiceNotSetUpText();
+        message->SetText(!online ? offline.c_str() : empty ? NO_SCORES_TEXT : "");
         message->SetIsEnabled(!online || empty);
         // Over an empty list, else in the strip below the list, clear of its rows.
         message->SetPosition(Vector3(20, empty ? 110 : 242, 0));

@@ -94,6 +94,8 @@ namespace Ombrel
         // The synchronisation endpoint chosen from the provider setting "SERVER" and the
         // stage's host setting; empty when that stage has no host, and nothing is sent.
         static const std::string& GetSyncUrl();
+        // A host and a request key: without either no request is ever answered.
+        static bool IsServiceSetUp();
         // How long one exchange with the service may take, in milliseconds.
         static u32 GetSyncTimeLimitMs();
         // The largest answer an exchange takes: an answer is a few kilobytes, and a body

@@ -131,7 +131,7 @@ namespace Ombrel
     {
         // Without a host or a request key no answer can ever come: the player is told so
         // rather than asked to try again.
-        if (GetSyncUrl().empty() || !IsNetEncryptionConfigured())
+        if (!IsServiceSetUp())
         {
             std::fprintf(stderr, "CorvixNet: no service is set up: %s %s is not sent\n",
                          registration ? "registering" : "signing in", m_signingInUser->GetDisplayName());

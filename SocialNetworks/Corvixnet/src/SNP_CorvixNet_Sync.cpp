@@ -149,6 +149,8 @@ namespace Ombrel
 
     const std::string& SNP_CorvixNet::GetSyncUrl() { return s_url; }
 
+    bool SNP_CorvixNet::IsServiceSetUp() { return !s_url.empty() && IsNetEncryptionConfigured(); }
+
     u32 SNP_CorvixNet::GetSyncTimeLimitMs() { return SyncTimeLimitMs(); }
 
     std::string SNP_CorvixNet::ChooseSyncUrl(const char* server)

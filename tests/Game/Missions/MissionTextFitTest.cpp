@@ -2,7 +2,8 @@
 // count, the longest vehicle name, the "to go" tail of a mission that shows its progress), laid
 // out with the game's font in each box that shows it: it keeps the box's own point size, and
 // in the panels' rows it takes no more lines than a row's stripe holds; on the board's completed
-// panel it keeps inside the stripe. A count of one reads as a word, never "1 times".
+// panel and in the missions panels' rows it keeps inside the stripe. A count of one reads as a
+// word, never "1 times".
 
 #include <gtest/gtest.h>
 
@@ -216,32 +217,53 @@ TEST_F(MissionTextFit, EveryCountReadsRightOneIncluded)
     EXPECT_STREQ(text, "Turn the music off and on 3 times");
 }
 
-// The board's completed panel: every description, as the objective sets it in the panel's
-// box, keeps inside the stripe it is drawn on, whose flat fill runs from 30 to 73 units above
-// the panel's position (the box's top is COMPLETED_TEXT_TOP above it, box space has y up).
-TEST_F(MissionTextFit, EveryDescriptionKeepsInsideTheBoardsStripe)
+// Where a description is set, as the objective sets it: the box, its fitting, the box's top
+// above the point it is drawn from, and the flat fill of the stripe it is drawn on (box space
+// has y up).
+struct MissionStripe
 {
-    const float STRIPE_TOP = 73.0f, STRIPE_BOTTOM = 30.0f;
+    const char* name;
+    Ombrel::BakedStringBox* (*make)(bool icon);
+    void (*fit)(Ombrel::BakedStringBox* box);
+    float boxTop, stripeTop, stripeBottom;
+    // Room kept clear at the stripe's edges: a unit for letters with a black outline.
+    float margin;
+};
+// The board's completed panel: its stripe's flat fill runs from 30 to 73 units above the
+// panel's position. A missions panel's row (the title's, the pause screen's and the results
+// screen's draw the same row): the row frame's flat fill is 41 units of its 48, centred on the
+// row's centre.
+const MissionStripe MISSION_STRIPES[] = {
+    {"board's completed panel", MissionObjective::NewCompletedText, MissionObjective::FitCompletedText,
+     MissionObjective::COMPLETED_TEXT_TOP, 73.0f, 30.0f, 1.0f},
+    {"missions panel row", MissionObjective::NewListText, MissionObjective::FitListText,
+     MissionObjective::LIST_TEXT_TOP, 20.5f, -20.5f, 0.0f},
+};
+
+// Every description keeps inside each stripe it is drawn on: each line's whole box (its
+// letters' cell, taller than the letters themselves) within the stripe's flat fill.
+TEST_F(MissionTextFit, EveryDescriptionKeepsInsideItsStripe)
+{
     std::vector<MissionWording> missions;
     Read("missionsystem/missions.xml", missions);
     Read("dynamicmissionsystem/dynamicmissions.xml", missions);
-    for (const MissionWording& mission : missions)
-    {
-        SCOPED_TRACE(mission.file + ": " + mission.text);
-        std::unique_ptr<Ombrel::BakedStringBox> box(MissionObjective::NewCompletedText(mission.icon));
-        box->SetText(mission.text.c_str());
-        MissionObjective::FitCompletedText(box.get());
-        box->Update();
-        ASSERT_FALSE(box->GetLines().empty());
-        float top = -1000.0f, bottom = 1000.0f;
-        for (const Ombrel::FancyBakedString* line : box->GetLines())
+    for (const MissionStripe& stripe : MISSION_STRIPES)
+        for (const MissionWording& mission : missions)
         {
-            const Ombrel::OmbrelRectangleT<long> b = line->GetBounds();
-            top = std::max(top, line->m_position.y + static_cast<float>(b.top));
-            bottom = std::min(bottom, line->m_position.y + static_cast<float>(b.bottom));
+            SCOPED_TRACE(mission.file + ": " + mission.text + " in the " + stripe.name);
+            std::unique_ptr<Ombrel::BakedStringBox> box(stripe.make(mission.icon));
+            box->SetText(mission.text.c_str());
+            stripe.fit(box.get());
+            box->Update();
+            ASSERT_FALSE(box->GetLines().empty());
+            float top = -1000.0f, bottom = 1000.0f;
+            for (const Ombrel::FancyBakedString* line : box->GetLines())
+            {
+                const Ombrel::OmbrelRectangleT<long> b = line->GetBounds();
+                top = std::max(top, line->m_position.y + static_cast<float>(b.top));
+                bottom = std::min(bottom, line->m_position.y + static_cast<float>(b.bottom));
+            }
+            EXPECT_LE(stripe.boxTop + top + stripe.margin, stripe.stripeTop);
+            EXPECT_GE(stripe.boxTop + bottom - stripe.margin, stripe.stripeBottom);
         }
-        // A unit of black outline round the letters.
-        EXPECT_LE(MissionObjective::COMPLETED_TEXT_TOP + top + 1.0f, STRIPE_TOP);
-        EXPECT_GE(MissionObjective::COMPLETED_TEXT_TOP + bottom - 1.0f, STRIPE_BOTTOM);
-    }
 }

@@ -84,7 +84,7 @@ namespace CorvixNetTest
         ScratchFiles() : m_dir(MakeFolder()), m_files(m_dir)
         {
             TestFiles::AddSaveOverWorkingFolder();
-            Ombrel::SetCorvixNetKeySource(&FixedKeys, nullptr);
+            Ombrel::SetCorvixNetKeySource(&Setting, nullptr);
             Ombrel::SetCorvixNetDocumentFileSystem(StringHash("save"));
         }
         ~ScratchFiles()

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -283,10 +284,15 @@ TEST_F(DashboardListsTest, TheListShowsTheCachedRecordsOnly)
     }
 }
 
-// Under the list: the offline text while the service cannot be reached, whatever the list
-// shows; online, a text only for a list without rows.
+// Under the list: the offline text while the service set up cannot be reached, whatever the
+// list shows; online, a text only for a list without rows.
 TEST_F(DashboardListsTest, TheLeaderboardPageSaysWhyItHasNoScores)
 {
+    // A service set up (its host never answers: no port listens there) with its request key.
+    std::map<std::string, std::string>& settings = CorvixNetTest::Settings();
+    settings[CORVIXNET_NET_KEY] = "Zx8Wv7Ut6Sr5Qp4O";
+    settings[CORVIXNET_NET_IV] = "nM3lK2jI1hG0fE9d";
+    settings[std::string(CORVIXNET_HOST_PREFIX) + "live"] = "127.0.0.1:1";
     const char* const MESSAGE = "CXlogin.LeaderboardScreen.txtMessage";
     struct Case
     {
@@ -322,6 +328,7 @@ TEST_F(DashboardListsTest, TheLeaderboardPageSaysWhyItHasNoScores)
         EXPECT_EQ(Text(MESSAGE), c.online ? "No scores yet." : "Connection failed, please try again.") << what;
         SocialNetworkManager::GetInstance()->Destroy();
     }
+    settings.clear();
 }
 
 TEST_F(DashboardListsTest, TheArrowsPageTheListsAndLeaveTheHandledFlag)
@@ -836,4 +843,41 @@ TEST_F(DashboardListsTest, WithoutAServiceSignInAndRegistrationSayNoneIsSetUp)
     EXPECT_EQ(gui->GetCurrentPage(), CorvixNet_GUI::PAGE_REGISTER);
     EXPECT_EQ(std::string(SNP_CorvixNet::GetInstance()->GetSignedInUser()->GetDisplayName()), "Guest");
     gui->SetStringTable(nullptr);
+}
+
+// With no service set up the leaderboard page, offline as it always is then, says that none is
+// set up, in the same words as sign-in (by the text's identifier without a string table), on
+// every table it pages to.
+TEST_F(DashboardListsTest, WithoutAServiceTheLeaderboardPageSaysNoneIsSetUp)
+{
+    const char* const MESSAGE = "CXlogin.LeaderboardScreen.txtMessage";
+    std::string header, language, error;
+    ASSERT_TRUE(StringTableCompiler::Compile("CX_SERVICE_NOT_SET_UP - Nothing to reach\n", header, language, error))
+        << error;
+    m_scratch.Write("stringtables/cxnotes_header.str", header);
+    m_scratch.Write("stringtables/cxnotes_english.str", language);
+    StringTable strings;
+    ASSERT_TRUE(strings.LoadHeader("stringtables/cxnotes_header.str"));
+    ASSERT_TRUE(strings.LoadLanguage("stringtables/cxnotes_english.str", false));
+    OpenSettled();
+    CorvixNetTest::Settings().erase(std::string(CORVIXNET_HOST_PREFIX) + "live");
+    Json::Value items;
+    items["1"]["weekly"] = Records(3, "w", 500);
+    StartClientWithLeaderboards(items);
+    SNP_CorvixNet::GetInstance()->SetOnline(false);
+    for (StringTable* table : {static_cast<StringTable*>(nullptr), &strings})
+    {
+        const std::string expected = table ? "Nothing to reach" : "CX_SERVICE_NOT_SET_UP";
+        m_gui.SetStringTable(table);
+        Open();
+        RunFrames(6);
+        Press("CXlogin.userProfileMenu.Menu.LeaderboardsButton");
+        EXPECT_TRUE(Enabled(MESSAGE)) << expected;
+        EXPECT_EQ(Text(MESSAGE), expected);
+        bool handled = false;
+        m_gui.LeaderboardChangeHandler(Container(), nullptr, Find(LISTS[CorvixNet_GUI::LB_GLOBAL_ALLTIME]), handled);
+        EXPECT_EQ(Text(MESSAGE), expected) << "all time";
+    }
+    m_gui.SetStringTable(nullptr);
+    SocialNetworkManager::GetInstance()->Destroy();
 }
