@@ -457,12 +457,12 @@ namespace
         return name.size() > 3 && name.compare(name.size() - 3, 3, "tmp") == 0;
     }
 
-    // The files that the save check's own start, which ends with a save at the title, writes
-    // back as it loaded them: the achievements take the session's progress, the snapshot the
-    // title's place.
-    const char* const LOADED_AS_SAVED[] = {"mainsavedata.dat",          "missionmanagersavedata.dat",
-                                          "statisticsmanagersavedata.dat", "perksystemmanagersavedata.dat",
-                                          "missionbadgessavedata.dat",  "shopsavedata.dat"};
+    // The files the save check's start loaded, as it kept them before its closing save
+    // (which adds the wall-clock seconds it ran to the time played).
+    std::string Loaded(const std::string& run, const std::string& name)
+    {
+        return SkarvelRun::ReadAll(run + "/savecheck-loaded/" + name);
+    }
 }
 
 TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAndACutBeforeThemTheWholeOld)
@@ -499,11 +499,11 @@ TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAnd
     std::map<std::string, std::string> now = SaveFolder(saves);
     for (const auto& file : now)
         EXPECT_FALSE(Temporary(file.first)) << file.first;
-    for (const char* name : LOADED_AS_SAVED)
-    {
-        EXPECT_TRUE(now[name] == fresh.at(name)) << name << ": not the new one";
-        EXPECT_TRUE(SkarvelRun::ReadAll(m_dir + "/run/cachesave/" + name) == fresh.at(name)) << name << "'s copy";
-    }
+    for (const auto& file : fresh)
+        EXPECT_TRUE(Loaded(m_dir + "/run", file.first) == file.second) << file.first << ": not the new one";
+    // The copies remade (the closing save writes the same again, with its time played).
+    for (const char* name : {"mainsavedata.dat", "missionmanagersavedata.dat", "statisticsmanagersavedata.dat"})
+        EXPECT_TRUE(SkarvelRun::ReadAll(m_dir + "/run/cachesave/" + name) == now[name]) << name << "'s copy";
 
     // A save stopped while its files were still written (the last one half): no marker, no
     // rename yet. The start drops them and loads the set before.
@@ -527,6 +527,6 @@ TEST_F(SkarvelExitEndToEnd, AKillBetweenTwoRenamesOfASaveLeavesTheWholeNewSetAnd
     now = SaveFolder(saves);
     for (const auto& file : now)
         EXPECT_FALSE(Temporary(file.first)) << file.first;
-    for (const char* name : LOADED_AS_SAVED)
-        EXPECT_TRUE(now[name] == old.at(name)) << name << ": not the one before";
+    for (const auto& file : old)
+        EXPECT_TRUE(Loaded(m_dir + "/run", file.first) == file.second) << file.first << ": not the one before";
 }
