@@ -145,6 +145,26 @@ namespace SaveSystemTest
             }
             return files;
         }
+        // Two saves in a row, of the progress `setState` gives 111 and then 222, with each
+        // folder's files as the save left them.
+        struct OldAndNew
+        {
+            std::map<std::string, Bytes> oldSave, oldCache, newSave, newCache;
+        };
+        using Folder = std::function<std::map<std::string, Bytes>(const char*)>;
+        static OldAndNew SaveOldThenNew(const std::function<void(u32)>& setState, const Folder& folder)
+        {
+            OldAndNew sets;
+            setState(111);
+            Saver().SaveGame();
+            sets.oldSave = folder("savedir");
+            sets.oldCache = folder("savecache");
+            setState(222);
+            Saver().SaveGame();
+            sets.newSave = folder("savedir");
+            sets.newCache = folder("savecache");
+            return sets;
+        }
         Bytes Read(const char* root, const std::string& name) const
         {
             // Read in one go: this runs thousands of times in the disk-full test.
@@ -557,12 +577,7 @@ TEST_F(Saves, ADiskThatFillsAtAnyByteLeavesEveryFileOldOrNewAndNoManagerHalfAppl
             files[entry.path().filename().string()] = Read(root, entry.path().filename().string());
         return files;
     };
-    setState(111);
-    Saver().SaveGame();
-    const std::map<std::string, Bytes> oldSave = folder("savedir"), oldCache = folder("savecache");
-    setState(222);
-    Saver().SaveGame();
-    const std::map<std::string, Bytes> newSave = folder("savedir"), newCache = folder("savecache");
+    const auto [oldSave, oldCache, newSave, newCache] = SaveOldThenNew(setState, folder);
     size_t total = 0;
     for (const auto& file : newSave)
         total += file.second.size();
@@ -648,12 +663,7 @@ TEST_F(Saves, ACopyStepCutShortIsMadeAtTheNextStartAndALostFileThenComesBackNewe
     };
     Clear();
     Saver().LoadGame();
-    setState(111);
-    Saver().SaveGame();
-    const std::map<std::string, Bytes> oldSave = folder("savedir"), oldCache = folder("savecache");
-    setState(222);
-    Saver().SaveGame();
-    const std::map<std::string, Bytes> newSave = folder("savedir"), newCache = folder("savecache");
+    const auto [oldSave, oldCache, newSave, newCache] = SaveOldThenNew(setState, folder);
     ASSERT_EQ(newSave.count("backupspending.dat"), 0u);
     // The save writes every file, then the copies that changed.
     size_t files = 0, copies = 0;
@@ -766,12 +776,7 @@ TEST_F(Saves, ASaveCutBetweenItsRenamesIsFinishedAndOneCutBeforeItsMarkerIsDropp
     };
     Clear();
     Saver().LoadGame();
-    setState(111);
-    Saver().SaveGame();
-    const std::map<std::string, Bytes> oldSave = folder("savedir"), oldCache = folder("savecache");
-    setState(222);
-    Saver().SaveGame();
-    const std::map<std::string, Bytes> newSave = folder("savedir"), newCache = folder("savecache");
+    const auto [oldSave, oldCache, newSave, newCache] = SaveOldThenNew(setState, folder);
     const std::string third = "dynamicmissionmanagersavedata.dat";
     ASSERT_NE(oldSave.at("statisticsmanagersavedata.dat"), newSave.at("statisticsmanagersavedata.dat"));
 

@@ -56,6 +56,20 @@ namespace
                    "\"best\": {\"1\": 3}}, {\"login\": \"tester\", \"player\": true, \"best\": {\"1\": 1}}, "
                    "{\"login\": \"ann\", \"best\": {\"1\": 2}}, {\"login\": \"bob\", \"best\": {\"1\": 1}}]}\n";
         }
+
+        // A run launched at once and sent to the results in pass 200, traced and captured
+        // at its last pass; its trace, `frames` lines of it when the run went as far.
+        std::vector<SkarvelRun::TraceLine> ResultsCapturedAtTheEnd(int frames)
+        {
+            WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n200 results\n");
+            const std::string last = std::to_string(frames);
+            EXPECT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
+                          "/script.txt' --frames " + last + " --capture " + last + ":'" + m_dir + "/cap' --trace '" +
+                          m_dir + "/trace.txt'"),
+                      0)
+                << m_err;
+            return SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+        }
     };
 
     // "tab:friends panel state:rows:scroll" of the statistics menu, split.
@@ -241,12 +255,7 @@ TEST_F(ResultsScreenEndToEnd, AResultsLineUnderThePauseScreenClosesThePauseFirst
 TEST_F(ResultsScreenEndToEnd, OnlineTheFriendsTabShowsTheBestDistancesWithThePlayersRowMarked)
 {
     SeedFriends();
-    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n200 results\n");
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
-                  "/script.txt' --frames 330 --capture 330:'" + m_dir + "/cap' --trace '" + m_dir + "/trace.txt'"),
-              0)
-        << m_err;
-    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    const std::vector<SkarvelRun::TraceLine> trace = ResultsCapturedAtTheEnd(330);
     ASSERT_EQ(trace.size(), 330u);
     auto at = [&trace](int frame) -> const SkarvelRun::TraceLine& { return trace[static_cast<size_t>(frame - 1)]; };
     EXPECT_EQ(at(199).Number("statstab"), 255.0) << "not chosen before the first results";
@@ -327,12 +336,7 @@ TEST_F(ResultsScreenEndToEnd, OnlineWithNoFriendsTheTabOffersNoButtonThatLeadsNo
     std::filesystem::create_directories(m_dir + "/run");
     std::ofstream(m_dir + "/run/scoreloop.json")
         << "{\"users\": [{\"login\": \"tester\", \"player\": true, \"best\": {\"1\": 1}}]}\n";
-    WriteScript("30 touch down 0 500 300\n31 touch up 0 500 300\n200 results\n");
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:01 --script '" + m_dir +
-                  "/script.txt' --frames 340 --capture 340:'" + m_dir + "/cap' --trace '" + m_dir + "/trace.txt'"),
-              0)
-        << m_err;
-    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+    const std::vector<SkarvelRun::TraceLine> trace = ResultsCapturedAtTheEnd(340);
     ASSERT_EQ(trace.size(), 340u);
     EXPECT_EQ(StatsMenuOf(trace.back())[0], "0") << "the friends tab";
     EXPECT_EQ(StatsMenuOf(trace.back())[1], "3") << "no friends";

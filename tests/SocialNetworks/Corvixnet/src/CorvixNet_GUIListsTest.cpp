@@ -123,6 +123,16 @@ namespace
                     return true;
             return false;
         }
+        // A string table of the given lines ("NAME - text"), compiled and loaded into `strings`.
+        void LoadStrings(StringTable& strings, const char* lines)
+        {
+            std::string header, language, error;
+            ASSERT_TRUE(StringTableCompiler::Compile(lines, header, language, error)) << error;
+            m_scratch.Write("stringtables/cxnotes_header.str", header);
+            m_scratch.Write("stringtables/cxnotes_english.str", language);
+            ASSERT_TRUE(strings.LoadHeader("stringtables/cxnotes_header.str"));
+            ASSERT_TRUE(strings.LoadLanguage("stringtables/cxnotes_english.str", false));
+        }
         // Opened and settled on the welcome page.
         void OpenSettled()
         {
@@ -793,15 +803,10 @@ TEST_F(DashboardListsTest, TheLastAchievementIsTheOneUnlockedLast)
 // (by the text's identifier without a string table) rather than asking to try again.
 TEST_F(DashboardListsTest, WithoutAServiceSignInAndRegistrationSayNoneIsSetUp)
 {
-    std::string header, language, error;
-    ASSERT_TRUE(StringTableCompiler::Compile("CX_SERVICE_NOT_SET_UP - Nothing to sign in to\n", header, language,
-                                             error))
-        << error;
-    m_scratch.Write("stringtables/cxnotes_header.str", header);
-    m_scratch.Write("stringtables/cxnotes_english.str", language);
     StringTable strings;
-    ASSERT_TRUE(strings.LoadHeader("stringtables/cxnotes_header.str"));
-    ASSERT_TRUE(strings.LoadLanguage("stringtables/cxnotes_english.str", false));
+    LoadStrings(strings, "CX_SERVICE_NOT_SET_UP - Nothing to sign in to\n");
+    if (HasFatalFailure())
+        return;
     OpenSettled();
     CorvixNetTest::Settings().erase(std::string(CORVIXNET_HOST_PREFIX) + "live");
     StartClientWithLeaderboards(Json::Value());
@@ -851,14 +856,10 @@ TEST_F(DashboardListsTest, WithoutAServiceSignInAndRegistrationSayNoneIsSetUp)
 TEST_F(DashboardListsTest, WithoutAServiceTheLeaderboardPageSaysNoneIsSetUp)
 {
     const char* const MESSAGE = "CXlogin.LeaderboardScreen.txtMessage";
-    std::string header, language, error;
-    ASSERT_TRUE(StringTableCompiler::Compile("CX_SERVICE_NOT_SET_UP - Nothing to reach\n", header, language, error))
-        << error;
-    m_scratch.Write("stringtables/cxnotes_header.str", header);
-    m_scratch.Write("stringtables/cxnotes_english.str", language);
     StringTable strings;
-    ASSERT_TRUE(strings.LoadHeader("stringtables/cxnotes_header.str"));
-    ASSERT_TRUE(strings.LoadLanguage("stringtables/cxnotes_english.str", false));
+    LoadStrings(strings, "CX_SERVICE_NOT_SET_UP - Nothing to reach\n");
+    if (HasFatalFailure())
+        return;
     OpenSettled();
     CorvixNetTest::Settings().erase(std::string(CORVIXNET_HOST_PREFIX) + "live");
     Json::Value items;
