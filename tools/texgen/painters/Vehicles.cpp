@@ -1,6 +1,7 @@
 // The vehicles the character rides (the rider's body painted on the seat, the worn head drawn
 // by the game at the head data over the neck), each its own silhouette and colours, frames stepping, flapping or bouncing by column; their assembly
-// pieces; and the small things of a run: wreck pieces, tokens, pickups, flying pigs.
+// pieces; each ride whole with its rider, for the mission icons; and the small things of a run:
+// wreck pieces, tokens, pickups, flying pigs.
 
 #include <algorithm>
 #include <cmath>
@@ -648,6 +649,8 @@ std::vector<RidePiece> RidePieces(const std::string& kind)
         // frame), the dome over it.
         return {{"body", "default", 3, 2, 32, 32, 0, 0}, RiderHead(0, 0, 3, 2),
                 {"vehicle", "teleporter", 0, 0, 64, 64, 0, 0}};
+    if (kind != "dragon")
+        return {};
     // The dragon round the player's position: the horn behind everything, the saddle (the
     // tail's first piece; the rest trails off screen) and the rider whole on it, 13 behind and
     // 18 up, holding on (the thrust row), then the head with its jaw and snout, and the
@@ -677,6 +680,7 @@ void DrawRide(cairo_t* cr, const std::vector<RidePiece>& pieces)
         cairo_translate(cr, r.x - r.w / 2, -r.y - r.h / 2);
         cairo_rectangle(cr, 0, 0, r.w, r.h);
         cairo_clip(cr);
+        // Counted as in the costume sheets, four cells a row (the vehicles' pieces are first cells).
         paint(PaintCell{cr, one, param, r.row * 4 + r.column, r.column, r.row, r.w, r.h});
         cairo_restore(cr);
     }
