@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -359,4 +360,62 @@ TEST(AssetTexturesTest, LaserEmittersCastTheirOwnShadow)
             // A band a few texels wide along two sides of the device, not just its edges' antialiasing.
             EXPECT_GE(shadow * 40, cell * cell) << "cell " << column << ", " << row << ": " << shadow;
         }
+}
+
+// A ride mission's icon shows the ride as the run does: the vehicle with its rider's head on
+// (the default costume's face in the icon's upper half, its brown hair right above the face),
+// scaled to fill the square, and whole: nothing reaches the outer two texels, where an edge
+// would cut it.
+TEST(AssetTexturesTest, RideMissionIconsShowTheWholeVehicleWithItsRidersHead)
+{
+    // The face, shaded or lit, also behind the teleporter's glass.
+    auto skin = [](const u8* t) {
+        const int r = t[0], g = t[1], b = t[2];
+        return t[3] >= 200 && r >= 190 && b >= 110 && r - g >= 22 && r - g <= 62 && g - b >= 26 && g - b <= 60;
+    };
+    // The hair's brown, bare or seen through the teleporter's dome.
+    auto hair = [](const u8* t) {
+        auto near = [t](int r, int g, int b) {
+            return std::abs(t[0] - r) <= 10 && std::abs(t[1] - g) <= 10 && std::abs(t[2] - b) <= 10;
+        };
+        return t[3] >= 200 && (near(0x6a, 0x40, 0x20) || near(0x72, 0x5b, 0x43));
+    };
+    for (const char* ride : {"mech", "hog", "teleporter", "gravitysuit", "bird", "dragon"})
+    {
+        const std::string path = std::string("textures/menus/missions/missiontypeicons/ride") + ride + ".tex";
+        u32 w = 0, h = 0;
+        std::vector<u8> rgba;
+        ASSERT_TRUE(ReadPackRgba(path, w, h, rgba)) << path;
+        auto texel = [&](u32 x, u32 y) { return &rgba[(y * w + x) * 4]; };
+        u32 cut = 0, faces = 0, hairs = 0, left = w, right = 0, top = h, bottom = 0;
+        for (u32 y = 0; y < h; ++y)
+            for (u32 x = 0; x < w; ++x)
+            {
+                const u8* t = texel(x, y);
+                if ((x < 2 || y < 2 || x + 2 >= w || y + 2 >= h) && t[3] >= 8)
+                    ++cut;
+                if (t[3] >= 128)
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+                if (y >= h / 2)
+                    continue;
+                faces += skin(t);
+                // Hair on a head: the face within three rows under it (a brown edge elsewhere is not).
+                bool onFace = false;
+                for (u32 dy = 1; dy <= 3 && hair(t) && !onFace; ++dy)
+                    for (u32 dx = x > 0 ? x - 1 : x; dx <= x + 1 && dx < w && !onFace; ++dx)
+                        onFace = skin(texel(dx, y + dy));
+                hairs += onFace;
+            }
+        EXPECT_EQ(cut, 0u) << path << ": texels on the border, cut by the icon's edge";
+        EXPECT_GE(faces, 8u) << path << ": no rider's face in the upper half";
+        EXPECT_GE(hairs, 3u) << path << ": no hair on a face in the upper half";
+        ASSERT_LE(left, right) << path << " is empty";
+        EXPECT_GE(std::max(right - left, bottom - top) + 1, w * 3 / 4)
+            << path << ": the ride spans " << left << ".." << right << " x " << top << ".." << bottom;
+    }
 }

@@ -1171,15 +1171,11 @@ bool Picture(cairo_t* cr, const std::string& name, double cx, double cy, double 
              (name == "ridemech" || name == "ridehog" || name == "rideteleporter" || name == "ridegravitysuit" ||
               name == "ridebird" || name == "ridedragon"))
     {
-        // A ridden vehicle: its own sheet's first frame, as the run shows it, in the icon's square.
+        // A ridden vehicle with its rider, as the run composes them, whole in the icon's square.
         const std::string kind = name.substr(4);
-        const std::string head = "head";
         ManifestEntry one;
-        cairo_translate(cr, -50, kind == "hog" ? -37.5 : -50);
-        if (kind == "dragon")
-            FindPainter("dragonpart")(PaintCell{cr, one, head, 0, 0, 0, 100, 100});
-        else
-            FindPainter("vehicle")(PaintCell{cr, one, kind, 0, 0, 0, 100, kind == "hog" ? 75.0 : 100.0});
+        cairo_translate(cr, -50, -50);
+        FindPainter("ride")(PaintCell{cr, one, kind, 0, 0, 0, 100, 100});
     }
     else if (name == "bird")
         Bird(cr);

@@ -1,9 +1,14 @@
 // The vehicles the character rides (the rider's body painted on the seat, the worn head drawn
 // by the game at the head data over the neck), each its own silhouette and colours, frames stepping, flapping or bouncing by column; their assembly
-// pieces; and the small things of a run: wreck pieces, tokens, pickups, flying pigs.
+// pieces; each ride whole with its rider, for the mission icons; and the small things of a run:
+// wreck pieces, tokens, pickups, flying pigs.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tools/texgen/PaintKit.h"
 #include "tools/texgen/Painter.h"
@@ -602,6 +607,131 @@ TEXGEN_PAINTER(vehicleicons)
         FindPainter("dragonpart")(PaintCell{cr, one, "head", 0, 0, 0, p.w, p.h});
     else
         FindPainter("vehicle")(PaintCell{cr, one, type, 0, 0, 0, p.w, p.h * (type == "hog" ? 0.75 : 1.0)});
+    cairo_restore(cr);
+}
+
+namespace
+{
+
+// One picture the run draws for a ride: a painter's cell, its middle (x, y) from the vehicle's
+// anchor in game units, y up, where the vehicle code puts it.
+struct RidePiece
+{
+    const char* painter;
+    const char* param;
+    unsigned column, row;
+    double w, h, x, y;
+};
+
+// The worn head (the default costume's) placed at (x, y), moved by the head's own offset, 2
+// right and 18 up: at the vehicle's head data for the sprite's first frame
+// (textures/characters/vehicles/heads/), or at the rider's position where it is drawn whole.
+RidePiece RiderHead(double x, double y, unsigned column, unsigned row = 0)
+{
+    return RidePiece{"head", "default", column, row, 32, 32, x + 2, y + 18};
+}
+
+// A ride's pictures in the order the run draws them, from the sprite's first frame.
+std::vector<RidePiece> RidePieces(const std::string& kind)
+{
+    if (kind == "mech")
+        return {{"vehicle", "mech", 0, 0, 64, 64, 0, 0}, RiderHead(-2, 20, 1)};
+    if (kind == "hog")
+        return {{"vehicle", "hog", 0, 0, 64, 48, 0, 0}, RiderHead(-2, 6, 1)};
+    if (kind == "gravitysuit")
+        return {{"vehicle", "gravitysuit", 0, 0, 64, 64, 0, 0}, RiderHead(0, 14, 1)};
+    if (kind == "bird")
+        // The body 20 behind the rider, the beak 20 ahead.
+        return {{"vehicle", "bird", 0, 0, 64, 64, -20, 0}, {"beak", "f08020", 0, 0, 16, 16, 20, 0},
+                RiderHead(-26, 9, 1)};
+    if (kind == "teleporter")
+        // The rider drawn whole where the pod is, in the pose a ride holds (the fly row's last
+        // frame), the dome over it.
+        return {{"body", "default", 3, 2, 32, 32, 0, 0}, RiderHead(0, 0, 3, 2),
+                {"vehicle", "teleporter", 0, 0, 64, 64, 0, 0}};
+    if (kind != "dragon")
+        return {};
+    // The dragon round the player's position: the horn behind everything, the saddle (the
+    // tail's first piece; the rest trails off screen) and the rider whole on it, 13 behind and
+    // 18 up, holding on (the thrust row), then the head with its jaw and snout, and the
+    // paddling legs.
+    const double hx = 10, hy = -1;
+    return {{"dragonpart", "horn", 0, 0, 32, 32, hx - 12, hy + 26},
+            {"dragonpart", "saddle", 0, 0, 32, 32, -14, 1},
+            {"body", "default", 0, 1, 32, 32, -13, 18},
+            RiderHead(-13, 18, 0, 1),
+            {"dragonpart", "head", 0, 0, 56, 32, hx, hy},
+            {"dragonpart", "jaw", 0, 0, 48, 16, hx + 12, hy},
+            {"dragonpart", "nose", 0, 0, 24, 16, hx + 39, hy + 4},
+            {"vehicle", "dragon", 0, 0, 64, 64, hx - 13, hy + 1}};
+}
+
+// Each piece clipped to its cell, as a sheet's cell is, in game units with y down.
+void DrawRide(cairo_t* cr, const std::vector<RidePiece>& pieces)
+{
+    ManifestEntry one;
+    for (const RidePiece& r : pieces)
+    {
+        const PaintFunction paint = FindPainter(r.painter);
+        if (paint == nullptr)
+            continue;
+        const std::string param = r.param;
+        cairo_save(cr);
+        cairo_translate(cr, r.x - r.w / 2, -r.y - r.h / 2);
+        cairo_rectangle(cr, 0, 0, r.w, r.h);
+        cairo_clip(cr);
+        // Counted as in the costume sheets, four cells a row (the vehicles' pieces are first cells).
+        paint(PaintCell{cr, one, param, r.row * 4 + r.column, r.column, r.row, r.w, r.h});
+        cairo_restore(cr);
+    }
+}
+
+}  // namespace
+
+// A ride as the run shows it: the vehicle with its rider (param "mech", "hog", "teleporter",
+// "gravitysuit", "bird" or "dragon"), scaled to fit whole inside the cell, a small margin round it.
+TEXGEN_PAINTER(ride)
+{
+    const std::vector<RidePiece> pieces = RidePieces(p.param);
+    // Where the pictures leave ink: drawn once at twice the size on a scratch surface.
+    const int size = 512;
+    const double k = 2, half = size / 2.0;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* sc = cairo_create(scratch);
+    cairo_translate(sc, half, half);
+    cairo_scale(sc, k, k);
+    DrawRide(sc, pieces);
+    cairo_surface_flush(scratch);
+    const unsigned char* data = cairo_image_surface_get_data(scratch);
+    const int stride = cairo_image_surface_get_stride(scratch);
+    int x0 = size, y0 = size, x1 = -1, y1 = -1;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            uint32_t argb;
+            std::memcpy(&argb, data + (size_t)y * stride + x * 4, 4);
+            if (argb >> 24)
+            {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    cairo_destroy(sc);
+    cairo_surface_destroy(scratch);
+    if (x1 < 0)
+        return;
+    const double left = (x0 - half) / k, top = (y0 - half) / k, right = (x1 + 1 - half) / k,
+                 bottom = (y1 + 1 - half) / k;
+    const double margin = std::max(1.0, std::min(p.w, p.h) * 0.02);
+    const double s = std::min((p.w - 2 * margin) / (right - left), (p.h - 2 * margin) / (bottom - top));
+    cairo_t* cr = p.cr;
+    cairo_save(cr);
+    cairo_translate(cr, p.w / 2, p.h / 2);
+    cairo_scale(cr, s, s);
+    cairo_translate(cr, -(left + right) / 2, -(top + bottom) / 2);
+    DrawRide(cr, pieces);
     cairo_restore(cr);
 }
 
