@@ -154,9 +154,11 @@ void Hog(cairo_t* cr, const PaintCell& p)
     Limb(cr, 8, h - 14, 0, h - 15, 3, Hex(0x9098a0), INK);
 }
 
-// The gravity suit: armour the rider wears, the head out of its collar. The head data seat
+// The gravity suit: armour the rider wears, the head on its shoulders. The head data seat
 // the head 15 over the suit's middle (14 to 16 as the walk bobs: columns 0 to 7 of the first
-// row), so the collar's top, the neck, is at row 8 (9, 8, 7, 8, ... on the walk).
+// row), so the chin is at row 10 (11, 10, 9, 10, ... on the walk), on the body's top edge;
+// the neck is the suit's own green, narrower than the chin and under it, so nothing of it
+// shows beside the head, upright or mirrored on the ceiling.
 void GravitySuit(cairo_t* cr, const PaintCell& p)
 {
     const Rgba suit = Hex(0x48c070), dark = Hex(0x2a6a48);
@@ -170,9 +172,9 @@ void GravitySuit(cairo_t* cr, const PaintCell& p)
         Box(cr, x + swing - 5, 54, 11, 6, 2, Hex(0x3060c0));
         Glow(cr, x + swing, 61, 5, Hex(0x80c0ff, 0.8));
     }
+    RoundedRect(cr, 28.5, 7 + bob, 9, 6, 2.5);
+    FillFlat(cr, Shade(suit, 0.25), INK, 1);
     Box(cr, 20, 10 + bob, 24, 32 - bob, 7, suit);
-    RoundedRect(cr, 25, 8 + bob, 14, 5, 2.5);
-    FillFlat(cr, dark, INK, 1.2);
     Box(cr, 12, 18, 10, 20, 3, Hex(0x3060c0));
     Ellipse(cr, 32, 26, 4, 4);
     FillFlat(cr, Hex(0x80e0ff), INK, 1);
