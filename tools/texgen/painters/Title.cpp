@@ -1,7 +1,7 @@
 // The title room's props: its back walls (stretched over 512 units of height, the floor
 // line at about 0.78 of it), the hole the run bursts through, the ceiling lamp and its light,
-// the alarm beacon, the table and what stands on it, the posters, the vorizuv stands and the
-// small screens text and icons are drawn over.
+// the alarm beacon, the table and what stands on it, the posters, the vorizuv stands, the
+// small screen text is drawn over and the gadget monitors.
 
 #include <cmath>
 #include <cstdlib>
@@ -176,8 +176,8 @@ TEXGEN_PAINTER(coffeecup)
     cairo_stroke(cr);
 }
 
-// A small screen that text or an icon is drawn over: a dark glass in a grey bezel, a line
-// of light scanning down frame by frame; param the glass colour.
+// A small screen that text is drawn over: a dark glass in a grey bezel, a line of light
+// scanning down frame by frame; param the glass colour.
 TEXGEN_PAINTER(screen)
 {
     cairo_t* cr = p.cr;
