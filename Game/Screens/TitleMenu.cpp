@@ -505,8 +505,13 @@ void TitleMenu::Update(Game&)
         m_coffeeCup.Update(0.0f);
         m_gramophone.Update(0.0f);
     }
-    for (PERK_MONITORS& monitor : m_perkMonitors)
+    for (int i = 0; i < 2; ++i)
     {
+        PERK_MONITORS& monitor = m_perkMonitors[i];
+        // A monitor without a gadget to show idles.
+        const Ombrel::AsciiString shows(GetPerkItem(i) ? "on" : "idle");
+        if (!monitor.sprite.IsPlayingAnim(shows))
+            monitor.sprite.PlayAnim(shows, 0);
         monitor.sprite.Update(0.0f);
         ApplyMonitorBrightness(monitor, monitor.sprite.GetSpriteFrame());
     }

@@ -21,10 +21,15 @@ namespace
     const float TITLE_LOGO_OFF = 272.0f;
     const Colour TITLE_WHITE(255, 255, 255, 255);
     const Colour POSTER_TINT(169, 178, 196, 255);
-    // The largest side of a gadget icon on its monitor: the shop's icons at half size filled
-    // twice the monitor's 32 units and ran down behind the logo, whose top edge lies about
-    // 7 units below the monitor's centre.
-    const float MONITOR_ICON_SIDE = 13.0f;
+    // The gadget monitors hang clear above the logo's top edge (about 44 units up): the middle
+    // of each screen, where its icon shows, and the middle of the sprite's cell above it.
+    const float MONITOR_SCREEN_Y = 68.0f;
+    const float MONITOR_CELL_ABOVE_SCREEN = 5.0f;
+    // The monitor sheet is painted at two texels a unit.
+    const float MONITOR_SCALE = 0.5f;
+    // The largest side of a gadget icon: the shop's icons at half size would fill twice the
+    // 28 x 22 screen; at 16 units they keep a margin of 3 inside it.
+    const float MONITOR_ICON_SIDE = 16.0f;
 
     float TextureWidth(const Ombrel::Texture2DPtr& texture)
     {
@@ -114,8 +119,9 @@ void TitleMenu::DrawRoom(const _Vector2<float>& o)
     }
     for (int i = 0; i < 2; ++i)
     {
-        const _Vector2<float> at = o + _Vector2<float>(-26.0f + 52.0f * static_cast<float>(i), 48.0f);
-        m_perkMonitors[i].sprite.Draw(at, 0.0f, TITLE_WHITE, one, false);
+        const _Vector2<float> at = o + _Vector2<float>(-26.0f + 52.0f * static_cast<float>(i), MONITOR_SCREEN_Y);
+        m_perkMonitors[i].sprite.Draw(at + _Vector2<float>(0.0f, MONITOR_CELL_ABOVE_SCREEN), 0.0f, TITLE_WHITE,
+                                      one * MONITOR_SCALE, false);
         ShopItem* item = GetPerkItem(i);
         Ombrel::Texture2DPtr icon = item ? item->GetIconForced() : Ombrel::Texture2DPtr();
         if (icon)

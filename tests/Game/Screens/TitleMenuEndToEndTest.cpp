@@ -1,8 +1,8 @@
 // The title room in the real executable, headless on the fixed frame step, in one run: the
-// logo tinted by its glow, the pulsing prompt and the equipped gadgets' discs each on its
-// monitor above the logo, a second and a half into the title, the run a second after the
-// press of a tap on empty space, and the title's record in the run's snapshot when the
-// window closes 10 passes into the run; the next start restores it.
+// logo tinted by its glow, the pulsing prompt and the equipped gadgets' discs each inside its
+// monitor's lit screen above the logo, a second and a half into the title, the run a second
+// after the press of a tap on empty space, and the title's record in the run's snapshot when
+// the window closes 10 passes into the run; the next start restores it.
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,6 @@ namespace
     // The title task is entered in update 13; the captures are 1.5 s into it and a quarter and
     // a half of the prompt's 60-pass pulse later.
     const int TITLE_E2E_SHOTS[3] = {13 + 90, 13 + 105, 13 + 120};
-    // The gadget monitors, 25 passes into the title: the logo, which then fades in, covers their
-    // lower halves.
-    const int TITLE_E2E_MONITORS = 13 + 25;
     const int TITLE_E2E_TAP = 140;
     const int TITLE_E2E_RUN = TITLE_E2E_TAP + 2 + SkarvelRun::TITLE_LAUNCH_DELAY;
 
@@ -102,7 +99,7 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     WriteScript(at(TITLE_E2E_TAP) + " touch down 0 500 300\n" + at(TITLE_E2E_TAP + 1) + " touch up 0 500 300\n");
     ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-01-01T12:00:00 --script '" + m_dir +
                   "/script.txt' --frames " + at(TITLE_E2E_RUN + 9) + " --trace '" + m_dir + "/trace.txt' --capture " +
-                  at(TITLE_E2E_MONITORS) + "," + at(TITLE_E2E_SHOTS[0]) + "," + at(TITLE_E2E_SHOTS[1]) + "," + at(TITLE_E2E_SHOTS[2]) + ":'" + m_dir +
+                  at(TITLE_E2E_SHOTS[0]) + "," + at(TITLE_E2E_SHOTS[1]) + "," + at(TITLE_E2E_SHOTS[2]) + ":'" + m_dir +
                   "/cap'"),
               0)
         << m_err;
@@ -130,33 +127,47 @@ TEST_F(TitleMenuEndToEnd, TheLogoAndPromptShowATapLaunchesTheRunAndTheRecordIsSa
     EXPECT_GT(most, 150);
     EXPECT_GT(most - least, 60) << least << " to " << most;
 
-    // Each equipped gadget's disc shows on its monitor, (-26, 48) and (26, 48) with the column
-    // shut, inside the part the logo leaves uncovered: the disc's warm pixels (red well above
-    // blue, unlike the grey wall and the dark blue screen) span 10 to 16 units, centred on the
-    // monitor, and end above the logo's top edge, about 38.5 units up (below 36 the wall's
-    // orange stripe is warm too).
-    StandIn::RgbaImage monitors;
-    ASSERT_TRUE(Frame(TITLE_E2E_MONITORS, monitors));
+    // Each equipped gadget's disc shows on its monitor's lit screen, the monitors hung at
+    // (-26, 68) and (26, 68) with the column shut, clear above the logo's top edge (about 44
+    // units up) once it has faded in. The screen is its teal pixels (green well above red,
+    // blue not far below green: unlike the grey wall, the dark casing and the green power
+    // lamp), 28 x 22 units; the disc is its warm pixels (red well above blue), at least 13
+    // units across, centred on the screen and wholly inside it with a margin.
+    const StandIn::RgbaImage& monitors = shots[0];
     for (int i = 0; i < 2; ++i)
     {
+        SCOPED_TRACE("monitor " + std::to_string(i));
         const float centre = -26.0f + 52.0f * static_cast<float>(i);
-        float left = 1000.0f, right = -1000.0f, bottom = 1000.0f;
-        for (float y = 36.0f; y <= 62.0f; y += 0.5f)
+        struct Box
+        {
+            float left = 1000.0f, right = -1000.0f, bottom = 1000.0f, top = -1000.0f;
+            void Add(float x, float y)
+            {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+        } screen, disc;
+        for (float y = 47.0f; y <= 104.0f; y += 0.5f)
             for (float x = centre - 25.0f; x <= centre + 25.0f; x += 0.25f)
             {
                 const uint8_t* p = SkarvelRun::ViewPixel(monitors, x, y);
+                if (p[1] >= 90 && p[1] >= p[0] + 40 && p[2] * 4 >= p[1] * 3)
+                    screen.Add(x, y);
                 if (p[0] > p[2] + 40)
-                {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    bottom = std::min(bottom, y);
-                }
+                    disc.Add(x, y);
             }
-        ASSERT_LT(left, right) << "no gadget disc on monitor " << i;
-        EXPECT_GE(right - left, 10.0f) << "monitor " << i << ": the disc spans " << left << " to " << right;
-        EXPECT_LE(right - left, 16.0f) << "monitor " << i << ": the disc spans " << left << " to " << right;
-        EXPECT_GT(bottom, 38.5f) << "monitor " << i << ": the disc runs down behind the logo";
-        EXPECT_NEAR((left + right) / 2.0f, centre, 2.0f) << "monitor " << i;
+        ASSERT_LT(screen.left, screen.right) << "no lit screen";
+        EXPECT_NEAR(screen.right - screen.left, 28.0f, 2.0f) << screen.left << " to " << screen.right;
+        EXPECT_NEAR(screen.top - screen.bottom, 22.0f, 2.0f) << screen.bottom << " to " << screen.top;
+        EXPECT_NEAR((screen.left + screen.right) / 2.0f, centre, 1.0f);
+        ASSERT_LT(disc.left, disc.right) << "no gadget disc";
+        EXPECT_GE(disc.right - disc.left, 13.0f) << "the disc spans " << disc.left << " to " << disc.right;
+        EXPECT_NEAR((disc.left + disc.right) / 2.0f, (screen.left + screen.right) / 2.0f, 1.0f);
+        EXPECT_NEAR((disc.bottom + disc.top) / 2.0f, (screen.bottom + screen.top) / 2.0f, 1.0f);
+        EXPECT_GE(disc.left, screen.left + 1.5f) << disc.left << " of the screen's " << screen.left;
+        EXPECT_LE(disc.right, screen.right - 1.5f) << disc.right << " of the screen's " << screen.right;
+        EXPECT_GE(disc.bottom, screen.bottom + 1.5f) << disc.bottom << " of the screen's " << screen.bottom;
+        EXPECT_LE(disc.top, screen.top - 1.5f) << disc.top << " of the screen's " << screen.top;
     }
 
     // The run a second after the press.

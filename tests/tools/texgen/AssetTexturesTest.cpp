@@ -419,3 +419,120 @@ TEST(AssetTexturesTest, RideMissionIconsShowTheWholeVehicleWithItsRidersHead)
             << path << ": the ride spans " << left << ".." << right << " x " << top << ".." << bottom;
     }
 }
+
+// The title's gadget monitors hang on the lab wall, where small windows are dark blue glass
+// in a grey frame: each cell of their sheet must read as a monitor instead. Its screen is
+// lit, a green glow tall enough for an icon with a margin; the casing round it is darker
+// than the screen, hung from a bracket narrower than itself; a power lamp glows in the
+// casing below the screen, green in the first row (a gadget shows) and amber in the
+// second (the slot is empty and the screen idles).
+TEST(AssetTexturesTest, TitleGadgetMonitorsAreLitScreensInDarkCasingsOnABracket)
+{
+    const std::string path = "textures/levels/title/objects/assistscreen.tex";
+    std::vector<texgen::ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(texgen::ReadManifest(std::string(OMBREL_SOURCE_DIR) + "/assets/textures.manifest", entries, error))
+        << error;
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const texgen::ManifestEntry& e) { return e.path == path; });
+    ASSERT_NE(entry, entries.end());
+    u32 w = 0, h = 0;
+    std::vector<u8> rgba;
+    ASSERT_TRUE(ReadPackRgba(path, w, h, rgba));
+    const u32 cw = w / entry->columns, ch = h / entry->rows;
+
+    struct Case
+    {
+        u32 row;
+        bool greenLamp;
+    } const cases[] = {{0, true}, {1, false}};
+    for (const Case& c : cases)
+        for (u32 column = 0; column < entry->columns; ++column)
+        {
+            SCOPED_TRACE("cell " + std::to_string(column) + ", " + std::to_string(c.row));
+            ASSERT_LT(c.row, entry->rows);
+            const u32 x0 = column * cw, y0 = c.row * ch;
+            auto at = [&](u32 x, u32 y) { return &rgba[((y0 + y) * w + x0 + x) * 4]; };
+            auto opaque = [&](u32 x, u32 y) { return at(x, y)[3] >= 200; };
+            auto luma = [&](u32 x, u32 y) {
+                const u8* t = at(x, y);
+                return (299 * t[0] + 587 * t[1] + 114 * t[2]) / 1000;
+            };
+            auto lit = [&](u32 x, u32 y) {
+                const u8* t = at(x, y);
+                return opaque(x, y) && t[1] >= 90 && t[1] >= t[0] + 40;
+            };
+
+            // The screen: the longest lit run down the cell's middle column.
+            const u32 mid = cw / 2;
+            u32 top = 0, tall = 0;
+            for (u32 y = 0, run = 0; y < ch; ++y)
+            {
+                run = lit(mid, y) ? run + 1 : 0;
+                if (run > tall)
+                    tall = run, top = y + 1 - run;
+            }
+            ASSERT_GE(tall * 100, ch * 35) << "the screen is not lit down its middle: " << tall << " rows";
+            const u32 bottom = top + tall - 1;
+
+            // Across the screen's middle row: the lit span, and the casing either side of it.
+            const u32 ym = (top + bottom) / 2;
+            u32 left = mid, right = mid;
+            while (left > 0 && lit(left - 1, ym))
+                --left;
+            while (right + 1 < cw && lit(right + 1, ym))
+                ++right;
+            EXPECT_GE((right + 1 - left) * 2, cw) << "the lit screen spans " << left << ".." << right;
+            int screenLuma = 0;
+            for (u32 x = left; x <= right; ++x)
+                screenLuma += luma(x, ym);
+            screenLuma /= static_cast<int>(right + 1 - left);
+            u32 casingLeft = 0, casingRight = 0, casingFrom = cw, casingTo = 0;
+            int casingLuma = 0;
+            for (u32 x = 0; x < cw; ++x)
+                if (opaque(x, ym) && (x < left || x > right))
+                {
+                    (x < left ? casingLeft : casingRight) += 1;
+                    casingLuma += luma(x, ym);
+                    casingFrom = std::min(casingFrom, x);
+                    casingTo = std::max(casingTo, x);
+                }
+            EXPECT_GE(casingLeft * 16, cw) << "a thin frame left of the screen: " << casingLeft << " texels";
+            EXPECT_GE(casingRight * 16, cw) << "a thin frame right of the screen: " << casingRight << " texels";
+            casingLuma /= static_cast<int>(std::max(1u, casingLeft + casingRight));
+            EXPECT_LE(casingLuma + 50, screenLuma) << "the casing is not darker than the screen";
+            EXPECT_LT(casingLuma, 80) << "a light frame, as a window's";
+
+            // The bracket: opaque rows above the casing's top, all narrower than half the
+            // casing, reaching up a tenth of the cell and joined to the casing.
+            const u32 casingWidth = casingTo + 1 - std::min(casingFrom, left);
+            auto span = [&](u32 y) {
+                u32 from = cw, to = 0;
+                for (u32 x = 0; x < cw; ++x)
+                    if (opaque(x, y))
+                        from = std::min(from, x), to = std::max(to, x);
+                return from <= to ? to + 1 - from : 0u;
+            };
+            u32 casingTop = top;
+            while (casingTop > 0 && span(casingTop - 1) * 5 >= casingWidth * 4)
+                --casingTop;
+            u32 bracketTop = casingTop;
+            while (bracketTop > 0 && span(bracketTop - 1) > 0)
+                --bracketTop;
+            EXPECT_GE((casingTop - bracketTop) * 10, ch) << "no bracket above the casing (top row " << casingTop << ")";
+            for (u32 y = bracketTop; y < casingTop; ++y)
+                EXPECT_LT(span(y) * 2, casingWidth) << "the bracket's row " << y << " is as wide as the casing";
+
+            // The power lamp in the casing below the screen.
+            bool lamp = false;
+            for (u32 y = bottom + 2; y < ch && !lamp; ++y)
+                for (u32 x = casingFrom; x <= casingTo && !lamp; ++x)
+                {
+                    const u8* t = at(x, y);
+                    const bool green = t[1] >= 180 && t[1] >= t[0] + 80 && t[1] >= t[2] + 60;
+                    const bool amber = t[0] >= 200 && t[0] >= t[2] + 120 && t[1] >= t[2] + 60 && t[0] > t[1];
+                    lamp = opaque(x, y) && (c.greenLamp ? green : amber);
+                }
+            EXPECT_TRUE(lamp) << "no " << (c.greenLamp ? "green" : "amber") << " power lamp below the screen";
+        }
+}

@@ -1,7 +1,7 @@
 // The title room's props: its back walls (stretched over 512 units of height, the floor
 // line at about 0.78 of it), the hole the run bursts through, the ceiling lamp and its light,
-// the alarm beacon, the table and what stands on it, the posters, the vorizuv stands and the
-// small screens text and icons are drawn over.
+// the alarm beacon, the table and what stands on it, the posters, the vorizuv stands, the
+// small screen text is drawn over and the gadget monitors.
 
 #include <cmath>
 #include <cstdlib>
@@ -176,8 +176,8 @@ TEXGEN_PAINTER(coffeecup)
     cairo_stroke(cr);
 }
 
-// A small screen that text or an icon is drawn over: a dark glass in a grey bezel, a line
-// of light scanning down frame by frame; param the glass colour.
+// A small screen that text is drawn over: a dark glass in a grey bezel, a line of light
+// scanning down frame by frame; param the glass colour.
 TEXGEN_PAINTER(screen)
 {
     cairo_t* cr = p.cr;
@@ -191,6 +191,104 @@ TEXGEN_PAINTER(screen)
     cairo_rectangle(cr, 3.5, 3.5 + (h - 9) * (p.index + 0.5) / n, w - 7, 1.5);
     SetColour(cr, Hex(0xffffff, 0.15));
     cairo_fill(cr);
+}
+
+// A gadget monitor hung on the wall from a bracket, drawn at two texels a unit in a cell of
+// 40 x 48 units: a bolted wall plate and a stem down to a thick dark casing, a lit green
+// screen of 28 x 22 units centred 29 units below the cell's top (scan lines, a glare, a
+// bright line sweeping down frame by frame), a power lamp in the chin. The first row shows
+// a gadget (green lamp, the screen bright for the icon drawn over it); the second idles
+// (amber lamp, a dimmer screen with a standby sign breathing frame by frame).
+TEXGEN_PAINTER(wallmonitor)
+{
+    cairo_t* cr = p.cr;
+    const double u = p.w / 40;
+    const bool idle = p.row > 0;
+    const double phase = (p.column + 0.5) / std::max(1u, p.entry.columns);
+    auto box = [&](double x0, double y0, double x1, double y1, double radius) {
+        RoundedRect(cr, x0 * u, y0 * u, (x1 - x0) * u, (y1 - y0) * u, radius * u);
+    };
+    // The shadow the casing and bracket cast on the wall.
+    const Rgba shade = Hex(0x000000, 0.3);
+    box(13.5, 4, 29.5, 10, 1.5);
+    box(19.5, 10, 23.5, 17, 0);
+    box(3.5, 16, 39.5, 48, 3);
+    FillFlat(cr, shade, shade, 0);
+    // The wall plate, its bolts, and the stem with its hinge.
+    box(12, 2, 28, 8, 1.5);
+    FillAndOutline(cr, Hex(0x8a929c), Hex(0x5a616b), INK, 1, 2 * u, 8 * u);
+    for (double x : {14.5, 25.5})
+    {
+        Ellipse(cr, x * u, 5 * u, 1.1 * u, 1.1 * u);
+        FillFlat(cr, Hex(0x3a3f46), INK, 0.5);
+    }
+    box(18, 8, 22, 15, 0);
+    FillAndOutline(cr, Hex(0x4a5058), Hex(0x2e3238), INK, 1, 8 * u, 15 * u);
+    box(16.5, 10.5, 23.5, 13, 1);
+    FillAndOutline(cr, Hex(0x5a616b), Hex(0x3a3f46), INK, 1, 10.5 * u, 13 * u);
+    // The casing, a rim of light along its top, the screen's dark recess.
+    box(2, 14, 38, 46, 3);
+    FillAndOutline(cr, Hex(0x3a3e46), Hex(0x202328), INK, 1, 14 * u, 46 * u);
+    cairo_move_to(cr, 4.5 * u, 15.2 * u);
+    cairo_line_to(cr, 35.5 * u, 15.2 * u);
+    SetColour(cr, Hex(0x68707c, 0.8));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    box(5.3, 17.3, 34.7, 40.7, 1.8);
+    FillFlat(cr, Hex(0x0e1013), INK, 0);
+    // The lit screen: brightest in the middle, scan lines across it.
+    box(6, 18, 34, 40, 1.2);
+    cairo_save(cr);
+    cairo_clip(cr);
+    const Rgba centre = Hex(idle ? 0x3aa08c : 0x5cd4b4), edge = Hex(idle ? 0x1c7868 : 0x23907a);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(20 * u, 29 * u, 0, 20 * u, 29 * u, 17 * u);
+    cairo_pattern_add_color_stop_rgb(glow, 0, centre.r, centre.g, centre.b);
+    cairo_pattern_add_color_stop_rgb(glow, 1, edge.r, edge.g, edge.b);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    for (double y = 18 * u; y < 40 * u; y += 2 * u)
+        cairo_rectangle(cr, 6 * u, y + u, 28 * u, 0.5 * u);
+    SetColour(cr, Hex(0x000000, 0.16));
+    cairo_fill(cr);
+    cairo_pattern_t* sweep = cairo_pattern_create_linear(0, (18 + 22 * phase - 1.5) * u, 0, (18 + 22 * phase + 1.5) * u);
+    cairo_pattern_add_color_stop_rgba(sweep, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(sweep, 0.5, 1, 1, 1, 0.14);
+    cairo_pattern_add_color_stop_rgba(sweep, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, sweep);
+    cairo_rectangle(cr, 6 * u, (18 + 22 * phase - 1.5) * u, 28 * u, 3 * u);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sweep);
+    if (idle)
+    {
+        // The standby sign: a ring open at the top round a short bar.
+        SetColour(cr, Hex(0xb8f4e6, 0.45 + 0.4 * std::sin(phase * M_PI)));
+        cairo_set_line_width(cr, 1.3 * u);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 20 * u, 29.5 * u, 5 * u, -M_PI / 2 + 0.7, 3 * M_PI / 2 - 0.7);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 20 * u, 23.5 * u);
+        cairo_line_to(cr, 20 * u, 29 * u);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, 6 * u, 18 * u);
+    cairo_line_to(cr, 17 * u, 18 * u);
+    cairo_line_to(cr, 6 * u, 31 * u);
+    cairo_close_path(cr);
+    SetColour(cr, Hex(0xffffff, 0.1));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // The chin: two buttons and the power lamp.
+    for (double x : {6.5, 10.5})
+    {
+        box(x, 42.4, x + 3, 44, 0.6);
+        FillFlat(cr, Hex(0x4a4f58), INK, 0.5);
+    }
+    const Rgba lamp = Hex(idle ? 0xffb020 : 0x50ff78);
+    Glow(cr, 33.5 * u, 43.2 * u, 2.6 * u, {lamp.r, lamp.g, lamp.b, 0.5});
+    Ellipse(cr, 33.5 * u, 43.2 * u, 1.1 * u, 1.1 * u);
+    FillFlat(cr, lamp, INK, 0);
 }
 
 // The "do not touch" sign: a yellow board with a red hand.
