@@ -25,12 +25,12 @@ namespace
         float column, row, u0, u1, v0, v1;
     };
 
-    // A right-hand panel's row, 224 wide, shows up to 6 units short of its right edge, where
-    // the title's column covers it; a left-hand one's, 192 wide, starts at the screen's edge.
-    // The icon and its star row keep clear of the row's edge, the text starts just right of
-    // the stars and takes the rest.
+    // A right-hand panel's row frame, 240 wide in all, shows up to 6 units short of its right
+    // end, where the title's column covers it; a left-hand one's, 208, starts at the screen's
+    // edge. The icon and its star row keep clear of the frame's end, the text starts just right
+    // of the stars and takes the rest.
     const MissionObjective::ListRow MISSION_LIST_RIGHT_ROW = {-112.0f, 110.0f, -94.0f, -72.0f};
-    const MissionObjective::ListRow MISSION_LIST_LEFT_ROW = {-100.0f, 100.0f, -82.0f, -60.0f};
+    const MissionObjective::ListRow MISSION_LIST_LEFT_ROW = {-100.0f, 100.0f, -80.0f, -58.0f};
 }
 
 const MissionObjective::ListRow& MissionList::Row(bool flipped)

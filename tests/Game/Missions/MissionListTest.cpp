@@ -182,17 +182,17 @@ TEST_F(MissionListTest, RowsStepDownFromAboveTheCentreAndEmptySlotsTakeNoRoom)
             EXPECT_FLOAT_EQ(strip.position.y, p.y + c.rows[r]);
             EXPECT_FLOAT_EQ(strip.size.x, c.flipped ? 224.0f : 192.0f);
         }
-        // Each row's entry: the icon 94 (right-hand) or 82 left of the row centre.
+        // Each row's entry: the icon 94 (right-hand) or 80 left of the row centre.
         const std::vector<PanelQuad> icons = Quads(12, m_icon);
         ASSERT_EQ(icons.size(), c.rows.size());
-        EXPECT_FLOAT_EQ(icons[0].position.x, p.x - (c.flipped ? 16.0f + 94.0f : 82.0f));
+        EXPECT_FLOAT_EQ(icons[0].position.x, p.x - (c.flipped ? 16.0f + 94.0f : 80.0f));
         EXPECT_EQ(PanelBoxes(12), c.rows.size()) << "one entry text a row";
     }
 }
 
 // The font advances a character by its point size: "Collect 900 coins in a run" takes three
 // lines at 12 points in a column 154 wide, two ("Collect 900", "coins in a run") in the
-// right-hand panel's 182 and, at 11 points, in the left-hand panel's 160. Each panel sets all
+// right-hand panel's 182 and, at 11 points, in the left-hand panel's 158. Each panel sets all
 // its rows at the size its longest needs.
 TEST_F(MissionListTest, EveryRowOfAPanelTakesOneSizeAndTwoLinesWhereTheyFit)
 {
