@@ -111,10 +111,16 @@ void EmptyObjective::DrawResult(_Vector2<float> pos, int row, bool immediate)
     DrawCashInButton(pos, immediate);
 }
 
-void EmptyObjective::DrawResultList(bool immediate, _Vector2<float> pos, _Vector2<float> iconOffset)
+float EmptyObjective::ListTextSize(const ListRow& row)
 {
     SwitchText();
-    MissionObjective::DrawResultList(immediate, pos, iconOffset);
+    return MissionObjective::ListTextSize(row);
+}
+
+void EmptyObjective::DrawResultList(bool immediate, _Vector2<float> pos, const ListRow& row, float size)
+{
+    SwitchText();
+    MissionObjective::DrawResultList(immediate, pos, row, size);
     DrawCashInButton(pos, immediate);
 }
 

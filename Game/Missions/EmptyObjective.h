@@ -22,7 +22,8 @@ public:
     void Draw() override {}
     void DrawResult(_Vector2<float> pos, int row, bool immediate) override;
     void DrawCompletedResult(_Vector2<float> pos) override;
-    void DrawResultList(bool immediate, _Vector2<float> pos, _Vector2<float> iconOffset) override;
+    float ListTextSize(const ListRow& row) override;
+    void DrawResultList(bool immediate, _Vector2<float> pos, const ListRow& row, float size) override;
     // Common record, the completed flag (1 byte), the level total (4 bytes).
     bool SaveState(Ombrel::File* file) override;
     bool LoadState(Ombrel::File* file) override;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Game/App/FrameTime.h"
 #include "Game/App/Game.h"
@@ -60,9 +62,13 @@ namespace
 
     // The board's completed panel: one line at 17 points; two at 13, closer, inside its stripe.
     const MissionObjective::TextFit COMPLETED_TEXT_FIT = {17.0f, 2, 8, 1, 13.0f, 4};
-    // A missions panel's row: up to two lines at 12 points; three at 9, closer, inside its
-    // stripe with room to spare above and below.
-    const MissionObjective::TextFit LIST_TEXT_FIT = {12.0f, 3, 4, 2, 9.0f, 2};
+    // A missions panel row's line spacing for two lines, and for three, which need it closer
+    // to keep inside the stripe.
+    const int LIST_TEXT_SPACING = 4;
+    const int LIST_TEXT_CLOSE_SPACING = 2;
+    const int LIST_TEXT_HEIGHT = 42;
+    // Three lines sit lower in a box than two: a shorter one centres them on the stripe.
+    const int LIST_TEXT_THREE_LINE_HEIGHT = 40;
 
     Ombrel::BakedStringBox* ObjectiveTextBox(float size, int width, int height, Ombrel::ALIGNMENT_TYPE alignment,
                                              int lines, int spacing, bool stroke)
@@ -100,7 +106,8 @@ MissionObjective::MissionObjective(MISSION_INFORMATION* info)
     : m_isDistanceObjective(false), m_missionInfo(info), m_popupPos(ObjectiveBannerHidden()), m_slideOffset(0.0f, 0.0f),
       m_timer(0.0f), m_popupText(nullptr), m_resultText(nullptr), m_listText(nullptr), m_completedText(nullptr),
       m_isNew(false), m_completeState(COMPLETE_STATE_PENDING), m_remaining(0), m_shownRemaining(-1),
-      m_displayValue1(0), m_displayValue2(0), m_starsKilled(0), m_textDirty(true)
+      m_displayValue1(0), m_displayValue2(0), m_starsKilled(0), m_textDirty(true), m_listSizeWidth(-1),
+      m_listSize(LIST_TEXT_SIZE), m_listFitWidth(-1), m_listFitSize(0.0f)
 {
     m_displayText[0] = '\0';
     const bool hasIcon = info && info->icon[0] != '\0';
@@ -221,7 +228,8 @@ void MissionObjective::BuildFonts()
         if (box)
             box->SetText(m_displayText);
     FitText(m_completedText, COMPLETED_TEXT_FIT);
-    FitText(m_listText, LIST_TEXT_FIT);
+    m_listSizeWidth = -1;
+    m_listFitWidth = -1;
 }
 
 const float MissionObjective::COMPLETED_TEXT_TOP = 73.0f;
@@ -238,16 +246,46 @@ Ombrel::BakedStringBox* MissionObjective::NewCompletedText(bool icon)
 Ombrel::BakedStringBox* MissionObjective::NewListText(bool icon)
 {
     Ombrel::BakedStringBox* box =
-        ObjectiveTextBox(LIST_TEXT_FIT.size, 154 + (icon ? 0 : 40), 42,
-                         icon ? Ombrel::ALIGN_LEFT_CENTRE : Ombrel::ALIGN_CENTRE, LIST_TEXT_FIT.lines,
-                         LIST_TEXT_FIT.spacing, false);
+        ObjectiveTextBox(LIST_TEXT_SIZE, 154 + (icon ? 0 : 40), LIST_TEXT_HEIGHT,
+                         icon ? Ombrel::ALIGN_LEFT_CENTRE : Ombrel::ALIGN_CENTRE, LIST_TEXT_LINES, LIST_TEXT_SPACING,
+                         false);
     box->SetHorizontalLineSpacing(-1);
     return box;
 }
 
-void MissionObjective::FitCompletedText(Ombrel::BakedStringBox* box) { FitText(box, COMPLETED_TEXT_FIT); }
+int MissionObjective::ListTextWidth(const ListRow& row, bool icon)
+{
+    return static_cast<int>(row.right - (icon ? row.text : row.left));
+}
 
-void MissionObjective::FitListText(Ombrel::BakedStringBox* box) { FitText(box, LIST_TEXT_FIT); }
+float MissionObjective::ListTextSizeFor(Ombrel::BakedStringBox* box, int width)
+{
+    if (!box || !box->m_text)
+        return LIST_TEXT_SIZE;
+    const float size = Ombrel::BakedStringBox::GetFinalPointSize(box->m_font, LIST_TEXT_SIZE, box->m_text,
+                                                                 box->m_horizontalSpacing, width, LIST_TEXT_LINES);
+    return size < LIST_TEXT_MIN_SIZE ? LIST_TEXT_MIN_SIZE : size;
+}
+
+void MissionObjective::FitListText(Ombrel::BakedStringBox* box, int width, float size)
+{
+    if (!box)
+        return;
+    std::vector<std::string> lines;
+    if (box->m_text)
+        Ombrel::BakedStringBox::FitStrings(box->m_font, size, box->m_text, box->m_horizontalSpacing, width, &lines);
+    const bool three = lines.size() > static_cast<size_t>(LIST_TEXT_LINES);
+    const int maxLines = three ? LIST_TEXT_MAX_LINES : LIST_TEXT_LINES;
+    const int spacing = three ? LIST_TEXT_CLOSE_SPACING : LIST_TEXT_SPACING;
+    const int height = three ? LIST_TEXT_THREE_LINE_HEIGHT : LIST_TEXT_HEIGHT;
+    box->SetFontSize(size);
+    // Reshaping rebuilds the lines: only for a change.
+    if (box->GetWidth() != width || box->GetHeight() != height || box->m_maxLines != maxLines ||
+        box->m_verticalSpacing != spacing)
+        box->ReshapeBounds(width, height, maxLines, spacing);
+}
+
+void MissionObjective::FitCompletedText(Ombrel::BakedStringBox* box) { FitText(box, COMPLETED_TEXT_FIT); }
 
 void MissionObjective::FitText(Ombrel::BakedStringBox* box, const TextFit& fit)
 {

@@ -45,9 +45,18 @@ public:
     virtual void DrawResult(_Vector2<float> pos, int row, bool immediate);
     // The completed panel at pos plus the slide offset, always queued on layers 16 and 17.
     virtual void DrawCompletedResult(_Vector2<float> pos);
-    // One missions panel entry: the text anchored at pos, the icon at pos + iconOffset;
-    // queued on layers 12 and 13.
-    virtual void DrawResultList(bool immediate, _Vector2<float> pos, _Vector2<float> iconOffset);
+    // Where a missions panel row puts its entry, in units right of the row's centre: the
+    // free interior's left and right edges, the icon's centre and the left edge of a text
+    // beside the icon (a text without an icon spans the interior).
+    struct ListRow
+    {
+        float left, right, icon, text;
+    };
+    // The size this entry's text takes in the row (see ListTextSizeFor).
+    virtual float ListTextSize(const ListRow& row);
+    // One missions panel entry in the row centred at pos, its text at the size; queued on
+    // layers 12 and 13.
+    virtual void DrawResultList(bool immediate, _Vector2<float> pos, const ListRow& row, float size);
     virtual void UpdateDisplayString(bool force);
     virtual int GetVehicleIdx() { return -1; }
     virtual bool SaveState(Ombrel::File* file);
@@ -100,11 +109,20 @@ public:
     static void FitCompletedText(Ombrel::BakedStringBox* box);
     // The completed text box's top above the panel's position: its middle on the stripe's.
     static const float COMPLETED_TEXT_TOP;
-    // The same for a missions panel's row (title, pause and results screens): its text box, the
-    // same fitting at the row's sizes, and the box's top above the row's centre.
+    // A missions panel row's text (title and results screens): its box, and the box's top
+    // above the row's centre. Its width is the row's room for it; its size is the largest, from
+    // the normal size down to the smallest, at which it takes two lines; a text that takes
+    // more even at the smallest size takes three, closer, which the stripe still holds.
     static Ombrel::BakedStringBox* NewListText(bool icon);
-    static void FitListText(Ombrel::BakedStringBox* box);
+    static int ListTextWidth(const ListRow& row, bool icon);
+    static float ListTextSizeFor(Ombrel::BakedStringBox* box, int width);
+    // Sets the box at the width and size, with the lines and spacing the text takes there.
+    static void FitListText(Ombrel::BakedStringBox* box, int width, float size);
     static const float LIST_TEXT_TOP;
+    static constexpr float LIST_TEXT_SIZE = 12.0f;
+    static constexpr float LIST_TEXT_MIN_SIZE = 10.0f;
+    static constexpr int LIST_TEXT_LINES = 2;
+    static constexpr int LIST_TEXT_MAX_LINES = 3;
     // A text box's fitting: its point size, line limit and spacing; a text taking more than
     // linesAtSize lines at that size is set at smallSize with smallSpacing instead.
     struct TextFit
@@ -175,4 +193,10 @@ protected:
     s32 m_displayValue2;
     s32 m_starsKilled;
     bool m_textDirty;
+    // The size the list text takes at the width it was last asked at, and the width and size
+    // its box is set at; a width of -1 once the text changes.
+    int m_listSizeWidth;
+    float m_listSize;
+    int m_listFitWidth;
+    float m_listFitSize;
 };

@@ -126,13 +126,32 @@ void MissionObjective::DrawResult(_Vector2<float> pos, int row, bool immediate)
                          ResultHalfSize(pCompleteTick));
 }
 
-void MissionObjective::DrawResultList(bool immediate, _Vector2<float> pos, _Vector2<float> iconOffset)
+float MissionObjective::ListTextSize(const ListRow& row)
 {
     BuildFonts();
+    const int width = ListTextWidth(row, m_icon);
+    if (width != m_listSizeWidth)
+    {
+        m_listSize = ListTextSizeFor(m_listText, width);
+        m_listSizeWidth = width;
+    }
+    return m_listSize;
+}
+
+void MissionObjective::DrawResultList(bool immediate, _Vector2<float> pos, const ListRow& row, float size)
+{
+    BuildFonts();
+    const int width = ListTextWidth(row, m_icon);
+    if (width != m_listFitWidth || size != m_listFitSize)
+    {
+        FitListText(m_listText, width, size);
+        m_listFitWidth = width;
+        m_listFitSize = size;
+    }
     if (m_listText)
         DrawResultText(immediate, RESULT_LIST_TEXT_LAYER, m_listText,
-                       _Vector2<float>(ResultTextX(m_icon, m_listText, pos.x, pos.x - 56.0f), pos.y + LIST_TEXT_TOP));
-    const _Vector2<float> icon = pos + iconOffset;
+                       _Vector2<float>(pos.x + (m_icon ? row.text : row.left), pos.y + LIST_TEXT_TOP));
+    const _Vector2<float> icon = pos + _Vector2<float>(row.icon, 0.0f);
     DrawResultIcon(immediate, RESULT_LIST_TEXT_LAYER, icon);
     if (!IsComplete())
         DrawResultStars(immediate, RESULT_LIST_STAR_LAYER, _Vector2<float>(icon.x, icon.y - ResultIconDrop(m_icon)), 0);

@@ -1,5 +1,7 @@
 #include "Game/Screens/MissionList.h"
 
+#include <algorithm>
+
 #include "Game/App/Batch.h"
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
@@ -22,6 +24,18 @@ namespace
     {
         float column, row, u0, u1, v0, v1;
     };
+
+    // A right-hand panel's row frame, 240 wide in all, shows up to 6 units short of its right
+    // end, where the title's column covers it; a left-hand one's, 208, starts at the screen's
+    // edge. The icon and its star row keep clear of the frame's end, the text starts just right
+    // of the stars and takes the rest.
+    const MissionObjective::ListRow MISSION_LIST_RIGHT_ROW = {-112.0f, 110.0f, -94.0f, -72.0f};
+    const MissionObjective::ListRow MISSION_LIST_LEFT_ROW = {-100.0f, 100.0f, -80.0f, -58.0f};
+}
+
+const MissionObjective::ListRow& MissionList::Row(bool flipped)
+{
+    return flipped ? MISSION_LIST_RIGHT_ROW : MISSION_LIST_LEFT_ROW;
 }
 
 MissionList::MissionList(bool flipped) : MainFrameView(flipped), m_emptyText(nullptr)
@@ -53,13 +67,18 @@ void MissionList::Draw(bool immediate)
     const _Vector2<float> p = Centre();
     MainFrameView::Draw(immediate);
     _Vector2<float> row = p + _Vector2<float>(0.0f, ROW_STEP);
+    // The rows' texts share the size of the one that needs the smallest.
+    float size = MissionObjective::LIST_TEXT_SIZE;
+    for (int i = 0; i < MissionManager::NUM_SLOTS; ++i)
+        if (MissionObjective* objective = MissionManager::GetInstance()->GetObjective(i))
+            size = std::min(size, objective->ListTextSize(Row(m_flipped)));
     bool any = false;
     for (int i = 0; i < MissionManager::NUM_SLOTS; ++i)
     {
         MissionObjective* objective = MissionManager::GetInstance()->GetObjective(i);
         if (!objective)
             continue;
-        DrawMission(immediate, row, objective, m_rowBacking);
+        DrawMission(immediate, row, objective, m_rowBacking, size);
         row.y -= ROW_STEP;
         any = true;
     }
@@ -76,7 +95,7 @@ void MissionList::Draw(bool immediate)
 }
 
 void MissionList::DrawMission(bool immediate, _Vector2<float> centre, MissionObjective* objective,
-                              Ombrel::SmartPtr<Ombrel::Texture2D> texture)
+                              Ombrel::SmartPtr<Ombrel::Texture2D> texture, float textSize)
 {
     // A right-hand panel's rows are wider and reach further left, clear of its tab.
     const float w = m_flipped ? 224.0f : 192.0f;
@@ -103,7 +122,7 @@ void MissionList::DrawMission(bool immediate, _Vector2<float> centre, MissionObj
         }
     }
     if (objective)
-        objective->DrawResultList(immediate, centre, _Vector2<float>(m_flipped ? -88.0f : -78.0f, 0.0f));
+        objective->DrawResultList(immediate, centre, Row(m_flipped), textSize);
 }
 
 bool MissionList::HasButtonAtPos(_Vector2<float>)

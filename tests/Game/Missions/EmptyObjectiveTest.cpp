@@ -47,7 +47,8 @@ namespace
         {
             for (int i = 0; i < 3; ++i)
                 Manager()->GetObjective(i)->DrawResultList(false, _Vector2<float>(10.0f, 56.0f - 56.0f * i),
-                                                           _Vector2<float>(-78.0f, 0.0f));
+                                                           {-97.0f, 97.0f, -78.0f, -56.0f},
+                                                           MissionObjective::LIST_TEXT_SIZE);
         }
 
         static std::string ListText(int i)

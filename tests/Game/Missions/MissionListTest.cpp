@@ -30,6 +30,8 @@ namespace
                                            "TEXT_0604 604 to go\n"
                                            "TEXT_0742 742 Badge on its way\n"
                                            "COINS_RUN - Collect %i coins in one run\n"
+                                           "RUN_SHORT - Go %i m\n"
+                                           "COINS_IN_A_RUN - Collect %i coins in a run\n"
                                            "MISSION_NO_MORE_MISSIONS - No more missions\n"
                                            "MISSION_CASH_IN_PROMPT_1 - You reached level %i\n"
                                            "MISSION_CASH_IN_PROMPT_2 - Cash in for a badge\n"
@@ -82,11 +84,13 @@ namespace
         }
 
         // The shared manager dealt the given number of starters.
-        static void DealStarters(int starters)
+        static void DealStarters(int starters) { DealStarters(std::vector<std::string>(starters, PANEL_MISSION)); }
+        // The same with these missions' attributes, one a starter.
+        static void DealStarters(const std::vector<std::string>& starters)
         {
             std::string missions;
-            for (int i = 0; i < starters; ++i)
-                missions += "<Mission UNIQUE_ID='" + std::to_string(i) + "' " + PANEL_MISSION + " STARTER='YES'/>";
+            for (size_t i = 0; i < starters.size(); ++i)
+                missions += "<Mission UNIQUE_ID='" + std::to_string(i) + "' " + starters[i] + " STARTER='YES'/>";
             std::string levels;
             for (int i = 0; i < 15; ++i)
                 levels += "<Level AdvanceStars='1' CoinReward='10'/>";
@@ -178,11 +182,42 @@ TEST_F(MissionListTest, RowsStepDownFromAboveTheCentreAndEmptySlotsTakeNoRoom)
             EXPECT_FLOAT_EQ(strip.position.y, p.y + c.rows[r]);
             EXPECT_FLOAT_EQ(strip.size.x, c.flipped ? 224.0f : 192.0f);
         }
-        // Each row's entry: the icon 88 (right-hand) or 78 left of the row centre.
+        // Each row's entry: the icon 94 (right-hand) or 80 left of the row centre.
         const std::vector<PanelQuad> icons = Quads(12, m_icon);
         ASSERT_EQ(icons.size(), c.rows.size());
-        EXPECT_FLOAT_EQ(icons[0].position.x, p.x - (c.flipped ? 16.0f + 88.0f : 78.0f));
+        EXPECT_FLOAT_EQ(icons[0].position.x, p.x - (c.flipped ? 16.0f + 94.0f : 80.0f));
         EXPECT_EQ(PanelBoxes(12), c.rows.size()) << "one entry text a row";
+    }
+}
+
+// The font advances a character by its point size: "Collect 900 coins in a run" takes three
+// lines at 12 points in a column 154 wide, two ("Collect 900", "coins in a run") in the
+// right-hand panel's 182 and, at 11 points, in the left-hand panel's 158. Each panel sets all
+// its rows at the size its longest needs.
+TEST_F(MissionListTest, EveryRowOfAPanelTakesOneSizeAndTwoLinesWhereTheyFit)
+{
+    DealStarters({"MISSION_HASH='FLY_DIST' Param1='5' DIFFICULTY='1' icon='coins' DESCRIPTION_STRING='RUN_SHORT'",
+                  "MISSION_HASH='COINS_COLLECT_TOTAL' Param1='900' DIFFICULTY='2' icon='coins' "
+                  "DESCRIPTION_STRING='COINS_IN_A_RUN'"});
+    struct Case
+    {
+        bool flipped;
+        float size;
+    } const cases[] = {{true, 12.0f}, {false, 11.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flipped ? "right-hand panel" : "left-hand panel");
+        MissionList panel(c.flipped);
+        game_work.pBatch->Begin();
+        panel.Draw(false);
+        for (int i = 0; i < 2; ++i)
+        {
+            Ombrel::BakedStringBox* box = Manager()->GetObjective(i)->GetListText();
+            box->Update();
+            EXPECT_EQ(box->GetFinalPointSize(), c.size) << "row " << i;
+            EXPECT_LE(box->GetNumberOfLines(), 2) << "row " << i;
+            EXPECT_EQ(box->GetWidth(), MissionObjective::ListTextWidth(MissionList::Row(c.flipped), true));
+        }
     }
 }
 

@@ -92,6 +92,10 @@ namespace
         MISSION_INFORMATION m_info;
     };
 
+    // A missions panel row 194 wide inside, its text 56 left of its centre beside the icon.
+    MissionObjective::ListRow ResultListRow(float icon) { return {-97.0f, 97.0f, icon, -56.0f}; }
+    const float LIST_SIZE = MissionObjective::LIST_TEXT_SIZE;
+
     void ExpectResultAt(const _Vector2<float>& got, float x, float y, const char* what)
     {
         EXPECT_NEAR(got.x, x, 1e-4f) << what;
@@ -119,7 +123,7 @@ TEST_F(ObjectiveResults, StarRowsSpreadByCountAroundTheBasePoint)
         m_info.difficulty = c.stars;
         ResultProbe objective(&m_info);
         objective.SetIcon(m_icon);
-        objective.DrawResultList(false, _Vector2<float>(78.0f, 0.0f), _Vector2<float>(-78.0f, 0.0f));
+        objective.DrawResultList(false, _Vector2<float>(78.0f, 0.0f), ResultListRow(-78.0f), LIST_SIZE);
         const std::vector<ResultQuad> stars = Quads(13, MissionObjective::pStar);
         ASSERT_EQ(stars.size(), c.at.size()) << int(c.stars) << " stars";
         for (size_t i = 0; i < stars.size(); ++i)
@@ -174,7 +178,7 @@ TEST_F(ObjectiveResults, RowsAndEntriesUseTheirLayersAndTheTextStartsRightOfTheI
     EXPECT_EQ(Quads(18, MissionObjective::pStar).size(), 3u);
     Clear();
 
-    objective.DrawResultList(false, _Vector2<float>(100.0f, 50.0f), _Vector2<float>(-88.0f, 0.0f));
+    objective.DrawResultList(false, _Vector2<float>(100.0f, 50.0f), ResultListRow(-88.0f), LIST_SIZE);
     ASSERT_EQ(Texts(12).size(), 1u);
     EXPECT_EQ(Texts(12)[0].box, objective.GetListText());
     ExpectResultAt(_Vector2<float>(Texts(12)[0].position.x, Texts(12)[0].position.y), 44.0f, 71.6f, "entry text");
@@ -196,7 +200,7 @@ TEST_F(ObjectiveResults, ACompletedMissionShowsTheTickInRowsButItsPanelKeepsTheS
     ExpectResultAt(Quads(18, MissionObjective::pCompleteTick)[0].size, 15.0f, 14.0f, "row tick size");
     Clear();
 
-    objective.DrawResultList(false, _Vector2<float>(0.0f, 0.0f), _Vector2<float>(-78.0f, 0.0f));
+    objective.DrawResultList(false, _Vector2<float>(0.0f, 0.0f), ResultListRow(-78.0f), LIST_SIZE);
     EXPECT_TRUE(Quads(13, MissionObjective::pStar).empty());
     ASSERT_EQ(Quads(13, MissionObjective::pCompleteTick).size(), 1u);
     ExpectResultAt(Quads(13, MissionObjective::pCompleteTick)[0].position, -68.0f, -10.0f, "entry tick");
@@ -221,7 +225,7 @@ TEST_F(ObjectiveResults, WithoutAnIconTheTextIsCentredAndNeitherTickNorLabelShow
     EXPECT_FLOAT_EQ(Texts(17)[0].position.x, 10.0f - 165.0f);
     EXPECT_TRUE(Quads(18).empty());
     Clear();
-    objective.DrawResultList(false, _Vector2<float>(10.0f, 0.0f), _Vector2<float>(-78.0f, 0.0f));
+    objective.DrawResultList(false, _Vector2<float>(10.0f, 0.0f), ResultListRow(-78.0f), LIST_SIZE);
     ASSERT_EQ(Texts(12).size(), 1u);
     EXPECT_FLOAT_EQ(Texts(12)[0].position.x, 10.0f - 97.0f);
     EXPECT_TRUE(Quads(13).empty());
@@ -246,7 +250,7 @@ TEST_F(ObjectiveResults, TheNewLabelIsTurnedTwentyDegreesOverTheIconButNotOnTheP
         if (c.row)
             objective.DrawResult(_Vector2<float>(0.0f, 0.0f), 0, false);
         else
-            objective.DrawResultList(false, _Vector2<float>(0.0f, 0.0f), _Vector2<float>(-78.0f, 0.0f));
+            objective.DrawResultList(false, _Vector2<float>(0.0f, 0.0f), ResultListRow(-78.0f), LIST_SIZE);
         const std::vector<ResultText> texts = Texts(c.layer);
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[1].box, MissionObjective::s_newString);
@@ -295,7 +299,7 @@ TEST_F(ObjectiveResults, MissingArtworkIsSkippedPieceByPiece)
         ResultProbe objective(&m_info);
         objective.SetIcon(m_icon);
         objective.DrawResult(_Vector2<float>(0.0f, 0.0f), 0, false);
-        objective.DrawResultList(false, _Vector2<float>(0.0f, 0.0f), _Vector2<float>(-78.0f, 0.0f));
+        objective.DrawResultList(false, _Vector2<float>(0.0f, 0.0f), ResultListRow(-78.0f), LIST_SIZE);
         objective.DrawCompletedResult(_Vector2<float>(0.0f, 0.0f));
         EXPECT_EQ(Quads(16).size(), 0u);
         EXPECT_EQ(Quads(13).size() + Quads(18).size(), 0u);

@@ -1,8 +1,9 @@
 // Every mission the pack can deal, its description worded as the game words it (the largest
 // count, the longest vehicle name, the "to go" tail of a mission that shows its progress), laid
-// out with the game's font in each box that shows it: it keeps the box's own point size, and
-// in the panels' rows it takes no more lines than a row's stripe holds; on the board's completed
-// panel and in the missions panels' rows it keeps inside the stripe. A count of one reads as a
+// out with the game's font in each box that shows it: it keeps the box's own point size (in
+// the missions panels' rows their smallest), and in the panels' rows it takes no more lines
+// than a row's stripe holds; on the board's completed panel and in the missions panels' rows
+// at every size a panel may give it, it keeps inside the stripe. A count of one reads as a
 // word, never "1 times".
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "Game/Missions/MissionText.h"
 #include "Game/Missions/MissionInformation.h"
 #include "Game/Slots/SlotMachine.h"
+#include "Game/Screens/MissionList.h"
 #include "Source/File/StringHash.h"
 #include "Source/Font/BakedStringBox.h"
 #include "Source/Font/FontCacheObjectTTF.h"
@@ -33,8 +35,16 @@
 
 namespace
 {
-    // The lines a mission row's stripe holds on the title, pause and results panels.
-    const int STRIPE_LINES = 3;
+    // The lines a missions panel row's stripe holds, on the title and the results screen.
+    const int STRIPE_LINES = MissionObjective::LIST_TEXT_MAX_LINES;
+
+    // The two missions panels: the title's right-hand one and the results screen's left-hand one.
+    struct MissionPanel
+    {
+        const char* name;
+        bool flipped;
+    };
+    const MissionPanel MISSION_PANELS[] = {{"title's panel row", true}, {"results screen's panel row", false}};
 
     // A box that shows a mission's text: its point size, its width with and without the
     // mission's icon beside it, and its line limit.
@@ -44,9 +54,17 @@ namespace
         float size;
         int width, widthNoIcon, lines;
     };
+    MissionTextBox PanelRowBox(const MissionPanel& panel)
+    {
+        const MissionObjective::ListRow& row = MissionList::Row(panel.flipped);
+        return {panel.name, MissionObjective::LIST_TEXT_MIN_SIZE, MissionObjective::ListTextWidth(row, true),
+                MissionObjective::ListTextWidth(row, false), STRIPE_LINES};
+    }
+    // The pause screen's and the board's rows; a panel row at its smallest size.
     const MissionTextBox MISSION_TEXT_BOXES[] = {
-        {"panel row", 12.0f, 154, 194, STRIPE_LINES},
         {"board row", 12.0f, 290, 330, 2},
+        PanelRowBox(MISSION_PANELS[0]),
+        PanelRowBox(MISSION_PANELS[1]),
     };
 
     struct MissionWording
@@ -217,53 +235,83 @@ TEST_F(MissionTextFit, EveryCountReadsRightOneIncluded)
     EXPECT_STREQ(text, "Turn the music off and on 3 times");
 }
 
-// Where a description is set, as the objective sets it: the box, its fitting, the box's top
-// above the point it is drawn from, and the flat fill of the stripe it is drawn on (box space
-// has y up).
-struct MissionStripe
+// The top and bottom of a fitted box's lines, box space: each line's whole box (its letters'
+// cell, taller than the letters themselves).
+static void MissionTextExtent(Ombrel::BakedStringBox* box, float& top, float& bottom)
 {
-    const char* name;
-    Ombrel::BakedStringBox* (*make)(bool icon);
-    void (*fit)(Ombrel::BakedStringBox* box);
-    float boxTop, stripeTop, stripeBottom;
-    // Room kept clear at the stripe's edges: a unit for letters with a black outline.
-    float margin;
-};
-// The board's completed panel: its stripe's flat fill runs from 30 to 73 units above the
-// panel's position. A missions panel's row (the title's, the pause screen's and the results
-// screen's draw the same row): the row frame's flat fill is 41 units of its 48, centred on the
-// row's centre.
-const MissionStripe MISSION_STRIPES[] = {
-    {"board's completed panel", MissionObjective::NewCompletedText, MissionObjective::FitCompletedText,
-     MissionObjective::COMPLETED_TEXT_TOP, 73.0f, 30.0f, 1.0f},
-    {"missions panel row", MissionObjective::NewListText, MissionObjective::FitListText,
-     MissionObjective::LIST_TEXT_TOP, 20.5f, -20.5f, 0.0f},
-};
+    top = -1000.0f;
+    bottom = 1000.0f;
+    for (const Ombrel::FancyBakedString* line : box->GetLines())
+    {
+        const Ombrel::OmbrelRectangleT<long> b = line->GetBounds();
+        top = std::max(top, line->m_position.y + static_cast<float>(b.top));
+        bottom = std::min(bottom, line->m_position.y + static_cast<float>(b.bottom));
+    }
+}
 
-// Every description keeps inside each stripe it is drawn on: each line's whole box (its
-// letters' cell, taller than the letters themselves) within the stripe's flat fill.
-TEST_F(MissionTextFit, EveryDescriptionKeepsInsideItsStripe)
+// The board's completed panel: its stripe's flat fill runs from 30 to 73 units above the
+// panel's position, with a unit kept clear at its edges for letters with a black outline.
+TEST_F(MissionTextFit, EveryDescriptionKeepsInsideTheCompletedPanelsStripe)
 {
     std::vector<MissionWording> missions;
     Read("missionsystem/missions.xml", missions);
     Read("dynamicmissionsystem/dynamicmissions.xml", missions);
-    for (const MissionStripe& stripe : MISSION_STRIPES)
+    for (const MissionWording& mission : missions)
+    {
+        SCOPED_TRACE(mission.file + ": " + mission.text);
+        std::unique_ptr<Ombrel::BakedStringBox> box(MissionObjective::NewCompletedText(mission.icon));
+        box->SetText(mission.text.c_str());
+        MissionObjective::FitCompletedText(box.get());
+        box->Update();
+        ASSERT_FALSE(box->GetLines().empty());
+        float top, bottom;
+        MissionTextExtent(box.get(), top, bottom);
+        EXPECT_LE(MissionObjective::COMPLETED_TEXT_TOP + top + 1.0f, 73.0f);
+        EXPECT_GE(MissionObjective::COMPLETED_TEXT_TOP + bottom - 1.0f, 30.0f);
+    }
+}
+
+// A missions panel row's frame has a flat fill 41 units of its 48 high, centred on the row's
+// centre. Every description, and every text of a slot without a mission, takes a size no
+// smaller than the smallest in its row, two lines at any size above it and no more than the
+// stripe holds at it, and keeps inside the stripe at its own size and at each smaller one the
+// panel may set it at for a longer text in another row.
+TEST_F(MissionTextFit, EveryRowTextKeepsInsideItsStripeAtEverySizeItsPanelMayTake)
+{
+    std::vector<MissionWording> missions;
+    Read("missionsystem/missions.xml", missions);
+    Read("dynamicmissionsystem/dynamicmissions.xml", missions);
+    char level[128];
+    FormatMissionText(level, sizeof level, GETSTRING(&game_work.stringTable, "MISSION_CASH_IN_PROMPT_1"), {999});
+    for (const char* text : {GETSTRING(&game_work.stringTable, "MISSION_NO_MORE_MISSIONS"),
+                             static_cast<const char*>(level),
+                             GETSTRING(&game_work.stringTable, "MISSION_CASH_IN_PROMPT_2"),
+                             GETSTRING(&game_work.stringTable, 742)})
+        missions.push_back({"slot without a mission", text, false});
+    const float stripeTop = 20.5f, stripeBottom = -20.5f;
+    for (const MissionPanel& panel : MISSION_PANELS)
         for (const MissionWording& mission : missions)
         {
-            SCOPED_TRACE(mission.file + ": " + mission.text + " in the " + stripe.name);
-            std::unique_ptr<Ombrel::BakedStringBox> box(stripe.make(mission.icon));
+            SCOPED_TRACE(mission.file + ": " + mission.text + " in the " + panel.name);
+            std::unique_ptr<Ombrel::BakedStringBox> box(MissionObjective::NewListText(mission.icon));
             box->SetText(mission.text.c_str());
-            stripe.fit(box.get());
-            box->Update();
-            ASSERT_FALSE(box->GetLines().empty());
-            float top = -1000.0f, bottom = 1000.0f;
-            for (const Ombrel::FancyBakedString* line : box->GetLines())
+            const int width = MissionObjective::ListTextWidth(MissionList::Row(panel.flipped), mission.icon);
+            const float own = MissionObjective::ListTextSizeFor(box.get(), width);
+            EXPECT_GE(own, MissionObjective::LIST_TEXT_MIN_SIZE);
+            EXPECT_LE(own, MissionObjective::LIST_TEXT_SIZE);
+            for (float size = own; size >= MissionObjective::LIST_TEXT_MIN_SIZE; size -= 1.0f)
             {
-                const Ombrel::OmbrelRectangleT<long> b = line->GetBounds();
-                top = std::max(top, line->m_position.y + static_cast<float>(b.top));
-                bottom = std::min(bottom, line->m_position.y + static_cast<float>(b.bottom));
+                SCOPED_TRACE(size);
+                MissionObjective::FitListText(box.get(), width, size);
+                box->Update();
+                ASSERT_FALSE(box->GetLines().empty());
+                EXPECT_EQ(box->GetFinalPointSize(), size) << "the box shrank it further";
+                const bool smallest = size == MissionObjective::LIST_TEXT_MIN_SIZE;
+                EXPECT_LE(box->GetNumberOfLines(), smallest ? STRIPE_LINES : MissionObjective::LIST_TEXT_LINES);
+                float top, bottom;
+                MissionTextExtent(box.get(), top, bottom);
+                EXPECT_LE(MissionObjective::LIST_TEXT_TOP + top, stripeTop);
+                EXPECT_GE(MissionObjective::LIST_TEXT_TOP + bottom, stripeBottom);
             }
-            EXPECT_LE(stripe.boxTop + top + stripe.margin, stripe.stripeTop);
-            EXPECT_GE(stripe.boxTop + bottom - stripe.margin, stripe.stripeBottom);
         }
 }
