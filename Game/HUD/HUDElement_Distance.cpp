@@ -14,9 +14,9 @@ namespace
     const float DISTANCE_REWIND_SCALE = 48.0f;
     const s32 PLAYER_STATE_REWIND_CHARGE = 9;
     const s32 PLAYER_STATE_REWIND = 10;
-    // The unit stands this far past the last digit's step: at one step its "M" touched the
-    // widest figures' outlines.
-    const float UNIT_GAP = 4.0f;
+    // The unit stands this far past the last digit's step: closer, the "M"'s outline met the
+    // widest figures' outlines and the two read as one black band.
+    const float UNIT_GAP = 6.0f;
 }
 
 void DrawHUDDigits(Ombrel::BakedStringBox* const* boxes, int count, const char* text, _Vector3<float>& P, float step,

@@ -157,8 +157,8 @@ TEST_F(HUDCounters, TheDistanceRowAtRestAndItsSpacingEasingPerUpdate)
         EXPECT_EQ(std::string(distance.m_digits[i]->m_text), "0");
     }
     EXPECT_EQ(std::string(distance.m_digits[5]->m_text), "M");
-    // The unit keeps 4 units more than a step from the last digit.
-    EXPECT_FLOAT_EQ(distance.m_digits[5]->GetTranslation().x, -186.0f);
+    // The unit keeps 6 units more than a step from the last digit.
+    EXPECT_FLOAT_EQ(distance.m_digits[5]->GetTranslation().x, -184.0f);
     EXPECT_FLOAT_EQ(distance.m_digits[5]->GetTranslation().y, 161.0f);
     EXPECT_TRUE(SameColour(distance.m_digits[5]->m_colours[0], Colour(149, 150, 159, 255)));
 

@@ -199,10 +199,11 @@ TEST_F(HUDEndToEnd, LeadingZerosOfTheDistanceAreDimItsSignificantDigitsBrightAnd
             EXPECT_GT(third.bright, 0) << frame;
             EXPECT_GT(fourth.bright, 0) << frame;
             // The bright digits, 12 units apart, keep a whole outline (2 units) between them, so
-            // that neither is cut by the other's; the unit stands further off, the two outlines
-            // and the backdrop between the last figure's fill and the "M"'s.
+            // that neither is cut by the other's; the unit stands further off: between the last
+            // figure's fill and the "M"'s, the two outlines (2 units each) and backdrop between
+            // them, so that the two do not read as one black band.
             EXPECT_GE(HUDE2EGap(image, 2, 3), 2.0f) << frame;
-            EXPECT_GE(HUDE2EGap(image, 3, 4), 4.0f) << frame;
+            EXPECT_GE(HUDE2EGap(image, 3, 4), 5.0f) << frame;
             ++checkedTens;
         }
     }

@@ -5,8 +5,9 @@
 // places the same objects. Through all four rooms, cut short: no backdrop wobbles (they are
 // walls and furniture) and the rooms reach the top of the screen; and in a long run through
 // many rooms, every join of two rooms' backdrops lies inside an opaque way out, no placed
-// piece crosses a way out's edge, and no two placed pieces overlap. The mech striding along the
-// floor breaks the crates and canisters it walks into instead of standing inside them.
+// piece crosses a way out's edge, and no two placed pieces overlap. The mech striding and the
+// motorbike driving along the floor break the crates and canisters they run into instead of
+// passing through them.
 
 #include <algorithm>
 #include <cstdio>
@@ -386,41 +387,57 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsJoinInsideAWayOutAndTheirPiecesKeepClear)
     EXPECT_GE(crossings, 6);
 }
 
-TEST_F(FurnishedRoomsEndToEnd, TheMechBreaksTheCratesItWalksInto)
+TEST_F(FurnishedRoomsEndToEnd, TheMechAndTheMotorbikeBreakTheCratesTheyRunInto)
 {
-    // Only the mech, its pickup on the floor every 50 m; no hazards, and no touch after the
-    // launch: the mech strides along the floor through the rooms' crates and canisters.
-    UsePackWithVehicleTable("<spawnRange value='50'/><BottomWeight value='100'/><vehicleType filename='mech.xml'/>");
-    WriteScript(ROOMS_E2E_TAP);
-    const int frames = 3600;
-    ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(frames) +
-                  " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),
-              0)
-        << m_err;
-    const std::vector<SkarvelRun::TraceLine> trace = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
-    ASSERT_EQ(trace.size(), static_cast<size_t>(frames));
-
-    int ridden = 0, met = 0, failures = 0;
-    for (size_t i = 0; i < trace.size() && failures < 10; ++i)
+    struct Ride
     {
-        auto vehicle = trace[i].fields.find("vehicle");
-        if (trace[i].Number("task") != 2.0 || vehicle == trace[i].fields.end() ||
-            vehicle->second.rfind("Mech:", 0) != 0 || trace[i].Number("playery") > -110.0)
-            continue;
-        ++ridden;
-        const float x = static_cast<float>(trace[i].Number("playerx"));
-        for (const std::pair<float, float>& span : RoomsE2EWhole(trace[i]))
+        const char* file;
+        const char* name;
+        int frames, floorFrames;
+    } const rides[] = {
+        {"mech.xml", "Mech:", 3600, 600},
+        {"hog.xml", "Roz_Ari_Red:", 2400, 400},
+    };
+    for (const Ride& ride : rides)
+    {
+        SCOPED_TRACE(ride.file);
+        // Only this vehicle, its pickup on the floor every 50 m; no hazards, and no touch after
+        // the launch: it runs along the floor through the rooms' crates and canisters.
+        UsePackWithVehicleTable(std::string("<spawnRange value='50'/><BottomWeight value='100'/><vehicleType filename='") +
+                                ride.file + "'/>");
+        // Each ride from a first start.
+        StartAfresh();
+        WriteScript(ROOMS_E2E_TAP);
+        ASSERT_EQ(Run("--headless --fixed-step --start-date 2026-03-01T09:30:00 --frames " + std::to_string(ride.frames) +
+                      " --script '" + m_dir + "/script.txt' --trace '" + m_dir + "/trace.txt'"),
+                  0)
+            << m_err;
+        const std::vector<SkarvelRun::TraceLine> trace =
+            SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/trace.txt"));
+        ASSERT_EQ(trace.size(), static_cast<size_t>(ride.frames));
+
+        int ridden = 0, met = 0, failures = 0;
+        for (size_t i = 0; i < trace.size() && failures < 10; ++i)
         {
-            // Whole just ahead of the mech; none whole well inside its stride.
-            met += span.first < x + 100.0f && span.second > x;
-            if (span.first < x - 8.0f && x + 8.0f < span.second)
+            auto vehicle = trace[i].fields.find("vehicle");
+            if (trace[i].Number("task") != 2.0 || vehicle == trace[i].fields.end() ||
+                vehicle->second.rfind(ride.name, 0) != 0 || trace[i].Number("playery") > -110.0)
+                continue;
+            ++ridden;
+            const float x = static_cast<float>(trace[i].Number("playerx"));
+            for (const std::pair<float, float>& span : RoomsE2EWhole(trace[i]))
             {
-                ADD_FAILURE() << "frame " << i + 1 << ": the mech at " << x << " stands inside a whole object at "
-                              << span.first << ".." << span.second;
-                ++failures;
+                // Whole just ahead of the vehicle; none whole well inside its body.
+                met += span.first < x + 100.0f && span.second > x;
+                if (span.first < x - 8.0f && x + 8.0f < span.second)
+                {
+                    ADD_FAILURE() << "frame " << i + 1 << ": the vehicle at " << x << " stands inside a whole object at "
+                                  << span.first << ".." << span.second;
+                    ++failures;
+                }
             }
         }
+        EXPECT_GT(ridden, ride.floorFrames) << "frames of the vehicle on the floor";
+        EXPECT_GT(met, 0) << "crates or canisters met on the floor";
     }
-    EXPECT_GT(ridden, 600) << "frames of the mech on the floor";
-    EXPECT_GT(met, 0) << "crates or canisters met on the floor";
 }
