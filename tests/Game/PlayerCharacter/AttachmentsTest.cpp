@@ -232,29 +232,29 @@ TEST_F(GlassesDrawing, DrawLooksUpTheNextFrameTurnedByTheRotation)
     Equip(PerkSystemManager::PERK_IDENTIFY_VEHICLES, 0);
     glasses.Load(Piece(1, "DEFAULT_HEAD"));
     ASSERT_EQ(glasses.GetCurrent(), &XRayGlasses::m_glassInfo[0]);
-    // Frame 0 is the table's frame 1: offset (2, 2) from the head's centre, priority 1; turned at the precision
-    // of the engine's angle tables.
+    // Frame 0 is the table's frame 1: offset (2.4, -3.4) from the head's centre (y up: on the eye, right of
+    // and below the centre), priority 1; turned counter-clockwise at the precision of the engine's angle tables.
     const _Vector2<float> at(100.0f, 50.0f);
     glasses.Draw(at, 0, false, 10, 0.0f);
     ASSERT_EQ(Queued(11).Size(), 1);
-    EXPECT_NEAR((*Queued(11).Begin())->position.x, 102.0f, 0.25f);
-    EXPECT_NEAR((*Queued(11).Begin())->position.y, 52.0f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.x, 102.4f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.y, 46.6f, 0.25f);
 
     game_work.pBatch->Begin();
     glasses.Draw(at, 0, false, 10, 90.0f);
     ASSERT_EQ(Queued(11).Size(), 1);
-    EXPECT_NEAR((*Queued(11).Begin())->position.x, 98.0f, 0.25f);
-    EXPECT_NEAR((*Queued(11).Begin())->position.y, 52.0f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.x, 103.4f, 0.25f);
+    EXPECT_NEAR((*Queued(11).Begin())->position.y, 52.4f, 0.25f);
     EXPECT_NEAR((*Queued(11).Begin())->rotation, 90.0f, 0.01f);
 
     // On a head drawn upside down (the gravity suit on the ceiling, its head turned by the
-    // upright head's rotation negated) the glasses hang below the head's centre, turned and
-    // flipped with it: the upright placement mirrored about the head's centre.
+    // upright head's rotation negated) the glasses sit on its eye, now above the head's centre,
+    // turned and flipped with it: the upright placement mirrored about the head's centre.
     struct Mirror
     {
         float rotation;
         float x, y;
-    } const mirrors[] = {{0.0f, 102.0f, 48.0f}, {-90.0f, 98.0f, 48.0f}};
+    } const mirrors[] = {{0.0f, 102.4f, 53.4f}, {-90.0f, 103.4f, 47.6f}};
     for (const Mirror& m : mirrors)
     {
         SCOPED_TRACE(m.rotation);

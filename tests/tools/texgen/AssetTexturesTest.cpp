@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
+
+#include "Game/Sprites/OffsetXMLData.h"
 #include "Source/File/File.h"
 #include "Source/Texture/FileFormats/DDSFormat.h"
 #include "Source/Texture/FileFormats/Tex1Format.h"
@@ -336,6 +340,71 @@ TEST(AssetTexturesTest, SmashedObjectsLieLowWhereTheyStood)
                 << c.path << " cell " << n << " rows " << first << ".." << last << ", whole " << top << ".." << bottom;
         }
     }
+}
+
+// The x-ray glasses' glint is placed on the worn head by its table of offsets from the head's
+// centre (game units, y up; a head cell's texel is one unit): for every head of the wardrobe and
+// every frame the table holds (animation x 4 + frame + 1, the head sheet's rows and columns),
+// the glint lands on the eye painted in that cell, the cell's only white.
+TEST(AssetTexturesTest, XRayGlintSitsOnEachHeadsEye)
+{
+    const std::string source = OMBREL_SOURCE_DIR "/assets/";
+    TiXmlDocument clothing;
+    ASSERT_TRUE(clothing.LoadFile((source + "xml/clothing.xml").c_str())) << clothing.ErrorDesc();
+    auto text = [](TiXmlElement* e, const char* name) {
+        TiXmlElement* child = e->FirstChildElement(name);
+        return std::string(child && child->GetText() ? child->GetText() : "");
+    };
+    int heads = 0;
+    for (TiXmlElement* e = clothing.RootElement()->FirstChildElement("clothing"); e;
+         e = e->NextSiblingElement("clothing"))
+    {
+        if (text(e, "type") != "HEAD")
+            continue;
+        ++heads;
+        const std::string texture = "textures/" + text(e, "texture") + ".tex";
+        std::string table = "xml/powerups/xray/" + (text(e, "XRayGlasses").empty() ? "default" : text(e, "XRayGlasses")) + ".xml";
+        std::transform(table.begin(), table.end(), table.begin(), [](unsigned char c) { return (char)std::tolower(c); });
+        SCOPED_TRACE(texture + " with " + table);
+        u32 w = 0, h = 0;
+        std::vector<u8> rgba;
+        ASSERT_TRUE(ReadPackRgba(texture, w, h, rgba));
+        const u32 cw = w / 4, ch = h / 8;
+        TiXmlDocument offsets;
+        ASSERT_TRUE(offsets.LoadFile((source + table).c_str())) << offsets.ErrorDesc();
+        int frames = 0;
+        for (TiXmlElement* f = offsets.RootElement()->FirstChildElement("frame"); f; f = f->NextSiblingElement("frame"))
+        {
+            const int value = std::atoi(f->Attribute("value") ? f->Attribute("value") : "0");
+            ASSERT_TRUE(value >= 1 && value <= 32) << value;
+            ++frames;
+            _Vector2<float> glint(800.0f, 800.0f);
+            ReadOffsetText(f->Attribute("offset"), glint);
+            const u32 x0 = (u32)(value - 1) % 4 * cw, y0 = (u32)(value - 1) / 4 * ch;
+            // The bounding box of the cell's light grey to white texels: the eye's white around
+            // its pupil, grey where it shares a texel with the outline.
+            u32 left = cw, right = 0, top = ch, bottom = 0;
+            for (u32 y = 0; y < ch; ++y)
+                for (u32 x = 0; x < cw; ++x)
+                {
+                    const u8* t = &rgba[((y0 + y) * w + x0 + x) * 4];
+                    const u8 low = std::min({t[0], t[1], t[2]}), high = std::max({t[0], t[1], t[2]});
+                    if (low >= 0x90 && high - low <= 0x10 && t[3] >= 0xc0)
+                    {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            ASSERT_LE(left, right) << "no eye in frame " << value;
+            const float eyeX = (left + right + 1) * 0.5f - cw * 0.5f, eyeY = ch * 0.5f - (top + bottom + 1) * 0.5f;
+            EXPECT_NEAR(glint.x, eyeX, 1.0f) << "frame " << value;
+            EXPECT_NEAR(glint.y, eyeY, 1.0f) << "frame " << value;
+        }
+        EXPECT_EQ(frames, 16) << "run, thrust, fly and land, four frames each";
+    }
+    EXPECT_GE(heads, 2);
 }
 
 // A laser's emitter slides in over whatever the room shows at its height (a window, a lamp
