@@ -201,7 +201,9 @@ void MissionObjective::AppendRemaining(s32 bound)
                           {text, remaining, IsDistanceObjective() ? OBJECTIVE_DISTANCE_GLYPH : "",
                            GETSTRING(&game_work.stringTable, OBJECTIVE_PROGRESS_WORD)});
     }
-    if (m_missionInfo->showProgress)
+    // A progress row's tail changes at every step; any other text reaches the boxes once changed.
+    if (m_missionInfo->showProgress || !m_resultText || !m_resultText->m_text ||
+        std::strcmp(m_resultText->m_text, m_displayText) != 0)
         m_textDirty = true;
 }
 

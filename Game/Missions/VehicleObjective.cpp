@@ -10,6 +10,7 @@
 #include "Game/LevelGeneration/VehicleInfo.h"
 #include "Game/Missions/MissionText.h"
 #include "Game/PlayerCharacter/Player.h"
+#include "Game/Progress/StatisticsManager.h"
 #include "Source/File/File.h"
 
 namespace
@@ -37,23 +38,24 @@ VehicleObjective::VehicleObjective(MISSION_INFORMATION* info)
     : MissionObjective(info), m_progress(0), m_accumulatedDistance(0), m_target(0), m_vehicleType(0),
       m_lastTokenCount(0), m_rideStartDistance(0), m_riding(false), m_vehicleInfo(nullptr)
 {
-    LevelPacingSystem* pacing = LevelPacingSystem::GetInstance();
-    if (info && IsAnyVehicleKind())
-    {
-        m_vehicleType = static_cast<s32>(pacing->GetMissionVehicleType());
-        m_target = std::atoi(info->param1);
-    }
-    else if (info)
-    {
-        m_vehicleType = static_cast<s32>(pacing->GetVehicleTypeFromName(0, info->param1));
-        m_target = std::atoi(info->param2);
-    }
-    m_vehicleInfo = pacing->GetVehicleInfoPtr(0, m_vehicleType);
+    if (info)
+        m_target = std::atoi(IsAnyVehicleKind() ? info->param1 : info->param2);
+    ResolveVehicle();
     m_displayValue1 = m_displayValue2 = m_target;
     m_remaining = m_target - m_progress;
     m_lastTokenCount = game_work.slotTokens;
     VehicleObjective::UpdateDisplayString(false);
     BuildFonts();
+}
+
+void VehicleObjective::ResolveVehicle()
+{
+    LevelPacingSystem* pacing = LevelPacingSystem::GetInstance();
+    if (m_missionInfo && IsAnyVehicleKind())
+        m_vehicleType = static_cast<s32>(pacing->GetMissionVehicleType());
+    else if (m_missionInfo)
+        m_vehicleType = static_cast<s32>(pacing->GetVehicleTypeFromName(0, m_missionInfo->param1));
+    m_vehicleInfo = pacing->GetVehicleInfoPtr(0, m_vehicleType);
 }
 
 bool VehicleObjective::IsAnyVehicleKind() const
@@ -77,6 +79,9 @@ void VehicleObjective::Update()
     MissionObjective::Update();
     if (!m_missionInfo || IsComplete())
         return;
+    // Dealt before the vehicles were read (nothing to name or match yet): they are known now.
+    if (!m_vehicleInfo)
+        ResolveVehicle();
     switch (ObjectiveType())
     {
     case OBJECTIVE_VEHICLE_DISTANCE:
@@ -204,7 +209,11 @@ void VehicleObjective::LevelRestarted()
 
 void VehicleObjective::UpdateDisplayString(bool force)
 {
-    if (!m_vehicleInfo || !m_missionInfo)
+    if (!m_missionInfo)
+        return;
+    if (!m_vehicleInfo)
+        ResolveVehicle();
+    if (!m_vehicleInfo)
         return;
     if (m_remaining == m_shownRemaining && !force)
         return;
@@ -217,11 +226,14 @@ void VehicleObjective::UpdateDisplayString(bool force)
     const char* description = GETSTRING(&game_work.stringTable, m_missionInfo->descriptionString);
     const char* vehicleText = m_vehicleInfo->missionText;
     const unsigned kind = ObjectiveType();
-    // The target is a plain number here; the descriptions name the vehicle first or last.
+    // The target with thousands commas, as every mission's count; the descriptions name the
+    // vehicle first or last.
+    char target[32];
+    itoa_commas(static_cast<u32>(m_target), target, sizeof target);
     if (kind == OBJECTIVE_VEHICLE_DISTANCE || kind == OBJECTIVE_VEHICLE_FLY_TOTAL)
-        FormatMissionText(m_displayText, sizeof m_displayText, description, {m_target, vehicleText});
+        FormatMissionText(m_displayText, sizeof m_displayText, description, {target, vehicleText});
     else
-        FormatMissionText(m_displayText, sizeof m_displayText, description, {vehicleText, m_target});
+        FormatMissionText(m_displayText, sizeof m_displayText, description, {vehicleText, target});
     AppendRemaining(m_target);
 }
 

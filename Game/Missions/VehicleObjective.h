@@ -36,6 +36,8 @@ public:
 
 private:
     bool IsAnyVehicleKind() const;
+    // The wanted type and its vehicle, from the definition; no vehicle before they are read.
+    void ResolveVehicle();
     // The player holds a vehicle, and whether its type is the wanted one.
     static bool Riding();
     bool TypeMatches() const;

@@ -20,6 +20,7 @@
 #include "Game/App/Game.h"
 #include "Game/App/GameHelpers.h"
 #include "Game/App/GameWork.h"
+#include "Game/LevelGeneration/LevelPacingSystem.h"
 #include "Game/Missions/MissionManager.h"
 #include "Game/Missions/MissionObjective.h"
 #include "Game/Missions/MissionText.h"
@@ -314,4 +315,47 @@ TEST_F(MissionTextFit, EveryRowTextKeepsInsideItsStripeAtEverySizeItsPanelMayTak
                 EXPECT_GE(MissionObjective::LIST_TEXT_TOP + bottom, stripeBottom);
             }
         }
+}
+
+// Every mission of the pack dealt as the game deals it, even before the level's vehicles are
+// read (as the launcher's trace does, on the first frames): once they are, its board and pause
+// rows' box draws its text, in lines of glyphs at the box's size.
+TEST_F(MissionTextFit, EveryMissionDealtEarlyDrawsItsTextInTheBoardsRow)
+{
+    std::vector<MISSION_INFORMATION> definitions;
+    for (const char* file : {"missionsystem/missions.xml", "dynamicmissionsystem/dynamicmissions.xml"})
+    {
+        TiXmlDocument doc((std::string(OMBREL_SOURCE_DIR) + "/assets/xml/" + file).c_str());
+        ASSERT_TRUE(doc.LoadFile()) << file;
+        for (TiXmlElement* e = doc.RootElement()->FirstChildElement("Mission"); e; e = e->NextSiblingElement("Mission"))
+            definitions.push_back(MissionManager::GetMissionInformation(e));
+    }
+    ASSERT_GT(definitions.size(), 60u);
+    std::vector<std::unique_ptr<MissionObjective>> objectives;
+    for (MISSION_INFORMATION& info : definitions)
+        objectives.emplace_back(
+            MissionManager::LoadMissionObjectiveType(&info, MissionManager::GetMissionObjectiveType(&info)));
+    LevelPacingSystem* pacing = LevelPacingSystem::GetInstance();
+    ASSERT_TRUE(pacing->LoadContent());
+    for (size_t i = 0; i < objectives.size(); ++i)
+    {
+        SCOPED_TRACE(std::string(definitions[i].descriptionString) + " (id " +
+                     std::to_string(definitions[i].uniqueId) + ")");
+        MissionObjective* objective = objectives[i].get();
+        ASSERT_NE(objective, nullptr);
+        objective->UpdateDisplayString(false);
+        objective->BuildFonts();
+        EXPECT_STRNE(objective->GetDisplayText(), "");
+        Ombrel::BakedStringBox* row = objective->GetResultText();
+        ASSERT_NE(row, nullptr);
+        row->Update();
+        ASSERT_FALSE(row->GetLines().empty()) << objective->GetDisplayText();
+        EXPECT_EQ(row->GetFinalPointSize(), MISSION_TEXT_BOXES[0].size);
+        size_t glyphs = 0;
+        for (const Ombrel::FancyBakedString* line : row->GetLines())
+            glyphs += line->GetBounds().Width() > 0 ? 1 : 0;
+        EXPECT_EQ(glyphs, row->GetLines().size()) << "a line without letters in " << objective->GetDisplayText();
+    }
+    objectives.clear();
+    pacing->UnloadContent();
 }

@@ -18,6 +18,7 @@
 #include "Game/Missions/MissionManager.h"
 #include "Game/Missions/VehicleObjective.h"
 #include "Source/File/File.h"
+#include "Source/Font/BakedStringBox.h"
 #include "tests/Game/Missions/MissionTestSupport.h"
 #include "tests/Support/VehicleTableSupport.h"
 
@@ -40,6 +41,13 @@ namespace
         {
             MissionTest::Fixture::SetUp();
             UseStrings((std::string(MissionTest::STRINGS) + VEHICLE_MISSION_STRINGS).c_str());
+            LoadVehicles();
+            game_work.slotTokens = 0;
+        }
+        // The mech, the bird and the dragon (which no pickup brings) as the pacing's vehicles.
+        void LoadVehicles()
+        {
+            m_table.reset();
             m_table.reset(new VehicleTableTest::Loaded(
                 SpriteTest::Folder() + "/base",
                 {"<vehicleName value='Mech'/><probability value='10'/><MissionText value='VEHICLE_MISSION_MECH'/>",
@@ -47,7 +55,6 @@ namespace
                  "<vehicleName value='Dragon'/><probability value='0'/>"
                  "<MissionText value='VEHICLE_MISSION_DRAGON'/>"}));
             ASSERT_TRUE(m_table->loaded);
-            game_work.slotTokens = 0;
         }
         void TearDown() override
         {
@@ -338,8 +345,10 @@ TEST_F(VehicleMissions, TextsNameTheVehicleFirstOrLastAndShowWhatRemains)
         const char* text;
     } const cases[] = {
         {"VEHICLE_COLLECT", "RIDE_TEXT", "Bird", "3", false, "Ride the Bird 3 times"},
-        {"VEHICLE_DESTROY_TOTAL", "RIDE_TEXT", "Mech", "1500", false, "Ride the Mech 1500 times"},
-        {"VEHICLE_DISTANCE", "RIDE_DIST_TEXT", "Dragon", "2500", true, "Ride 2500 m on the Dragon"},
+        {"VEHICLE_DESTROY_TOTAL", "RIDE_TEXT", "Mech", "1500", false, "Ride the Mech 1,500 times"},
+        {"VEHICLE_DISTANCE", "RIDE_DIST_TEXT", "Dragon", "2500", true, "Ride 2,500 m on the Dragon"},
+        {"VEHICLE_FLY_TOTAL", "RIDE_DIST_TEXT", "Bird", "1000", true, "Ride 1,000 m on the Bird"},
+        {"VEHICLE_COLLECT_TOKEN", "RIDE_TEXT", "Bird", "999", false, "Ride the Bird 999 times"},
         {"VEHICLE_COLLECT_ANY", "RIDE_ANY_TEXT", "2500", "", false, "Ride 2,500 vehicles"},
     };
     for (const Case& c : cases)
@@ -357,10 +366,61 @@ TEST_F(VehicleMissions, TextsNameTheVehicleFirstOrLastAndShowWhatRemains)
     Board(VEHICLE_TEST_MECH);
     m_distance.Set(0);
     objective->Update();
-    EXPECT_STREQ(objective->GetDisplayText(), "Ride 2500 m on the Mech") << "nothing ridden yet";
+    EXPECT_STREQ(objective->GetDisplayText(), "Ride 2,500 m on the Mech") << "nothing ridden yet";
     m_distance.Set(1);
     objective->Update();
-    EXPECT_STREQ(objective->GetDisplayText(), "Ride 2500 m on the Mech 2,499\xEE\x80\x85 to go");
+    EXPECT_STREQ(objective->GetDisplayText(), "Ride 2,500 m on the Mech 2,499\xEE\x80\x85 to go");
+}
+
+// The launcher's trace can deal the missions before the vehicles are read: such an objective
+// names its vehicle, shows its text in every box and counts only its own vehicle once they are.
+TEST_F(VehicleMissions, AMissionDealtBeforeTheVehiclesAreReadNamesAndCountsItsOwnOnceTheyAre)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* description;
+        const char* param1;
+        const char* param2;
+        s32 own, other;
+        const char* text;
+    } const cases[] = {
+        {"VEHICLE_DISTANCE", "RIDE_DIST_TEXT", "Dragon", "500", VEHICLE_TEST_DRAGON, VEHICLE_TEST_MECH,
+         "Ride 500 m on the Dragon"},
+        {"VEHICLE_FLY_TOTAL", "RIDE_DIST_TEXT", "Bird", "1000", VEHICLE_TEST_BIRD, VEHICLE_TEST_MECH,
+         "Ride 1,000 m on the Bird"},
+        {"VEHICLE_COLLECT", "RIDE_TEXT", "Bird", "2", VEHICLE_TEST_BIRD, VEHICLE_TEST_MECH, "Ride the Bird 2 times"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        m_table.reset();
+        MISSION_INFORMATION info = MissionTest::Definition(c.kind, c.param1, c.param2, c.description, false);
+        std::unique_ptr<MissionObjective> objective(
+            MissionManager::LoadMissionObjectiveType(&info, ObjectiveTypeOfHash(info.missionHash)));
+        ASSERT_NE(objective, nullptr);
+        LoadVehicles();
+        m_distance.Set(0);
+        objective->Update();
+        EXPECT_STREQ(objective->GetDisplayText(), c.text);
+        objective->BuildFonts();
+        for (Ombrel::BakedStringBox* box : {objective->GetPopupText(), objective->GetResultText(),
+                                            objective->GetListText(), objective->GetCompletedText()})
+        {
+            ASSERT_NE(box, nullptr);
+            ASSERT_NE(box->m_text, nullptr);
+            EXPECT_STREQ(box->m_text, c.text);
+        }
+        EXPECT_EQ(objective->GetVehicleIdx(), c.own);
+        // The other vehicle's ride is no ride of this mission's.
+        Board(c.other);
+        objective->Update();
+        m_distance.Set(1500);
+        objective->Update();
+        Board(-1);
+        objective->Update();
+        EXPECT_FALSE(objective->IsComplete());
+    }
 }
 
 TEST_F(VehicleMissions, PickupsFavourTheVehicleAMissionWants)
