@@ -196,9 +196,9 @@ namespace
     // empty slot.
     std::string TraceMissions()
     {
-        // The manager is made on first use: made before the fonts, its objectives' texts
-        // would have none. The task manager comes after them.
-        if (!game_work.pTaskManager)
+        // The manager deals its missions when the game first asks for it: the trace waits
+        // for that rather than dealing them early itself.
+        if (!MissionManager::IsMade())
             return "-,-,-";
         MissionManager* missions = MissionManager::GetInstance();
         std::string text;
@@ -220,7 +220,7 @@ namespace
     std::string TraceCloseCalls()
     {
         std::string flags;
-        for (long type = 3; type <= 5 && game_work.pTaskManager; ++type)
+        for (long type = 3; type <= 5 && MissionManager::IsMade(); ++type)
             if (MissionManager::GetInstance()->IsCloseCallActive(type))
                 flags += std::to_string(type);
         return flags.empty() ? "-" : flags;

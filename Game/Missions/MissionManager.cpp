@@ -69,6 +69,11 @@ namespace
     }
 }
 
+namespace
+{
+    bool s_missionManagerMade = false;
+}
+
 MissionManager::MissionManager()
     : m_level(0), m_levelPercent(5.0f), m_starsCollected(0), m_emptySlotText(nullptr), m_changeState(0),
       m_changeTimer(0.0f), m_dayStamp(0), m_closeCallZapper(false), m_closeCallLaser(false), m_closeCallMissile(false)
@@ -97,11 +102,18 @@ MissionManager::MissionManager()
         m_refillPending[i] = false;
     }
     LoadInitial();
+    s_missionManagerMade = true;
 }
 
 MissionManager::~MissionManager()
 {
     Destroy();
+    s_missionManagerMade = false;
+}
+
+bool MissionManager::IsMade()
+{
+    return s_missionManagerMade;
 }
 
 MissionManager* MissionManager::GetInstance()

@@ -29,6 +29,8 @@ public:
     ~MissionManager();
 
     static MissionManager* GetInstance();
+    // Whether the game has made the manager yet; asking makes nothing.
+    static bool IsMade();
 
     void Destroy();
     void LoadInitial();
