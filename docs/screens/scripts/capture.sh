@@ -16,5 +16,6 @@ rm -rf "$work.cap"
   --script "$here/$script" --frames "$frame" --capture "$frame:$work.cap" --draw-only-captures \
   --dir "$work" "$@" > "$work.log" 2>&1
 full=$(printf '%s/frame_%05d.png' "$work.cap" "$frame")
-convert "$full" -filter box -resize 50% "$here/../$image"
+# No time stamps, so the same frame makes the same file.
+convert "$full" -filter box -resize 50% -define png:exclude-chunks=date,time "$here/../$image"
 echo "$image: frame $frame, full size in $full"
