@@ -193,22 +193,20 @@ namespace
 
 TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
 {
-    // One run traces and captures every 10th frame (a sign crosses the screen in about 90, a
-    // mission's banner may hide it for a while); a shorter second one only traces.
+    // A first run only traces; a second with the same date must place the same objects, and
+    // captures just the frames at which the first signs stand well inside the screen (a sign
+    // crosses the screen in about 90 frames, a mission's banner may hide it for a while).
     UseTwoRoomPack();
     // A run on foot that lasts through three sectors whatever the spawns draw: no zappers.
     UsePackWithoutZappers();
     const int frames = 800, step = 10;
-    std::string capture;
-    for (int f = step; f <= frames; f += step)
-        capture += (capture.empty() ? "" : ",") + std::to_string(f);
-    ASSERT_EQ(RunRooms(frames, "first.txt", capture), 0) << m_err;
+    ASSERT_EQ(RunRooms(frames, "first.txt"), 0) << m_err;
     const std::vector<SkarvelRun::TraceLine> first = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/first.txt"));
     ASSERT_EQ(first.size(), static_cast<size_t>(frames));
 
     bool seen[40] = {};
     std::vector<int> sectors;
-    // A captured frame of the run at which each sign stands well inside the screen.
+    // A frame of the run at which each sign stands well inside the screen.
     std::vector<int> shots;
     for (size_t i = 0; i < first.size(); ++i)
     {
@@ -235,12 +233,30 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
     ASSERT_GE(sectors.size(), 3u);
     for (size_t n = 0; n < sectors.size(); ++n)
         EXPECT_EQ(sectors[n], static_cast<int>(n) + 1) << "the " << n + 1 << "-th sign";
+    std::string capture;
+    int second = 300;
+    for (size_t n = 0; n < 3; ++n)
+    {
+        ASSERT_GT(shots[n], 0) << "sector " << sectors[n] << " on screen";
+        capture += (capture.empty() ? "" : ",") + std::to_string(shots[n]);
+        second = std::max(second, shots[n]);
+    }
+
+    // The same date again places the same objects, frame for frame.
+    ForgetSavedRun();
+    ASSERT_EQ(RunRooms(second, "second.txt", capture), 0) << m_err;
+    const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/second.txt"));
+    ASSERT_EQ(again.size(), static_cast<size_t>(second));
+    for (size_t i = 0; i < again.size(); ++i)
+    {
+        ASSERT_EQ(again[i].fields.at("actors"), first[i].fields.at("actors")) << "frame " << i + 1;
+        ASSERT_EQ(again[i].fields.at("signs"), first[i].fields.at("signs")) << "frame " << i + 1;
+    }
 
     // Each sign's white frame tinted with its sector's colour.
     const int colours[][3] = {{252, 228, 23}, {48, 154, 255}, {33, 255, 248}};
-    for (size_t n = 0; n < shots.size() && n < 3; ++n)
+    for (size_t n = 0; n < 3; ++n)
     {
-        ASSERT_GT(shots[n], 0) << "sector " << sectors[n] << " on screen";
         StandIn::RgbaImage image;
         ASSERT_TRUE(Frame(shots[n], image));
         RoomsE2ESign sign{};
@@ -254,18 +270,6 @@ TEST_F(FurnishedRoomsEndToEnd, RoomsPlaceTheirObjectsAndEachSectorShowsItsSign)
                                                              static_cast<float>(sign.y + dy)),
                                        colours[n][0], colours[n][1], colours[n][2]);
         EXPECT_GE(tinted, 5) << "sector " << sectors[n] << " at frame " << shots[n];
-    }
-
-    // The same date again places the same objects.
-    const int second = 300;
-    ForgetSavedRun();
-    ASSERT_EQ(RunRooms(second, "second.txt"), 0) << m_err;
-    const std::vector<SkarvelRun::TraceLine> again = SkarvelRun::ReadTrace(SkarvelRun::ReadAll(m_dir + "/second.txt"));
-    ASSERT_EQ(again.size(), static_cast<size_t>(second));
-    for (size_t i = 0; i < again.size(); ++i)
-    {
-        ASSERT_EQ(again[i].fields.at("actors"), first[i].fields.at("actors")) << "frame " << i + 1;
-        ASSERT_EQ(again[i].fields.at("signs"), first[i].fields.at("signs")) << "frame " << i + 1;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -62,6 +63,15 @@ namespace CorvixNetTest
         client->Initialize();
         testing::internal::GetCapturedStderr();
         return client;
+    }
+
+    // One turn of the client while a test waits for the local peer's answer: the update, then
+    // a millisecond given back, so that the peer (a process on the same cores) answers sooner
+    // instead of the waiting loop taking the core it needs.
+    inline void Turn(Ombrel::SNP_CorvixNet* client)
+    {
+        client->Update();
+        usleep(1000);
     }
 
     // Where the file layer keeps a document of the client's folders: under the save folder,

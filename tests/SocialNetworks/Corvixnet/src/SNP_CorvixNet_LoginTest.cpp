@@ -71,7 +71,7 @@ namespace
             testing::internal::CaptureStderr();
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
             while (AccountAnswer::s_calls < calls && (seconds <= 0 || std::chrono::steady_clock::now() < giveUp))
-                m_client->Update();
+                CorvixNetTest::Turn(m_client);
             m_log += testing::internal::GetCapturedStderr();
             return AccountAnswer::s_calls >= calls;
         }
@@ -79,7 +79,7 @@ namespace
         void Settle()
         {
             while (Ombrel::SyncWrapper::GetSyncsInFlight() > 0)
-                m_client->Update();
+                CorvixNetTest::Turn(m_client);
         }
         void Reset() { AccountAnswer::s_calls = 0, AccountAnswer::s_type = -9, AccountAnswer::s_code = -9; }
         bool Sync()

@@ -497,7 +497,7 @@ namespace
             testing::internal::CaptureStderr();
             m_client->Synchronize(Recorder());
             while (SyncAnswer::s_calls == 0)
-                m_client->Update();
+                CorvixNetTest::Turn(m_client);
             m_log = testing::internal::GetCapturedStderr();
             return SyncAnswer::s_calls == 1;
         }
@@ -554,7 +554,7 @@ TEST_F(CorvixNetPeerSync, ADifferenceIsStashedWhileInFlightAndSettledByTheAnswer
         EXPECT_EQ(Coins(), 9) << c.switches;
         SyncAnswer::Reset();
         while (SyncAnswer::s_calls == 0)
-            m_client->Update();
+            CorvixNetTest::Turn(m_client);
         EXPECT_EQ(SyncAnswer::s_type, c.type) << c.switches;
         EXPECT_EQ(SyncAnswer::s_code, c.code) << c.switches;
         EXPECT_EQ((*bank)["currencies"]["coins"]["differenceSinceLastSync"].asInt(), 4) << c.switches;
@@ -577,7 +577,7 @@ TEST_F(CorvixNetPeerSync, RequestsInFlightAddUpAndAFailedAchievementAddsItsProgr
     EXPECT_EQ(Ombrel::SyncWrapper::GetSumBankDiffs("coins", m_user), 6);
     EXPECT_EQ(Coins(), 6);
     while (Ombrel::SyncWrapper::GetSyncsInFlight() > 0)
-        m_client->Update();
+        CorvixNetTest::Turn(m_client);
     EXPECT_EQ((*m_user->GetBankSync())["currencies"]["coins"]["differenceSinceLastSync"].asInt(), 6);
     EXPECT_EQ((*progress)["items"]["ACH"]["differenceSinceLastSync"].asInt(), 2);
     EXPECT_EQ((*progress)["items"]["ACH"]["progress"].asInt(), 8);
