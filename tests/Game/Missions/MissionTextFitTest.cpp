@@ -318,8 +318,8 @@ TEST_F(MissionTextFit, EveryRowTextKeepsInsideItsStripeAtEverySizeItsPanelMayTak
 }
 
 // Every mission of the pack dealt as the game deals it, even before the level's vehicles are
-// read (as the launcher's trace does, on the first frames): once they are, its board and pause
-// rows' box draws its text, in lines of glyphs at the box's size.
+// read: once they are, its board and pause rows' box draws its text, in lines of glyphs at the
+// box's size.
 TEST_F(MissionTextFit, EveryMissionDealtEarlyDrawsItsTextInTheBoardsRow)
 {
     std::vector<MISSION_INFORMATION> definitions;

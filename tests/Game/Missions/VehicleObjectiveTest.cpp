@@ -372,8 +372,8 @@ TEST_F(VehicleMissions, TextsNameTheVehicleFirstOrLastAndShowWhatRemains)
     EXPECT_STREQ(objective->GetDisplayText(), "Ride 2,500 m on the Mech 2,499\xEE\x80\x85 to go");
 }
 
-// The launcher's trace can deal the missions before the vehicles are read: such an objective
-// names its vehicle, shows its text in every box and counts only its own vehicle once they are.
+// An objective made before the vehicles are read names its vehicle, shows its text in every
+// box and counts only its own vehicle once they are.
 TEST_F(VehicleMissions, AMissionDealtBeforeTheVehiclesAreReadNamesAndCountsItsOwnOnceTheyAre)
 {
     struct Case
