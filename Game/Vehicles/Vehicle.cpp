@@ -384,6 +384,14 @@ _Vector2<float> Vehicle::GetPetPosition()
     return VehiclePlayerPosition();
 }
 
+void Vehicle::BreakWhatTheBodyRunsInto(Game& game)
+{
+    GameRect body;
+    SetupPlayerRectangle(&body, nullptr, true);
+    body.Move(static_cast<long>(game_work.screenSize.x / 2.0f), static_cast<long>(game_work.screenSize.y / 2.0f));
+    CollideWithDestructibleLevelObjects(game, &body);
+}
+
 bool Vehicle::CollideWithDestructibleLevelObjects(Game& game, GameRect* rect)
 {
     bool hit = false;

@@ -73,6 +73,9 @@ public:
     // Hits the on-screen lights and destructibles overlapping the rectangle (screen-corner
     // coordinates); true when any was hit.
     bool CollideWithDestructibleLevelObjects(Game& game, GameRect* rect);
+    // A ground vehicle's body breaks what it runs into: a crate in its path is smashed, not
+    // passed through.
+    void BreakWhatTheBodyRunsInto(Game& game);
     float GetSpeed() const { return m_speed; }
     // The definition's name; null after Destroy.
     const char* Type() const;

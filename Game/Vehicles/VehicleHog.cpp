@@ -103,11 +103,7 @@ bool VehicleHog::Update(Game& game)
     _Vector2<float> p = PlayerPosition();
     InSteps(dt, [&](float h) { Step(game, h, p); });
     EndFrame(p, dt);
-    // The bike breaks what it drives into: a crate in its path is smashed, not driven through.
-    GameRect body;
-    SetupPlayerRectangle(&body, nullptr, true);
-    body.Move(static_cast<long>(game_work.screenSize.x / 2.0f), static_cast<long>(game_work.screenSize.y / 2.0f));
-    CollideWithDestructibleLevelObjects(game, &body);
+    BreakWhatTheBodyRunsInto(game);
     if (HogHasDog())
         m_cart.Update(static_cast<int>(m_sprite.GetSpriteFrame()));
     return !m_active;

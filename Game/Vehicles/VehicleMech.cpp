@@ -100,11 +100,7 @@ bool VehicleMech::Update(Game& game)
     InSteps(dt, [&](float h) { Step(game, h, p); });
 
     const bool over = EndFrame(p, dt);
-    // Its body breaks what it strides into: a crate in its path is smashed, not walked through.
-    GameRect body;
-    SetupPlayerRectangle(&body, nullptr, true);
-    body.Move(static_cast<long>(game_work.screenSize.x / 2.0f), static_cast<long>(game_work.screenSize.y / 2.0f));
-    CollideWithDestructibleLevelObjects(game, &body);
+    BreakWhatTheBodyRunsInto(game);
     return over;
 }
 
